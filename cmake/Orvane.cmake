@@ -1,0 +1,32 @@
+# Shared build rules: every subsystem folder is one static library made of the
+# folder's .cpp files, with its *_test.cpp files built into one test program.
+
+set(ORVANE_WARNINGS -Wall -Wextra -Werror)
+
+# orvane_library(<target> [DEPS <targets>...] [TEST_DEPS <targets>...] [SUBDIRS <dirs>...])
+function(orvane_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;SUBDIRS" ${ARGN})
+    set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(dir ${ARG_SUBDIRS})
+        list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    endforeach()
+    file(GLOB all CONFIGURE_DEPENDS ${globs})
+    set(sources ${all})
+    list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+    set(tests ${all})
+    list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
+
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${ORVANE_WARNINGS})
+    if(ARG_DEPS)
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    endif()
+
+    if(ORVANE_TESTS AND tests)
+        add_executable(${target}_tests ${tests})
+        target_compile_options(${target}_tests PRIVATE ${ORVANE_WARNINGS})
+        target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} orvane_test_support GTest::gtest_main GTest::gmock)
+        gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    endif()
+endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+// The "Helper" pool shared by the engine's small containers.
+class MemManager;
+MemManager& HelperPool();
