@@ -16,6 +16,11 @@ function(orvane_library target)
     set(tests ${all})
     list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
 
+    if(NOT sources)
+        return()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORVANE_LIBRARIES ${target})
+
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${ORVANE_WARNINGS})
