@@ -1,0 +1,293 @@
+#include "platform/headless/headless_shell.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint32_t number;
+};
+
+constexpr NamedKey kKeyNames[] = {
+    {"escape", key::kEscape},       {"enter", key::kEnter},   {"space", key::kSpace},   {"tab", key::kTab},
+    {"backspace", key::kBackspace}, {"ctrl", key::kCtrl},     {"shift", key::kShift},   {"alt", key::kAlt},
+    {"pause", key::kPause},         {"left", key::kLeft},     {"up", key::kUp},         {"right", key::kRight},
+    {"down", key::kDown},           {"home", key::kHome},     {"end", key::kEnd},       {"pageup", key::kPageUp},
+    {"pagedown", key::kPageDown},   {"insert", key::kInsert}, {"delete", key::kDelete},
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool ParseNumber(const std::string& word, long* value) {
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtol(word.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
+bool ParseKey(const std::string& word, uint32_t* number) {
+    if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
+        *number = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(word[0])));
+        return true;
+    }
+    const std::string name = Lower(word);
+    for (const NamedKey& entry : kKeyNames) {
+        if (name == entry.name) {
+            *number = entry.number;
+            return true;
+        }
+    }
+    if (name.size() >= 2 && name[0] == 'f') {
+        long n = 0;
+        if (ParseNumber(name.substr(1), &n) && n >= 1 && n <= 12) {
+            *number = key::kF1 + static_cast<uint32_t>(n - 1);
+            return true;
+        }
+    }
+    long n = 0;
+    if (ParseNumber(word, &n) && n > 0 && n < static_cast<long>(key::kCount)) {
+        *number = static_cast<uint32_t>(n);
+        return true;
+    }
+    return false;
+}
+
+bool ParseButton(const std::string& word, MouseButton* button) {
+    const std::string name = Lower(word);
+    if (name == "left")
+        *button = MouseButton::Left;
+    else if (name == "right")
+        *button = MouseButton::Right;
+    else if (name == "middle")
+        *button = MouseButton::Middle;
+    else
+        return false;
+    return true;
+}
+
+bool ParseCoordinates(std::istringstream& in, InputEvent* event) {
+    long x = 0, y = 0;
+    std::string wx, wy;
+    if (!(in >> wx >> wy) || !ParseNumber(wx, &x) || !ParseNumber(wy, &y))
+        return false;
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX)
+        return false;
+    event->x = static_cast<int16_t>(x);
+    event->y = static_cast<int16_t>(y);
+    return true;
+}
+
+} // namespace
+
+HeadlessShell::HeadlessShell(VirtualClock* clock, uint32_t frameMs) : clock_(clock), frameMs_(frameMs) {}
+
+bool HeadlessShell::LoadScriptFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error)
+            *error = "cannot open input script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadScript(text.str(), error);
+}
+
+bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
+    std::vector<InputEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    ctrl_ = shift_ = false;
+    while (std::getline(in, line)) {
+        ++number;
+        if (const size_t hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::string why;
+        if (!ParseLine(line, &events, &why)) {
+            if (error)
+                *error = "input script line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    // Events keep their order within one time; times must not go back.
+    for (size_t i = 1; i < events.size(); ++i) {
+        if (events[i].time < events[i - 1].time) {
+            if (error)
+                *error = "input script times go back at event " + std::to_string(i + 1);
+            return false;
+        }
+    }
+    script_ = std::move(events);
+    next_ = 0;
+    return true;
+}
+
+bool HeadlessShell::ParseLine(const std::string& line, std::vector<InputEvent>* out, std::string* error) {
+    std::istringstream in(line);
+    std::string timeWord, command;
+    long time = 0;
+    if (!(in >> timeWord >> command) || !ParseNumber(timeWord, &time) || time < 0) {
+        *error = "expected a time and a command";
+        return false;
+    }
+    command = Lower(command);
+    InputEvent event;
+    event.time = static_cast<uint32_t>(time);
+    auto modifiers = [this] { return static_cast<uint16_t>((ctrl_ ? kModCtrl : 0) | (shift_ ? kModShift : 0)); };
+    event.modifiers = modifiers();
+
+    if (command == "move") {
+        event.kind = InputKind::MouseMove;
+        if (!ParseCoordinates(in, &event)) {
+            *error = "move needs X Y";
+            return false;
+        }
+        out->push_back(event);
+    } else if (command == "down" || command == "up" || command == "click") {
+        std::string button;
+        if (!(in >> button) || !ParseButton(button, &event.button) || !ParseCoordinates(in, &event)) {
+            *error = command + " needs BUTTON X Y";
+            return false;
+        }
+        if (command != "up") {
+            event.kind = InputKind::ButtonDown;
+            out->push_back(event);
+        }
+        if (command != "down") {
+            event.kind = InputKind::ButtonUp;
+            out->push_back(event);
+        }
+    } else if (command == "wheel") {
+        long delta = 0;
+        std::string word;
+        if (!ParseCoordinates(in, &event) || !(in >> word) || !ParseNumber(word, &delta) || delta < INT16_MIN ||
+            delta > INT16_MAX) {
+            *error = "wheel needs X Y DELTA";
+            return false;
+        }
+        event.kind = InputKind::Wheel;
+        event.wheelDelta = static_cast<int16_t>(delta);
+        out->push_back(event);
+    } else if (command == "keydown" || command == "keyup" || command == "key") {
+        std::string word;
+        if (!(in >> word) || !ParseKey(word, &event.key)) {
+            *error = "unknown key";
+            return false;
+        }
+        if (command != "keyup") {
+            if (event.key == key::kCtrl)
+                ctrl_ = true;
+            if (event.key == key::kShift)
+                shift_ = true;
+            event.kind = InputKind::KeyDown;
+            event.modifiers = modifiers();
+            out->push_back(event);
+        }
+        if (command != "keydown") {
+            if (event.key == key::kCtrl)
+                ctrl_ = false;
+            if (event.key == key::kShift)
+                shift_ = false;
+            event.kind = InputKind::KeyUp;
+            event.modifiers = modifiers();
+            out->push_back(event);
+        }
+    } else if (command == "text") {
+        std::string word;
+        if (!(in >> word)) {
+            *error = "text needs a word";
+            return false;
+        }
+        long code = 0;
+        event.kind = InputKind::Text;
+        if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X') && ParseNumber(word, &code) &&
+            code > 0 && code < 256) {
+            event.character = static_cast<uint8_t>(code);
+            out->push_back(event);
+        } else {
+            for (unsigned char c : word) {
+                event.character = c;
+                out->push_back(event);
+            }
+        }
+    } else if (command == "activate") {
+        long value = 0;
+        std::string word;
+        if (!(in >> word) || !ParseNumber(word, &value) || (value != 0 && value != 1)) {
+            *error = "activate needs 0 or 1";
+            return false;
+        }
+        event.kind = InputKind::Activate;
+        event.value = static_cast<uint32_t>(value);
+        out->push_back(event);
+    } else if (command == "paint") {
+        event.kind = InputKind::Paint;
+        out->push_back(event);
+    } else if (command == "close") {
+        event.kind = InputKind::Close;
+        out->push_back(event);
+    } else if (command == "user") {
+        long message = 0, value = 0;
+        std::string wm, wv;
+        if (!(in >> wm >> wv) || !ParseNumber(wm, &message) || !ParseNumber(wv, &value) || message < 0 ||
+            message > 0xFFFF) {
+            *error = "user needs MESSAGE VALUE";
+            return false;
+        }
+        event.kind = InputKind::User;
+        event.message = static_cast<uint32_t>(message);
+        event.value = static_cast<uint32_t>(value);
+        out->push_back(event);
+    } else {
+        *error = "unknown command " + command;
+        return false;
+    }
+    std::string extra;
+    if (in >> extra) {
+        *error = "unexpected '" + extra + "'";
+        return false;
+    }
+    return true;
+}
+
+void HeadlessShell::Pump() {
+    const uint32_t now = clock_->QueryTickCount();
+    while (next_ < script_.size() && script_[next_].time <= now) {
+        Post(script_[next_]);
+        ++next_;
+    }
+}
+
+void HeadlessShell::Idle() {
+    clock_->AdvanceMilliseconds(frameMs_);
+}
+
+void HeadlessShell::WaitForBackend() {
+    // Nothing moves the virtual clock while the loop waits, so jump to the next scripted event;
+    // with the script used up, only a post from another thread can end the wait.
+    if (next_ < script_.size()) {
+        const uint32_t now = clock_->QueryTickCount();
+        if (script_[next_].time > now)
+            clock_->AdvanceMilliseconds(script_[next_].time - now);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::milliseconds(50), [this] { return !queue_.empty(); });
+}
+
+} // namespace platform

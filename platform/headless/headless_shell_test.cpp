@@ -1,0 +1,92 @@
+#include "platform/headless/headless_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::InputEvent;
+using platform::InputKind;
+
+TEST(HeadlessShell, ScriptEventsArriveWhenTheClockReachesThem) {
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock, 10);
+    std::string error;
+    ASSERT_TRUE(shell.LoadScript("# a comment\n"
+                                 "0 move 10 20\n"
+                                 "25 click left 10 20   # both halves at once\n"
+                                 "\n"
+                                 "40 user 0x400 5\n",
+                                 &error))
+        << error;
+    ASSERT_TRUE(shell.Peek());
+    EXPECT_EQ(shell.Get().kind, InputKind::MouseMove);
+    EXPECT_FALSE(shell.Peek());
+    shell.Idle();
+    shell.Idle();
+    EXPECT_FALSE(shell.Peek()); // 20 ms
+    shell.Idle();
+    ASSERT_TRUE(shell.Peek()); // 30 ms
+    InputEvent down = shell.Get();
+    EXPECT_EQ(down.kind, InputKind::ButtonDown);
+    EXPECT_EQ(down.time, 25u);
+    EXPECT_EQ(shell.Get().kind, InputKind::ButtonUp);
+    // A waiting get jumps the clock to the next scripted event.
+    InputEvent user = shell.Get();
+    EXPECT_EQ(user.kind, InputKind::User);
+    EXPECT_EQ(user.message, 0x400u);
+    EXPECT_EQ(user.value, 5u);
+    EXPECT_EQ(clock.QueryTickCount(), 40u);
+}
+
+TEST(HeadlessShell, KeysCarryTheModifiersHeldInTheScript) {
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock);
+    std::string error;
+    ASSERT_TRUE(shell.LoadScript("0 keydown ctrl\n0 key f\n0 keyup ctrl\n0 text a\n0 text 0xE9\n0 key F5\n", &error))
+        << error;
+    std::vector<InputEvent> events;
+    while (shell.Peek())
+        events.push_back(shell.Get());
+    ASSERT_EQ(events.size(), 9u);
+    EXPECT_EQ(events[0].key, platform::key::kCtrl);
+    EXPECT_EQ(events[1].kind, InputKind::KeyDown);
+    EXPECT_EQ(events[1].key, uint32_t('F'));
+    EXPECT_EQ(events[1].modifiers, platform::kModCtrl);
+    EXPECT_EQ(events[2].kind, InputKind::Text);
+    EXPECT_EQ(events[2].character, 6);
+    EXPECT_EQ(events[3].kind, InputKind::KeyUp);
+    EXPECT_EQ(events[4].kind, InputKind::KeyUp);
+    EXPECT_EQ(events[4].modifiers, 0);
+    EXPECT_EQ(events[5].character, 'a');
+    EXPECT_EQ(events[6].character, 0xE9);
+    EXPECT_EQ(events[7].key, platform::key::kF1 + 4);
+    EXPECT_EQ(events[8].kind, InputKind::KeyUp);
+}
+
+TEST(HeadlessShell, BadScriptsAreRefusedWithTheirLine) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"0 move 10\n", "line 1"},        {"0 move 1 2\nx move 1 2\n", "line 2"}, {"0 jump 1 2\n", "unknown command"},
+        {"0 down thumb 1 2\n", "BUTTON"}, {"0 key nosuchkey\n", "unknown key"},   {"0 move 1 2 3\n", "unexpected"},
+        {"0 move 40000 2\n", "line 1"},   {"10 paint\n5 paint\n", "go back"},     {"0 activate 2\n", "activate"},
+    };
+    for (const auto& c : cases) {
+        platform::VirtualClock clock;
+        platform::HeadlessShell shell(&clock);
+        std::string error;
+        EXPECT_FALSE(shell.LoadScript(c.script, &error)) << c.script;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.script << " -> " << error;
+        EXPECT_EQ(shell.QueryPendingScriptEvents(), 0u);
+    }
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock);
+    std::string error;
+    EXPECT_FALSE(shell.LoadScriptFile("/nonexistent/script.txt", &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+} // namespace
