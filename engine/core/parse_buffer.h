@@ -105,8 +105,9 @@ private:
     void FreeArea();
 
     uint32_t flags_ = 0;
-    const char* text_ = nullptr; // the text, owned (== area_) or borrowed
-    char* area_ = nullptr;       // the owned area, when there is one
+    const char* text_ = nullptr;   // the text, owned (== area_) or borrowed
+    char* area_ = nullptr;         // the owned area, when there is one
+    void* libraryBlock_ = nullptr; // a library block lent to the buffer, until given back
     uint32_t length_ = 0;
     uint32_t capacity_ = 0;
     uint32_t cursor_ = 0;
