@@ -1,0 +1,57 @@
+#pragma once
+// The blitters: one checked sprite of a book drawn at a canvas position, the pixel rule chosen by
+// the book's format and flags, the sprite's type and the canvas depth. Placement by hot spot and
+// rejection belong to the caller (SpriteManager); here (x, y) is where the sprite's top-left
+// corner goes. Every call is clipped to `box`: a sprite wholly inside it runs through the walker
+// without cuts, any other through the cutting one, so no call writes outside the box.
+//
+// 16-bit sprites are drawn onto 16-bit canvases only and palette-index sprites onto 8- or 16-bit
+// canvases; any other pairing, and the formats drawn elsewhere (type 9, 32-bit canvases), is
+// answered with kNotDrawn so that the caller can report it.
+#include <cstdint>
+
+#include "engine/sprites/pixel_format16.h"
+#include "engine/sprites/pixel_view.h"
+
+namespace sprite_blit {
+
+// What the blitters read of a book.
+struct BookView {
+    uint32_t format = 0;
+    uint32_t flags = 0;
+    const uint16_t* palette16 = nullptr;    // the book's palette, else the default, as display pixels
+    const uint16_t* paletteSet16 = nullptr; // the book's palette set as display pixels, or null
+};
+
+// The colours a draw may use.
+struct DrawColors {
+    const PixelFormat16* format = &PixelFormat16::Rgb565();
+    uint16_t drawPixel = 0;   // highlight runs on 16-bit canvases
+    uint8_t drawIndex = 0;    // highlight runs on 8-bit canvases
+    uint16_t canvasPixel = 0; // the one colour on 16-bit canvases
+    uint8_t canvasIndex = 0;  // the one colour on 8-bit canvases
+};
+
+enum Result : int {
+    kNotDrawn = 0, // no pixel rule for this sprite on this canvas (or no palette)
+    kDrawn = 1,
+};
+
+// Draw flags read here: 0x4 highlight runs; 0x20 and 0x40 the one-colour ramps; 0x8 and 0x10
+// the depth ramps.
+Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags, const ClipBox& box,
+            const PixelView& view, const DrawColors& colors);
+Result BlitColored(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags,
+                   const ClipBox& box, const PixelView& view, const DrawColors& colors);
+// Sprite column k lands on canvas column x + width - k: the image covers columns x + 1 to
+// x + width. Types 6 and 8 only; type 6 draws no highlight runs.
+Result BlitMirrored(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags,
+                    const ClipBox& box, const PixelView& view, const DrawColors& colors);
+// Type 8 only: pixels land where the row's ramp depth from `base` is not below the depth view.
+Result BlitDepthRamp(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags, uint16_t base,
+                     const ClipBox& box, const PixelView& view, const PixelView& depth, const DrawColors& colors);
+
+// 1 when the sprite has an opaque pixel (literal or one-colour run) at (px, py) from its top-left.
+int IsPixelSet(const uint8_t* sprite, const BookView& book, int32_t px, int32_t py);
+
+} // namespace sprite_blit

@@ -1,0 +1,212 @@
+#pragma once
+// What each sprite pixel becomes on the canvas, one painter per pixel rule (see sprite_walker.h
+// for the interface). Palette-index sprites go to 8-bit canvases as they are and to 16-bit
+// canvases through a table of 256 display pixels; 16-bit sprites are copied; the one-colour
+// painters paint the shape; the depth painter tests each pixel against a depth canvas.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/sprites/pixel_format16.h"
+#include "engine/sprites/pixel_view.h"
+#include "engine/sprites/sprite_bytes.h"
+
+namespace sprite_paint {
+
+inline uint16_t Get16(const uint8_t* row, int32_t col) {
+    uint16_t v;
+    std::memcpy(&v, row + 2 * col, 2);
+    return v;
+}
+inline void Put16(uint8_t* row, int32_t col, uint16_t v) {
+    std::memcpy(row + 2 * col, &v, 2);
+}
+inline void Fill16(uint8_t* row, int32_t col, uint32_t n, uint16_t v) {
+    uint8_t* p = row + 2 * col;
+    for (uint32_t i = 0; i < n; ++i, p += 2)
+        std::memcpy(p, &v, 2);
+}
+
+// A per-row value: constant, growing by one per row, or falling by one every third row until it
+// drops below a limit and growing by one per row from then on.
+struct RowRamp {
+    uint16_t value = 0;
+    uint16_t limit = 0;
+    bool grows = false;
+    bool thirds = false;
+    bool signedLimit = false;
+    int32_t rowsInThird = 0;
+
+    void Next() {
+        if (thirds) {
+            if (++rowsInThird < 3)
+                return;
+            rowsInThird = 0;
+            --value;
+            const bool below = signedLimit ? static_cast<int16_t>(value) < static_cast<int16_t>(limit) : value < limit;
+            if (below) {
+                thirds = false;
+                grows = true;
+            }
+        } else if (grows) {
+            ++value;
+        }
+    }
+};
+
+// Palette indices onto an 8-bit canvas; alpha runs are passed over.
+struct IndexTo8 {
+    uint8_t highlightIndex = 0;
+    bool highlight = false;
+
+    void NextRow() {}
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) { std::memset(row + col, data[0], n); }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (highlight)
+            std::memset(row + col, highlightIndex, n);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        if constexpr (kStep > 0) {
+            std::memcpy(row + col, data, n);
+        } else {
+            for (uint32_t i = 0; i < n; ++i)
+                row[col - static_cast<int32_t>(i)] = data[i];
+        }
+    }
+    template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
+};
+
+// Palette indices onto a 16-bit canvas through a table of display pixels; an alpha entry (index,
+// factor) darkens the background by the factor and adds the colour, channel by channel capped.
+struct IndexTo16 {
+    const uint16_t* table = nullptr;
+    const PixelFormat16* format = nullptr;
+    uint16_t highlightPixel = 0;
+    bool highlight = false;
+
+    void NextRow() {}
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) { Fill16(row, col, n, table[data[0]]); }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (highlight)
+            Fill16(row, col, n, highlightPixel);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        for (uint32_t i = 0; i < n; ++i)
+            Put16(row, col + kStep * static_cast<int32_t>(i), table[data[i]]);
+    }
+    template <int kStep> void Alpha(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        for (uint32_t i = 0; i < n; ++i, data += 2) {
+            const int32_t at = col + kStep * static_cast<int32_t>(i);
+            Put16(row, at, format->AddSaturated(format->Scale(Get16(row, at), data[1]), table[data[0]]));
+        }
+    }
+};
+
+// 16-bit sprite pixels, already in the display layout, copied.
+struct Direct16 {
+    uint16_t highlightPixel = 0;
+    bool highlight = false;
+
+    void NextRow() {}
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        Fill16(row, col, n, sprite_bytes::ReadU16(data));
+    }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (highlight)
+            Fill16(row, col, n, highlightPixel);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
+            std::memcpy(row + 2 * col, data, 2 * n);
+        } else {
+            for (uint32_t i = 0; i < n; ++i)
+                Put16(row, col + kStep * static_cast<int32_t>(i), sprite_bytes::ReadU16(data + 2 * i));
+        }
+    }
+    template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
+};
+
+// The shape in one palette index on an 8-bit canvas.
+struct ColoredTo8 {
+    uint8_t color = 0;
+    uint8_t highlightIndex = 0;
+    bool highlight = false;
+
+    void NextRow() {}
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t*) { std::memset(row + col, color, n); }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (highlight)
+            std::memset(row + col, highlightIndex, n);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t*) {
+        std::memset(row + (kStep > 0 ? col : col - static_cast<int32_t>(n) + 1), color, n);
+    }
+    template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
+};
+
+// The shape in one 16-bit value that may change row by row; alpha entries (8N sprites) blend the
+// value over the background by their factor.
+struct ColoredTo16 {
+    RowRamp color;
+    const PixelFormat16* format = nullptr;
+    uint16_t highlightPixel = 0;
+    bool highlight = false;
+    bool blendAlpha = false;
+    uint32_t alphaStride = 2;
+
+    void NextRow() { color.Next(); }
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t*) { Fill16(row, col, n, color.value); }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (highlight)
+            Fill16(row, col, n, highlightPixel);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t*) {
+        Fill16(row, kStep > 0 ? col : col - static_cast<int32_t>(n) + 1, n, color.value);
+    }
+    template <int kStep> void Alpha(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        if (!blendAlpha)
+            return;
+        for (uint32_t i = 0; i < n; ++i, data += alphaStride) {
+            const int32_t at = col + kStep * static_cast<int32_t>(i);
+            const uint32_t a = data[alphaStride - 1];
+            Put16(row, at, format->AddSaturated(format->Scale(Get16(row, at), a), format->Scale(color.value, 255 - a)));
+        }
+    }
+};
+
+// 16-bit sprite pixels written only where the row's depth is not below the depth canvas's value
+// (unsigned); highlight runs are not tested.
+struct DepthRamp16 {
+    RowRamp depth;
+    const PixelView* depthView = nullptr;
+    int32_t y = 0; // canvas row of the current sprite row
+    uint16_t highlightPixel = 0;
+    bool highlight = false;
+
+    void NextRow() {
+        depth.Next();
+        ++y;
+    }
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        const uint16_t v = sprite_bytes::ReadU16(data);
+        const uint8_t* d = depthView->Row(y);
+        for (uint32_t i = 0; i < n; ++i)
+            if (depth.value >= Get16(d, col + static_cast<int32_t>(i)))
+                Put16(row, col + static_cast<int32_t>(i), v);
+    }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (highlight)
+            Fill16(row, col, n, highlightPixel);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        const uint8_t* d = depthView->Row(y);
+        for (uint32_t i = 0; i < n; ++i) {
+            const int32_t at = col + kStep * static_cast<int32_t>(i);
+            if (depth.value >= Get16(d, at))
+                Put16(row, at, sprite_bytes::ReadU16(data + 2 * i));
+        }
+    }
+    template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
+};
+
+} // namespace sprite_paint
