@@ -1,5 +1,6 @@
 #pragma once
-// A non-owning view of locked canvas pixels (address of row 0, byte pitch, size, bits per pixel)
+// A non-owning view of locked canvas pixels (address of row 0, byte pitch or row table, size, bits
+// per pixel)
 // and the clip box drawing is confined to. The sprite blitters write through these only, so
 // they can be driven from a canvas, a sub-canvas or a test's own buffer alike.
 #include <algorithm>
@@ -12,8 +13,12 @@ struct PixelView {
     int32_t width = 0;
     int32_t height = 0;
     int32_t depth = 0; // bits per pixel
+    // Byte offset of each row from `pixels` when rows are not evenly spaced (a canvas's row table).
+    const int32_t* rowTable = nullptr;
 
-    uint8_t* Row(int32_t y) const { return pixels + static_cast<ptrdiff_t>(y) * pitch; }
+    uint8_t* Row(int32_t y) const {
+        return rowTable ? pixels + rowTable[y] : pixels + static_cast<ptrdiff_t>(y) * pitch;
+    }
 };
 
 // Columns [left, right) and rows [top, bottom).
