@@ -28,6 +28,7 @@ struct ShellGameHooks {
     const char* (*queryWindowTitle)() = nullptr;
 };
 void SetShellGameHooks(const ShellGameHooks& hooks);
+const ShellGameHooks& QueryShellGameHooks();
 
 // Sees every engine event the shell delivers to the root window (message, value), for traces.
 void SetShellEventObserver(void (*observer)(uint32_t message, uint32_t value));

@@ -52,6 +52,10 @@ void SetShellGameHooks(const ShellGameHooks& hooks) {
     Get().hooks = hooks;
 }
 
+const ShellGameHooks& QueryShellGameHooks() {
+    return Get().hooks;
+}
+
 void SetShellEventObserver(void (*observer)(uint32_t message, uint32_t value)) {
     Get().observer = observer;
 }

@@ -1,0 +1,110 @@
+// The orvane program: chooses the backend (ORVANE_BACKEND=sdl, the default, or headless) and
+// hands the command line to the shell.
+//
+// For whole-program tests on the headless backend:
+//   ORVANE_INPUT_SCRIPT=file  timed input events (see platform/headless/headless_shell.h)
+//   ORVANE_FRAMES=n           request the quit after n idle steps of the game
+//   ORVANE_EVENT_TRACE=file   one line "CODE VALUE" (hex) per engine event given to the root window
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/shell/shell.h"
+#include "game/shell/game_shell.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_shell.h"
+#include "platform/sdl/sdl_shell.h"
+
+namespace {
+
+std::FILE* g_trace = nullptr;
+long g_frameLimit = 0;
+long g_frames = 0;
+void (*g_gameIdle)() = nullptr;
+
+void TraceEvent(uint32_t message, uint32_t value) {
+    std::fprintf(g_trace, "%04X %08X\n", message >> 16, value);
+    std::fflush(g_trace);
+}
+
+void LimitedIdle() {
+    if (g_gameIdle)
+        g_gameIdle();
+    if (++g_frames == g_frameLimit)
+        RequestShellQuit();
+}
+
+std::string JoinArguments(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* backend = std::getenv("ORVANE_BACKEND");
+    const std::string backendName = backend && *backend ? backend : "sdl";
+
+    std::unique_ptr<platform::VirtualClock> clock;
+    std::unique_ptr<platform::Shell> shell;
+    if (backendName == "headless") {
+        clock = std::make_unique<platform::VirtualClock>();
+        platform::SetClock(clock.get());
+        auto headless = std::make_unique<platform::HeadlessShell>(clock.get());
+        if (const char* script = std::getenv("ORVANE_INPUT_SCRIPT"); script && *script) {
+            std::string error;
+            if (!headless->LoadScriptFile(script, &error)) {
+                std::fprintf(stderr, "orvane: %s\n", error.c_str());
+                return 2;
+            }
+        }
+        shell = std::move(headless);
+    } else if (backendName == "sdl") {
+        auto sdl = std::make_unique<platform::SdlShell>();
+        if (!sdl->IsReady()) {
+            std::fprintf(stderr, "orvane: no display: %s\n", sdl->QueryError().c_str());
+            return 1;
+        }
+        shell = std::move(sdl);
+    } else {
+        std::fprintf(stderr, "orvane: unknown ORVANE_BACKEND '%s' (sdl or headless)\n", backendName.c_str());
+        return 2;
+    }
+    platform::SetShell(shell.get());
+
+    InstallGameShellHooks();
+    ShellGameHooks hooks = QueryShellGameHooks();
+    if (const char* frames = std::getenv("ORVANE_FRAMES"); frames && *frames) {
+        g_frameLimit = std::strtol(frames, nullptr, 10);
+        if (g_frameLimit > 0) {
+            g_gameIdle = hooks.idle;
+            hooks.idle = LimitedIdle;
+        }
+    }
+    SetShellGameHooks(hooks);
+    if (const char* trace = std::getenv("ORVANE_EVENT_TRACE"); trace && *trace) {
+        g_trace = std::fopen(trace, "w");
+        if (!g_trace) {
+            std::fprintf(stderr, "orvane: cannot write the event trace %s\n", trace);
+            return 2;
+        }
+        SetShellEventObserver(TraceEvent);
+    }
+
+    const std::string commandLine = JoinArguments(argc, argv);
+    const int result = WinMain(commandLine.c_str(), 1);
+
+    SetShellEventObserver(nullptr);
+    if (g_trace)
+        std::fclose(g_trace);
+    platform::SetShell(nullptr);
+    platform::SetClock(nullptr);
+    return result;
+}

@@ -1,0 +1,79 @@
+#include "game/shell/game_shell.h"
+
+#include "engine/core/cmd_line_option.h"
+#include "engine/core/debug_log.h"
+#include "engine/core/shell/shell.h"
+
+namespace {
+
+bool g_initialized = false;
+uint32_t g_frames = 0;
+
+// The game's own input callback on the root window; the screens that answer input come with
+// their own issues.
+uint32_t GameInputCallback(void*, uint32_t, MWinValue, uint32_t) {
+    return 0;
+}
+
+void GameInitialize() {
+    DebugMessage("***** Initializing Game *****");
+    ShellRootWindow.SetMessageCallback(GameInputCallback);
+    ShellFrameCounter.Init();
+    ShellFrameCounter.SetEventMode(0);
+    ShellFrameCounter.SetTickRate(100);
+}
+
+} // namespace
+
+void GameStartup(const char* commandLine) {
+    uint32_t mouse = 0;
+    CmdLineOption* options = nullptr;
+    AddCommandLineOption("MOUSE", &mouse, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
+    ParseCommandLine(options, commandLine ? commandLine : "", kCmdLineNoDash);
+    options->DeleteList();
+    if (mouse)
+        SetSpriteCursorMode(1);
+}
+
+void GameIdle() {
+    if (!g_initialized) {
+        g_initialized = true;
+        GameInitialize();
+        return;
+    }
+    if (ShellFrameCounter.QueryTickCount() <= 0)
+        return;
+    ShellFrameCounter.Reset();
+    ShellFrameEvent.Reset();
+    ++g_frames;
+    if (MWinQueryScreenChanged()) {
+        ShellRootWindow.Draw(0x40);
+        MWinSetScreenChanged(0);
+    }
+}
+
+void GameUninitialize() {
+    DebugMessage("GameUninitialize start");
+    ShellRootWindow.SetMessageCallback(nullptr);
+    DebugMessage("GameUninitialize end");
+}
+
+uint32_t QueryGameFrameCount() {
+    return g_frames;
+}
+
+void InstallGameShellHooks() {
+    ShellGameHooks hooks;
+    hooks.startup = GameStartup;
+    hooks.idle = GameIdle;
+    hooks.uninitialize = GameUninitialize;
+    hooks.queryScreenWidth = QueryScreenWidth;
+    hooks.queryScreenHeight = QueryScreenHeight;
+    hooks.queryScreenDepth = QueryScreenDepth;
+    hooks.queryCanvasFlags = QueryCanvasFlags;
+    hooks.queryDisplayWidth = QueryDisplayWidth;
+    hooks.queryDisplayHeight = QueryDisplayHeight;
+    hooks.queryWindowClassName = QueryWindowClassName;
+    hooks.queryWindowTitle = QueryWindowTitle;
+    SetShellGameHooks(hooks);
+}

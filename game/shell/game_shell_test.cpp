@@ -1,0 +1,48 @@
+#include "game/shell/game_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/shell/shell.h"
+#include "tests/support/scoped_log.h"
+
+namespace {
+
+TEST(GameShell, ConfigurationTheShellAsksFor) {
+    EXPECT_EQ(QueryScreenWidth(), 1024);
+    EXPECT_EQ(QueryScreenHeight(), 768);
+    EXPECT_EQ(QueryScreenDepth(), 16);
+    EXPECT_EQ(QueryDisplayWidth(), 1024);
+    EXPECT_EQ(QueryDisplayHeight(), 768);
+    EXPECT_EQ(QueryCanvasFlags(), 0x4000u);
+    EXPECT_STREQ(QueryWindowClassName(), "ZKLShell");
+    EXPECT_EQ(std::string(QueryWindowTitle()), "Orvane v.1.03 ");
+}
+
+TEST(GameShell, TheMouseWordSwitchesToSpriteCursorsAndDashedWordsAreUnknown) {
+    const struct {
+        const char* commandLine;
+        int spriteMode;
+        const char* logged; // null: nothing logged
+    } cases[] = {
+        {"", 0, nullptr},
+        {"MOUSE", 1, nullptr},
+        {"mouse", 1, nullptr},
+        {"-MOUSE", 0, "Unknown command line parameter: -MOUSE"},
+        {"-window", 0, "Unknown command line parameter: -window"},
+    };
+    for (const auto& c : cases) {
+        testing_support::ScopedLog log;
+        SetSpriteCursorMode(0);
+        GameStartup(c.commandLine);
+        EXPECT_EQ(QuerySpriteCursorMode(), c.spriteMode) << c.commandLine;
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged)) << c.commandLine;
+        else
+            EXPECT_TRUE(log.Lines().empty()) << c.commandLine;
+    }
+    SetSpriteCursorMode(0);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "orvane_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+bool RunResult::Logged(const std::string& text) const {
+    for (const std::string& line : log)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool RunResult::TraceHas(const std::vector<std::string>& run) const {
+    if (run.empty())
+        return true;
+    for (size_t i = 0; i + run.size() <= trace.size(); ++i) {
+        size_t j = 0;
+        while (j < run.size() && trace[i + j] == run[j])
+            ++j;
+        if (j == run.size())
+            return true;
+    }
+    return false;
+}
+
+RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments) {
+    testing_support::TempDir dir;
+    const std::string folder = dir.Path().string();
+    dir.Write("input.txt", script);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ORVANE_", 0) != 0)
+            env.push_back(*e);
+    env.push_back("ORVANE_BACKEND=headless");
+    env.push_back("ORVANE_INPUT_SCRIPT=" + folder + "/input.txt");
+    env.push_back("ORVANE_FRAMES=" + std::to_string(frames));
+    env.push_back("ORVANE_EVENT_TRACE=" + folder + "/trace.txt");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> args = {ORVANE_PROGRAM};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errorPath = folder + "/stderr.txt";
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    RunResult result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ORVANE_PROGRAM, &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.log = ReadLines(folder + "/debug.err");
+    result.trace = ReadLines(folder + "/trace.txt");
+    std::ifstream errors(errorPath);
+    std::ostringstream text;
+    text << errors.rdbuf();
+    result.errorOutput = text.str();
+    return result;
+}
+
+} // namespace e2e
