@@ -1,0 +1,3 @@
+SHIP Inner
+    HitPoints 22
+ENDSHIP

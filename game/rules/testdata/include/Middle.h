@@ -1,0 +1,4 @@
+SHIP Middle
+    HitPoints 2
+ENDSHIP
+#include "data\include\inner.h"
