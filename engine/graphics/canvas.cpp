@@ -342,6 +342,9 @@ ERRORSTATUS Canvas::Lock(int* restored) {
             for (uint32_t i = 0; i < height_; ++i)
                 rowTable_[i] = parent->rowTable_[y_ + i] + column * bpp;
         }
+    } else if (!pixels_ || !rowTable_) {
+        // Storage that failed to come into being cannot be drawn into.
+        return ERRORSTATUS_FAILED;
     }
     flags_ |= kLocked;
     return ERRORSTATUS_OK;

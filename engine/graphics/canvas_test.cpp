@@ -59,6 +59,8 @@ TEST_F(CanvasTest, RequestsThatCannotBeMetFailWithTheirCode) {
         {"no depth and no display", 10, 10, Canvas::kOwnBuffer},
         {"surface without a display", 16, 16, Canvas::kSurface | Canvas::kDepth16},
     };
+    // No display: a failed set-up leaves neither a display nor a display depth.
+    Canvas::InitDisplay(0, nullptr, 0, 0, 0, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Canvas canvas(c.width, c.height, 1, c.flags);
