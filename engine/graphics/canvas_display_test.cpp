@@ -18,6 +18,7 @@ using platform::DisplayResult;
 
 class DisplayTest : public ::testing::Test {
 protected:
+    void SetUp() override { SetupPixelFormat(0xF800, 0x07E0, 0x001F); }
     void TearDown() override {
         Canvas::ShutdownDisplay();
         Canvas::SetGlobalPalette(nullptr);
