@@ -14,6 +14,7 @@
 #include "engine/core/shell/shell.h"
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/headless/headless_shell.h"
 #include "platform/sdl/sdl_shell.h"
 
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SetShell(shell.get());
+    std::unique_ptr<platform::Display> display = platform::CreateDisplay(backendName.c_str());
+    if (!display) {
+        std::fprintf(stderr, "orvane: the %s display is not available in this build\n", backendName.c_str());
+        return 1;
+    }
+    SetShellDisplay(display.get());
 
     InstallGameShellHooks();
     ShellGameHooks hooks = QueryShellGameHooks();
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
     const int result = WinMain(commandLine.c_str(), 1);
 
     SetShellEventObserver(nullptr);
+    SetShellDisplay(nullptr);
     if (g_trace)
         std::fclose(g_trace);
     platform::SetShell(nullptr);

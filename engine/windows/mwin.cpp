@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
+#include "engine/graphics/canvas.h"
 #include "engine/windows/mwin_state.h"
 
 namespace mwin_state {
@@ -382,6 +383,15 @@ int MWin::QueryPointInRange(int16_t x, int16_t y) const {
     return (x >= -10 && x <= width_ + 10 && y >= -10 && y <= height_ + 10) ? 1 : 0;
 }
 
+void MWin::SetDrawColour(uint32_t colour) {
+    if (!canvas_)
+        return;
+    if (flags_ & kRgbColours)
+        canvas_->SetRGBColor(colour);
+    else
+        canvas_->SetPaletteColor(colour);
+}
+
 void DefaultPaint(MWin* window) {
     const uint16_t style = window->QueryDrawStyle();
     uint32_t flags = window->QueryFlags();
@@ -392,6 +402,12 @@ void DefaultPaint(MWin* window) {
     if (flags & MWin::kAlwaysRedraw)
         flags |= MWin::kRepaintChildren;
     window->SetFlags(flags);
+    if ((style & MWin::kStyleFill) && window->QueryCanvas()) {
+        int16_t sx = 0, sy = 0;
+        window->QueryScreenPosition(window->QueryX(), window->QueryY(), &sx, &sy);
+        window->SetDrawColour(window->QueryBackColour());
+        window->QueryCanvas()->FillRect(sx, sy, sx + window->QueryWidth() - 1, sy + window->QueryHeight() - 1);
+    }
     if (const auto& painter = mwin_state::State().backgroundPainter)
         painter(window);
 }

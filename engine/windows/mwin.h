@@ -91,6 +91,8 @@ public:
     uint32_t QueryBackColour() const { return backColour_; }
     void SetForeColour(uint32_t colour) { foreColour_ = colour; }
     void SetRGBColours(int on);
+    // Makes a colour word the canvas's current colour (RGB with kRgbColours, else a palette index).
+    void SetDrawColour(uint32_t colour);
     void SetSelfCentred(int on);
     void SetAlwaysRedraw(int on);
     void SetCanvas(Canvas* canvas);
@@ -177,5 +179,5 @@ MWin* MWinQueryFocusWindow();
 void MWinReleaseFocus();
 int MWinQueryScreenChanged();
 void MWinSetScreenChanged(int changed);
-// Installs the drawing of backgrounds (fills, pictures, sprites) that DefaultPaint calls.
+// Installs the drawing of the sprite and picture backgrounds that DefaultPaint calls after its fill.
 void MWinSetBackgroundPainter(void (*painter)(MWin* window));

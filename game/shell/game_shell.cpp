@@ -3,6 +3,7 @@
 #include "engine/core/cmd_line_option.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/shell/shell.h"
+#include "engine/graphics/canvas.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ uint32_t GameInputCallback(void*, uint32_t, MWinValue, uint32_t) {
 void GameInitialize() {
     DebugMessage("***** Initializing Game *****");
     ShellRootWindow.SetMessageCallback(GameInputCallback);
+    // Until the screens come, the root window shows its own black background.
+    ShellRootWindow.SetRGBColours(1);
+    ShellRootWindow.SetBackColour(0);
+    ShellRootWindow.SetDrawStyle(MWin::kStyleFill);
+    ShellRootWindow.InvalidateAll(0);
     ShellFrameCounter.Init();
     ShellFrameCounter.SetEventMode(0);
     ShellFrameCounter.SetTickRate(100);
@@ -46,10 +52,16 @@ void GameIdle() {
     ShellFrameCounter.Reset();
     ShellFrameEvent.Reset();
     ++g_frames;
-    if (MWinQueryScreenChanged()) {
-        ShellRootWindow.Draw(0x40);
-        MWinSetScreenChanged(0);
-    }
+    Canvas* canvas = QueryMainCanvas();
+    if (!canvas || !MWinQueryScreenChanged())
+        return;
+    MWinSetScreenChanged(0);
+    if (canvas->Lock(nullptr) != ERRORSTATUS_OK)
+        return;
+    ShellRootWindow.Draw(0x40);
+    DrawSpriteCursor();
+    canvas->Unlock();
+    canvas->Flip(nullptr);
 }
 
 void GameUninitialize() {

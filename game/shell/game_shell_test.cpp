@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/core/shell/shell.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_shell.h"
 #include "tests/support/scoped_log.h"
 
 namespace {
@@ -43,6 +46,37 @@ TEST(GameShell, TheMouseWordSwitchesToSpriteCursorsAndDashedWordsAreUnknown) {
             EXPECT_TRUE(log.Lines().empty()) << c.commandLine;
     }
     SetSpriteCursorMode(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameShell, TheProgramShowsTheRootWindowsBlackPicture) {
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock);
+    platform::HeadlessDisplay display;
+    platform::SetClock(&clock);
+    platform::SetShell(&shell);
+    SetShellDisplay(&display);
+    InstallGameShellHooks();
+    testing_support::ScopedLog log;
+    std::string error;
+    ASSERT_TRUE(shell.LoadScript("0 move 5 5\n200 close\n", &error)) << error;
+    EXPECT_EQ(WinMain("", 1), 0);
+    EXPECT_GT(QueryGameFrameCount(), 5u);
+    EXPECT_GE(display.QueryPresentCount(), 1u);
+    ASSERT_EQ(display.QueryFrameWidth(), 1024u);
+    ASSERT_EQ(display.QueryFrameHeight(), 768u);
+    size_t black = 0;
+    for (uint32_t pixel : display.QueryFrame())
+        black += (pixel & 0xFFFFFF) == 0;
+    EXPECT_EQ(black, display.QueryFrame().size());
+    EXPECT_TRUE(log.Contains("GameUninitialize end"));
+    SetShellGameHooks(ShellGameHooks{});
+    SetShellDisplay(nullptr);
+    platform::SetShell(nullptr);
+    platform::SetClock(nullptr);
 }
 
 } // namespace

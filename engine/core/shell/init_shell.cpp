@@ -5,25 +5,103 @@
 #include "engine/core/mem_manager.h"
 #include "engine/core/shell/shell.h"
 #include "engine/core/shell/shell_state.h"
+#include "engine/graphics/canvas.h"
+#include "engine/graphics/palette.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
 using shell_state::Get;
 
 namespace {
+
+constexpr int kCursorBuffers = 3;
+
+platform::Display* g_display = nullptr;
 std::unique_ptr<MemManager> g_cursorPool;
+std::unique_ptr<Palette> g_palette;
+std::unique_ptr<Canvas> g_mainCanvas;
+std::unique_ptr<Canvas> g_cursorBuffers[kCursorBuffers];
+
+void CreateCanvasBuffers() {
+    for (auto& buffer : g_cursorBuffers) {
+        if (buffer)
+            continue;
+        buffer = std::make_unique<Canvas>(32, 32, 1, Canvas::kOwnBuffer);
+        if (buffer->Lock(nullptr) == ERRORSTATUS_OK) {
+            buffer->Clear(0);
+            buffer->Unlock();
+        }
+    }
+}
+
+void FreeCanvasBuffers() {
+    for (auto& buffer : g_cursorBuffers)
+        buffer.reset();
+}
+
+void SetCanvasPalettes() {
+    for (auto& buffer : g_cursorBuffers)
+        if (buffer)
+            buffer->SetPalette(g_palette.get());
+}
+
+// The window goes when its display cannot be made; the loop then ends.
+void DestroyWindow() {
+    Get().windowAlive = false;
+    if (platform::Shell* shell = platform::CurrentShell())
+        shell->PostQuit(0);
+}
+
+int SwitchDisplay(int fullScreen, int width, int height) {
+    const uint32_t flags = shell_state::CanvasFlags() | (fullScreen ? Canvas::kInitFullScreen : 0);
+    g_mainCanvas->Destroy();
+    Canvas::ShutdownDisplay();
+    int16_t error = 0;
+    if (Canvas::InitDisplay(flags, g_display, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                            static_cast<uint32_t>(shell_state::ScreenDepth()), &error) != 0) {
+        DebugMessage("Canvas Initialization failed.");
+        DestroyWindow();
+        return 1;
+    }
+    g_mainCanvas->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1,
+                         fullScreen ? (Canvas::kSurface | Canvas::kDisplayCanvas) : Canvas::kSurface);
+    CreateCanvasBuffers();
+    if (g_mainCanvas->QueryError() != 0) {
+        DebugMessage("Canvas Creation failed.");
+        Canvas::ShutdownDisplay();
+        DestroyWindow();
+        return 1;
+    }
+    MWinSetDisplayBufferCount(static_cast<int>(Canvas::QueryBufferCount()));
+    return 0;
+}
+
 } // namespace
 
+void SetShellDisplay(platform::Display* display) {
+    g_display = display;
+}
+
+Canvas* QueryMainCanvas() {
+    return g_mainCanvas.get();
+}
+
+Palette* QueryShellPalette() {
+    return g_palette.get();
+}
+
 int InitShell(int /*showCommand*/) {
+    FreeCanvasBuffers();
     ClearCursorTable();
     g_cursorPool = std::make_unique<MemManager>("Cursor");
+    g_palette = std::make_unique<Palette>();
 
     // Without the cursor library the system cursor stays in use; the start goes on.
-    const bool cursorLibrary = platform::GameFiles().Exists("Cursors.zkl");
-    if (!cursorLibrary)
+    if (!platform::GameFiles().Exists("Cursors.zkl"))
         DebugMessage("Cursor library Cursors.zkl not found; using the system cursor.");
 
-    if (!platform::CurrentShell()) {
+    if (!platform::CurrentShell() || !g_display) {
         DebugMessage("Failed to create window");
         return 1;
     }
@@ -38,14 +116,15 @@ int InitShell(int /*showCommand*/) {
 
     const char* book = shell_state::ScreenDepth() == 16 ? "DefaultCursors16" : "DefaultCursors8";
     if (Get().spriteCursorMode == 1) {
-        // Cursor sprites need the sprite manager over the cursor library; until both are there
-        // the arrow stays the system's.
+        // Cursor sprites need the cursor library's sprite books; without them the arrow stays
+        // the system's.
         DebugMessageF("Cursor book %s is not available; using the system cursor.", book);
         Get().spriteCursorMode = 0;
     }
     RegisterShellCursor(kArrowCursor, 0xFFFF, 0);
     HotSpotSetMouseSet(SetShellCursor);
 
+    ShellRootWindow.SetCanvas(g_mainCanvas.get());
     ShellRootWindow.SetPosition(0, 0);
     ShellRootWindow.SetSize(static_cast<int16_t>(shell_state::ScreenWidth()),
                             static_cast<int16_t>(shell_state::ScreenHeight()));
@@ -57,21 +136,39 @@ int SetDisplayMode(int fullScreen, int width, int height) {
     auto& s = Get();
     if (fullScreen == s.fullScreen && width == s.width && height == s.height)
         return 0;
+    if (!g_mainCanvas)
+        g_mainCanvas = std::make_unique<Canvas>(320, 200, 1, Canvas::kOwnBuffer | Canvas::kDepth8);
     DebugMessage("Preparing to change display settings.");
     s.fullScreen = fullScreen;
-    if (!fullScreen)
+    if (fullScreen) {
+        if (SwitchDisplay(1, width, height) != 0)
+            return 1;
+    } else {
+        // The picture keeps the configured size; the window around it is the backend's.
         DebugMessageF("Border size reported as %d by %d", 0, 0);
+        if (SwitchDisplay(0, shell_state::ScreenWidth(), shell_state::ScreenHeight()) != 0)
+            return 1;
+    }
+    if (Canvas::QueryGlobalPalette())
+        g_mainCanvas->RealizePalette(g_palette.get(), fullScreen ? 0 : 1);
+    SetCanvasPalettes();
+    if (g_mainCanvas->Lock(nullptr) == ERRORSTATUS_OK) {
+        g_mainCanvas->Clear(0);
+        g_mainCanvas->Unlock();
+    }
     s.width = width;
     s.height = height;
     return 0;
 }
 
 int SetFullScreen(int fullScreen) {
-    // Only the flag changes; the mode's remembered size stays as it is.
-    if (fullScreen == Get().fullScreen)
+    auto& s = Get();
+    if (fullScreen == s.fullScreen)
         return 0;
-    Get().fullScreen = fullScreen;
-    return 0;
+    s.fullScreen = fullScreen;
+    if (!g_mainCanvas)
+        return 0;
+    return SwitchDisplay(fullScreen, shell_state::ScreenWidth(), shell_state::ScreenHeight());
 }
 
 int QueryWindowed() {
@@ -80,5 +177,13 @@ int QueryWindowed() {
 
 void ShutdownShell() {
     HotSpotSetMouseSet(nullptr);
+    ShellRootWindow.SetCanvas(nullptr);
+    g_palette.reset();
+    if (g_mainCanvas) {
+        g_mainCanvas->ReleasePalette();
+        g_mainCanvas.reset();
+    }
+    FreeCanvasBuffers();
+    Canvas::ShutdownDisplay();
     g_cursorPool.reset();
 }

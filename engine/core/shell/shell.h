@@ -9,9 +9,13 @@
 #include "engine/core/tick_counter.h"
 #include "engine/windows/mwin.h"
 
+class Canvas;
+class Palette;
+
 namespace platform {
+class Display;
 struct InputEvent;
-}
+} // namespace platform
 
 // What the game gives the shell. Unset entries do nothing (or give the values noted).
 struct ShellGameHooks {
@@ -32,6 +36,12 @@ const ShellGameHooks& QueryShellGameHooks();
 
 // Sees every engine event the shell delivers to the root window (message, value), for traces.
 void SetShellEventObserver(void (*observer)(uint32_t message, uint32_t value));
+
+// The display the shell's window shows its picture on; the caller keeps it.
+void SetShellDisplay(platform::Display* display);
+// The display canvas (null until the first display-mode switch), and the shell's palette.
+Canvas* QueryMainCanvas();
+Palette* QueryShellPalette();
 
 // Lifecycle.
 int WinMain(const char* commandLine, int showCommand);

@@ -1,5 +1,7 @@
 #include "engine/core/shell/shell.h"
 
+#include "engine/graphics/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/headless/headless_display.h"
 #include "platform/headless/headless_shell.h"
 #include "platform/shell.h"
 #include "tests/support/scoped_log.h"
@@ -39,6 +42,7 @@ protected:
     ShellTest() {
         platform::SetClock(&clock);
         platform::SetShell(&shell);
+        SetShellDisplay(&display);
         ResetShellForTests();
         ShellGameHooks hooks;
         hooks.idle = [] { ++g_idleCalls; };
@@ -53,6 +57,7 @@ protected:
         SetShellGameHooks(ShellGameHooks{});
         ResetShellForTests();
         platform::SetShell(nullptr);
+        SetShellDisplay(nullptr);
         platform::SetClock(nullptr);
     }
     // Puts a script into the queue and runs every event through the window procedure.
@@ -68,6 +73,7 @@ protected:
 
     platform::VirtualClock clock;
     platform::HeadlessShell shell{&clock};
+    platform::HeadlessDisplay display;
     testing_support::ScopedLog log;
 };
 
@@ -249,13 +255,26 @@ TEST_F(ShellTest, AnInactiveApplicationGetsNoIdleCallsButAPaintStillCallsOnce) {
 
 TEST_F(ShellTest, SettingTheModeInForceChangesNothingAndLogsNothing) {
     ASSERT_EQ(SetDisplayMode(1, 1024, 768), 0);
+    ASSERT_NE(QueryMainCanvas(), nullptr);
+    EXPECT_EQ(QueryMainCanvas()->QueryWidth(), 1024);
+    EXPECT_TRUE(display.QueryFullScreen());
     log.Clear();
     EXPECT_EQ(SetDisplayMode(1, 1024, 768), 0);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(QueryWindowed(), 0);
     EXPECT_EQ(SetDisplayMode(0, 1024, 768), 0);
     EXPECT_EQ(QueryWindowed(), 1);
+    EXPECT_FALSE(display.QueryFullScreen());
     EXPECT_TRUE(log.Contains("Preparing to change display settings."));
+    ShutdownShell();
+    EXPECT_EQ(QueryMainCanvas(), nullptr);
+}
+
+TEST_F(ShellTest, ADisplayThatCannotBeMadeEndsTheStart) {
+    display.FailNextSurfaces(10);
+    EXPECT_EQ(WinMain("", 1), 0);
+    EXPECT_TRUE(log.Contains("Canvas Creation failed."));
+    EXPECT_TRUE(log.Contains("Shell Initialization failed"));
 }
 
 TEST_F(ShellTest, TheCursorTable) {
@@ -340,7 +359,7 @@ TEST_F(ShellTest, WinMainRunsTheWholeLifeInOrder) {
 }
 
 TEST_F(ShellTest, WithoutAWindowTheStartFails) {
-    platform::SetShell(nullptr);
+    SetShellDisplay(nullptr);
     EXPECT_EQ(WinMain("", 1), 0);
     EXPECT_TRUE(log.Contains("Failed to create window"));
     EXPECT_TRUE(log.Contains("Shell Initialization failed"));

@@ -2,6 +2,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/shell/shell.h"
 #include "engine/core/shell/shell_state.h"
+#include "engine/graphics/canvas.h"
 #include "engine/windows/event_codes.h"
 #include "platform/shell.h"
 
@@ -193,8 +194,11 @@ uint32_t ShellWindowProc(const InputEvent& event) {
         return 0;
     case InputKind::Activate:
         Get().active = event.value ? 1 : 0;
-        if (Get().active)
+        if (Get().active && QueryMainCanvas()) {
+            if (Canvas::QueryGlobalPalette())
+                QueryMainCanvas()->RealizePalette(QueryShellPalette(), 1);
             ShellRootWindow.InvalidateAll(0);
+        }
         return 0;
     case InputKind::Paint:
         ShellRootWindow.InvalidateAll(0);
