@@ -51,6 +51,9 @@ int SetDisplayMode(int fullScreen, int width, int height);
 int SetFullScreen(int fullScreen);
 int QueryWindowed();
 int RequestShellQuit();
+// Posts an application message (0x400 to 0x7FFF) to the shell from any thread; it reaches the root
+// window as the event of that number with the value. False once the shell is closing.
+bool PostShellMessage(uint32_t message, uint32_t value);
 void FatalError(const char* text);
 
 // The message loop and one pass of the window procedure, run by WinMain; open for tests.

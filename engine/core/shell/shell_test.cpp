@@ -210,7 +210,7 @@ TEST_F(ShellTest, TheLoopRunsAnIdleStepAfterEvery39Messages) {
             return;
         }
         for (int i = 0; i < 100; ++i)
-            s_shell->PostUser(0x400, static_cast<uint32_t>(i));
+            PostShellMessage(0x400, static_cast<uint32_t>(i));
     };
     SetShellGameHooks(hooks);
     EXPECT_EQ(RunMessageLoop(), 9);
@@ -225,7 +225,7 @@ TEST_F(ShellTest, UserMessagesArriveUntilTheQuitIsRequested) {
     EXPECT_EQ(Run(script), (std::vector<std::string>{"0400 00000005", "0401 00000006", "7FFF 00000007"}));
     EXPECT_EQ(RequestShellQuit(), 1);
     EXPECT_TRUE(log.Contains("Posting WM_CLOSE message."));
-    shell.PostUser(0x400, 5);
+    EXPECT_TRUE(PostShellMessage(0x400, 5)); // queued, but no longer turned into an event
     g_events.clear();
     while (shell.Peek()) {
         InputEvent e = shell.Get();

@@ -166,6 +166,11 @@ int RequestShellQuit() {
     return shell->Post(close) ? 1 : 0;
 }
 
+bool PostShellMessage(uint32_t message, uint32_t value) {
+    platform::Shell* shell = platform::CurrentShell();
+    return shell && shell->PostUser(message, value);
+}
+
 void FatalError(const char* text) {
     char line[256];
     std::snprintf(line, sizeof(line), "**** FATAL ERROR ********  %s  ****", text ? text : "");
