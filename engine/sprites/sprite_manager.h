@@ -1,0 +1,152 @@
+#pragma once
+// The data manager of sprite books, through which everything on screen is drawn. Books are SPR1
+// library blocks (sprite_block.h), checked and converted to the display layout when loaded
+// (sprite_book.h) and written back so that they reload identically. Drawing places a sprite by
+// its hot spot, rejects what cannot reach the target canvas and hands the rest to the blitter
+// chosen by book format, sprite type and canvas depth (sprite_blit.h); every draw is clipped to
+// the canvas, so bad positions never write outside it. The caller keeps the target canvas locked
+// while it draws.
+#include <cstdint>
+
+#include "engine/core/data_manager.h"
+#include "engine/core/library_format.h"
+#include "engine/sprites/pixel_format16.h"
+#include "engine/sprites/pixel_view.h"
+#include "engine/sprites/sprite_book.h"
+#include "engine/sprites/sprite_metrics.h"
+
+class Canvas;
+class Library;
+class Palette;
+class PaletteManager;
+
+// A book's format record: the sprite type the blitter choice goes by, and the book flags.
+struct SpriteBookFormat {
+    uint32_t format = 0;
+    uint32_t flags = 0;
+};
+
+class SpriteManager : public DataManager {
+public:
+    static constexpr uint32_t kBlockType = MakeTypeId('S', 'P', 'R', '1');
+    static constexpr uint32_t kInitialBooks = 256;
+    static constexpr uint32_t kCompressorBufferLimit = 200000;
+
+    SpriteManager();
+    SpriteManager(Library* library, PaletteManager* paletteManager);
+    ~SpriteManager() override;
+
+    // Data manager operations.
+    void SetNumBooks(uint32_t count) override;
+    using DataManager::ReleaseBook;
+    void ReleaseTagBlock(uint8_t** block) override;
+    ERRORSTATUS LoadBook(const char* name, const uint8_t* data, uint32_t size, uint16_t* slot) override;
+    ERRORSTATUS RequestTagBlock(const uint8_t* data, uint32_t size, uint8_t** block, uint32_t* blockSize) override;
+    void FreeBook(uint16_t slot) override;
+    ERRORSTATUS RequestSaveBlock(uint16_t slot, uint8_t** block, uint32_t* size) override;
+    void ReleaseSaveBlock(uint8_t** block) override;
+    Palette* QueryBookPalette(uint16_t slot) override;
+
+    void SetPaletteManager(PaletteManager* paletteManager) { paletteManager_ = paletteManager; }
+    PaletteManager* QueryPaletteManager() const { return paletteManager_; }
+
+    // Canvases.
+    Canvas* AssociateCanvas(Canvas* canvas);
+    void DissociateCanvas() { AssociateCanvas(nullptr); }
+    Canvas* QueryCanvas() const { return target_; }
+    void AssociateDepthCanvas(Canvas* canvas) { depth_ = canvas; }
+    void DissociateDepthCanvas() { depth_ = nullptr; }
+    Canvas* QueryDepthCanvas() const { return depth_; }
+    void SetSourceCanvas(Canvas* source, Canvas* tagSource) {
+        source_ = source;
+        tagSource_ = tagSource;
+    }
+    void ClearSourceCanvas() { source_ = nullptr; }
+    Canvas* QuerySourceCanvas() const { return source_; }
+    Canvas* QueryTagSourceCanvas() const { return tagSource_; }
+
+    // Queries.
+    ERRORSTATUS QuerySpriteInfo(uint16_t book, uint16_t slot, uint16_t* width, uint16_t* height, int16_t* hotX,
+                                int16_t* hotY);
+    ERRORSTATUS QuerySpriteSize(uint16_t book, uint16_t slot, uint16_t* width, uint16_t* height) {
+        return QuerySpriteInfo(book, slot, width, height, nullptr, nullptr);
+    }
+    SpriteBookFormat QueryBookFormat(uint16_t book) const;
+    uint8_t QueryBookModified(uint16_t book) const;
+    // The sprite record of a slot (display layout), or null.
+    const uint8_t* QuerySprite(uint16_t book, uint16_t slot) const;
+    // The book's palette as 256 display pixels: its own palette, else the default one; null when
+    // it has neither. Built once per palette, not on every draw.
+    const uint16_t* QueryBookPalette16(uint16_t book);
+    // Rebuilds the display-pixel tables after a book or default palette was changed in place.
+    void RefreshPaletteTables();
+
+    // Draw colour of highlight runs.
+    void SetDrawColor(uint32_t bgr);
+    void SetDrawColorIndex(uint32_t index);
+    uint32_t QueryDrawValue() const { return drawValue_; }
+    uint16_t QueryDrawPixel() const { return drawPixel_; }
+    uint32_t QueryDrawColorFromIndex() const { return drawColorFromIndex_; }
+
+    // Load-time palette-index remap of type-6 sprites; a null table turns it off.
+    void SetRemapTable(const uint8_t* table);
+    void RemapBook(uint16_t book);
+
+    // Drawing. Positions are canvas coordinates; a clip rectangle is left, top, right, bottom
+    // with right and bottom exclusive (null: the whole canvas). 1 when a blitter drew the sprite.
+    int DrawSprite(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t shift = 0,
+                   const int32_t* clip = nullptr);
+    int DrawSpriteColored(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t shift = 0,
+                          const int32_t* clip = nullptr);
+    // Left to right mirrored: sprite column k lands on column x + width - k.
+    int DrawSpriteMirrored(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags);
+    int DrawSpriteDepthTested(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, uint16_t depthBase,
+                              int32_t shift = 0);
+    void TileSprite(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t book, uint16_t slot, uint32_t flags);
+    int IsPixelSet(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags);
+    int QuerySpriteRect(int32_t* x, int32_t* y, int32_t* width, int32_t* height, uint16_t book, uint16_t slot,
+                        uint32_t flags);
+    int IsSpriteOnCanvas(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags);
+
+    // Compression metrics.
+    void ClearMetrics() { metrics_ = SpriteMetrics{}; }
+    SpriteMetrics* QueryMetrics() { return &metrics_; }
+    static void AddMetrics(SpriteMetrics* sum, const SpriteMetrics* added);
+    void LogSpriteMetrics(const SpriteMetrics* record);
+
+private:
+    struct BookEntry {
+        SpriteBook book;
+        Palette* palette = nullptr; // made from the embedded palette
+        uint16_t paletteSetId = 0xFFFF;
+        uint8_t modified = 0;
+        bool reportedUndrawable = false;
+        const Palette* tableSource = nullptr; // the palette `table` was built from
+        uint16_t* table = nullptr;            // 256 display pixels of a palette not embedded in the book
+    };
+
+    void Construct();
+    bool InUse(uint16_t book) const { return IsInUse(book) && book < entryCount_; }
+    void FreeEntry(BookEntry* entry);
+    // The sprite to draw, after the checks every draw shares; null when there is nothing to draw.
+    const uint8_t* PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot);
+    bool TargetView(const Canvas* canvas, PixelView* view) const;
+    struct DrawSetup;
+    bool Setup(uint16_t book, DrawSetup* setup);
+    void ReportUndrawable(uint16_t book, const uint8_t* sprite, int32_t depth);
+
+    PaletteManager* paletteManager_ = nullptr;
+    Canvas* source_ = nullptr;
+    Canvas* tagSource_ = nullptr;
+    Canvas* target_ = nullptr;
+    Canvas* depth_ = nullptr;
+    uint32_t compressorBufferLimit_ = kCompressorBufferLimit;
+    bool remap_ = false;
+    uint8_t remapTable_[256] = {};
+    BookEntry* entries_ = nullptr;
+    uint32_t entryCount_ = 0;
+    uint32_t drawValue_ = 0;
+    uint16_t drawPixel_ = 0;
+    uint32_t drawColorFromIndex_ = 0;
+    SpriteMetrics metrics_;
+};

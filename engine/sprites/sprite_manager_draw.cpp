@@ -1,0 +1,250 @@
+// The drawing entry points of SpriteManager: the checks every draw shares, placement by hot spot,
+// rejection, and the hand-over to the blitters.
+#include <algorithm>
+
+#include "engine/core/debug_log.h"
+#include "engine/graphics/canvas.h"
+#include "engine/sprites/display_format.h"
+#include "engine/sprites/sprite_blit.h"
+#include "engine/sprites/sprite_format.h"
+#include "engine/sprites/sprite_manager.h"
+#include "engine/sprites/sprite_placement.h"
+
+namespace {
+
+using namespace sprite_format;
+
+#define SPRMAN_ASSERT() _AssertMsg("SPRMAN", __LINE__)
+
+// Slot numbers from here up are taken for uninitialised memory rather than real slots.
+constexpr uint16_t kSlotLimit = 0xCCCC;
+
+} // namespace
+
+struct SpriteManager::DrawSetup {
+    PixelView view;
+    sprite_blit::BookView book;
+    sprite_blit::DrawColors colors;
+    PixelFormat16 format;
+};
+
+Canvas* SpriteManager::AssociateCanvas(Canvas* canvas) {
+    Canvas* previous = target_;
+    target_ = canvas;
+    return previous;
+}
+
+bool SpriteManager::TargetView(const Canvas* canvas, PixelView* view) const {
+    if (!canvas || !canvas->QueryPixels() || !canvas->QueryRowTable() || !canvas->QueryWidth() ||
+        !canvas->QueryHeight())
+        return false;
+    view->pixels = canvas->QueryPixels();
+    view->rowTable = canvas->QueryRowTable();
+    view->pitch = canvas->QueryPitch();
+    view->width = canvas->QueryWidth();
+    view->height = canvas->QueryHeight();
+    view->depth = canvas->QueryDepth();
+    return true;
+}
+
+const uint8_t* SpriteManager::PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot) {
+    if (!target_) {
+        SPRMAN_ASSERT();
+        return nullptr;
+    }
+    if (book == kNone || slot == kNone)
+        return nullptr;
+    if (!InUse(book) || slot >= entries_[book].book.count || (limitSlot && slot >= kSlotLimit)) {
+        SPRMAN_ASSERT();
+        return nullptr;
+    }
+    return entries_[book].book.sprites[slot];
+}
+
+bool SpriteManager::Setup(uint16_t book, DrawSetup* setup) {
+    if (!TargetView(target_, &setup->view)) {
+        SPRMAN_ASSERT();
+        return false;
+    }
+    const BookEntry& entry = entries_[book];
+    setup->format = CurrentDisplayFormat16();
+    setup->book.format = entry.book.format;
+    setup->book.flags = entry.book.flags;
+    setup->book.palette16 = QueryBookPalette16(book);
+    setup->book.paletteSet16 = nullptr;
+    setup->colors.format = &setup->format;
+    setup->colors.drawPixel = drawPixel_;
+    setup->colors.drawIndex = static_cast<uint8_t>(drawValue_);
+    setup->colors.canvasPixel = target_->QueryPixelColor();
+    setup->colors.canvasIndex = static_cast<uint8_t>(target_->QueryColor());
+    return true;
+}
+
+void SpriteManager::ReportUndrawable(uint16_t book, const uint8_t* sprite, int32_t depth) {
+    BookEntry& entry = entries_[book];
+    if (entry.reportedUndrawable)
+        return;
+    entry.reportedUndrawable = true;
+    char name[kNameSize];
+    QueryBookName(book, name);
+    DebugMessageF("Sprite book %s (format %u): sprites of type %u are not drawn on a %d-bit canvas", name,
+                  static_cast<unsigned>(entry.book.format), static_cast<unsigned>(QuerySpriteHeader(sprite).type),
+                  static_cast<int>(depth));
+}
+
+int SpriteManager::DrawSprite(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t shift,
+                              const int32_t* clip) {
+    const uint8_t* sprite = PrepareSprite(book, slot, true);
+    DrawSetup setup;
+    if (!sprite || !Setup(book, &setup))
+        return 0;
+    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
+        return 0;
+    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    const auto result =
+        sprite_blit::Blit(sprite, setup.book, x, y, flags, ClipToView(setup.view, clip), setup.view, setup.colors);
+    if (result != sprite_blit::kDrawn) {
+        ReportUndrawable(book, sprite, setup.view.depth);
+        return 0;
+    }
+    return 1;
+}
+
+int SpriteManager::DrawSpriteColored(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t shift,
+                                     const int32_t* clip) {
+    const uint8_t* sprite = PrepareSprite(book, slot, true);
+    DrawSetup setup;
+    if (!sprite || !Setup(book, &setup))
+        return 0;
+    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
+        return 0;
+    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    const auto result = sprite_blit::BlitColored(sprite, setup.book, x, y, flags, ClipToView(setup.view, clip),
+                                                 setup.view, setup.colors);
+    return result == sprite_blit::kDrawn ? 1 : 0;
+}
+
+int SpriteManager::DrawSpriteMirrored(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags) {
+    const uint8_t* sprite = PrepareSprite(book, slot, true);
+    DrawSetup setup;
+    if (!sprite || !Setup(book, &setup))
+        return 0;
+    if (!sprite_placement::PlaceMirrored(QuerySpriteHeader(sprite), flags, setup.view.width, setup.view.height, &x, &y))
+        return 0;
+    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    const auto result = sprite_blit::BlitMirrored(sprite, setup.book, x, y, flags, ClipToView(setup.view, nullptr),
+                                                  setup.view, setup.colors);
+    if (result != sprite_blit::kDrawn) {
+        ReportUndrawable(book, sprite, setup.view.depth);
+        return 0;
+    }
+    return 1;
+}
+
+int SpriteManager::DrawSpriteDepthTested(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags,
+                                         uint16_t depthBase, int32_t shift) {
+    const uint8_t* sprite = PrepareSprite(book, slot, false);
+    DrawSetup setup;
+    PixelView depth;
+    if (!sprite || !Setup(book, &setup))
+        return 0;
+    if (!TargetView(depth_, &depth)) {
+        SPRMAN_ASSERT();
+        return 0;
+    }
+    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
+        return 0;
+    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    // Books whose literals carry depth tags are drawn by the tag-testing blitters, which this
+    // manager does not have; the ramp draws type-8 sprites.
+    const bool tagged = (setup.book.flags & kBookDepthTags) && !(setup.book.flags & kBookAlphaRuns);
+    const auto result =
+        tagged ? sprite_blit::kNotDrawn
+               : sprite_blit::BlitDepthRamp(sprite, setup.book, x, y, flags, depthBase, ClipToView(setup.view, nullptr),
+                                            setup.view, depth, setup.colors);
+    if (result != sprite_blit::kDrawn) {
+        ReportUndrawable(book, sprite, setup.view.depth);
+        return 0;
+    }
+    return 1;
+}
+
+void SpriteManager::TileSprite(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t book, uint16_t slot,
+                               uint32_t flags) {
+    uint16_t w = 0, h = 0;
+    if (QuerySpriteInfo(book, slot, &w, &h, nullptr, nullptr) != ERRORSTATUS_OK) {
+        SPRMAN_ASSERT();
+        return;
+    }
+    PixelView view;
+    if (w == 0 || h == 0 || !TargetView(target_, &view))
+        return; // nothing to repeat, or nowhere to draw
+    const int32_t clip[4] = {x, y, x + width, y + height};
+    const int32_t right = std::min(x + width, view.width);
+    const int32_t bottom = std::min(y + height, view.height);
+    for (int32_t cx = x; cx < right; cx += w) {
+        if (cx + w <= 0)
+            continue;
+        for (int32_t cy = y; cy < bottom; cy += h) {
+            if (cy + h <= 0)
+                continue;
+            DrawSprite(cx, cy, book, slot, flags, 0, clip);
+        }
+    }
+}
+
+int SpriteManager::IsPixelSet(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags) {
+    if (book == kNone)
+        return 0;
+    if (slot == kNone && InUse(book) && entries_[book].book.format == kType8N) {
+        DebugMessage("Error in sprman8n, explosion sprite causing invalid sprite page. Error created in starship in "
+                     "the DestroyShip() method by adding explosion sprite.");
+        return 0;
+    }
+    if (!InUse(book) || slot >= entries_[book].book.count) {
+        SPRMAN_ASSERT();
+        return 0;
+    }
+    const uint8_t* sprite = entries_[book].book.sprites[slot];
+    if (!sprite)
+        return 0;
+    const SpriteHeader header = QuerySpriteHeader(sprite);
+    if (flags & kDrawAtHotSpot) {
+        x += header.hotX;
+        y += header.hotY;
+    }
+    const BookEntry& entry = entries_[book];
+    return sprite_blit::IsPixelSet(sprite, {entry.book.format, entry.book.flags, nullptr, nullptr}, x, y);
+}
+
+int SpriteManager::QuerySpriteRect(int32_t* x, int32_t* y, int32_t* width, int32_t* height, uint16_t book,
+                                   uint16_t slot, uint32_t flags) {
+    if (book == kNone || slot == kNone)
+        return 0;
+    if (!InUse(book) || slot >= entries_[book].book.count) {
+        SPRMAN_ASSERT();
+        return 0;
+    }
+    const uint8_t* sprite = entries_[book].book.sprites[slot];
+    if (!sprite)
+        return 0;
+    const SpriteHeader header = QuerySpriteHeader(sprite);
+    int32_t px = x ? *x : 0, py = y ? *y : 0;
+    sprite_placement::ApplyHotSpot(header, flags, &px, &py);
+    if (x)
+        *x = px;
+    if (y)
+        *y = py;
+    if (width)
+        *width = header.width;
+    if (height)
+        *height = header.height;
+    return 1;
+}
+
+int SpriteManager::IsSpriteOnCanvas(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags) {
+    int32_t w = 0, h = 0;
+    if (!target_ || !QuerySpriteRect(&x, &y, &w, &h, book, slot, flags))
+        return 0;
+    return x < target_->QueryWidth() && y < target_->QueryHeight() && x > -w && y > -h ? 1 : 0;
+}
