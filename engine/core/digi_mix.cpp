@@ -9,6 +9,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_buffer.h"
+#include "engine/core/sound_file_list.h"
 #include "engine/core/string_utils.h"
 #include "engine/core/wave_file.h"
 #include "platform/files.h"
@@ -25,31 +26,6 @@ std::string UpperCase(const char* text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return out;
-}
-
-// '*' and '?' wildcards, ASCII case ignored.
-bool MatchesMask(const char* pattern, const char* name) {
-    if (*pattern == '\0') {
-        return *name == '\0';
-    }
-    if (*pattern == '*') {
-        for (const char* at = name;; ++at) {
-            if (MatchesMask(pattern + 1, at)) {
-                return true;
-            }
-            if (*at == '\0') {
-                return false;
-            }
-        }
-    }
-    if (*name == '\0') {
-        return false;
-    }
-    if (*pattern != '?' &&
-        std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name))) {
-        return false;
-    }
-    return MatchesMask(pattern + 1, name + 1);
 }
 
 } // namespace
@@ -193,39 +169,19 @@ ERRORSTATUS DigiMix::SetChannelGroups(uint16_t number, uint32_t groups) {
 }
 
 uint32_t DigiMix::RegisterSoundFiles(const char* mask, uint32_t type) {
-    std::string folder(mask == nullptr ? "" : mask);
-    std::string pattern = folder;
-    const size_t cut = folder.find_last_of("\\/");
-    if (cut == std::string::npos) {
-        folder.clear();
-    } else {
-        pattern = folder.substr(cut + 1);
-        folder = folder.substr(0, cut);
-    }
-    std::vector<platform::DirectoryEntry> entries;
-    if (!platform::GameFiles().List(folder.empty() ? "." : folder, entries)) {
-        return 0;
-    }
-    uint32_t count = 0;
-    for (const platform::DirectoryEntry& entry : entries) {
-        if (entry.isDirectory || !MatchesMask(pattern.c_str(), entry.name.c_str())) {
-            continue;
-        }
-        char title[256];
-        ExtractFileTitle(entry.name.c_str(), title, sizeof title);
-        std::string name = UpperCase(title);
-        std::string path = folder.empty() ? entry.name : folder + "\\" + entry.name;
-        auto known = std::find_if(files_.begin(), files_.end(), [&](const SoundFile& f) { return f.name == name; });
+    const std::vector<SoundFileEntry> found = ListSoundFiles(mask);
+    for (const SoundFileEntry& file : found) {
+        auto known =
+            std::find_if(files_.begin(), files_.end(), [&](const SoundFile& f) { return f.name == file.name; });
         if (known != files_.end()) {
-            known->path = path;
+            known->path = file.path;
             known->type = type;
         } else {
-            files_.push_back({name, path, type});
+            files_.push_back({file.name, file.path, type});
         }
-        ++count;
     }
     std::sort(files_.begin(), files_.end(), [](const SoundFile& a, const SoundFile& b) { return a.name < b.name; });
-    return count;
+    return static_cast<uint32_t>(found.size());
 }
 
 ERRORSTATUS DigiMix::LoadSound(const char* name, uint32_t mode, int32_t* index) {

@@ -108,11 +108,17 @@ int MP3Player::SetVolume(int32_t volume) {
     return ApplyVolume();
 }
 
-int32_t MP3Player::QueryVolume() const { return stream_ ? stream_->Volume() : kDefaultVolume; }
+int32_t MP3Player::QueryVolume() const {
+    return stream_ ? stream_->Volume() : kDefaultVolume;
+}
 
-int MP3Player::VolumeUp() { return SetVolume(volume_ + 100); }
+int MP3Player::VolumeUp() {
+    return SetVolume(volume_ + 100);
+}
 
-int MP3Player::VolumeDown() { return SetVolume(volume_ - 100); }
+int MP3Player::VolumeDown() {
+    return SetVolume(volume_ - 100);
+}
 
 int MP3Player::ProcessEvents() {
     if (!stream_ || !stream_->TakeCompletion()) {

@@ -1,0 +1,60 @@
+#include "engine/core/sound_file_list.h"
+
+#include <cctype>
+
+#include "engine/core/string_utils.h"
+#include "platform/files.h"
+
+bool MatchesFileMask(const char* pattern, const char* name) {
+    if (*pattern == '\0') {
+        return *name == '\0';
+    }
+    if (*pattern == '*') {
+        for (const char* at = name;; ++at) {
+            if (MatchesFileMask(pattern + 1, at)) {
+                return true;
+            }
+            if (*at == '\0') {
+                return false;
+            }
+        }
+    }
+    if (*name == '\0') {
+        return false;
+    }
+    if (*pattern != '?' &&
+        std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name))) {
+        return false;
+    }
+    return MatchesFileMask(pattern + 1, name + 1);
+}
+
+std::vector<SoundFileEntry> ListSoundFiles(const char* mask) {
+    std::string folder(mask == nullptr ? "" : mask);
+    std::string pattern = folder;
+    const size_t cut = folder.find_last_of("\\/");
+    if (cut == std::string::npos) {
+        folder.clear();
+    } else {
+        pattern = folder.substr(cut + 1);
+        folder = folder.substr(0, cut);
+    }
+    std::vector<SoundFileEntry> found;
+    std::vector<platform::DirectoryEntry> entries;
+    if (!platform::GameFiles().List(folder.empty() ? "." : folder, entries)) {
+        return found;
+    }
+    for (const platform::DirectoryEntry& entry : entries) {
+        if (entry.isDirectory || !MatchesFileMask(pattern.c_str(), entry.name.c_str())) {
+            continue;
+        }
+        char title[256];
+        ExtractFileTitle(entry.name.c_str(), title, sizeof title);
+        std::string name(title);
+        for (char& c : name) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        found.push_back({name, folder.empty() ? entry.name : folder + "\\" + entry.name});
+    }
+    return found;
+}
