@@ -1,27 +1,20 @@
 #include "game/rules/define_table.h"
 
-#include <cstring>
-
-#include "engine/core/name_hash.h"
+#include "engine/core/script_symbol.h"
 
 void DPDefineTable::Add(const char* name, int32_t value) {
-    Symbol symbol{};
-    std::strncpy(symbol.name, name ? name : "", kNameSize - 1);
-    symbol.hash = NameHash(symbol.name);
-    symbol.value = value;
-    symbols_.push_back(symbol);
+    ScriptSymbol::AddSymbol(name ? name : "", value, &symbols_);
 }
 
 int DPDefineTable::Find(const char* name, int32_t* value) const {
-    if (!name)
+    const ScriptSymbol* symbol = ScriptSymbol::FindSymbol(symbols_, name);
+    if (!symbol)
         return 0;
-    const uint32_t hash = NameHash(name);
-    for (const Symbol& symbol : symbols_) {
-        if (symbol.hash == hash && std::strcmp(symbol.name, name) == 0) {
-            if (value)
-                *value = symbol.value;
-            return 1;
-        }
-    }
-    return 0;
+    if (value)
+        *value = symbol->QueryValue();
+    return 1;
+}
+
+void DPDefineTable::Clear() {
+    ScriptSymbol::DeleteSymbols(&symbols_);
 }

@@ -37,6 +37,17 @@ void GameFolderIncludes::ReleaseScript(ParseBuffer* input) {
     }
 }
 
+ERRORSTATUS LibraryIncludes::RequestScript(const char* name, ParseBuffer* input) {
+    if (!library_ || !name || !input || LeavesGameFolder(name))
+        return ERRORSTATUS_FAILED;
+    return input->GetBufferFromLibrary(library_, name);
+}
+
+void LibraryIncludes::ReleaseScript(ParseBuffer* input) {
+    if (library_ && input && (input->QueryFlags() & ParseBuffer::kFromLibrary))
+        input->ReleaseBufferToLibrary(library_);
+}
+
 int LeavesGameFolder(const char* name) {
     if (!name || !*name)
         return 0;

@@ -7,6 +7,7 @@
 #include "engine/core/disk_data.h"
 #include "engine/core/error_status.h"
 
+class Library;
 class ParseBuffer;
 
 class RuleIncludeSource {
@@ -33,6 +34,20 @@ private:
     };
     DiskData disk_;
     std::vector<Lent> lent_;
+};
+
+// Scripts taken from a resource library's entries by entry name; the files of a folder can be
+// registered in it as plain-file entries named by their upper-case file names.
+class LibraryIncludes : public RuleIncludeSource {
+public:
+    explicit LibraryIncludes(Library* library = nullptr) : library_(library) {}
+    void SetLibrary(Library* library) { library_ = library; }
+    Library* QueryLibrary() const { return library_; }
+    ERRORSTATUS RequestScript(const char* name, ParseBuffer* input) override;
+    void ReleaseScript(ParseBuffer* input) override;
+
+private:
+    Library* library_;
 };
 
 // 1 when a name from data would reach outside the game folder: an absolute path, a drive, or a

@@ -4,8 +4,11 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/disk_data.h"
+#include "engine/core/library.h"
+#include "engine/core/library_format.h"
 #include "engine/core/parse_buffer.h"
 #include "game/rules/define_table.h"
+#include "game/rules/rule_include.h"
 #include "game/rules/rule_parser.h"
 #include "game/rules/rule_scanner.h"
 #include "game/rules/script_error.h"
@@ -27,7 +30,22 @@ std::string UpperCase(const char* text) {
     return upper;
 }
 
+LibraryIncludes& IncludeLibrary() {
+    static LibraryIncludes includes;
+    return includes;
+}
+
 } // namespace
+
+void DPSetIncludeLibrary(Library* library) {
+    IncludeLibrary().SetLibrary(library);
+    DPSetIncludeSource(library ? &IncludeLibrary() : nullptr);
+}
+
+void DPRegisterIncludeFiles(const char* pathMask) {
+    if (Library* library = IncludeLibrary().QueryLibrary())
+        library->RegisterDirectory(pathMask, Library::kUpperCase | Library::kAsFile, kTypeAll);
+}
 
 void DPInitParser() {
     RuleScanner& scanner = DPScanner();

@@ -13,6 +13,7 @@ class RuleRecord;
 class RuleRecordFactory;
 class RuleIncludeSource;
 class NumberList;
+class Library;
 class DPDefineTable;
 
 inline constexpr int32_t kParseAccepted = 0;
@@ -41,6 +42,11 @@ void DPIncludeScript(const char* name);
 // is reported as not found; without an include source every include fails.
 void DPSetRecordFactory(RuleRecordFactory* factory);
 void DPSetIncludeSource(RuleIncludeSource* source);
+
+// Takes includes from a resource library's entries (null: no includes), and registers the files
+// matching a mask in it as plain-file entries under their upper-case names.
+void DPSetIncludeLibrary(Library* library);
+void DPRegisterIncludeFiles(const char* pathMask);
 
 RuleRecord* DPQueryCurrentRecord(RuleKind kind);
 NumberList& DPQueryNumberList();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/library.h"
 #include "game/rules/recording_factory.h"
 #include "game/rules/rule_include.h"
 #include "game/rules/stat_name.h"
@@ -229,6 +230,20 @@ TEST_F(RuleParserTest, ErrorsInsideAnIncludeNameTheIncludeAndItsLine) {
                   "**** Script Error **** : Data\\Inline.rules (L:4 C:8) - Unable to find integer ship type stat "
                   "named Bogus"}));
     EXPECT_EQ(Describe(factory_), (std::vector<std::string>{"SHIP Inside -1", "  S2 4", "SHIP Outside -1"}));
+}
+
+TEST_F(RuleParserTest, IncludesComeFromTheIncludeLibraryByEntryName) {
+    dir_.Write("Data/Lib/Outer.h", "SHIP Outer\n HitPoints 1\nENDSHIP\n#include \"inner.h\"\n");
+    dir_.Write("Data/Lib/Inner.h", "SHIP Inner\n HitPoints 2\nENDSHIP\n");
+    Library library;
+    DPSetIncludeLibrary(&library);
+    DPRegisterIncludeFiles("Data\\Lib\\*.h");
+    LoadText("#include \"Outer.h\"\n#include \"Absent.h\"\nSHIP Last\n HitPoints 3\nENDSHIP\n");
+    DPSetIncludeLibrary(nullptr);
+    EXPECT_EQ(Describe(factory_), (std::vector<std::string>{"SHIP Outer -1", "  S2 1", "SHIP Inner -1", "  S2 2",
+                                                            "SHIP Last -1", "  S2 3"}));
+    EXPECT_TRUE(log_.Contains("Error!  Unable to find script: ABSENT.H")) << log_.Text();
+    EXPECT_EQ(ScriptErrors(log_), std::vector<std::string>{});
 }
 
 TEST_F(RuleParserTest, MissingCyclicAndTooDeepIncludesAreRefusedAndParsingGoesOn) {
