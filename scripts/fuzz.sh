@@ -22,7 +22,7 @@ for target in "$PWD/$build"/fuzz/fuzz_*; do
     mkdir -p "$corpus"
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
     echo "== $name for ${seconds}s"
-    if ! (cd "$build" && "$OLDPWD/$target" -max_total_time="$seconds" -rss_limit_mb=4096 "corpus/$name" 2>"fuzz-$name.log"); then
+    if ! (cd "$build" && "$target" -max_total_time="$seconds" -rss_limit_mb=4096 "corpus/$name" 2>"fuzz-$name.log"); then
         echo "   finding: see $build/fuzz-$name.log"
         status=1
     else
