@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/headless/headless_shell.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_shell.h"
 
 namespace {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SetShell(shell.get());
+    platform::InstallSdlDisplay();
     std::unique_ptr<platform::Display> display = platform::CreateDisplay(backendName.c_str());
     if (!display) {
         std::fprintf(stderr, "orvane: the %s display is not available in this build\n", backendName.c_str());
