@@ -90,6 +90,8 @@ public:
 
     // Called once per idle step of the message loop (the headless backend moves its clock there).
     virtual void Idle() {}
+    // The title of the program's window (Windows-1252 text), where the backend has a window.
+    virtual void SetWindowTitle(const char* /*title*/) {}
     // The clock time stamped on events posted without one.
     uint32_t Now() const;
 

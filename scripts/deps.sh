@@ -22,6 +22,8 @@ packages=(
     libcurl4-openssl-dev
     # test tools: a virtual display, media made by tests, fuzzers
     xvfb xauth ffmpeg lame clang
+    # checking the real window under Xvfb: pointer and keys, screenshots
+    xdotool imagemagick
 )
 
 missing=()

@@ -85,6 +85,41 @@ std::string Utf8ToCodePage1252(const char* utf8) {
     return out;
 }
 
+std::string CodePage1252ToUtf8(const char* text) {
+    std::string out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        uint32_t code = *p;
+        if (code >= 0x80 && code < 0xA0) {
+            code = kHighControls[code - 0x80];
+            if (code == 0)
+                continue;
+        }
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return out;
+}
+
+void SdlShell::SetWindowTitle(const char* title) {
+    title_ = CodePage1252ToUtf8(title);
+    titlePending_ = true;
+    // The window may exist already: SDL numbers windows from 1.
+    if (ready_) {
+        if (SDL_Window* window = SDL_GetWindowFromID(1)) {
+            SDL_SetWindowTitle(window, title_.c_str());
+            titlePending_ = false;
+        }
+    }
+}
+
 uint32_t KeyNumberFromSdl(int32_t keycode, int32_t scancode) {
     if (keycode >= SDLK_a && keycode <= SDLK_z)
         return static_cast<uint32_t>('A' + (keycode - SDLK_a));
@@ -255,6 +290,12 @@ void SdlShell::Pump() {
             }
             break;
         case SDL_WINDOWEVENT:
+            if (titlePending_) {
+                if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) {
+                    SDL_SetWindowTitle(window, title_.c_str());
+                    titlePending_ = false;
+                }
+            }
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_FOCUS_LOST:

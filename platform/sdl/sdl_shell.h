@@ -17,6 +17,8 @@ public:
     // False when SDL's event system could not start (the reason is kept for the log).
     bool IsReady() const { return ready_; }
     const std::string& QueryError() const { return error_; }
+    // The display makes the window; the title is given to it when its first event arrives.
+    void SetWindowTitle(const char* title) override;
 
 protected:
     void Pump() override;
@@ -30,10 +32,14 @@ private:
     std::string error_;
     uint32_t wakeEvent_ = 0;
     int16_t lastX_ = 0, lastY_ = 0;
+    std::string title_;
+    bool titlePending_ = false;
 };
 
 // Windows-1252 bytes of a UTF-8 text; characters the code page lacks are left out.
 std::string Utf8ToCodePage1252(const char* utf8);
+// UTF-8 of a Windows-1252 text.
+std::string CodePage1252ToUtf8(const char* text);
 // The key number of an SDL key (keycode and scancode), 0 when the engine has none for it.
 uint32_t KeyNumberFromSdl(int32_t keycode, int32_t scancode);
 

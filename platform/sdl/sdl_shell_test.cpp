@@ -17,6 +17,9 @@ TEST(SdlShell, TextBecomesCodePage1252) {
                                            "x"),
               "x"); // a broken sequence is dropped
     EXPECT_EQ(platform::Utf8ToCodePage1252(nullptr), "");
+    for (const char* text : {"Orvane v.1.03 ", "\xE9t\xE9", "\x80 \x97 \xFF"})
+        EXPECT_EQ(platform::Utf8ToCodePage1252(platform::CodePage1252ToUtf8(text).c_str()), text);
+    EXPECT_EQ(platform::CodePage1252ToUtf8("\x81x"), "x"); // a hole of the code page
 }
 
 TEST(SdlShell, KeysGetTheEngineNumbers) {

@@ -113,6 +113,7 @@ int InitShell(int /*showCommand*/) {
     if (SetDisplayMode(1, shell_state::DisplayWidth(), shell_state::DisplayHeight()) != 0)
         return 1;
     DebugMessage("Now Fullscreen");
+    platform::CurrentShell()->SetWindowTitle(shell_state::WindowTitle());
 
     const char* book = shell_state::ScreenDepth() == 16 ? "DefaultCursors16" : "DefaultCursors8";
     if (Get().spriteCursorMode == 1) {
