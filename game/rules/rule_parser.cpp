@@ -209,7 +209,15 @@ bool Parser::Record(RuleKind kind) {
         return false;
     const std::string name = value_.text;
     Take();
-    gCurrent[static_cast<int32_t>(kind)] = AddRecord(kind, name.c_str(), id);
+    if (id < 0) {
+        // Ids index the type tables; a negative one can only reach outside them.
+        char message[kElementMessageSize];
+        std::snprintf(message, sizeof(message), "Negative id %d refused for %s", static_cast<int>(id), name.c_str());
+        DPScriptError(message);
+        gCurrent[static_cast<int32_t>(kind)] = nullptr;
+    } else {
+        gCurrent[static_cast<int32_t>(kind)] = AddRecord(kind, name.c_str(), id);
+    }
 
     for (bool first = true;; first = false) {
         const DPToken token = Peek();
@@ -402,8 +410,10 @@ void Parser::IntegerElement(RuleKind kind, const std::string& name, Item list) {
     const KindInfo& info = kKinds[static_cast<int32_t>(kind)];
     const DPStatName* stat = DPFindStat(DPQueryStatList(kind), name.c_str());
     RuleRecord* record = gCurrent[static_cast<int32_t>(kind)];
+    if (!record)
+        return; // no record to fill: the header said why, or no factory is set
     int32_t failed = 1;
-    if (stat && record && (stat->QueryValueType() == kStatSigned || stat->QueryValueType() == kStatUnsigned)) {
+    if (stat && (stat->QueryValueType() == kStatSigned || stat->QueryValueType() == kStatUnsigned)) {
         if (list.count < 1) {
             // Every value was lost to a full list or an empty run: nothing to hand over.
             ReportWithName("No values left for stat named %s", name);
@@ -423,8 +433,10 @@ void Parser::RealElement(RuleKind kind, const std::string& name, Item list) {
     const KindInfo& info = kKinds[static_cast<int32_t>(kind)];
     const DPStatName* stat = DPFindStat(DPQueryStatList(kind), name.c_str());
     RuleRecord* record = gCurrent[static_cast<int32_t>(kind)];
+    if (!record)
+        return;
     int32_t failed = 1;
-    if (stat && record) {
+    if (stat) {
         if (list.count < 1) {
             ReportWithName("No values left for stat named %s", name);
             return;
@@ -439,8 +451,10 @@ void Parser::TextElement(RuleKind kind, const std::string& name, const std::stri
     const KindInfo& info = kKinds[static_cast<int32_t>(kind)];
     const DPStatName* stat = DPFindStat(DPQueryStatList(kind), name.c_str());
     RuleRecord* record = gCurrent[static_cast<int32_t>(kind)];
+    if (!record)
+        return;
     int32_t failed = 1;
-    if (stat && record)
+    if (stat)
         failed = record->SetTextStat(stat->QueryFieldCode(), text.c_str());
     if (failed)
         ReportWithName(info.textMessage, name);

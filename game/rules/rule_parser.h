@@ -38,8 +38,9 @@ void DPLoadDefinitionFiles(const char* pathPattern);
 // Reads the named script in place of the directive; logs and goes on when it cannot.
 void DPIncludeScript(const char* name);
 
-// Where records are made and includes come from; neither is owned. Without a factory every stat
-// is reported as not found; without an include source every include fails.
+// Where records are made and includes come from; neither is owned. Without a factory, or when it
+// makes no record, the definition's stats are read and dropped; without an include source every
+// include fails.
 void DPSetRecordFactory(RuleRecordFactory* factory);
 void DPSetIncludeSource(RuleIncludeSource* source);
 

@@ -169,6 +169,8 @@ TEST_F(RuleParserTest, EachErrorIsReportedWithItsLineAndColumn) {
          {"SHIP A -1"}},
         {"EmptyRecord", {"2 C:8) - parse error, expecting `STRING' or `QM_MODEL'"}, {"SHIP A -1"}},
         {"Redefined", {"2 C:10) - parse error, expecting `STRING'"}, {}},
+        {"EmptyList", {"3 C:8) - No values left for stat named HitPoints"}, {"SHIP A -1"}},
+        {"NegativeId", {"1 C:15) - Negative id -1 refused for Broken"}, {"TECH Fine 0", "  U4 6"}},
         {"IncludeEscape",
          {"1 C:28) - Include refused, its path leaves the game folder: ..\\..\\ETC\\PASSWD"},
          {"SHIP A -1", "  S2 1"}},

@@ -17,7 +17,8 @@ public:
 };
 
 // Creates the record of one definition. Each returns the new record (owned by the factory), or
-// null when it could not make one; the definition's stats are then skipped with a message.
+// null when it could not make one (after logging why); the definition's stats are then dropped.
+// Ids are never negative: the parser refuses such a header.
 class RuleRecordFactory {
 public:
     virtual ~RuleRecordFactory() = default;
