@@ -181,6 +181,39 @@ Result BlitDepthRamp(const uint8_t* sprite, const BookView& book, int32_t x, int
     return Walk<Format8, false>(sprite, book, x, y, both, view, painter);
 }
 
+Result BlitTextured(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags,
+                    const ClipBox& box, const PixelView& view, const DrawColors& colors, const Pattern& pattern) {
+    const uint16_t type = QuerySpriteHeader(sprite).type;
+    if (pattern.width <= 0 || pattern.height <= 0 || pattern.left < 0 || pattern.top < 0 ||
+        pattern.left + pattern.width > pattern.view.width || pattern.top + pattern.height > pattern.view.height ||
+        !pattern.view.pixels)
+        return kNotDrawn;
+    PatternFill painter;
+    painter.pattern = &pattern.view;
+    painter.left = pattern.left;
+    painter.top = pattern.top;
+    painter.width = pattern.width;
+    painter.height = pattern.height;
+    painter.colPhase = pattern.colPhase;
+    painter.row = pattern.rowPhase;
+    painter.x = x;
+    painter.depth = view.depth;
+    painter.table = book.palette16;
+    painter.highlightPixel = colors.drawPixel;
+    painter.highlightIndex = colors.drawIndex;
+    painter.highlight = (flags & kDrawHighlight) != 0;
+    if (type == kType8N) {
+        if (view.depth != 16 || pattern.view.depth != 16)
+            return kNotDrawn;
+        return Walk<Format10, false>(sprite, book, x, y, box, view, painter);
+    }
+    if (type != kType256Uncompressed || pattern.view.depth != 8)
+        return kNotDrawn;
+    if (view.depth != 8 && (view.depth != 16 || !book.palette16))
+        return kNotDrawn;
+    return Walk<Format6, false>(sprite, book, x, y, box, view, painter);
+}
+
 namespace {
 
 template <class Format> int PixelSetIn(const uint8_t* sprite, uint32_t bookFlags, int32_t px, int32_t py) {

@@ -51,6 +51,18 @@ Result BlitMirrored(const uint8_t* sprite, const BookView& book, int32_t x, int3
 Result BlitDepthRamp(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags, uint16_t base,
                      const ClipBox& box, const PixelView& view, const PixelView& depth, const DrawColors& colors);
 
+// A tiled rectangle of a pattern view and where the tiling starts (see sprite_painters.h).
+struct Pattern {
+    PixelView view;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    int32_t colPhase = 0, rowPhase = 0; // within the rectangle, 0 <= phase < size
+};
+// Type-6 sprites on 8-bit canvases (8-bit pattern) or 16-bit canvases (8-bit pattern through the
+// book's palette); 8N sprites on 16-bit canvases (16-bit pattern). The rectangle must lie inside
+// the pattern view.
+Result BlitTextured(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags,
+                    const ClipBox& box, const PixelView& view, const DrawColors& colors, const Pattern& pattern);
+
 // 1 when the sprite has an opaque pixel (literal or one-colour run) at (px, py) from its top-left.
 int IsPixelSet(const uint8_t* sprite, const BookView& book, int32_t px, int32_t py);
 

@@ -102,6 +102,16 @@ public:
     int DrawSpriteMirrored(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags);
     int DrawSpriteDepthTested(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, uint16_t depthBase,
                               int32_t shift = 0);
+    // Writes `value` over the sprite's shape instead of its colours (the target is then a depth
+    // canvas); the value changes row by row with draw flags 0x20 and 0x40.
+    int DrawSpriteDepthMap(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, uint16_t value,
+                           int32_t shift = 0);
+    // The shape filled with a tiled pattern: the rectangle (sourceX, sourceY, sourceWidth,
+    // sourceHeight) of an 8-bit pattern canvas, tiled from (originX, originY); books of format 10
+    // on 16-bit canvases take the whole of a 16-bit pattern canvas, tiled from (-originX, -originY).
+    int DrawSpriteTextured(int32_t x, int32_t y, uint16_t book, uint16_t slot, int32_t originX, int32_t originY,
+                           int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, Canvas* pattern,
+                           uint32_t flags);
     void TileSprite(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t book, uint16_t slot, uint32_t flags);
     int IsPixelSet(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags);
     int QuerySpriteRect(int32_t* x, int32_t* y, int32_t* width, int32_t* height, uint16_t book, uint16_t slot,

@@ -169,6 +169,75 @@ int SpriteManager::DrawSpriteDepthTested(int32_t x, int32_t y, uint16_t book, ui
     return 1;
 }
 
+int SpriteManager::DrawSpriteDepthMap(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags,
+                                      uint16_t value, int32_t shift) {
+    if (slot != kNone && slot >= kSlotLimit)
+        return 0;
+    const uint8_t* sprite = PrepareSprite(book, slot, false);
+    DrawSetup setup;
+    if (!sprite || !Setup(book, &setup))
+        return 0;
+    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
+        return 0;
+    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    const uint16_t type = QuerySpriteHeader(sprite).type;
+    // Books with depth tags are written by the tag writers, which this manager does not have.
+    if ((setup.book.flags & kBookDepthTags) || (type != kType16Uncompressed && type != kType8N)) {
+        ReportUndrawable(book, sprite, setup.view.depth);
+        return 0;
+    }
+    target_->SetPixelColor(value);
+    setup.colors.canvasPixel = value;
+    const auto result = sprite_blit::BlitColored(sprite, setup.book, x, y, flags, ClipToView(setup.view, nullptr),
+                                                 setup.view, setup.colors);
+    return result == sprite_blit::kDrawn ? 1 : 0;
+}
+
+int SpriteManager::DrawSpriteTextured(int32_t x, int32_t y, uint16_t book, uint16_t slot, int32_t originX,
+                                      int32_t originY, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+                                      int32_t sourceHeight, Canvas* pattern, uint32_t flags) {
+    const uint8_t* sprite = PrepareSprite(book, slot, false);
+    DrawSetup setup;
+    sprite_blit::Pattern tiles;
+    if (!sprite || !Setup(book, &setup))
+        return 0;
+    if (!TargetView(pattern, &tiles.view)) {
+        SPRMAN_ASSERT();
+        return 0;
+    }
+    const SpriteHeader header = QuerySpriteHeader(sprite);
+    sprite_placement::ApplyHotSpot(header, flags, &x, &y);
+    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    if (x >= setup.view.width || y >= setup.view.height || x <= -header.width || y <= -header.height)
+        return 0;
+    auto wrap = [](int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); };
+    if (setup.book.format == kType8N && setup.view.depth != 8) {
+        // The whole pattern canvas, its phase counted from the origin added to the position.
+        tiles.width = tiles.view.width;
+        tiles.height = tiles.view.height;
+        if (tiles.width <= 0 || tiles.height <= 0)
+            return 0;
+        tiles.colPhase = wrap(int64_t(x) + originX, tiles.width);
+        tiles.rowPhase = wrap(int64_t(y) + originY, tiles.height);
+    } else {
+        tiles.left = sourceX;
+        tiles.top = sourceY;
+        tiles.width = sourceWidth;
+        tiles.height = sourceHeight;
+        if (sourceWidth <= 0 || sourceHeight <= 0)
+            return 0;
+        tiles.colPhase = wrap(int64_t(x) - originX, sourceWidth);
+        tiles.rowPhase = wrap(int64_t(y) - originY, sourceHeight);
+    }
+    const auto result = sprite_blit::BlitTextured(sprite, setup.book, x, y, flags, ClipToView(setup.view, nullptr),
+                                                  setup.view, setup.colors, tiles);
+    if (result != sprite_blit::kDrawn) {
+        ReportUndrawable(book, sprite, setup.view.depth);
+        return 0;
+    }
+    return 1;
+}
+
 void SpriteManager::TileSprite(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t book, uint16_t slot,
                                uint32_t flags) {
     uint16_t w = 0, h = 0;

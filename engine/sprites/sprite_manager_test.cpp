@@ -420,6 +420,88 @@ TEST_F(SpriteManagerTest, DrawColoursAndHighlightRuns) {
     EXPECT_EQ(Pixels(canvas), (std::vector<uint32_t>{0x001F, 0x0841, 7, 7}));
 }
 
+TEST_F(SpriteManagerTest, PatternFillsTileTheSourceRectangleFromTheOrigin) {
+    // Pattern pixel (px, py) holds 10 * py + px + 1.
+    Canvas pattern8(8, 6, 1, Canvas::kOwnBuffer | Canvas::kDepth8 | Canvas::kTopDown);
+    Canvas pattern16(8, 6, 1, Canvas::kOwnBuffer | Canvas::kDepth16 | Canvas::kTopDown);
+    for (int py = 0; py < 6; ++py) {
+        for (int px = 0; px < 8; ++px) {
+            pattern8.QueryRowAddress(py)[px] = static_cast<uint8_t>(10 * py + px + 1);
+            pattern16.QueryRowAddress(py)[2 * px] = static_cast<uint8_t>(10 * py + px + 1);
+            pattern16.QueryRowAddress(py)[2 * px + 1] = 0;
+        }
+    }
+    Picture picture(7, 5);
+    for (int r = 0; r < 5; ++r)
+        for (int k = 0; k < 7; ++k)
+            picture.At(k, r) = {k == 3 && r == 2 ? Cell::kClear : Cell::kOpaque, static_cast<uint16_t>(k < 4 ? 9 : k),
+                                0, 0};
+    const std::vector<uint16_t> palette = GreyPalette();
+    struct Case {
+        const char* what;
+        uint32_t format;
+        int depth;
+        int32_t x, y;
+    } cases[] = {
+        {"8-bit", kType256Uncompressed, 8, 3, 2},
+        {"8-bit across the left and top edges", kType256Uncompressed, 8, -2, -3},
+        {"16-bit through the palette", kType256Uncompressed, 16, 9, 4},
+        {"8N from the whole pattern", kType8N, 16, 2, 1},
+        {"8N across the right edge", kType8N, 16, 10, 9},
+    };
+    for (const Case& c : cases) {
+        SpriteManager manager;
+        const uint16_t book = Load(manager, "Pattern", Block(c.format, 0, {picture}, palette));
+        Canvas canvas(16, 12, 1, Canvas::kOwnBuffer | DepthFlag(c.depth));
+        canvas.FillValue(0);
+        manager.AssociateCanvas(&canvas);
+        const bool whole = c.format == kType8N;
+        // Source rectangle (1, 2, 3 x 4) tiled from origin (5, 7); 8N: all 8 x 6 from -(5, 7).
+        ASSERT_EQ(manager.DrawSpriteTextured(c.x, c.y, book, 0, 5, 7, 1, 2, 3, 4, whole ? &pattern16 : &pattern8, 0), 1)
+            << c.what;
+        const int sw = whole ? 8 : 3, sh = whole ? 6 : 4, sx = whole ? 0 : 1, sy = whole ? 0 : 2;
+        const int colPhase = whole ? ((c.x + 5) % sw + sw) % sw : ((c.x - 5) % sw + sw) % sw;
+        const int rowPhase = whole ? ((c.y + 7) % sh + sh) % sh : ((c.y - 7) % sh + sh) % sh;
+        for (int cy = 0; cy < 12; ++cy) {
+            for (int cx = 0; cx < 16; ++cx) {
+                const int k = cx - c.x, r = cy - c.y;
+                uint32_t expected = 0;
+                if (k >= 0 && k < 7 && r >= 0 && r < 5 && !(k == 3 && r == 2)) {
+                    const uint32_t index = 10 * (sy + (rowPhase + r) % sh) + sx + (colPhase + k) % sw + 1;
+                    expected = c.depth == 8 || whole ? index : PixelFormat16::Rgb565().FileToDisplay(palette[index]);
+                }
+                ASSERT_EQ(Raw(canvas, cx, cy), expected) << c.what << " at " << cx << "," << cy;
+            }
+        }
+    }
+}
+
+TEST_F(SpriteManagerTest, DepthMapsWriteTheValueOverTheShape) {
+    struct Case {
+        uint32_t format, flags;
+        uint32_t drawFlags;
+        std::vector<uint32_t> rows; // the value in each row; empty: nothing written
+    } cases[] = {
+        {kType16Uncompressed, kBook16Bit, 0, {300, 300, 300}},
+        {kType8N, 0, kDrawColorRamp, {299, 300, 301}},
+        {kType8N, kBookDepthTags, 0, {}},
+        {kType256Uncompressed, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SpriteManager manager;
+        Picture picture = Solid(2, 3, 0, 1, 0x100);
+        const uint16_t book = Load(manager, "Depth", Block(c.format, c.flags, {picture}));
+        Canvas canvas(4, 3, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+        canvas.FillValue(7);
+        manager.AssociateCanvas(&canvas);
+        EXPECT_EQ(manager.DrawSpriteDepthMap(1, 0, book, 0, c.drawFlags, 300), c.rows.empty() ? 0 : 1) << c.format;
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(Raw(canvas, 0, r), 7u);
+            EXPECT_EQ(Raw(canvas, 2, r), c.rows.empty() ? 7u : c.rows[r]) << c.format << " row " << r;
+        }
+    }
+}
+
 Palette* CopyPalette(const Palette* source, const char*, MemManager*) {
     Palette* copy = new Palette();
     copy->CopyPaletteColors(source);

@@ -209,4 +209,57 @@ struct DepthRamp16 {
     template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
 };
 
+// The shape filled with a tiled rectangle of a pattern canvas: sprite pixel (column c, row r)
+// takes pattern pixel (left + (colPhase + c - x) mod width, top + (rowPhase + r) mod height).
+// 8-bit patterns go to 8-bit canvases as they are and to 16-bit ones through a palette table;
+// 16-bit patterns are copied. One-colour runs are filled like literals.
+struct PatternFill {
+    const PixelView* pattern = nullptr;
+    int32_t left = 0, top = 0, width = 1, height = 1;
+    int32_t colPhase = 0; // pattern column of the sprite's first column, within the rectangle
+    int32_t row = 0;      // pattern row of the current sprite row, within the rectangle
+    int32_t x = 0;        // canvas column of the sprite's first column
+    int32_t depth = 8;    // of the target
+    const uint16_t* table = nullptr;
+    uint16_t highlightPixel = 0;
+    uint8_t highlightIndex = 0;
+    bool highlight = false;
+
+    void NextRow() {
+        if (++row >= height)
+            row = 0;
+    }
+    void Paint(uint8_t* dst, int32_t col, uint32_t n) {
+        const uint8_t* src = pattern->Row(top + row);
+        int32_t p = (colPhase + (col - x)) % width;
+        for (uint32_t i = 0; i < n; ++i, ++col) {
+            if (pattern->depth == 8) {
+                const uint8_t index = src[left + p];
+                if (depth == 8)
+                    dst[col] = index;
+                else
+                    Put16(dst, col, table[index]);
+            } else {
+                Put16(dst, col, Get16(src, left + p));
+            }
+            if (++p == width)
+                p = 0;
+        }
+    }
+    void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t*) { Paint(row, col, n); }
+    void Highlight(uint8_t* row, int32_t col, uint32_t n) {
+        if (!highlight)
+            return;
+        if (depth == 8)
+            std::memset(row + col, highlightIndex, n);
+        else
+            Fill16(row, col, n, highlightPixel);
+    }
+    template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t*) {
+        static_assert(kStep > 0, "patterns are not mirrored");
+        Paint(row, col, n);
+    }
+    template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
+};
+
 } // namespace sprite_paint
