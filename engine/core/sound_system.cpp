@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sound_file_list.h"
 #include "engine/core/string_utils.h"
+#include "engine/core/video_window.h"
 #include "platform/files.h"
 
 namespace {
@@ -46,6 +47,7 @@ SoundSystem::SoundSystem(void* window, uint32_t rate) {
     eventPlayer_ = std::make_unique<MP3Player>(output);
     RegisterSounds();
     SortSounds();
+    SetBinkSoundSystem(mixer_.get());
     effectVolume_ = mixer_->QueryMasterVolume();
     WriteDefaultPlayList();
 }
@@ -57,6 +59,7 @@ SoundSystem::~SoundSystem() {
     // The players feed the mixer's output, so they go first.
     musicPlayer_.reset();
     eventPlayer_.reset();
+    SetBinkSoundSystem(nullptr);
     mixer_->Shutdown();
     mixer_.reset();
 }

@@ -1,0 +1,213 @@
+#include "engine/core/video_window.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/digi_mix.h"
+#include "engine/core/string_utils.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+
+namespace {
+std::atomic<VideoWindow::DisplayModeHook> displayModeHook{nullptr};
+std::atomic<platform::AudioMixer*> movieSound{nullptr};
+} // namespace
+
+void SetBinkSoundSystem(DigiMix* mixer) {
+    platform::Audio* audio = mixer != nullptr ? mixer->QueryDirectSound() : nullptr;
+    movieSound = audio != nullptr ? &audio->Mixer() : nullptr;
+}
+
+void VideoWindow::SetDisplayModeHook(DisplayModeHook hook) {
+    displayModeHook = hook;
+}
+
+bool VideoWindow::ChooseCopyFormat(uint32_t depth, uint32_t redBits, uint32_t greenBits,
+                                   platform::VideoPixelFormat& format) {
+    if (depth == 32) {
+        format = platform::VideoPixelFormat::kArgb8888;
+    } else if (redBits == 5 && greenBits == 5) {
+        format = platform::VideoPixelFormat::kRgb555;
+    } else if (redBits == 5 && greenBits == 6) {
+        format = platform::VideoPixelFormat::kRgb565;
+    } else if (redBits == 6 && greenBits == 5) {
+        format = platform::VideoPixelFormat::kRgb655;
+    } else {
+        ENGINE_ASSERT();
+        return false;
+    }
+    return true;
+}
+
+VideoWindow::VideoWindow(uint32_t width, uint32_t height, uint32_t depth, uint32_t redBits, uint32_t greenBits)
+    : width_(width), height_(height) {
+    formatKnown_ = ChooseCopyFormat(depth, redBits, greenBits, format_);
+    bytesPerPixel_ = format_ == platform::VideoPixelFormat::kArgb8888 ? 4 : 2;
+    pitch_ = static_cast<int32_t>(width_ * bytesPerPixel_);
+    frame_.assign(static_cast<size_t>(pitch_) * height_, 0);
+}
+
+VideoWindow::~VideoWindow() {
+    if (closed_ == 0) {
+        Close();
+    }
+}
+
+void VideoWindow::SetScreenPosition(int16_t x, int16_t y) {
+    screenX_ = x;
+    screenY_ = y;
+}
+
+int VideoWindow::Open(const char* path, uint32_t frameRate, int loop, int fullScreen) {
+    movieX_ = screenX_;
+    movieY_ = screenY_;
+    if (movie_) {
+        return 1;
+    }
+    loop_ = loop;
+    SafeStrNCpy(fileName_, path == nullptr ? "" : path, sizeof fileName_);
+    frameRate_ = frameRate;
+    std::filesystem::path real;
+    if (path == nullptr || !platform::GameFiles().Resolve(path, real)) {
+        DebugErrorF("Unable to open movie %s", fileName_);
+        return 1;
+    }
+    movie_ = platform::Video::Open(real, frameRate, movieSound.load());
+    if (!movie_) {
+        DebugErrorF("Unable to open movie %s", fileName_);
+        return 1;
+    }
+    summary_ = movie_->Summary();
+    if (fullScreen) {
+        DisplayModeHook hook = displayModeHook.load();
+        if (hook == nullptr || hook(1, kMovieWidth, kMovieHeight) != 0) {
+            screenX_ = screenY_ = 0;
+        }
+        movieX_ = static_cast<int16_t>((static_cast<int32_t>(kMovieWidth) - static_cast<int32_t>(summary_.width)) / 2);
+        movieY_ =
+            static_cast<int16_t>((static_cast<int32_t>(kMovieHeight) - static_cast<int32_t>(summary_.height)) / 2);
+    }
+    std::fill(frame_.begin(), frame_.end(), 0);
+    closed_ = 0;
+    return 0;
+}
+
+void VideoWindow::Close() {
+    loop_ = 0;
+    if (movie_ && closed_ == 0) {
+        movie_.reset();
+        closed_ = 1;
+    }
+}
+
+void VideoWindow::CloseAndRestore() {
+    Close();
+    if (DisplayModeHook hook = displayModeHook.load()) {
+        hook(1, kScreenWidth, kScreenHeight);
+    }
+}
+
+int VideoWindow::IsPlaying(const char* path) const {
+    return movie_ && path != nullptr && std::strcmp(path, fileName_) == 0 ? 1 : 0;
+}
+
+uint32_t VideoWindow::QueryFrameNumber() const {
+    return movie_ ? movie_->FrameNumber() : 0;
+}
+
+uint32_t VideoWindow::QueryFrameCount() const {
+    return movie_ ? movie_->FrameCount() : 0;
+}
+
+void VideoWindow::Rewind() {
+    if (movie_) {
+        movie_->Goto(1);
+    }
+}
+
+void VideoWindow::SkipFrames(int32_t count) {
+    if (!movie_) {
+        return;
+    }
+    const int64_t target = static_cast<int64_t>(movie_->FrameNumber()) + count;
+    if (target < 1 || target > static_cast<int64_t>(movie_->FrameCount()) - 1) {
+        movie_->Goto(1);
+    } else {
+        movie_->Goto(static_cast<uint32_t>(target));
+    }
+}
+
+void VideoWindow::ClearToBlack() {
+    std::fill(frame_.begin(), frame_.end(), 0);
+}
+
+int VideoWindow::Paint() {
+    if (!movie_) {
+        return 0;
+    }
+    bool ended = false;
+    if (movie_->IsFrameDue()) {
+        // The last frame stays up for its own time; the end comes after it.
+        if (movie_->FrameNumber() > movie_->FrameCount()) {
+            if (loop_) {
+                movie_->Goto(1);
+            } else {
+                ended = true;
+            }
+        }
+        if (!ended && movie_->DoFrame()) {
+            if (formatKnown_) {
+                movie_->CopyToBuffer(frame_.data(), pitch_, width_, height_, 0, 0, format_);
+            }
+            movie_->NextFrame();
+        } else if (!ended) {
+            ended = true; // a frame that cannot be decoded ends the movie
+            while (movie_->FrameNumber() <= movie_->FrameCount()) {
+                movie_->NextFrame();
+            }
+        }
+    }
+    if (ended) {
+        DebugMessage("Clearing buffer to black.");
+        ClearToBlack();
+        DebugMessage("Buffer cleared.");
+        if (platform::Shell* shell = platform::CurrentShell()) {
+            shell->PostUser(kMovieEndMessage, 0);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int VideoWindow::CopyToScreen(void* pixels, int32_t pitch, uint32_t width, uint32_t height) const {
+    if (!movie_ || pixels == nullptr) {
+        return 0;
+    }
+    // The frame buffer has the window's size: a larger movie is cut to it, and the copy is cut
+    // to the screen.
+    const int32_t w = static_cast<int32_t>(std::min(summary_.width, width_));
+    const int32_t h = static_cast<int32_t>(std::min(summary_.height, height_));
+    const int32_t left = std::max<int32_t>(0, -movieX_);
+    const int32_t top = std::max<int32_t>(0, -movieY_);
+    const int32_t right = std::min<int32_t>(w, static_cast<int32_t>(width) - movieX_);
+    const int32_t bottom = std::min<int32_t>(h, static_cast<int32_t>(height) - movieY_);
+    if (left >= right || top >= bottom) {
+        return 0;
+    }
+    for (int32_t row = top; row < bottom; ++row) {
+        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<int64_t>(row + movieY_) * pitch +
+                        static_cast<int64_t>(movieX_ + left) * bytesPerPixel_,
+                    frame_.data() + static_cast<size_t>(row) * pitch_ + static_cast<size_t>(left) * bytesPerPixel_,
+                    static_cast<size_t>(right - left) * bytesPerPixel_);
+    }
+    return 1;
+}
+
+int VideoWindow::KeyCallback(uint32_t message, uint32_t value) {
+    if ((message == kKeyEvent && value == kEscape) || message == kRawKeyDown) {
+        Close();
+        return 1;
+    }
+    return 0;
+}
