@@ -21,4 +21,6 @@ public:
 
 private:
     ScriptSymbol* symbols_ = nullptr;
+    // First characters of the defined names: most identifiers are no define and need no hashing.
+    bool firstChars_[256] = {};
 };

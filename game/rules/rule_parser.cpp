@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/debug_log.h"
@@ -242,11 +243,11 @@ bool Parser::Record(RuleKind kind) {
 }
 
 bool Parser::Element(RuleKind kind) {
-    const std::string name = value_.text;
+    const std::string name = std::move(value_.text);
     Take();
     DPToken token = Peek();
     if (token == DPToken::STRING_LITERAL) {
-        const std::string text = value_.text;
+        const std::string text = std::move(value_.text);
         Take();
         TextElement(kind, name, text);
         return true;

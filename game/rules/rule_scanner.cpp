@@ -465,17 +465,12 @@ int32_t RuleScanner::MatchLiteral() const {
                 return kNoMatch;
             i += 2;
         } else {
-            const void* stop = nullptr;
-            // Runs of plain characters in one step.
+            // Runs of plain characters in one step: up to the next quote, or a backslash before it.
             const char* q = p + i;
-            const uint32_t left = available - i;
-            const void* quote = std::memchr(q, '"', left);
-            const void* slash = std::memchr(q, '\\', left);
-            stop = !quote ? slash : (!slash ? quote : (quote < slash ? quote : slash));
-            if (!stop)
-                i = available;
-            else
-                i = static_cast<uint32_t>(static_cast<const char*>(stop) - p);
+            const auto* quote = static_cast<const char*>(std::memchr(q, '"', available - i));
+            const char* runEnd = quote ? quote : p + available;
+            const auto* slash = static_cast<const char*>(std::memchr(q, '\\', static_cast<size_t>(runEnd - q)));
+            i = static_cast<uint32_t>((slash ? slash : runEnd) - p);
         }
     }
 }

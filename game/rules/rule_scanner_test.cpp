@@ -83,6 +83,7 @@ TEST_F(RuleScannerTest, KeywordsIdentifiersAndModes) {
         {"( ) , | + - { } ; . \r x\x01y", {"'('", "')'", "','", "'|'", "'+'", "'-'", "S:x", "S:y"}},
         {"\xC9t\xE9 \x81z", {"S:\xC9t\xE9", "S:z"}},
         {"\"a\\\"b\" \"\" \"two\nlines\"", {"L:a\\\"b", "L:", "L:two\nlines"}},
+        {"\"x\\\\\" \"y\\\ny\" z\"", {"L:x\\\\", "S:y", "S:y", "L: z"}},
         {"typedef struct { int a; } X; Y", {"S:Y"}},
         {"struct Foo { int b; }; Z", {"S:Z"}},
         {"struct{ x } ; W struct(q) { } ; V", {"S:W", "S:V"}},
