@@ -38,6 +38,9 @@ bool SpriteManager::TargetView(const Canvas* canvas, PixelView* view) const {
     if (!canvas || !canvas->QueryPixels() || !canvas->QueryRowTable() || !canvas->QueryWidth() ||
         !canvas->QueryHeight())
         return false;
+    // A surface's pixels are only where they are while it is locked.
+    if (canvas->QuerySurface() && !canvas->QueryLocked())
+        return false;
     view->pixels = canvas->QueryPixels();
     view->rowTable = canvas->QueryRowTable();
     view->pitch = canvas->QueryPitch();

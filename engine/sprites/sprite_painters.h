@@ -91,7 +91,17 @@ struct IndexTo16 {
             Fill16(row, col, n, highlightPixel);
     }
     template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
-        for (uint32_t i = 0; i < n; ++i)
+        uint32_t i = 0;
+        if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
+            // Four looked-up pixels per store.
+            uint8_t* p = row + 2 * col;
+            for (; i + 4 <= n; i += 4, p += 8) {
+                const uint64_t v = uint64_t(table[data[i]]) | uint64_t(table[data[i + 1]]) << 16 |
+                                   uint64_t(table[data[i + 2]]) << 32 | uint64_t(table[data[i + 3]]) << 48;
+                std::memcpy(p, &v, 8);
+            }
+        }
+        for (; i < n; ++i)
             Put16(row, col + kStep * static_cast<int32_t>(i), table[data[i]]);
     }
     template <int kStep> void Alpha(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
