@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" -j "$(nproc)"
 shopt -s nullglob
 status=0
-for target in "$PWD/$build"/fuzz/fuzz_*; do
+for target in "$build"/fuzz/fuzz_*; do
     name=$(basename "$target")
     name=${name#fuzz_}
     [ -n "$filter" ] && [[ "$name" != *"$filter"* ]] && continue
