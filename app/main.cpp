@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/headless/headless_shell.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_shell.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         shell = std::move(sdl);
+        platform::InstallSdlMedia();
     } else {
         std::fprintf(stderr, "orvane: unknown ORVANE_BACKEND '%s' (sdl or headless)\n", backendName.c_str());
         return 2;

@@ -3,11 +3,15 @@
 #include "engine/core/cmd_line_option.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/shell/shell.h"
+#include "engine/core/sound_system.h"
 #include "engine/graphics/canvas.h"
+
+#include <memory>
 
 namespace {
 
 bool g_initialized = false;
+std::unique_ptr<SoundSystem> g_sound;
 uint32_t g_frames = 0;
 
 // The game's own input callback on the root window; the screens that answer input come with
@@ -27,6 +31,8 @@ void GameInitialize() {
     ShellFrameCounter.Init();
     ShellFrameCounter.SetEventMode(0);
     ShellFrameCounter.SetTickRate(100);
+    g_sound = std::make_unique<SoundSystem>(nullptr, 44100);
+    g_sound->LoadPlayList("Orvane");
 }
 
 } // namespace
@@ -52,6 +58,10 @@ void GameIdle() {
     ShellFrameCounter.Reset();
     ShellFrameEvent.Reset();
     ++g_frames;
+    if (g_sound) {
+        g_sound->Update();
+        g_sound->FadeMusic();
+    }
     Canvas* canvas = QueryMainCanvas();
     if (!canvas || !MWinQueryScreenChanged())
         return;
@@ -67,6 +77,7 @@ void GameIdle() {
 void GameUninitialize() {
     DebugMessage("GameUninitialize start");
     ShellRootWindow.SetMessageCallback(nullptr);
+    g_sound.reset();
     DebugMessage("GameUninitialize end");
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/ffmpeg_video.h"
+
 namespace platform {
 
 namespace {
@@ -61,6 +63,13 @@ private:
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice() {
     return std::make_unique<SdlAudioDevice>();
+}
+
+void InstallSdlMedia() {
+    SetAudioDeviceFactory(CreateSdlAudioDevice);
+    SetMidiSynthFactory(CreateFluidMidiSynth);
+    SetMusicDecoderFactory(CreateMpg123Decoder);
+    SetVideoDecoderFactory(CreateFfmpegVideoDecoder);
 }
 
 } // namespace platform

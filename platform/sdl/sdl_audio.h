@@ -18,5 +18,7 @@ std::unique_ptr<MidiSynth> CreateFluidMidiSynth();
 std::unique_ptr<MusicDecoder> CreateMpg123Decoder();
 // The sound font the synthesizer loads, or an empty path.
 const char* DefaultSoundFont();
+// Installs the four media factories above and FFmpeg's movie decoder, each for its own service.
+void InstallSdlMedia();
 
 } // namespace platform

@@ -1,0 +1,150 @@
+// sfxgen: synthesises the default data set's sounds as WAVE files (44100 Hz, 16-bit stereo, the
+// mixer's own format, so they load without conversion).
+//   sfxgen <output folder> <name>...    writes <folder>/<name>.wav for each known name
+// Known names: click5, beep1, alert, Theme, Calm (the last two are music, encoded to MP3 later).
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+    explicit Stereo(double seconds) : left(static_cast<size_t>(seconds * kRate)), right(left.size()) {}
+};
+
+void Tone(Stereo& out, double start, double length, double frequency, double level, double pan = 0.0) {
+    const size_t first = static_cast<size_t>(start * kRate);
+    const size_t count = static_cast<size_t>(length * kRate);
+    for (size_t i = 0; i < count && first + i < out.left.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double attack = std::min(1.0, t / 0.01);
+        const double decay = std::exp(-3.0 * t / length);
+        const double v =
+            level * attack * decay * (std::sin(2 * kPi * frequency * t) + 0.3 * std::sin(4 * kPi * frequency * t));
+        out.left[first + i] += static_cast<float>(v * (1.0 - std::max(0.0, pan)));
+        out.right[first + i] += static_cast<float>(v * (1.0 + std::min(0.0, pan)));
+    }
+}
+
+Stereo Click() {
+    Stereo out(0.03);
+    uint32_t seed = 5;
+    for (size_t i = 0; i < out.left.size(); ++i) {
+        seed = seed * 214013 + 2531011;
+        const double noise = static_cast<double>((seed >> 16) & 0x7FFF) / 16384.0 - 1.0;
+        const double v = 0.6 * std::exp(-static_cast<double>(i) / 180.0) * noise +
+                         0.3 * std::exp(-static_cast<double>(i) / 400.0) * std::sin(2 * kPi * 2200.0 * i / kRate);
+        out.left[i] = out.right[i] = static_cast<float>(v);
+    }
+    return out;
+}
+
+Stereo Beep() {
+    Stereo out(0.15);
+    Tone(out, 0, 0.15, 880, 0.4);
+    return out;
+}
+
+Stereo Alert() {
+    Stereo out(0.6);
+    for (int i = 0; i < 4; ++i) {
+        Tone(out, i * 0.15, 0.14, i % 2 == 0 ? 988 : 740, 0.35);
+    }
+    return out;
+}
+
+// A slow arpeggio over a four-chord loop.
+Stereo Music(double seconds, const std::vector<std::vector<double>>& chords, double step) {
+    Stereo out(seconds);
+    int n = 0;
+    for (double t = 0; t + step < seconds; t += step, ++n) {
+        const auto& chord = chords[static_cast<size_t>(t / (step * 8)) % chords.size()];
+        const double note = chord[static_cast<size_t>(n) % chord.size()];
+        Tone(out, t, step * 3, note, 0.18, (n % 3 - 1) * 0.4);
+        if (n % 8 == 0) {
+            Tone(out, t, step * 8, chord[0] / 2, 0.22);
+        }
+    }
+    return out;
+}
+
+bool WriteWave(const std::string& path, const Stereo& sound) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+        }
+    };
+    const uint32_t data = static_cast<uint32_t>(sound.left.size() * 4);
+    std::fputs("RIFF", file);
+    put(36 + data, 4);
+    std::fputs("WAVEfmt ", file);
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(kRate, 4);
+    put(kRate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    std::fputs("data", file);
+    put(data, 4);
+    for (size_t i = 0; i < sound.left.size(); ++i) {
+        for (float v : {sound.left[i], sound.right[i]}) {
+            const long s = std::lround(std::max(-1.0f, std::min(1.0f, v)) * 32767.0f);
+            put(static_cast<uint32_t>(static_cast<int16_t>(s)), 2);
+        }
+    }
+    return std::fclose(file) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: sfxgen <output folder> <name>...\n");
+        return 2;
+    }
+    const std::vector<std::vector<double>> theme = {{220.0, 277.2, 329.6, 440.0},
+                                                    {196.0, 246.9, 293.7, 392.0},
+                                                    {174.6, 220.0, 261.6, 349.2},
+                                                    {196.0, 246.9, 293.7, 370.0}};
+    const std::vector<std::vector<double>> calm = {{261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}};
+    const std::pair<const char*, std::function<Stereo()>> sounds[] = {
+        {"click5", Click},
+        {"beep1", Beep},
+        {"alert", Alert},
+        {"Theme", [&] { return Music(12.0, theme, 0.25); }},
+        {"Calm", [&] { return Music(8.0, calm, 0.4); }},
+    };
+    int status = 0;
+    for (int i = 2; i < argc; ++i) {
+        bool known = false;
+        for (const auto& [name, make] : sounds) {
+            if (std::strcmp(name, argv[i]) == 0) {
+                known = true;
+                const std::string path = std::string(argv[1]) + "/" + name + ".wav";
+                if (!WriteWave(path, make())) {
+                    std::fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());
+                    status = 1;
+                }
+            }
+        }
+        if (!known) {
+            std::fprintf(stderr, "sfxgen: unknown sound %s\n", argv[i]);
+            status = 2;
+        }
+    }
+    return status;
+}
