@@ -90,21 +90,6 @@ void LZSSCoder::FlushBits() {
         PutBits(0, 8u - bitCount_);
 }
 
-uint32_t LZSSCoder::GetBits(uint32_t count) {
-    uint32_t value = 0;
-    while (count-- > 0) {
-        if (bitCount_ == 0) {
-            bits_ = inputPosition_ < inputSize_ ? input_[inputPosition_] : 0;
-            ++inputPosition_;
-            bitCount_ = 8;
-        }
-        value = (value << 1) | (bits_ & 1u);
-        bits_ >>= 1;
-        --bitCount_;
-    }
-    return value;
-}
-
 void LZSSCoder::FillWindow() {
     uint32_t room = capacity_ - fill_;
     uint32_t left = inputSize_ - inputPosition_;
@@ -232,6 +217,50 @@ ERRORSTATUS LZSSCoder::Compress(uint32_t* encodedSize) {
     return ERRORSTATUS_OK;
 }
 
+namespace {
+
+// The stream's bytes are filled from their low bit; with each byte's bits reversed they read
+// most significant bit first, so values come out of a plain left-aligned bit reservoir.
+struct ReversedBytes {
+    uint8_t table[256];
+    constexpr ReversedBytes() : table() {
+        for (int i = 0; i < 256; ++i) {
+            int r = 0;
+            for (int b = 0; b < 8; ++b)
+                r |= ((i >> b) & 1) << (7 - b);
+            table[i] = uint8_t(r);
+        }
+    }
+};
+constexpr ReversedBytes kReversed;
+
+// A left-aligned reservoir of at least 57 bits after each refill: a whole token (at most
+// 1 + 14 + 4 bits) is then taken without further checks. Bits past the input read as 0.
+class BitReader {
+public:
+    BitReader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
+    void Refill() {
+        while (available_ <= 56) {
+            uint8_t byte = position_ < size_ ? kReversed.table[data_[position_]] : 0;
+            ++position_;
+            reservoir_ = (reservoir_ << 8) | byte;
+            available_ += 8;
+        }
+    }
+    // The next `count` bits (count at most 24) without taking them.
+    uint32_t Peek(uint32_t count) const { return uint32_t(reservoir_ >> (available_ - count)) & ((1u << count) - 1u); }
+    void Take(uint32_t count) { available_ -= count; }
+
+private:
+    const uint8_t* data_;
+    uint32_t size_;
+    uint32_t position_ = 0;
+    uint64_t reservoir_ = 0;
+    uint32_t available_ = 0;
+};
+
+} // namespace
+
 ERRORSTATUS LZSSCoder::Decompress(uint32_t* decodedSize) {
     if (error_ || !outputStart_ || (!input_ && inputSize_)) {
         ENGINE_ASSERT();
@@ -239,40 +268,49 @@ ERRORSTATUS LZSSCoder::Decompress(uint32_t* decodedSize) {
     }
     const uint32_t capacity = static_cast<uint32_t>(outputEnd_ - outputStart_);
     uint8_t* out = outputStart_;
-    done_ = 0;
-    width_ = 0;
-    widthLimit_ = 1;
-    bitCount_ = 0;
-    bits_ = 0;
-    inputPosition_ = 0;
+    BitReader in(input_, inputSize_);
+    uint32_t done = 0;
+    uint32_t width = 0;
+    uint32_t limit = 1;
     for (;;) {
-        if (GetBits(1)) {
-            uint32_t distance = GetBits(width_);
-            if (distance == 0)
+        in.Refill();
+        if (in.Peek(1)) {
+            const uint32_t field = in.Peek(1 + width + 4);
+            const uint32_t distance = (field >> 4) & ((1u << width) - 1u);
+            if (distance == 0) {
+                in.Take(1 + width);
                 break;
-            uint32_t length = GetBits(4) + kMinMatch;
+            }
+            in.Take(1 + width + 4);
+            const uint32_t length = (field & 15u) + kMinMatch;
             // A distance reaching before the output's start only comes from a damaged stream.
-            if (distance > done_)
+            if (distance > done || length > capacity - done)
                 return ERRORSTATUS_FAILED;
-            if (length > capacity - done_)
-                return ERRORSTATUS_FAILED;
-            const uint8_t* from = out + done_ - distance;
-            uint8_t* to = out + done_;
-            for (uint32_t i = 0; i < length; ++i)
-                to[i] = from[i];
-            done_ += length;
+            uint8_t* to = out + done;
+            const uint8_t* from = to - distance;
+            if (distance >= length) {
+                std::memcpy(to, from, length);
+            } else {
+                for (uint32_t i = 0; i < length; ++i) // overlapping: bytes repeat as they are made
+                    to[i] = from[i];
+            }
+            done += length;
         } else {
-            uint32_t byte = GetBits(8);
-            if (done_ >= capacity)
+            const uint32_t byte = in.Peek(9) & 0xFFu;
+            in.Take(9);
+            if (done >= capacity)
                 return ERRORSTATUS_FAILED;
-            out[done_++] = static_cast<uint8_t>(byte);
+            out[done++] = static_cast<uint8_t>(byte);
         }
-        while (done_ <= kMaxDistance && done_ >= widthLimit_) {
-            ++width_;
-            widthLimit_ <<= 1;
+        while (done <= kMaxDistance && done >= limit) {
+            ++width;
+            limit <<= 1;
         }
     }
+    done_ = done;
+    width_ = width;
+    widthLimit_ = limit;
     if (decodedSize)
-        *decodedSize = done_;
+        *decodedSize = done;
     return ERRORSTATUS_OK;
 }

@@ -40,7 +40,6 @@ public:
 private:
     void PutBits(uint32_t value, uint32_t count);
     void FlushBits();
-    uint32_t GetBits(uint32_t count);
     void FillWindow();
     void SlideWindow();
     uint8_t ByteAfterWindow(uint32_t position) const;
