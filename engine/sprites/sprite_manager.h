@@ -139,9 +139,13 @@ private:
     bool InUse(uint16_t book) const { return IsInUse(book) && book < entryCount_; }
     void FreeEntry(BookEntry* entry);
     // The sprite to draw, after the checks every draw shares; null when there is nothing to draw.
+    const uint8_t* LookUpSprite(uint16_t book, uint16_t slot, bool limitSlot) const;
     const uint8_t* PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot);
-    bool TargetView(const Canvas* canvas, PixelView* view) const;
     struct DrawSetup;
+    // PrepareSprite, the target's view and colours, the hot spot and the rejection test.
+    const uint8_t* BeginDraw(uint16_t book, uint16_t slot, uint32_t* flags, int32_t shift, bool limitSlot, int32_t* x,
+                             int32_t* y, DrawSetup* setup);
+    bool TargetView(const Canvas* canvas, PixelView* view) const;
     bool Setup(uint16_t book, DrawSetup* setup);
     void ReportUndrawable(uint16_t book, const uint8_t* sprite, int32_t depth);
 

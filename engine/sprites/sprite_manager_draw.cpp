@@ -50,11 +50,7 @@ bool SpriteManager::TargetView(const Canvas* canvas, PixelView* view) const {
     return true;
 }
 
-const uint8_t* SpriteManager::PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot) {
-    if (!target_) {
-        SPRMAN_ASSERT();
-        return nullptr;
-    }
+const uint8_t* SpriteManager::LookUpSprite(uint16_t book, uint16_t slot, bool limitSlot) const {
     if (book == kNone || slot == kNone)
         return nullptr;
     if (!InUse(book) || slot >= entries_[book].book.count || (limitSlot && slot >= kSlotLimit)) {
@@ -62,6 +58,25 @@ const uint8_t* SpriteManager::PrepareSprite(uint16_t book, uint16_t slot, bool l
         return nullptr;
     }
     return entries_[book].book.sprites[slot];
+}
+
+const uint8_t* SpriteManager::PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot) {
+    if (!target_) {
+        SPRMAN_ASSERT();
+        return nullptr;
+    }
+    return LookUpSprite(book, slot, limitSlot);
+}
+
+const uint8_t* SpriteManager::BeginDraw(uint16_t book, uint16_t slot, uint32_t* flags, int32_t shift, bool limitSlot,
+                                        int32_t* x, int32_t* y, DrawSetup* setup) {
+    const uint8_t* sprite = PrepareSprite(book, slot, limitSlot);
+    if (!sprite || !Setup(book, setup))
+        return nullptr;
+    if (!sprite_placement::Place(QuerySpriteHeader(sprite), *flags, shift, setup->view.width, setup->view.height, x, y))
+        return nullptr;
+    *flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
+    return sprite;
 }
 
 bool SpriteManager::Setup(uint16_t book, DrawSetup* setup) {
@@ -97,13 +112,10 @@ void SpriteManager::ReportUndrawable(uint16_t book, const uint8_t* sprite, int32
 
 int SpriteManager::DrawSprite(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t shift,
                               const int32_t* clip) {
-    const uint8_t* sprite = PrepareSprite(book, slot, true);
     DrawSetup setup;
-    if (!sprite || !Setup(book, &setup))
+    const uint8_t* sprite = BeginDraw(book, slot, &flags, shift, true, &x, &y, &setup);
+    if (!sprite)
         return 0;
-    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
-        return 0;
-    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
     const auto result =
         sprite_blit::Blit(sprite, setup.book, x, y, flags, ClipToView(setup.view, clip), setup.view, setup.colors);
     if (result != sprite_blit::kDrawn) {
@@ -115,13 +127,10 @@ int SpriteManager::DrawSprite(int32_t x, int32_t y, uint16_t book, uint16_t slot
 
 int SpriteManager::DrawSpriteColored(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t shift,
                                      const int32_t* clip) {
-    const uint8_t* sprite = PrepareSprite(book, slot, true);
     DrawSetup setup;
-    if (!sprite || !Setup(book, &setup))
+    const uint8_t* sprite = BeginDraw(book, slot, &flags, shift, true, &x, &y, &setup);
+    if (!sprite)
         return 0;
-    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
-        return 0;
-    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
     const auto result = sprite_blit::BlitColored(sprite, setup.book, x, y, flags, ClipToView(setup.view, clip),
                                                  setup.view, setup.colors);
     return result == sprite_blit::kDrawn ? 1 : 0;
@@ -146,18 +155,15 @@ int SpriteManager::DrawSpriteMirrored(int32_t x, int32_t y, uint16_t book, uint1
 
 int SpriteManager::DrawSpriteDepthTested(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags,
                                          uint16_t depthBase, int32_t shift) {
-    const uint8_t* sprite = PrepareSprite(book, slot, false);
     DrawSetup setup;
     PixelView depth;
-    if (!sprite || !Setup(book, &setup))
+    const uint8_t* sprite = BeginDraw(book, slot, &flags, shift, false, &x, &y, &setup);
+    if (!sprite)
         return 0;
     if (!TargetView(depth_, &depth)) {
         SPRMAN_ASSERT();
         return 0;
     }
-    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
-        return 0;
-    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
     // Books whose literals carry depth tags are drawn by the tag-testing blitters, which this
     // manager does not have; the ramp draws type-8 sprites.
     const bool tagged = (setup.book.flags & kBookDepthTags) && !(setup.book.flags & kBookAlphaRuns);
@@ -176,13 +182,10 @@ int SpriteManager::DrawSpriteDepthMap(int32_t x, int32_t y, uint16_t book, uint1
                                       uint16_t value, int32_t shift) {
     if (slot != kNone && slot >= kSlotLimit)
         return 0;
-    const uint8_t* sprite = PrepareSprite(book, slot, false);
     DrawSetup setup;
-    if (!sprite || !Setup(book, &setup))
+    const uint8_t* sprite = BeginDraw(book, slot, &flags, shift, false, &x, &y, &setup);
+    if (!sprite)
         return 0;
-    if (!sprite_placement::Place(QuerySpriteHeader(sprite), flags, shift, setup.view.width, setup.view.height, &x, &y))
-        return 0;
-    flags &= ~(kDrawAtHotSpot | kDrawAddHotSpot);
     const uint16_t type = QuerySpriteHeader(sprite).type;
     // Books with depth tags are written by the tag writers, which this manager does not have.
     if ((setup.book.flags & kBookDepthTags) || (type != kType16Uncompressed && type != kType8N)) {
@@ -273,11 +276,7 @@ int SpriteManager::IsPixelSet(int32_t x, int32_t y, uint16_t book, uint16_t slot
                      "the DestroyShip() method by adding explosion sprite.");
         return 0;
     }
-    if (!InUse(book) || slot >= entries_[book].book.count) {
-        SPRMAN_ASSERT();
-        return 0;
-    }
-    const uint8_t* sprite = entries_[book].book.sprites[slot];
+    const uint8_t* sprite = LookUpSprite(book, slot, false);
     if (!sprite)
         return 0;
     const SpriteHeader header = QuerySpriteHeader(sprite);
@@ -291,13 +290,7 @@ int SpriteManager::IsPixelSet(int32_t x, int32_t y, uint16_t book, uint16_t slot
 
 int SpriteManager::QuerySpriteRect(int32_t* x, int32_t* y, int32_t* width, int32_t* height, uint16_t book,
                                    uint16_t slot, uint32_t flags) {
-    if (book == kNone || slot == kNone)
-        return 0;
-    if (!InUse(book) || slot >= entries_[book].book.count) {
-        SPRMAN_ASSERT();
-        return 0;
-    }
-    const uint8_t* sprite = entries_[book].book.sprites[slot];
+    const uint8_t* sprite = LookUpSprite(book, slot, false);
     if (!sprite)
         return 0;
     const SpriteHeader header = QuerySpriteHeader(sprite);
