@@ -45,6 +45,11 @@ void MWinSetControlDefaults(uint32_t text, uint32_t shadow, uint32_t face, uint3
     s.defaultFlags = flags;
 }
 
+MWinControlColours MWinQueryControlDefaults() {
+    const auto& s = State();
+    return {s.textColour, s.shadowColour, s.faceColour, s.lightColour, s.hotColour};
+}
+
 void MWinSetRGBDefault(int on) {
     State().rgbDefault = on != 0;
 }
@@ -377,6 +382,76 @@ void MWin::QueryLocalPosition(int16_t sx, int16_t sy, int16_t* x, int16_t* y) co
         *x = static_cast<int16_t>(ax);
     if (y)
         *y = static_cast<int16_t>(ay);
+}
+
+void MWin::CalcCentre(int16_t* cx, int16_t* cy, uint16_t stopId) const {
+    int32_t x = 0, y = 0;
+    if (parent_) {
+        x = (parent_->width_ - 1) / 2;
+        y = (parent_->height_ - 1) / 2;
+        for (const MWin* window = parent_; window && window->QueryID() != stopId; window = window->parent_) {
+            x += window->x_;
+            y += window->y_;
+        }
+    }
+    if (flags_ & kSelfCentred) {
+        x += (width_ - 1) / 2 - sizingHotX_;
+        y += (height_ - 1) / 2 - sizingHotY_;
+    }
+    if (cx)
+        *cx = static_cast<int16_t>(x);
+    if (cy)
+        *cy = static_cast<int16_t>(y);
+}
+
+void MWin::SetCursorAlignment(uint32_t alignment) {
+    focusFlags_ = (focusFlags_ & ~kAlignmentMask) | (alignment & kAlignmentMask);
+}
+
+void MWin::SetFocusCursorVisible(int on) {
+    focusFlags_ = on ? (focusFlags_ | kDrawFocusCursor) : (focusFlags_ & ~kDrawFocusCursor);
+}
+
+void MWin::CalcCursorAlignment(int16_t* dx, int16_t* dy, int16_t width, int16_t height) const {
+    int32_t x = 0, y = 0;
+    switch (focusFlags_ & kAlignmentMask) {
+    case 8:
+        y = (height - 1) / 2;
+        break;
+    case 16:
+        x = width;
+        y = (height - 1) / 2;
+        break;
+    case 32:
+        x = (width - 1) / 2;
+        break;
+    case 64:
+        x = (width - 1) / 2;
+        y = height;
+        break;
+    case 128:
+        x = (width - 1) / 2;
+        y = (height - 1) / 2;
+        break;
+    default:
+        DebugError("Invalid align type given to MWin::CalcCursorAlignment");
+        break;
+    }
+    if (dx)
+        *dx = static_cast<int16_t>(x);
+    if (dy)
+        *dy = static_cast<int16_t>(y);
+}
+
+void MWin::SetToolTipText(const char* text) {
+    if (text)
+        toolTip_ = text;
+}
+
+void MWin::SetFillSprite(uint16_t book, uint16_t sprite) {
+    drawStyle_ |= kStyleTile;
+    fillBook_ = book;
+    fillSprite_ = sprite;
 }
 
 int MWin::QueryPointInRange(int16_t x, int16_t y) const {

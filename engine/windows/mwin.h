@@ -5,6 +5,7 @@
 // shown and hidden; input routing, the keyboard focus and the modal lock are in mwin_input.cpp.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/windows/event_codes.h"
 #include "engine/windows/hot_spot_list.h"
@@ -80,6 +81,9 @@ public:
     void SetCallbackRecord(uintptr_t record) { callbackRecord_ = record; }
     uintptr_t QueryCallbackRecord() const { return callbackRecord_; }
 
+    void SetToolTipText(const char* text);
+    const char* QueryToolTipText() const { return toolTip_.empty() ? nullptr : toolTip_.c_str(); }
+
     // Showing and hiding.
     int QueryHidden() const;
 
@@ -99,10 +103,28 @@ public:
     void ReplaceCanvas(Canvas* from, Canvas* to);
     Canvas* QueryCanvas() const { return canvas_; }
 
+    void SetFillSprite(uint16_t book, uint16_t sprite);
+    uint16_t QueryBackgroundBook() const { return backgroundBook_; }
+    uint16_t QueryBackgroundSprite() const { return backgroundSprite_; }
+    uint16_t QueryFillBook() const { return fillBook_; }
+    uint16_t QueryFillSprite() const { return fillSprite_; }
+
     // Coordinates.
     void QueryScreenPosition(int16_t x, int16_t y, int16_t* sx, int16_t* sy) const;
     void QueryLocalPosition(int16_t sx, int16_t sy, int16_t* x, int16_t* y) const;
     int QueryPointInRange(int16_t x, int16_t y) const;
+    // The point that centred sprites are placed on: the parent's centre in the coordinates of the
+    // ancestor whose id is stopId (0: the screen), moved onto this window with kSelfCentred.
+    void CalcCentre(int16_t* cx, int16_t* cy, uint16_t stopId) const;
+    void SetSizingHotSpot(int16_t x, int16_t y) {
+        sizingHotX_ = x;
+        sizingHotY_ = y;
+    }
+
+    // The focus cursor: its alignment (one of 8 left, 16 right, 32 top, 64 bottom, 128 centre).
+    void SetCursorAlignment(uint32_t alignment);
+    void SetFocusCursorVisible(int on);
+    void CalcCursorAlignment(int16_t* dx, int16_t* dy, int16_t width, int16_t height) const;
 
     // Keyboard focus and the modal lock (mwin_input.cpp).
     MWin* SetFocus();
@@ -143,7 +165,10 @@ private:
     uint16_t drawStyle_ = 0;
     uint32_t foreColour_ = 0, backColour_ = 0;
     uint16_t backgroundBook_ = kNoSprite, backgroundSprite_ = kNoSprite;
+    uint16_t fillBook_ = kNoSprite, fillSprite_ = kNoSprite;
     uint16_t cursorBook_ = kNoSprite, cursorSprite_ = kNoSprite;
+    int16_t sizingHotX_ = 0, sizingHotY_ = 0;
+    std::string toolTip_;
     uint32_t flags_ = 0;
     uint32_t focusFlags_ = 0;
     uint8_t dirtyCount_ = 0, childrenDirtyCount_ = 0;
@@ -174,6 +199,11 @@ int MWinQueryDisplayBufferCount();
 void MWinSetControlDefaults(uint32_t text, uint32_t shadow, uint32_t face, uint32_t light, uint32_t hot,
                             uint32_t flags);
 void MWinSetRGBDefault(int on);
+// The control colours given to MWinSetControlDefaults, for the control constructors.
+struct MWinControlColours {
+    uint32_t text, shadow, face, light, hot;
+};
+MWinControlColours MWinQueryControlDefaults();
 MWin* MWinQueryModalWindow();
 MWin* MWinQueryFocusWindow();
 void MWinReleaseFocus();

@@ -384,6 +384,52 @@ TEST(MWinTree, DeletingTheFocusOrModalWindowClearsThem) {
     EXPECT_EQ(root.QueryChildList()->QueryFocusLocked(), 0);
 }
 
+TEST(MWinGeometry, CentresAndCursorAlignments) {
+    MWin screen(nullptr);
+    screen.SetSize(1024, 768);
+    MWin panel(&screen);
+    panel.SetID(4);
+    panel.SetPosition(100, 50);
+    panel.SetSize(201, 101);
+    MWin child(&panel);
+    child.SetSize(40, 21);
+    const struct {
+        uint16_t stopId;
+        bool selfCentred;
+        int16_t cx, cy;
+    } centres[] = {
+        {0, false, 100 + 100, 50 + 50}, // the parent's centre on the screen
+        {4, false, 100, 50},            // stopping at the panel: in its own coordinates
+        {0, true, 200 + 19 - 3, 100 + 10 - 2},
+    };
+    for (const auto& c : centres) {
+        child.SetSelfCentred(c.selfCentred ? 1 : 0);
+        child.SetSizingHotSpot(3, 2);
+        int16_t cx = 0, cy = 0;
+        child.CalcCentre(&cx, &cy, c.stopId);
+        EXPECT_EQ(cx, c.cx) << c.stopId << c.selfCentred;
+        EXPECT_EQ(cy, c.cy) << c.stopId << c.selfCentred;
+    }
+    int16_t cx = 9, cy = 9;
+    screen.CalcCentre(&cx, &cy, 0);
+    EXPECT_EQ(cx, 0);
+    EXPECT_EQ(cy, 0);
+
+    const struct {
+        uint32_t alignment;
+        int16_t dx, dy;
+    } alignments[] = {{8, 0, 10}, {16, 40, 10}, {32, 19, 0}, {64, 19, 21}, {128, 19, 10}, {0, 0, 0}};
+    for (const auto& a : alignments) {
+        testing_support::ScopedLog log;
+        child.SetCursorAlignment(a.alignment);
+        int16_t dx = -1, dy = -1;
+        child.CalcCursorAlignment(&dx, &dy, 40, 21);
+        EXPECT_EQ(dx, a.dx) << a.alignment;
+        EXPECT_EQ(dy, a.dy) << a.alignment;
+        EXPECT_EQ(log.Contains("Invalid align type given to MWin::CalcCursorAlignment"), a.alignment == 0);
+    }
+}
+
 TEST(MWinTree, LongNamesKeepTheirTerminator) {
     MWin w(nullptr);
     const std::string name(300, 'n');
