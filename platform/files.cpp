@@ -235,7 +235,11 @@ bool ReplacementFile::Open(std::string_view name, const Files& files) {
     if (!files.Resolve(name, target_))
         return false;
     files_ = &files;
-    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    // Built piece by piece: GCC 12's -O3 reports a false overlap for "." + string (-Wrestrict).
+    std::string temporary = ".";
+    temporary += target_.filename().string();
+    temporary += ".XXXXXX";
+    std::string pattern = (target_.parent_path() / temporary).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;

@@ -168,7 +168,7 @@ uint16_t ConvertWave(WaveRecord& record, uint16_t channels, uint32_t rate, MemMa
         const int32_t fraction = static_cast<int32_t>(scaled & 0xFF);
         const uint8_t* a = record.data + at * fromAlign;
         const uint8_t* b = at + 1 < fromFrames ? a + fromAlign : a;
-        int32_t values[2];
+        int32_t values[2] = {0, 0};
         for (int c = 0; c < record.channels; ++c) {
             const int32_t va = SampleAt(a, record.bits, c);
             const int32_t vb = SampleAt(b, record.bits, c);

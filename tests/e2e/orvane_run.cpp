@@ -16,6 +16,8 @@ namespace e2e {
 
 namespace {
 
+constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
+
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
@@ -47,7 +49,9 @@ bool RunResult::TraceHas(const std::vector<std::string>& run) const {
     return false;
 }
 
-RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments) {
+namespace {
+
+RunResult Run(const std::string& script, int frames, const std::vector<std::string>& arguments, bool real) {
     testing_support::TempDir dir;
     const std::string folder = dir.Path().string();
     dir.Write("input.txt", script);
@@ -56,7 +60,11 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("ORVANE_", 0) != 0)
             env.push_back(*e);
-    env.push_back("ORVANE_BACKEND=headless");
+    env.push_back(real ? "ORVANE_BACKEND=sdl" : "ORVANE_BACKEND=headless");
+    if (real) {
+        // The system's X and D-Bus libraries keep memory to the end on purpose.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    }
     env.push_back("ORVANE_INPUT_SCRIPT=" + folder + "/input.txt");
     env.push_back("ORVANE_FRAMES=" + std::to_string(frames));
     env.push_back("ORVANE_EVENT_TRACE=" + folder + "/trace.txt");
@@ -65,7 +73,10 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> args = {ORVANE_PROGRAM};
+    std::vector<std::string> args;
+    if (real)
+        args = {kXvfbRun, "-a", "-s", "-screen 0 1024x768x24"};
+    args.push_back(ORVANE_PROGRAM);
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -80,7 +91,7 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
 
     RunResult result;
     pid_t pid = 0;
-    if (posix_spawn(&pid, ORVANE_PROGRAM, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -93,6 +104,20 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
     text << errors.rdbuf();
     result.errorOutput = text.str();
     return result;
+}
+
+} // namespace
+
+RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments) {
+    return Run(script, frames, arguments, false);
+}
+
+bool HaveVirtualDisplay() {
+    return access(kXvfbRun, X_OK) == 0;
+}
+
+RunResult RunOrvaneOnVirtualDisplay(int frames) {
+    return Run("", frames, {}, true);
 }
 
 } // namespace e2e

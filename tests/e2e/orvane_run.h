@@ -18,5 +18,8 @@ struct RunResult {
 };
 
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {});
+// The same on the real backend, inside a virtual X display (xvfb-run); false when there is none.
+bool HaveVirtualDisplay();
+RunResult RunOrvaneOnVirtualDisplay(int frames);
 
 } // namespace e2e

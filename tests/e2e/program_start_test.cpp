@@ -87,3 +87,26 @@ TEST(Program, ABadInputScriptStopsBeforeTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramOnTheRealBackend, OpensItsWindowAndQuitsWhenAsked) {
+    if (!e2e::HaveVirtualDisplay())
+        GTEST_SKIP() << "no xvfb-run";
+    const auto run = e2e::RunOrvaneOnVirtualDisplay(30);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    for (const char* line : {"Shell initialization complete", "Posting WM_CLOSE message.", "GameUninitialize end",
+                             "Main Shell terminating normally"})
+        EXPECT_TRUE(run.Logged(line)) << line;
+    EXPECT_FALSE(run.Logged("Failed"));
+    // The pointer starts somewhere over the window: its first move arrives in the picture's coordinates.
+    for (const std::string& line : run.trace) {
+        if (line.rfind("8004 ", 0) != 0)
+            continue;
+        const uint32_t value = static_cast<uint32_t>(std::stoul(line.substr(5), nullptr, 16));
+        EXPECT_LT(value & 0xFFFF, 1024u);
+        EXPECT_LT(value >> 16, 768u);
+    }
+}
+
+} // namespace
