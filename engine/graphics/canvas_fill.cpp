@@ -383,7 +383,7 @@ void Canvas::FillRectStipple(int x1, int y1, int x2, int y2, int mode) {
     const int originX = x1, originY = y1;
     if (!Drawable() || !ClipSpan(&x1, &x2, width_) || !ClipSpan(&y1, &y2, height_))
         return;
-    const PixelFormat& f = DisplayPixelFormat();
+    const PixelFormat& f = ActivePixelFormat();
     const bool blend = depth_ == 16 && mode != 1;
     for (int y = y1; y <= y2; ++y) {
         uint8_t* row = Row(y);

@@ -83,7 +83,7 @@ void Encode(uint16_t format, uint8_t* table, uint32_t i, Rgb c, uint8_t flag) {
         break;
     case Palette::kFormat555: {
         // Always through the display pixel, so the result depends on the display format.
-        const PixelFormat& f = DisplayPixelFormat();
+        const PixelFormat& f = ActivePixelFormat();
         const uint16_t p = RGBToPixel16(c.r | uint32_t(c.g) << 8 | uint32_t(c.b) << 16);
         Store16(table + i * 2, uint16_t(((p & f.mask5[0]) >> f.shift[0]) << 11 | ((p & f.mask5[1]) >> f.shift[1]) << 6 |
                                         ((p & f.mask5[2]) >> f.shift[2]) << 1));

@@ -19,8 +19,11 @@ struct PixelFormat {
     bool IsDerived() const { return (mask5[kRed] | mask5[kGreen] | mask5[kBlue]) != 0; }
 };
 
-// The format in force (all zero until the first 16-bit display set-up).
+// The format derived from the display (all zero until the first 16-bit display set-up).
 const PixelFormat& DisplayPixelFormat();
+// The format conversions use: the display's, or the game's 5-6-5 while no display has given
+// one, so tools and tests that draw into memory canvases without a display keep their colours.
+const PixelFormat& ActivePixelFormat();
 // Derives the format from the display's red, green and blue masks and logs it.
 void SetupPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 // Forgets the format (tests).

@@ -79,6 +79,14 @@ TEST_F(PixelFormatTest, ConversionsKeepFiveBitsOfEveryChannel) {
     EXPECT_EQ(Pixel16ToRGB(0x7FFF), 0xF8F8F8u);
 }
 
+TEST_F(PixelFormatTest, ConversionsUseTheGameFormatUntilADisplayGivesOne) {
+    ResetPixelFormat();
+    EXPECT_FALSE(DisplayPixelFormat().IsDerived());
+    EXPECT_EQ(RGBToPixel16(0xFFFFFF), 0xFFDF);
+    EXPECT_EQ(Pixel16ToRGB(0xF800), 0x0000F8u);
+    EXPECT_EQ(ActivePixelFormat().halfMask, 0x7BCF);
+}
+
 TEST(SplitColor555, ReturnsTheThreeFields) {
     int r = -1, g = -1, b = -1;
     SplitColor555(uint16_t(31 << 11 | 7 << 6 | 1 << 1), &r, &g, &b);
