@@ -204,6 +204,20 @@ TEST_F(LibraryTest, RefusesDamagedFiles) {
     EXPECT_EQ(library.QueryError(), Library::kErrorIllegalName);
 }
 
+TEST_F(LibraryTest, FailedWritesLeaveTheFileAsItWas) {
+    // The count promises a third block the file does not hold: every write refuses the file.
+    std::string bytes = RawLibrary({{"Keep", kSprite, "old data"}, {"Other", kSprite, "x"}});
+    bytes[8] = 3;
+    dir_.Write("w.zkl", bytes);
+    Library library;
+    uint32_t stored = 0;
+    EXPECT_EQ(library.AddLibrary("w.zkl", "Keep", kSprite, "new", 3, &stored, Library::kReplace), ERRORSTATUS_FAILED);
+    EXPECT_EQ(library.RemoveLibrary("w.zkl", "Keep"), ERRORSTATUS_FAILED);
+    EXPECT_EQ(dir_.Read("w.zkl"), bytes);
+    EXPECT_EQ(library.AddLibrary("w?.zkl", "Keep", kSprite, "new", 3, &stored, Library::kCreate), ERRORSTATUS_FAILED);
+    EXPECT_EQ(library.QueryError(), Library::kErrorIllegalName);
+}
+
 TEST_F(LibraryTest, DamagedCompressedBlocksAreRefused) {
     Library writer;
     std::string text;

@@ -87,6 +87,11 @@ uint16_t OpenExisting(const char* path, OpenLibrary* library) {
     return WalkLibraryFile(library->stream, &library->header, &library->blocks, path);
 }
 
+// A file to write or search is one file: a legal name without wildcards.
+bool IsFileName(const char* path) {
+    return path && IsLegalDOSFn(path, nullptr) && !std::strpbrk(path, "*?");
+}
+
 int FindByName(const OpenLibrary& library, const char* name) {
     char key[kBlockNameSize];
     SetBlockName(key, name);
@@ -103,7 +108,7 @@ ERRORSTATUS Library::FindBlockInFile(const char* file, const char* name, uint32_
                                      _LIBBLOCKHDR* header) {
     if (found)
         *found = 0;
-    if (!file || !IsLegalDOSFn(file, nullptr))
+    if (!IsFileName(file))
         return Fail(kErrorIllegalName);
     if (!platform::GameFiles().Exists(file))
         return Fail(kErrorNoFile);
@@ -166,7 +171,7 @@ ERRORSTATUS Library::AddLibrary(const char* file, const char* name, uint32_t typ
         return code ? Fail(code) : ERRORSTATUS_OK;
     };
 
-    if (!file || !IsLegalDOSFn(file, nullptr))
+    if (!IsFileName(file))
         return finish(kErrorIllegalName);
     OpenLibrary old;
     const bool exists = platform::GameFiles().Exists(file);
@@ -205,7 +210,7 @@ ERRORSTATUS Library::AddLibrary(const char* file, const char* name, uint32_t typ
 }
 
 ERRORSTATUS Library::RemoveLibrary(const char* file, const char* name) {
-    if (!file || !IsLegalDOSFn(file, nullptr))
+    if (!IsFileName(file))
         return Fail(kErrorIllegalName);
     if (!platform::GameFiles().Exists(file))
         return Fail(kErrorNoFile);
