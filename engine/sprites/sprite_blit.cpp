@@ -58,15 +58,18 @@ Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, u
     const uint16_t* setFirst = book.paletteSet16 ? book.paletteSet16 : book.palette16;
     if (Is16BitBook(book)) {
         if (book.format == kType16Compressed) {
-            // Type-9 rows are drawn elsewhere; 8N sprites of such a book go to the 8N rule.
+            // 8N sprites of such a book go to the 8N rule.
             if (type == kType8N && view.depth == 16)
                 return BlitIndexed(sprite, type, setFirst, book, x, y, flags, box, view, colors);
-            return kNotDrawn;
+            if (type != kType16Compressed || view.depth != 16)
+                return kNotDrawn;
+            Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0, colors.format};
+            return Walk<Format9, false>(sprite, book, x, y, box, view, painter);
         }
         if (type == kType16Uncompressed) {
             if (view.depth != 16)
                 return kNotDrawn;
-            Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0};
+            Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0, colors.format};
             return Walk<Format8, false>(sprite, book, x, y, box, view, painter);
         }
         if (type == kType256Uncompressed)
@@ -138,7 +141,7 @@ Result BlitMirrored(const uint8_t* sprite, const BookView& book, int32_t x, int3
     if (type == kType16Uncompressed) {
         if (view.depth != 16)
             return kNotDrawn;
-        Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0};
+        Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0, colors.format};
         return Walk<Format8, true>(sprite, book, x, y, box, view, painter);
     }
     if (type != kType256Uncompressed)

@@ -6,8 +6,9 @@
 // without cuts, any other through the cutting one, so no call writes outside the box.
 //
 // 16-bit sprites are drawn onto 16-bit canvases only and palette-index sprites onto 8- or 16-bit
-// canvases; any other pairing, and the formats drawn elsewhere (type 9, 32-bit canvases), is
-// answered with kNotDrawn so that the caller can report it.
+// canvases; any other pairing, and what is drawn elsewhere (32-bit canvases), is
+// answered with kNotDrawn so that the caller can report it. Type-9 sprites are drawn plainly
+// here (literals, alpha runs, highlight runs); their depth-tested forms are not.
 #include <cstdint>
 
 #include "engine/sprites/pixel_format16.h"

@@ -41,6 +41,8 @@ const Pairing kPairings[] = {
     {"type 6 of a 16-bit book on 16", kType256Uncompressed, kType16Uncompressed, kBook16Bit, 16},
     {"type 6 of an 8N book on 16", kType256Uncompressed, kType8N, 0, 16},
     {"type 8 on 16", kType16Uncompressed, kType16Uncompressed, kBook16Bit, 16},
+    {"type 9 on 16", kType16Compressed, kType16Compressed, kBook16Bit | kBookAlphaRuns | kBookDepthTags, 16},
+    {"8N of a type-9 book on 16", kType8N, kType16Compressed, kBook16Bit | kBookAlphaRuns, 16},
     {"8N on 8", kType8N, kType8N, kBookAlphaRuns, 8},
     {"8N on 16", kType8N, kType8N, kBookAlphaRuns, 16},
     {"8N with tags on 16", kType8N, kType8N, kBookAlphaRuns | kBookDepthTags, 16},
@@ -56,8 +58,8 @@ struct Fixture {
     DrawColors colors;
 
     Fixture(const Pairing& p, uint32_t seed, uint16_t width, uint16_t height) : pairing(p) {
-        const bool wide = p.type == kType16Uncompressed;
-        const bool alpha = p.type == kType8N && (p.bookFlags & kBookAlphaRuns);
+        const bool wide = p.type == kType16Uncompressed || p.type == kType16Compressed;
+        const bool alpha = (p.type == kType8N || p.type == kType16Compressed) && (p.bookFlags & kBookAlphaRuns);
         picture = sprite_test::RandomPicture(seed, width, height, alpha, wide ? 65536 : 256);
         sprite = sprite_builder::EncodeSprite(picture, p.type, p.bookFlags, seed % 2 == 1);
         EXPECT_TRUE(sprite_stream::CheckSprite(sprite.data(), static_cast<uint32_t>(sprite.size()), p.bookFlags).ok);
@@ -74,7 +76,7 @@ struct Fixture {
     }
     Rules ReferenceRules(uint32_t flags, bool mirrored) const {
         Rules rules;
-        const bool indexed = pairing.type != kType16Uncompressed;
+        const bool indexed = pairing.type != kType16Uncompressed && pairing.type != kType16Compressed;
         rules.table = indexed && pairing.depth == 16 ? table.data() : nullptr;
         rules.highlight = (flags & kDrawHighlight) && !(mirrored && pairing.type == kType256Uncompressed);
         rules.highlightValue = pairing.depth == 8 ? colors.drawIndex : colors.drawPixel;
@@ -127,7 +129,7 @@ TEST(SpriteBlit, EveryPairingDrawsItsPicturePixelForPixelInsideAndAcrossEveryEdg
 TEST(SpriteBlit, MirroredSpritesCoverColumnsXPlusOneToXPlusWidth) {
     const int32_t inner[4] = {14, 12, 22, 19};
     for (const Pairing& pairing : kPairings) {
-        if (pairing.type == kType8N)
+        if (pairing.type == kType8N || pairing.type == kType16Compressed)
             continue;
         for (uint32_t flags : {0u, kDrawHighlight}) {
             const Fixture f(pairing, 40 + flags, 17, 11);

@@ -112,10 +112,12 @@ struct IndexTo16 {
     }
 };
 
-// 16-bit sprite pixels, already in the display layout, copied.
+// 16-bit sprite pixels, already in the display layout, copied; an alpha entry (pixel, factor)
+// darkens the background by the factor and adds the pixel, channel by channel capped.
 struct Direct16 {
     uint16_t highlightPixel = 0;
     bool highlight = false;
+    const PixelFormat16* format = nullptr;
 
     void NextRow() {}
     void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
@@ -133,7 +135,12 @@ struct Direct16 {
                 Put16(row, col + kStep * static_cast<int32_t>(i), sprite_bytes::ReadU16(data + 2 * i));
         }
     }
-    template <int kStep> void Alpha(uint8_t*, int32_t, uint32_t, const uint8_t*) {}
+    template <int kStep> void Alpha(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        for (uint32_t i = 0; i < n; ++i, data += 3) {
+            const int32_t at = col + kStep * static_cast<int32_t>(i);
+            Put16(row, at, format->AddSaturated(format->Scale(Get16(row, at), data[2]), sprite_bytes::ReadU16(data)));
+        }
+    }
 };
 
 // The shape in one palette index on an 8-bit canvas.
