@@ -194,6 +194,33 @@ TEST_F(SoundSystemTest, PlayListsWrapStepBackAndRefuseOutsideFiles) {
     EXPECT_EQ(system_->QueryMusicPlayer()->IsPlaying(), 0);
 }
 
+TEST_F(SoundSystemTest, ASavedPositionResumesTheListAndTheRandomListHoldsEveryEntry) {
+    Mp3("PlayList/a.mp3", 0.3);
+    Mp3("PlayList/b.mp3", 0.3);
+    Mp3("PlayList/c.mp3", 0.3);
+    dir_.Write("PlayList/Mine.m3u", "PlayList\\a.mp3\n# note\nPlayList\\b.mp3\nPlayList\\c.mp3\n");
+    Start();
+    ASSERT_EQ(system_->LoadPlayList("Mine"), 1);
+    ASSERT_EQ(system_->PlayNextTrack(), 1);
+    EXPECT_STREQ(system_->QueryTrackTitle(), "b");
+    const uint32_t saved = system_->playListPosition_;
+    system_.reset();
+    // A new session with the saved position plays the track that was current.
+    Start();
+    ASSERT_EQ(system_->LoadPlayList("Mine"), 1);
+    system_->playListPosition_ = saved;
+    ASSERT_EQ(system_->LoadPlayList(nullptr), 1);
+    EXPECT_STREQ(system_->QueryTrackTitle(), "b");
+
+    system_->WriteRandomPlayList("PlayList\\Mine.m3u");
+    std::string random = dir_.Read("PlayList/Random.m3u");
+    for (const char* entry : {"PlayList\\a.mp3\n", "PlayList\\b.mp3\n", "PlayList\\c.mp3\n"}) {
+        EXPECT_NE(random.find(entry), std::string::npos) << entry;
+    }
+    EXPECT_EQ(random.find("note"), std::string::npos);
+    EXPECT_EQ(random.size(), 3 * std::string("PlayList\\a.mp3\n").size());
+}
+
 TEST_F(SoundSystemTest, AListOfCommentsOrNoNameDeactivates) {
     dir_.Write("PlayList/Notes.m3u", "# nothing\n\n# here\n");
     Start();
