@@ -2,8 +2,9 @@
 // The scanner of the definition language: turns the text of a rule file into tokens, substitutes
 // names made with "#define", skips comments and C structure declarations, counts lines and
 // columns for messages and keeps the stack of inputs opened by "#include". Each input is read
-// through a ParseBuffer into a scanner buffer of its own, so no token is longer than that buffer;
-// a longer one is reported and skipped.
+// through a ParseBuffer into a scanner buffer of its own, so no token is longer than that buffer:
+// a longer identifier or number is reported and skipped, a longer literal loses its opening quote.
+// Comments may be any length.
 #include <cstdint>
 
 #include "engine/core/error_status.h"
@@ -47,7 +48,8 @@ public:
     // 1 when no include is open.
     int PopCurrBuffer(char* nameField, int release);
     int32_t QueryIncludeDepth() const { return depth_; }
-    // The names of the open includes, innermost first, as given to SetIncludeName.
+    // Names the current input (an include's entry name, or the file's upper-case path), so that an
+    // include of an input that is already open can be refused.
     void SetIncludeName(const char* name);
     int IsIncludeOpen(const char* name) const;
 
