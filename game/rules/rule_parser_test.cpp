@@ -246,6 +246,13 @@ TEST_F(RuleParserTest, IncludesComeFromTheIncludeLibraryByEntryName) {
                                                             "SHIP Last -1", "  S2 3"}));
     EXPECT_TRUE(log_.Contains("Error!  Unable to find script: ABSENT.H")) << log_.Text();
     EXPECT_EQ(ScriptErrors(log_), std::vector<std::string>{});
+
+    // With no include source at all every include fails the same way, and parsing goes on.
+    log_.Clear();
+    factory_.records.clear();
+    LoadText("#include \"x.h\"\nSHIP A\n HitPoints 1\nENDSHIP\n");
+    EXPECT_TRUE(log_.Contains("Error!  Unable to find script: X.H")) << log_.Text();
+    EXPECT_EQ(Describe(factory_), (std::vector<std::string>{"SHIP A -1", "  S2 1"}));
 }
 
 TEST_F(RuleParserTest, MissingCyclicAndTooDeepIncludesAreRefusedAndParsingGoesOn) {
