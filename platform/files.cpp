@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -235,14 +238,30 @@ bool ReplacementFile::Open(std::string_view name, const Files& files) {
     if (!files.Resolve(name, target_))
         return false;
     files_ = &files;
-    // Built piece by piece: GCC 12's -O3 reports a false overlap for "." + string (-Wrestrict).
-    std::string temporary = ".";
-    temporary += target_.filename().string();
-    temporary += ".XXXXXX";
-    std::string pattern = (target_.parent_path() / temporary).string();
-    int fd = ::mkstemp(pattern.data());
+    // A new name in the same folder, made with the mode any new file gets (mkstemp would make it
+    // private); when it replaces a file, it takes that file's mode.
+    static std::atomic<unsigned> counter{0};
+    std::string pattern;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        // Built piece by piece: GCC 12's -O3 reports a false overlap for "." + string (-Wrestrict).
+        std::string temporary = ".";
+        temporary += target_.filename().string();
+        temporary += '.';
+        temporary += std::to_string(::getpid());
+        temporary += '.';
+        temporary += std::to_string(counter++);
+        temporary += ".tmp";
+        pattern = (target_.parent_path() / temporary).string();
+        fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0)
+        ::fchmod(fd, existing.st_mode & 07777);
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         ::close(fd);

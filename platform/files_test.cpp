@@ -70,4 +70,22 @@ TEST(ReplacementFile, CommitReplacesAndAbandonKeepsTheOld) {
     EXPECT_EQ(entries, 2) << "no temporary file is left behind";
 }
 
+TEST(ReplacementFile, KeepsTheModeOfTheFileItReplaces) {
+    TempDir dir;
+    auto path = dir.Write("prefs.ini", "a");
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    platform::Files files(dir.Path());
+    platform::ReplacementFile file;
+    ASSERT_TRUE(file.Open("prefs.ini", files));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0640));
+
+    platform::ReplacementFile fresh;
+    ASSERT_TRUE(fresh.Open("new.ini", files));
+    ASSERT_TRUE(fresh.Commit());
+    auto perms = std::filesystem::status(dir / "new.ini").permissions();
+    EXPECT_NE(perms & std::filesystem::perms::others_read, std::filesystem::perms::none)
+        << "a new file is readable as any file the program creates";
+}
+
 } // namespace
