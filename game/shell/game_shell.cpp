@@ -13,6 +13,7 @@ namespace {
 bool g_initialized = false;
 std::unique_ptr<SoundSystem> g_sound;
 uint32_t g_frames = 0;
+int16_t g_cursorX = -1, g_cursorY = -1;
 
 // The game's own input callback on the root window; the screens that answer input come with
 // their own issues.
@@ -63,13 +64,20 @@ void GameIdle() {
         g_sound->FadeMusic();
     }
     Canvas* canvas = QueryMainCanvas();
-    if (!canvas || !MWinQueryScreenChanged())
+    int16_t mouseX = 0, mouseY = 0;
+    QueryMousePosition(&mouseX, &mouseY);
+    // A cursor drawn from sprites is part of the picture: moving it is a change to show.
+    const bool cursorMoved = QuerySpriteCursorMode() == 1 && (mouseX != g_cursorX || mouseY != g_cursorY);
+    if (!canvas || (!MWinQueryScreenChanged() && !cursorMoved))
         return;
     MWinSetScreenChanged(0);
     if (canvas->Lock(nullptr) != ERRORSTATUS_OK)
         return;
+    RestoreCursorBackground();
     ShellRootWindow.Draw(0x40);
     DrawSpriteCursor();
+    g_cursorX = mouseX;
+    g_cursorY = mouseY;
     canvas->Unlock();
     canvas->Flip(nullptr);
 }

@@ -1,12 +1,15 @@
 // Bringing the shell up and down: the window, the display mode, the cursor library and the root.
 #include <memory>
+#include <utility>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
 #include "engine/core/shell/shell.h"
 #include "engine/core/shell/shell_state.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
+#include "engine/sprites/sprite_manager.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -22,6 +25,9 @@ std::unique_ptr<MemManager> g_cursorPool;
 std::unique_ptr<Palette> g_palette;
 std::unique_ptr<Canvas> g_mainCanvas;
 std::unique_ptr<Canvas> g_cursorBuffers[kCursorBuffers];
+shell_state::SavedPosition g_cursorPositions[kCursorBuffers];
+std::unique_ptr<Library> g_library;
+std::unique_ptr<SpriteManager> g_sprites;
 
 void CreateCanvasBuffers() {
     for (auto& buffer : g_cursorBuffers) {
@@ -34,6 +40,39 @@ void CreateCanvasBuffers() {
         }
     }
 }
+
+} // namespace
+
+namespace shell_state {
+
+SpriteManager* CursorSprites() {
+    return g_sprites.get();
+}
+
+Canvas* CursorBuffer(int index) {
+    return index >= 0 && index < kCursorBuffers ? g_cursorBuffers[index].get() : nullptr;
+}
+
+SavedPosition& CursorBufferPosition(int index) {
+    return g_cursorPositions[index >= 0 && index < kCursorBuffers ? index : 0];
+}
+
+void RotateCursorBufferObjects() {
+    const uint32_t count = Canvas::QueryBufferCount();
+    if (count == 3) {
+        std::swap(g_cursorBuffers[0], g_cursorBuffers[1]);
+        std::swap(g_cursorBuffers[1], g_cursorBuffers[2]);
+        std::swap(g_cursorPositions[0], g_cursorPositions[1]);
+        std::swap(g_cursorPositions[1], g_cursorPositions[2]);
+    } else if (count == 2) {
+        std::swap(g_cursorBuffers[0], g_cursorBuffers[1]);
+        std::swap(g_cursorPositions[0], g_cursorPositions[1]);
+    }
+}
+
+} // namespace shell_state
+
+namespace {
 
 void FreeCanvasBuffers() {
     for (auto& buffer : g_cursorBuffers)
@@ -91,14 +130,23 @@ Palette* QueryShellPalette() {
     return g_palette.get();
 }
 
+SpriteManager* QueryShellSpriteManager() {
+    return g_sprites.get();
+}
+
 int InitShell(int /*showCommand*/) {
     FreeCanvasBuffers();
     ClearCursorTable();
     g_cursorPool = std::make_unique<MemManager>("Cursor");
+    g_library = std::make_unique<Library>();
+    g_sprites = std::make_unique<SpriteManager>(g_library.get(), nullptr);
     g_palette = std::make_unique<Palette>();
 
     // Without the cursor library the system cursor stays in use; the start goes on.
-    if (!platform::GameFiles().Exists("Cursors.zkl"))
+    const bool cursorLibrary = platform::GameFiles().Exists("Cursors.zkl");
+    if (cursorLibrary)
+        g_sprites->RegisterBlocks("Cursors.zkl");
+    else
         DebugMessage("Cursor library Cursors.zkl not found; using the system cursor.");
 
     if (!platform::CurrentShell() || !g_display) {
@@ -116,14 +164,18 @@ int InitShell(int /*showCommand*/) {
     platform::CurrentShell()->SetWindowTitle(shell_state::WindowTitle());
 
     const char* book = shell_state::ScreenDepth() == 16 ? "DefaultCursors16" : "DefaultCursors8";
-    if (Get().spriteCursorMode == 1) {
-        // Cursor sprites need the cursor library's sprite books; without them the arrow stays
-        // the system's.
-        DebugMessageF("Cursor book %s is not available; using the system cursor.", book);
-        Get().spriteCursorMode = 0;
+    uint16_t slot = 0xFFFF;
+    if (!cursorLibrary || g_sprites->RequestBook(book, &slot, 0) != ERRORSTATUS_OK) {
+        slot = 0xFFFF;
+        if (Get().spriteCursorMode == 1) {
+            DebugMessageF("Cursor book %s is not available; using the system cursor.", book);
+            Get().spriteCursorMode = 0;
+        }
     }
-    RegisterShellCursor(kArrowCursor, 0xFFFF, 0);
+    RegisterShellCursor(kArrowCursor, slot, 0);
     HotSpotSetMouseSet(SetShellCursor);
+    if (Get().spriteCursorMode == 1)
+        SetShellCursor(kArrowCursor);
 
     ShellRootWindow.SetCanvas(g_mainCanvas.get());
     ShellRootWindow.SetPosition(0, 0);
@@ -185,6 +237,11 @@ void ShutdownShell() {
         g_mainCanvas.reset();
     }
     FreeCanvasBuffers();
+    if (g_sprites) {
+        g_sprites->ReleaseAllBooks();
+        g_sprites.reset();
+    }
     Canvas::ShutdownDisplay();
+    g_library.reset();
     g_cursorPool.reset();
 }

@@ -11,6 +11,7 @@
 
 class Canvas;
 class Palette;
+class SpriteManager;
 
 namespace platform {
 class Display;
@@ -97,6 +98,7 @@ void HideSystemCursor();
 void DrawSpriteCursor();
 void RestoreCursorBackground();
 void RotateCursorBuffers();
+SpriteManager* QueryShellSpriteManager();
 
 // Forgets every state of the shell (for tests that run it more than once).
 void ResetShellForTests();

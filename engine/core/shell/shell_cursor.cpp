@@ -2,6 +2,8 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/shell/shell.h"
 #include "engine/core/shell/shell_state.h"
+#include "engine/graphics/canvas.h"
+#include "engine/sprites/sprite_manager.h"
 #include "platform/shell.h"
 
 using shell_state::Get;
@@ -49,6 +51,16 @@ void SetShellCursor(uint32_t cursor) {
             return;
         }
         s.currentSlot = found;
+        uint16_t width = 0, height = 0;
+        int16_t hotX = 0, hotY = 0;
+        SpriteManager* sprites = shell_state::CursorSprites();
+        if (sprites && sprites->QuerySpriteInfo(s.cursors[found].book, s.cursors[found].item, &width, &height, &hotX,
+                                                &hotY) == ERRORSTATUS_OK) {
+            s.cursorWidth = static_cast<int16_t>(width > 32 ? 32 : width);
+            s.cursorHeight = static_cast<int16_t>(height > 32 ? 32 : height);
+            s.cursorHotX = hotX;
+            s.cursorHotY = hotY;
+        }
         ShellRootWindow.InvalidateAll(0);
     }
     s.currentCursor = cursor;
@@ -82,8 +94,44 @@ void HideSystemCursor() {
         shell->ShowCursor(false);
 }
 
-// The sprite cursor's save-under drawing needs the display canvas and the cursor sprites; with
-// neither yet present in sprite-cursor mode these have nothing to do.
-void DrawSpriteCursor() {}
-void RestoreCursorBackground() {}
-void RotateCursorBuffers() {}
+// The sprite cursor is drawn into the display canvas after the windows; the screen pixels under
+// it are saved first, one save buffer per display buffer, so each buffer gets its own back.
+void DrawSpriteCursor() {
+    auto& s = Get();
+    Canvas* canvas = QueryMainCanvas();
+    SpriteManager* sprites = shell_state::CursorSprites();
+    Canvas* save = shell_state::CursorBuffer(0);
+    if (s.spriteCursorMode != 1 || !canvas || !sprites || !save || s.currentSlot < 0)
+        return;
+    const shell_state::CursorSlot& slot = s.cursors[s.currentSlot];
+    shell_state::CursorBufferPosition(0) = {s.mouseX, s.mouseY};
+    if (save->Lock(nullptr) == ERRORSTATUS_OK) {
+        save->Clear(0);
+        canvas->Blit(s.mouseX - s.cursorHotX, s.mouseY - s.cursorHotY, 0, 0, s.cursorWidth, s.cursorHeight, save,
+                     Canvas::kClipSource);
+        save->Unlock();
+    }
+    Canvas* previous = sprites->AssociateCanvas(canvas);
+    sprites->DrawSprite(s.mouseX, s.mouseY, slot.book, slot.item, 1);
+    sprites->AssociateCanvas(previous);
+    RotateCursorBuffers();
+}
+
+void RestoreCursorBackground() {
+    auto& s = Get();
+    Canvas* canvas = QueryMainCanvas();
+    Canvas* save = shell_state::CursorBuffer(0);
+    if (s.spriteCursorMode != 1 || !canvas || !save)
+        return;
+    const shell_state::SavedPosition at = shell_state::CursorBufferPosition(0);
+    if (save->Lock(nullptr) == ERRORSTATUS_OK) {
+        save->Blit(0, 0, at.x - s.cursorHotX, at.y - s.cursorHotY, s.cursorWidth, s.cursorHeight, canvas,
+                   Canvas::kClipDestination);
+        save->Unlock();
+    }
+}
+
+void RotateCursorBuffers() {
+    if (Get().spriteCursorMode == 1)
+        shell_state::RotateCursorBufferObjects();
+}

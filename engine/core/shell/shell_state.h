@@ -4,6 +4,8 @@
 
 #include "engine/core/shell/shell.h"
 
+class SpriteManager;
+
 namespace shell_state {
 
 struct CursorSlot {
@@ -44,5 +46,14 @@ int32_t DisplayWidth();
 int32_t DisplayHeight();
 const char* WindowTitle();
 void GameIdle();
+
+// The shell's own sprites (the cursor books) and the save-under buffers of the sprite cursor.
+SpriteManager* CursorSprites();
+Canvas* CursorBuffer(int index);
+struct SavedPosition {
+    int16_t x = 0, y = 0;
+};
+SavedPosition& CursorBufferPosition(int index);
+void RotateCursorBufferObjects();
 
 } // namespace shell_state

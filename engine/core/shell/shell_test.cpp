@@ -1,10 +1,18 @@
 #include "engine/core/shell/shell.h"
 
+#include "engine/core/library.h"
 #include "engine/graphics/canvas.h"
+#include "engine/sprites/pixel_format16.h"
+#include "engine/sprites/sprite_builder.h"
+#include "engine/sprites/sprite_format.h"
+#include "engine/sprites/sprite_manager.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -363,6 +371,85 @@ TEST_F(ShellTest, WithoutAWindowTheStartFails) {
     EXPECT_EQ(WinMain("", 1), 0);
     EXPECT_TRUE(log.Contains("Failed to create window"));
     EXPECT_TRUE(log.Contains("Shell Initialization failed"));
+}
+
+} // namespace
+
+namespace {
+
+// A cursor library with one 16-bit book holding a 4 by 4 white arrow whose hot spot is (1, 1).
+void WriteCursorLibrary(const testing_support::TempDir& dir) {
+    sprite_builder::Picture arrow(4, 4);
+    arrow.hotX = 1;
+    arrow.hotY = 1;
+    for (auto& pixel : arrow.pixels)
+        pixel = {sprite_builder::Cell::kOpaque, PixelFormat16::Rgb565().DisplayToFile(0xFFFF), 0, 0};
+    sprite_builder::BookSource source;
+    source.format = sprite_format::kType16Uncompressed;
+    source.flags = sprite_format::kBook16Bit;
+    source.sprites.push_back(
+        sprite_builder::EncodeSprite(arrow, sprite_format::kType16Uncompressed, sprite_format::kBook16Bit));
+    const std::vector<uint8_t> block = sprite_builder::BuildBlock(source);
+    Library library;
+    uint32_t stored = 0;
+    ASSERT_EQ(library.AddLibrary("Cursors.zkl", "DefaultCursors16", SpriteManager::kBlockType, block.data(),
+                                 static_cast<uint32_t>(block.size()), &stored, Library::kCreate),
+              0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "Cursors.zkl"));
+}
+
+uint16_t PixelAt(Canvas* canvas, int x, int y) {
+    const uint8_t* row = canvas->QueryRowAddress(y);
+    return static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
+}
+
+TEST_F(ShellTest, TheMouseWordDrawsTheCursorFromTheCursorBook) {
+    testing_support::TempDir dir;
+    const auto previousRoot = platform::GameFiles().Root();
+    platform::GameFiles().SetRoot(dir.Path());
+    WriteCursorLibrary(dir);
+    ShellGameHooks hooks;
+    hooks.queryScreenWidth = [] { return 64; };
+    hooks.queryScreenHeight = [] { return 48; };
+    SetShellGameHooks(hooks);
+    SetSpriteCursorMode(1);
+    ASSERT_EQ(InitShell(1), 0);
+    EXPECT_FALSE(log.Contains("is not available"));
+    EXPECT_EQ(QuerySpriteCursorMode(), 1);
+    EXPECT_FALSE(shell.IsCursorShown()); // the system cursor is hidden while sprites draw it
+    Run("0 move 10 20\n");
+    Canvas* canvas = QueryMainCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->Lock(nullptr), 0);
+    DrawSpriteCursor();
+    for (int y = 18; y <= 23; ++y)
+        for (int x = 8; x <= 13; ++x) {
+            const bool inside = x >= 9 && x <= 12 && y >= 19 && y <= 22;
+            // White in the book's 5-5-5 file layout shows as 0xFFDF.
+            EXPECT_EQ(PixelAt(canvas, x, y), inside ? 0xFFDF : 0x0000) << x << "," << y;
+        }
+    RestoreCursorBackground();
+    for (int y = 19; y <= 22; ++y)
+        for (int x = 9; x <= 12; ++x)
+            EXPECT_EQ(PixelAt(canvas, x, y), 0x0000) << x << "," << y;
+    canvas->Unlock();
+    ShutdownShell();
+    SetSpriteCursorMode(0);
+    platform::GameFiles().SetRoot(previousRoot);
+}
+
+TEST_F(ShellTest, AMissingCursorBookKeepsTheSystemCursor) {
+    testing_support::TempDir dir;
+    const auto previousRoot = platform::GameFiles().Root();
+    platform::GameFiles().SetRoot(dir.Path());
+    dir.Write("Cursors.zkl", "not a library at all");
+    SetSpriteCursorMode(1);
+    ASSERT_EQ(InitShell(1), 0);
+    EXPECT_TRUE(log.Contains("Cursor book DefaultCursors16 is not available; using the system cursor."));
+    EXPECT_EQ(QuerySpriteCursorMode(), 0);
+    EXPECT_TRUE(shell.IsCursorShown());
+    ShutdownShell();
+    platform::GameFiles().SetRoot(previousRoot);
 }
 
 } // namespace
