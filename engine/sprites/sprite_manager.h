@@ -118,6 +118,33 @@ public:
                         uint32_t flags);
     int IsSpriteOnCanvas(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags);
 
+    // Book editing (sprite_manager_edit.cpp): books built and changed in memory. Sprites of
+    // 16-bit books are given and returned in the display layout, as drawing reads them; a sprite
+    // that does not check out against the book's flags is refused (code kErrorBadBlock).
+    ERRORSTATUS CreateBook(const char* name, uint16_t count, uint16_t* book);
+    ERRORSTATUS SetBookSize(uint16_t book, uint16_t count);
+    ERRORSTATUS AddSprite(const uint8_t* sprite, uint32_t size, uint16_t book, uint16_t slot);
+    ERRORSTATUS DeleteSprite(uint16_t book, uint16_t slot);
+    ERRORSTATUS MoveSprites(uint16_t book, uint16_t from, uint16_t to, uint16_t count);
+    ERRORSTATUS FindEmptySlot(uint16_t book, uint16_t* slot);
+    ERRORSTATUS QuerySpriteSize(uint16_t book, uint16_t slot, uint32_t* size);
+    ERRORSTATUS QuerySpriteData(const uint8_t** sprite, uint32_t* size, uint16_t book, uint16_t slot);
+    ERRORSTATUS SetSpriteHotSpot(int16_t x, int16_t y, uint16_t book, uint16_t slot);
+    ERRORSTATUS SetSpriteExtent(uint16_t book, uint16_t slot, int32_t x, int32_t y);
+    ERRORSTATUS QuerySpriteExtent(uint16_t book, uint16_t slot, int32_t* x, int32_t* y);
+    ERRORSTATUS GrowExtraBlock(uint16_t book, uint32_t bytes);
+    // Sets the book's format record (the compressor does it for the books it fills).
+    ERRORSTATUS SetBookFormat(uint16_t book, uint32_t format, uint32_t flags);
+    // Replaces the sprite of a slot in one step: on any failure the old sprite stays.
+    ERRORSTATUS ReplaceSprite(const uint8_t* sprite, uint32_t size, uint16_t book, uint16_t slot);
+
+    // The compressor (sprite_manager_compress.cpp, sprite_compressor.h): a rectangle of the
+    // source canvas run-coded into a slot; `flags` are sprite_compressor::kFlag*.
+    ERRORSTATUS CompressSprite16(uint16_t book, uint16_t slot, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                                 int16_t hotX, int16_t hotY, const uint8_t* mask, uint32_t key, uint32_t maskPitch,
+                                 uint32_t flags, const uint8_t* maskTable = nullptr, Canvas* keyCanvas = nullptr,
+                                 const uint16_t* colorTable = nullptr);
+
     // Compression metrics.
     void ClearMetrics() { metrics_ = SpriteMetrics{}; }
     SpriteMetrics* QueryMetrics() { return &metrics_; }
@@ -148,6 +175,12 @@ private:
     bool TargetView(const Canvas* canvas, PixelView* view) const;
     bool Setup(uint16_t book, DrawSetup* setup);
     void ReportUndrawable(uint16_t book, const uint8_t* sprite, int32_t depth);
+    // Rewrites a book's data block without `removed` (a sprite of the book, or null) and with
+    // `added` appended; the slot table follows. Nothing changes when the memory is not there.
+    ERRORSTATUS RewriteData(BookEntry& entry, const uint8_t* removed, const uint8_t* added, uint32_t addedSize,
+                            uint8_t** addedAt);
+    uint32_t SpriteBytes(const BookEntry& entry, const uint8_t* sprite) const;
+    bool SharedSprite(const BookEntry& entry, uint16_t slot) const;
 
     PaletteManager* paletteManager_ = nullptr;
     Canvas* source_ = nullptr;
