@@ -328,6 +328,11 @@ void SdlShell::Pump() {
     t_pumping = false;
 }
 
+void SdlShell::Idle() {
+    if (ready_)
+        SDL_WaitEventTimeout(nullptr, 1);
+}
+
 void SdlShell::WaitForBackend() {
     if (ready_)
         SDL_WaitEventTimeout(nullptr, 100);

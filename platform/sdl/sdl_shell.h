@@ -22,6 +22,8 @@ public:
 
 protected:
     void Pump() override;
+    // Gives the processor back for a moment between frames instead of spinning; any input ends the wait.
+    void Idle() override;
     void WaitForBackend() override;
     void WakeBackend() override;
     void OnCaptureChanged(bool captured) override;
