@@ -135,6 +135,8 @@ public:
     ERRORSTATUS GrowExtraBlock(uint16_t book, uint32_t bytes);
     // Sets the book's format record (the compressor does it for the books it fills).
     ERRORSTATUS SetBookFormat(uint16_t book, uint32_t format, uint32_t flags);
+    // Gives the book a palette of its own (256 colours in the file layout), saved with it.
+    ERRORSTATUS SetBookOwnPalette(uint16_t book, const uint16_t* fileColors);
     // Replaces the sprite of a slot in one step: on any failure the old sprite stays.
     ERRORSTATUS ReplaceSprite(const uint8_t* sprite, uint32_t size, uint16_t book, uint16_t slot);
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_manager.h"
+#include "engine/graphics/palette.h"
+#include "engine/sprites/display_format.h"
 #include "engine/sprites/sprite_bytes.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
@@ -308,5 +310,30 @@ ERRORSTATUS SpriteManager::SetBookFormat(uint16_t book, uint32_t format, uint32_
     entries_[book].book.format = format;
     entries_[book].book.flags = flags;
     entries_[book].modified = 1;
+    return ERRORSTATUS_OK;
+}
+
+ERRORSTATUS SpriteManager::SetBookOwnPalette(uint16_t book, const uint16_t* fileColors) {
+    if (!InUse(book))
+        return Fail(kErrorBadBook);
+    if (!fileColors) {
+        SPRMAN_ASSERT();
+        return ERRORSTATUS_FAILED;
+    }
+    BookEntry& entry = entries_[book];
+    // Kept as the loader keeps an embedded palette: file colours, then display pixels.
+    if (!entry.book.palette && Pool().Allocate(&entry.book.palette, 2 * 256 * 2, __FILE__, __LINE__) != 0)
+        return Fail(kErrorNoMemory);
+    entry.book.palette16 = entry.book.palette + 256;
+    const PixelFormat16 format = CurrentDisplayFormat16();
+    for (int i = 0; i < 256; ++i) {
+        entry.book.palette[i] = fileColors[i];
+        entry.book.palette16[i] = format.FileToDisplay(fileColors[i]);
+    }
+    if (!entry.palette)
+        entry.palette = new Palette();
+    entry.palette->SetValuesFromRaw16(entry.book.palette, 0, 256);
+    entry.book.flags |= kBookEmbeddedPalette;
+    entry.modified = 1;
     return ERRORSTATUS_OK;
 }

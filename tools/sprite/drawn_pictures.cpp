@@ -1,0 +1,78 @@
+#include "tools/sprite/drawn_pictures.h"
+
+#include <cstring>
+
+namespace sprite_tool {
+
+namespace {
+
+struct Drawing {
+    const char* name;
+    int hotX, hotY;
+    std::vector<const char*> rows;
+};
+
+const std::vector<Drawing>& Drawings() {
+    static const std::vector<Drawing> drawings = {
+        {"arrow",
+         0,
+         0,
+         {"#           ", "##          ", "#o#         ", "#oo#        ", "#ooo#       ", "#oooo#      ",
+          "#ooooo#     ", "#oooooo#    ", "#ooooooo#   ", "#oooooooo#  ", "#ooooooooo# ", "#oooooo#####",
+          "#ooo#oo#    ", "#oo# #oo#   ", "#o#  #oo#   ", "##    #oo#  ", "#     #oo#  ", "       #oo# ",
+          "        ##  "}},
+        {"wait",
+         5,
+         8,
+         {"###########", "#ooooooooo#", " #ooooooo# ", " #ooooooo# ", "  #ooooo#  ", "   #ooo#   ", "    #o#    ",
+          "     #     ", "     #     ", "    #o#    ", "   #ooo#   ", "  #ooooo#  ", " #ooooooo# ", " #ooooooo# ",
+          "#ooooooooo#", "###########"}},
+        {"cross",
+         7,
+         7,
+         {"      ###      ", "      #o#      ", "      #o#      ", "      #o#      ", "      #o#      ",
+          "      #o#      ", "#######o#######", "#ooooooooooooo#", "#######o#######", "      #o#      ",
+          "      #o#      ", "      #o#      ", "      #o#      ", "      #o#      ", "      ###      "}},
+        {"ibeam",
+         3,
+         8,
+         {"### ###", "#ooooo#", "###o###", "  #o#  ", "  #o#  ", "  #o#  ", "  #o#  ", "  #o#  ", "  #o#  ", "  #o#  ",
+          "  #o#  ", "  #o#  ", "  #o#  ", "###o###", "#ooooo#", "### ###"}},
+    };
+    return drawings;
+}
+
+} // namespace
+
+const std::vector<std::string>& DrawnPictureNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const Drawing& d : Drawings())
+            list.push_back(d.name);
+        return list;
+    }();
+    return names;
+}
+
+bool DrawPicture(const std::string& name, Picture* picture) {
+    for (const Drawing& d : Drawings()) {
+        if (name != d.name)
+            continue;
+        const int width = static_cast<int>(std::strlen(d.rows[0]));
+        *picture = Picture(width, static_cast<int>(d.rows.size()));
+        picture->hotX = d.hotX;
+        picture->hotY = d.hotY;
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = 0; x < width && d.rows[y][x]; ++x) {
+                const char c = d.rows[y][x];
+                if (c != '#' && c != 'o')
+                    continue;
+                picture->colors[picture->Index(x, y)] = c == '#' ? 0x000000 : 0xFFFFFF;
+                picture->mask[picture->Index(x, y)] = 255;
+            }
+        return true;
+    }
+    return false;
+}
+
+} // namespace sprite_tool
