@@ -6,8 +6,11 @@
 #include "engine/core/book_tag.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_manager.h"
+#include "engine/core/string_utils.h"
+#include "engine/graphics/book_palette_ops.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
+#include "engine/graphics/palette_manager.h"
 #include "engine/sprites/display_format.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_runs.h"
@@ -33,6 +36,32 @@ void BuildTable(const Palette* palette, uint16_t out[256]) {
         out[i] = format.FromRgb(palette->QueryEntryRGB(i, palette->QueryCurrentTable()));
 }
 
+// Blue in the low byte, then green and red, as 32-bit canvases hold them.
+void BuildTable(const Palette* palette, uint32_t out[256]) {
+    for (uint32_t i = 0; i < 256; ++i) {
+        const uint32_t bgr = palette->QueryEntryRGB(i, palette->QueryCurrentTable());
+        out[i] = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+    }
+}
+
+// The table of `palette`, built when it is missing or was built from another palette.
+template <class T> const T* CachedTable(const Palette* palette, T** table, const Palette** source) {
+    if (!palette)
+        return nullptr;
+    if (*table && *source == palette)
+        return *table;
+    if (!*table && DataManager::Pool().Allocate(table, static_cast<uint32_t>(sizeof(T)) * 256, __FILE__, __LINE__) != 0)
+        return nullptr;
+    BuildTable(palette, *table);
+    *source = palette;
+    return *table;
+}
+
+template <class T> void FreeTable(T** table) {
+    if (*table)
+        DataManager::Pool().Free(table);
+}
+
 } // namespace
 
 SpriteManager::SpriteManager() {
@@ -45,6 +74,8 @@ SpriteManager::SpriteManager(Library* library, PaletteManager* paletteManager) :
 }
 
 void SpriteManager::Construct() {
+    // Book and default palettes are copied and deleted through these.
+    InstallBookPaletteOps();
     blockType_ = kBlockType;
     SetNumBooks(kInitialBooks);
 }
@@ -62,11 +93,30 @@ SpriteManager::~SpriteManager() {
 void SpriteManager::FreeEntry(BookEntry* entry) {
     sprite_book::Free(&entry->book, &Pool());
     delete entry->palette;
-    if (entry->table)
-        Pool().Free(&entry->table);
-    const uint16_t setId = entry->paletteSetId;
+    FreeTable(&entry->table);
+    FreeTable(&entry->table32);
+    FreeTable(&entry->setTable16);
+    FreeTable(&entry->setTable32);
+    // A set left behind would go to the next book of the slot and never be purged.
+    ReleasePaletteSet(entry);
     *entry = BookEntry{};
-    entry->paletteSetId = setId;
+}
+
+void SpriteManager::ReleasePaletteSet(BookEntry* entry) {
+    if (entry->paletteSetId != kNone && paletteManager_)
+        paletteManager_->ReleaseBook(entry->paletteSetId, 0);
+    entry->paletteSetId = kNone;
+    entry->setSource16 = nullptr;
+    entry->setSource32 = nullptr;
+}
+
+void SpriteManager::SetPaletteManager(PaletteManager* paletteManager) {
+    if (paletteManager == paletteManager_)
+        return;
+    // Set ids only mean something in the manager that gave them.
+    for (uint32_t i = 0; i < entryCount_; ++i)
+        ReleasePaletteSet(&entries_[i]);
+    paletteManager_ = paletteManager;
 }
 
 void SpriteManager::SetNumBooks(uint32_t count) {
@@ -119,6 +169,7 @@ ERRORSTATUS SpriteManager::LoadBook(const char* name, const uint8_t* data, uint3
         entry.palette->SetValuesFromRaw16(entry.book.palette, 0, 256);
     }
     SetBookPaletteName(free, entry.book.paletteName);
+    AttachPaletteSets(free);
     *slot = free;
     if (remap_)
         RemapBook(free);
@@ -190,12 +241,75 @@ void SpriteManager::ReleaseSaveBlock(uint8_t** block) {
 
 // ---- palettes
 
+void SpriteManager::AttachPaletteSets(uint16_t slot) {
+    BookEntry& entry = entries_[slot];
+    if (!paletteManager_)
+        return;
+    char bookName[kNameSize] = {};
+    QueryBookName(slot, bookName);
+    if (entry.palette) {
+        char setName[kNameSize];
+        SafeStrNCpy(setName, bookName, sizeof(setName));
+        StrNCatSafe(setName, "Pal", sizeof(setName));
+        uint16_t id = kNone;
+        if (paletteManager_->CreatePaletteSet(setName, Palette::kColors, &id) != ERRORSTATUS_OK) {
+            DebugErrorF("Unable to create palette for book %s", bookName);
+        } else {
+            entry.paletteSetId = id;
+            paletteManager_->BuildShadeTables(entry.palette, id);
+        }
+    }
+    if (entry.book.flags & kBookPaletteName) {
+        uint16_t id = kNone;
+        if (paletteManager_->LoadPalette(entry.book.paletteName, &id) != ERRORSTATUS_OK) {
+            DebugErrorF("Unable to load tile palette %s", entry.book.paletteName);
+        } else {
+            // A block may carry both; the named set wins, and the one made above is let go.
+            ReleasePaletteSet(&entry);
+            entry.paletteSetId = id;
+        }
+    }
+}
+
+Palette* SpriteManager::PaletteOfSet(uint16_t book) const {
+    if (!paletteManager_ || book >= entryCount_ || entries_[book].paletteSetId == kNone)
+        return nullptr;
+    return paletteManager_->QueryBookPalette(entries_[book].paletteSetId);
+}
+
 Palette* SpriteManager::QueryBookPalette(uint16_t slot) {
     if (slot >= slotsInUse_)
         return nullptr;
     if (slot < entryCount_ && entries_[slot].palette)
         return entries_[slot].palette;
-    return DataManager::QueryBookPalette(slot);
+    Palette* palette = DataManager::QueryBookPalette(slot);
+    return palette ? palette : PaletteOfSet(slot);
+}
+
+uint16_t SpriteManager::QueryBookPaletteSetId(uint16_t book) const {
+    return book < entryCount_ ? entries_[book].paletteSetId : kNone;
+}
+
+const uint32_t* SpriteManager::QueryBookPalette32(uint16_t book) {
+    if (book == kNone || !InUse(book))
+        return nullptr;
+    BookEntry& entry = entries_[book];
+    const Palette* palette = entry.palette ? entry.palette : DataManager::QueryBookPalette(book);
+    return CachedTable(palette, &entry.table32, &entry.table32Source);
+}
+
+const uint16_t* SpriteManager::QueryBookPaletteSet16(uint16_t book) {
+    if (book == kNone || !InUse(book))
+        return nullptr;
+    BookEntry& entry = entries_[book];
+    return CachedTable<uint16_t>(PaletteOfSet(book), &entry.setTable16, &entry.setSource16);
+}
+
+const uint32_t* SpriteManager::QueryBookPaletteSet32(uint16_t book) {
+    if (book == kNone || !InUse(book))
+        return nullptr;
+    BookEntry& entry = entries_[book];
+    return CachedTable<uint32_t>(PaletteOfSet(book), &entry.setTable32, &entry.setSource32);
 }
 
 const uint16_t* SpriteManager::QueryBookPalette16(uint16_t book) {
@@ -204,22 +318,16 @@ const uint16_t* SpriteManager::QueryBookPalette16(uint16_t book) {
     BookEntry& entry = entries_[book];
     if (entry.palette && entry.book.palette16)
         return entry.book.palette16;
-    const Palette* palette = DataManager::QueryBookPalette(book);
-    if (!palette)
-        return nullptr;
-    if (entry.table && entry.tableSource == palette)
-        return entry.table;
-    if (!entry.table && Pool().Allocate(&entry.table, 2 * 256, __FILE__, __LINE__) != 0)
-        return nullptr;
-    BuildTable(palette, entry.table);
-    entry.tableSource = palette;
-    return entry.table;
+    return CachedTable<uint16_t>(DataManager::QueryBookPalette(book), &entry.table, &entry.tableSource);
 }
 
 void SpriteManager::RefreshPaletteTables() {
     for (uint32_t i = 0; i < entryCount_; ++i) {
         BookEntry& entry = entries_[i];
         entry.tableSource = nullptr;
+        entry.table32Source = nullptr;
+        entry.setSource16 = nullptr;
+        entry.setSource32 = nullptr;
         if (entry.palette && entry.book.palette16)
             BuildTable(entry.palette, entry.book.palette16);
     }

@@ -47,7 +47,10 @@ public:
     void ReleaseSaveBlock(uint8_t** block) override;
     Palette* QueryBookPalette(uint16_t slot) override;
 
-    void SetPaletteManager(PaletteManager* paletteManager) { paletteManager_ = paletteManager; }
+    // The source of the books' palette sets (may be null). A book holds a reference to its set
+    // until it is freed, so the palette manager must outlive the books of this manager; a new
+    // palette manager first releases every set held in the previous one.
+    void SetPaletteManager(PaletteManager* paletteManager);
     PaletteManager* QueryPaletteManager() const { return paletteManager_; }
 
     // Canvases.
@@ -78,6 +81,15 @@ public:
     // The book's palette as 256 display pixels: its own palette, else the default one; null when
     // it has neither. Built once per palette, not on every draw.
     const uint16_t* QueryBookPalette16(uint16_t book);
+    // The same as 32-bit pixels (blue, green, red, 0 from the low byte up).
+    const uint32_t* QueryBookPalette32(uint16_t book);
+    // The id of the book's palette set in the palette manager, kNone when it has none.
+    uint16_t QueryBookPaletteSetId(uint16_t book) const;
+    // The palette of the book's set (else the palette manager's default palette) as display or
+    // 32-bit pixels; null without a palette manager or a set. The 8N blitters onto 16- and 32-bit
+    // canvases take it before the book's own palette.
+    const uint16_t* QueryBookPaletteSet16(uint16_t book);
+    const uint32_t* QueryBookPaletteSet32(uint16_t book);
     // Rebuilds the display-pixel tables after a book or default palette was changed in place.
     void RefreshPaletteTables();
 
@@ -162,11 +174,23 @@ private:
         bool reportedUndrawable = false;
         const Palette* tableSource = nullptr; // the palette `table` was built from
         uint16_t* table = nullptr;            // 256 display pixels of a palette not embedded in the book
+        // Tables built on first use; each remembers the palette it was built from.
+        const Palette* table32Source = nullptr;
+        uint32_t* table32 = nullptr; // the own or default palette as 32-bit pixels
+        const Palette* setSource16 = nullptr;
+        uint16_t* setTable16 = nullptr; // the palette set's palette as display pixels
+        const Palette* setSource32 = nullptr;
+        uint32_t* setTable32 = nullptr;
     };
 
     void Construct();
     bool InUse(uint16_t book) const { return IsInUse(book) && book < entryCount_; }
     void FreeEntry(BookEntry* entry);
+    // Palette sets: made for an embedded palette, or loaded by the book's palette name; a
+    // failure is logged and leaves the book without a set.
+    void AttachPaletteSets(uint16_t slot);
+    void ReleasePaletteSet(BookEntry* entry);
+    Palette* PaletteOfSet(uint16_t book) const;
     // The sprite to draw, after the checks every draw shares; null when there is nothing to draw.
     const uint8_t* LookUpSprite(uint16_t book, uint16_t slot, bool limitSlot) const;
     const uint8_t* PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot);

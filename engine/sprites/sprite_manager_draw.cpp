@@ -89,7 +89,7 @@ bool SpriteManager::Setup(uint16_t book, DrawSetup* setup) {
     setup->book.format = entry.book.format;
     setup->book.flags = entry.book.flags;
     setup->book.palette16 = QueryBookPalette16(book);
-    setup->book.paletteSet16 = nullptr;
+    setup->book.paletteSet16 = QueryBookPaletteSet16(book);
     setup->colors.format = &setup->format;
     setup->colors.drawPixel = drawPixel_;
     setup->colors.drawIndex = static_cast<uint8_t>(drawValue_);

@@ -502,18 +502,7 @@ TEST_F(SpriteManagerTest, DepthMapsWriteTheValueOverTheShape) {
     }
 }
 
-Palette* CopyPalette(const Palette* source, const char*, MemManager*) {
-    Palette* copy = new Palette();
-    copy->CopyPaletteColors(source);
-    return copy;
-}
-void DestroyPalette(Palette* palette) {
-    delete palette;
-}
-
 TEST_F(SpriteManagerTest, BooksWithoutAPaletteDrawThroughTheDefaultPalette) {
-    static const BookPaletteOps ops = {CopyPalette, DestroyPalette};
-    SetBookPaletteOps(&ops);
     {
         SpriteManager manager;
         Picture picture(1, 1);
@@ -535,7 +524,6 @@ TEST_F(SpriteManagerTest, BooksWithoutAPaletteDrawThroughTheDefaultPalette) {
         EXPECT_EQ(manager.QueryBookPalette(own), manager.QueryBookPalette(own));
         EXPECT_NE(manager.QueryBookPalette(own), manager.QueryBookPalette(plain));
     }
-    SetBookPaletteOps(nullptr);
 }
 
 TEST_F(SpriteManagerTest, SlotTablesResizeAndKeptBooksStayKept) {
