@@ -9,10 +9,8 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_buffer.h"
-#include "engine/core/sound_file_list.h"
 #include "engine/core/string_utils.h"
 #include "engine/core/wave_file.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -168,42 +166,32 @@ ERRORSTATUS DigiMix::SetChannelGroups(uint16_t number, uint32_t groups) {
     return ERRORSTATUS_OK;
 }
 
-uint32_t DigiMix::RegisterSoundFiles(const char* mask, uint32_t type) {
-    const std::vector<SoundFileEntry> found = ListSoundFiles(mask);
-    for (const SoundFileEntry& file : found) {
-        auto known =
-            std::find_if(files_.begin(), files_.end(), [&](const SoundFile& f) { return f.name == file.name; });
-        if (known != files_.end()) {
-            known->path = file.path;
-            known->type = type;
-        } else {
-            files_.push_back({file.name, file.path, type});
-        }
-    }
-    std::sort(files_.begin(), files_.end(), [](const SoundFile& a, const SoundFile& b) { return a.name < b.name; });
-    return static_cast<uint32_t>(found.size());
+void DigiMix::RegisterSoundFiles(const char* mask, uint32_t type) {
+    RegisterDirectory(mask, kCutExtension | kUpperCase | kAsFile, type);
 }
 
 ERRORSTATUS DigiMix::LoadSound(const char* name, uint32_t mode, int32_t* index) {
     const std::string upper = UpperCase(name);
-    auto entry = std::find_if(files_.begin(), files_.end(), [&](const SoundFile& f) { return f.name == upper; });
-    std::FILE* file = entry == files_.end() ? nullptr : platform::GameFiles().Open(entry->path, "rb");
-    if (file == nullptr) {
+    std::FILE* file = nullptr;
+    uint32_t size = 0;
+    if (OpenBlockStream(upper.c_str(), &file, &size) != ERRORSTATUS_OK) {
         DebugErrorF("Unable to open sound library %s", upper.c_str());
         return ERRORSTATUS_FAILED;
     }
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    const uint32_t size = length < 0 ? 0 : static_cast<uint32_t>(std::min<long>(length, 0x7FFFFFFF));
+    // The stream stands at the block's data, which need not be the start of its file.
+    const long start = std::ftell(file);
     char magic[4] = {};
-    const size_t peeked = std::fread(magic, 1, 4, file);
-    std::fseek(file, 0, SEEK_SET);
+    const size_t peeked = size >= 4 ? std::fread(magic, 1, 4, file) : 0;
+    if (start < 0 || std::fseek(file, start, SEEK_SET) != 0) {
+        DebugErrorF("Error reading file %s", upper.c_str());
+        CloseBlockStream(&file);
+        return ERRORSTATUS_FAILED;
+    }
     int32_t result = -1;
     if (peeked == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
         if (!active_) {
             DebugError("DigiMix is not active.  Unable to load sound file.");
-            std::fclose(file);
+            CloseBlockStream(&file);
             return ERRORSTATUS_FAILED;
         }
         WaveRecord record;
@@ -220,17 +208,24 @@ ERRORSTATUS DigiMix::LoadSound(const char* name, uint32_t mode, int32_t* index) 
         if (error_ != 0) {
             DebugErrorF("Unable to load sound library %s", upper.c_str());
             FreeHeld(pool_, &record.data);
-            std::fclose(file);
+            CloseBlockStream(&file);
             return ERRORSTATUS_FAILED;
         }
         if (!stream) {
             result = CreateSound(record.data, record.dataSize, DigiMixSound::kStatic, nullptr, nullptr);
         } else {
+            // The stream reads the block's file itself, from the data chunk's offset in it.
+            _LIBDATA entry;
+            if (RequestLibData(upper.c_str(), &entry) != ERRORSTATUS_OK) {
+                DebugErrorF("Failure to call RequestLibData on sound %s", upper.c_str());
+                CloseBlockStream(&file);
+                return ERRORSTATUS_FAILED;
+            }
             DigiMixStreamSource source;
-            const size_t nameLength = entry->path.size() + 1;
+            const size_t nameLength = std::strlen(entry.path) + 1;
             source.fileName = static_cast<char*>(std::malloc(nameLength));
             if (source.fileName != nullptr) {
-                std::memcpy(source.fileName, entry->path.c_str(), nameLength);
+                std::memcpy(source.fileName, entry.path, nameLength);
             }
             source.base = record.dataOffset;
             source.length = record.dataSize;
@@ -247,15 +242,16 @@ ERRORSTATUS DigiMix::LoadSound(const char* name, uint32_t mode, int32_t* index) 
         if (song == nullptr || pool_.Allocate(&bytes, size == 0 ? 1 : size, __FILE__, __LINE__) != 0) {
             DebugErrorF("Allocate error when loading sound %s", upper.c_str());
             delete song;
-            std::fclose(file);
+            CloseBlockStream(&file);
             return ERRORSTATUS_FAILED;
         }
         if (std::fread(bytes, 1, size, file) != size) {
-            DebugErrorF("Error reading file %s", entry->path.c_str());
+            const _LIBDATA* entry = FindLibrary(upper.c_str());
+            DebugErrorF("Error reading file %s", entry != nullptr ? entry->path : upper.c_str());
             DebugErrorF("Failure to read sound %s", upper.c_str());
             pool_.Free(&bytes);
             delete song;
-            std::fclose(file);
+            CloseBlockStream(&file);
             return ERRORSTATUS_FAILED;
         }
         song->Attach(bytes, size, 1);
@@ -265,10 +261,10 @@ ERRORSTATUS DigiMix::LoadSound(const char* name, uint32_t mode, int32_t* index) 
         }
     } else {
         DebugErrorF("Unable to determine type of file %s", upper.c_str());
-        std::fclose(file);
+        CloseBlockStream(&file);
         return ERRORSTATUS_FAILED;
     }
-    std::fclose(file);
+    CloseBlockStream(&file);
     if (result == -1) {
         DebugErrorF("Unable to create sound %s", upper.c_str());
         return ERRORSTATUS_FAILED;

@@ -2,9 +2,10 @@
 // The engine's sound-effect mixer. It keeps a table of loaded sounds (static PCM, streaming
 // sounds refilled half by half from a file or memory, and MIDI songs), a small set of channels
 // that track plays for stopping, queueing and volume, and a pool of voices. Every play gets its
-// own duplicate of the sound's buffer, so a sound can overlap itself. Sounds are registered by
-// name from the game folder and loaded by that name. Output goes through platform::Audio; MIDI
-// songs play through a platform::MidiStream on the same mixer.
+// own duplicate of the sound's buffer, so a sound can overlap itself. The mixer is a Library: its
+// sounds are blocks of its own directory (plain files such as "sfx\*.wav" or blocks of library
+// files) and a sound is loaded by its block name. Output goes through platform::Audio; MIDI songs
+// play through a platform::MidiStream on the same mixer.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "engine/core/error_status.h"
 #include "engine/core/event_sem.h"
+#include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
 #include "engine/core/midi_converter.h"
 #include "engine/core/mutex_sem.h"
@@ -104,7 +106,7 @@ struct DigiMixChannel {
     DigiMixChannel* next = nullptr;
 };
 
-class DigiMix {
+class DigiMix : public Library {
 public:
     static constexpr uint16_t kErrorNoMemory = 1001;
     static constexpr uint16_t kErrorRead = 1007;
@@ -126,11 +128,9 @@ public:
     ERRORSTATUS SetFormat(uint32_t rate, uint32_t channels, uint32_t bits);
     ERRORSTATUS SetNumChannels(uint32_t count);
     ERRORSTATUS SetChannelGroups(uint16_t channel, uint32_t groups);
-    // Registers the files of a game-folder mask ("sfx\*.wav") as sounds named by their upper-cased
-    // titles; the count registered.
-    uint32_t RegisterSoundFiles(const char* mask, uint32_t type);
-    uint32_t QuerySoundFileCount() const { return static_cast<uint32_t>(files_.size()); }
-    const char* QuerySoundFileName(uint32_t i) const { return files_[i].name.c_str(); }
+    // Registers the files of a game-folder mask ("sfx\*.wav") in the mixer's directory as
+    // plain-file blocks of that type, named by their upper-cased titles.
+    void RegisterSoundFiles(const char* mask, uint32_t type);
     ERRORSTATUS LoadSound(const char* name, uint32_t mode, int32_t* index);
     int32_t CreateSound(const void* data, uint32_t size, uint32_t flags, DigiMixStreamCallback callback,
                         const DigiMixStreamSource* source);
@@ -152,6 +152,7 @@ public:
     int32_t QueryMasterVolume() const { return masterVolume_; }
     int IsActive() const { return active_; }
     uint32_t QueryRate() const { return rate_; }
+    // The mixer's own error code; the directory's is Library::QueryError().
     uint16_t QueryError() const { return error_; }
     uint32_t QuerySoundCapacity() const { return capacity_; }
     DigiMixSound* QuerySound(int32_t index) const;
@@ -170,12 +171,6 @@ public:
     platform::MidiStream* QueryMidiStream() { return midiStream_.get(); }
 
 private:
-    struct SoundFile {
-        std::string name; // upper-cased title
-        std::string path; // game file name
-        uint32_t type;
-    };
-
     ERRORSTATUS FillSoundBuffer(DigiMixSound* sound, DigiMixVoice* voice, uint32_t offset, uint32_t bytes);
     DigiMixVoice* AllocVoice();
     void FreeVoice(DigiMixVoice* voice);
@@ -213,7 +208,6 @@ private:
     uint32_t capacity_ = 0;
     uint32_t mutedGroups_ = 0;
     std::unique_ptr<platform::Audio> audio_;
-    std::vector<SoundFile> files_;
     int32_t masterVolume_ = 0;
     EventSem midiEvent_;
 

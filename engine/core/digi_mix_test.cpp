@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/sound_test_files.h"
@@ -271,6 +272,84 @@ TEST_F(DigiMixTest, AStreamFromAFilePlaysOutAndEnds) {
     EXPECT_GT(mix_.PlaySound(sound, 0x10, 0, 0xFFFF, 0xFFFF), 0); // may play again
     // A stream cannot be converted on the fly: another rate is refused.
     EXPECT_EQ(Load("FAST", Wave(1, 11025, 16, samples), DigiMix::kLoadStream), -1);
+}
+
+TEST_F(DigiMixTest, SoundsPackedInALibraryFileLoadAndPlayBesidePlainFiles) {
+    Start(8000, 1, 16);
+    constexpr uint32_t kWave = MakeTypeId('W', 'A', 'V', 'E');
+    std::vector<int32_t> ramp(10000);
+    std::iota(ramp.begin(), ramp.end(), 0);
+    const std::string boom = Wave(1, 8000, 16, std::vector<int32_t>(100, 700));
+    const std::string speech = Wave(1, 8000, 16, ramp);
+    const std::string song = sound_test::Midi(96, {sound_test::Track("")});
+    {
+        std::filesystem::create_directories(dir_.Path() / "snd");
+        // A block before the sounds, so that none of them starts near the file's beginning.
+        Library writer;
+        uint32_t stored = 0;
+        const std::string filler(333, 'x');
+        ASSERT_EQ(writer.AddLibrary("snd\\pack.zkl", "FILLER", 7, filler.data(), 333, &stored, Library::kCreate), 0);
+        for (auto [name, image, flags] : {std::tuple{"BOOM", &boom, 0u},
+                                          {"SPEECH", &speech, 0u},
+                                          {"THEME", &song, 0u},
+                                          {"SQUASHED", &boom, Library::kCompress}}) {
+            ASSERT_EQ(writer.AddLibrary("snd\\pack.zkl", name, kWave, image->data(),
+                                        static_cast<uint32_t>(image->size()), &stored, flags),
+                      0)
+                << name;
+        }
+    }
+    dir_.Write("sfx/click.wav", Wave(1, 8000, 16, std::vector<int32_t>(100, 40)));
+    platform::GameFiles().Forget();
+    ASSERT_EQ(mix_.RegisterBlocks("snd\\*.zkl", kWave), 0);
+    mix_.RegisterSoundFiles("sfx\\*.wav", kWave);
+    ASSERT_NE(mix_.FindLibrary("CLICK"), nullptr);
+    EXPECT_EQ(mix_.FindLibrary("CLICK")->dataOffset, 0u);
+    EXPECT_EQ(mix_.FindLibrary("FILLER"), nullptr); // another type
+
+    int32_t fromLibrary = -1;
+    int32_t fromFile = -1;
+    ASSERT_EQ(mix_.LoadSound("boom", DigiMix::kLoadWhole, &fromLibrary), 0);
+    ASSERT_EQ(mix_.LoadSound("click", DigiMix::kLoadWhole, &fromFile), 0);
+    EXPECT_EQ(mix_.QuerySound(fromLibrary)->size, 200u);
+    mix_.PlaySound(fromLibrary, 0x10, 0, 0xFFFF, 0xFFFF);
+    mix_.PlaySound(fromFile, 0x10, 0, 0xFFFF, 0xFFFF);
+    auto out = Pull(101);
+    EXPECT_EQ(out[0], 740);
+    EXPECT_EQ(out[2 * 99], 740);
+    EXPECT_EQ(out[2 * 100], 0);
+
+    int32_t theme = -1;
+    ASSERT_EQ(mix_.LoadSound("THEME", DigiMix::kLoadWhole, &theme), 0);
+    EXPECT_EQ(mix_.QuerySound(theme)->flags, DigiMixSound::kMidi);
+    EXPECT_EQ(mix_.QuerySound(theme)->size, song.size());
+
+    // A stream reads the library file itself, from its data chunk on.
+    int32_t stream = -1;
+    ASSERT_EQ(mix_.LoadSound("SPEECH", DigiMix::kLoadStream, &stream), 0);
+    EXPECT_STREQ(mix_.QuerySound(stream)->source.fileName, mix_.FindLibrary("SPEECH")->path);
+    EXPECT_EQ(mix_.QuerySound(stream)->source.base, mix_.FindLibrary("SPEECH")->dataOffset + 44);
+    mix_.PlaySound(stream, 0x10, 0, 0xFFFF, 0xFFFF);
+    std::vector<int16_t> heard;
+    for (int block = 0; block < 24; ++block) {
+        mix_.Update();
+        out = Pull(500);
+        for (int i = 0; i < 500; ++i) {
+            heard.push_back(out[2 * i]);
+        }
+    }
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(heard[i], i) << i;
+    }
+    EXPECT_EQ(heard[10000], 0);
+
+    // A compressed block cannot be streamed from its file, so it is not a sound.
+    testing_support::ScopedLog log;
+    int32_t squashed = 7;
+    EXPECT_NE(mix_.LoadSound("SQUASHED", DigiMix::kLoadWhole, &squashed), 0);
+    EXPECT_EQ(mix_.Library::QueryError(), Library::kErrorCompressedStream);
+    EXPECT_TRUE(log.Contains("Unable to open sound library SQUASHED"));
+    EXPECT_EQ(squashed, 7);
 }
 
 TEST_F(DigiMixTest, WithoutADeviceNothingLoadsOrPlays) {

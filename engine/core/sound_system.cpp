@@ -76,13 +76,17 @@ void SoundSystem::RegisterSounds() {
     // The table grows with the data: a large data set loses none of its sounds.
     if (mixer_->IsActive()) {
         mixer_->RegisterSoundFiles("sfx\\*.wav", kWaveType);
-        for (uint32_t i = 0; i < mixer_->QuerySoundFileCount(); ++i) {
+        // The directory holds the last registered first; load in listing order.
+        std::vector<std::string> names;
+        for (const _LIBDATA* entry = mixer_->QueryDirectory(); entry != nullptr; entry = entry->next) {
+            names.emplace_back(entry->name);
+        }
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
             int32_t handle = -1;
-            const char* name = mixer_->QuerySoundFileName(i);
-            if (mixer_->LoadSound(name, DigiMix::kLoadWhole, &handle) != 0) {
+            if (mixer_->LoadSound(name->c_str(), DigiMix::kLoadWhole, &handle) != 0) {
                 handle = -1;
             }
-            AddRow(name, kEffect, handle);
+            AddRow(*name, kEffect, handle);
         }
     }
     for (const SoundFileEntry& file : ListSoundFiles("Music\\*.mp3")) {
