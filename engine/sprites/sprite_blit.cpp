@@ -1,5 +1,7 @@
 #include "engine/sprites/sprite_blit.h"
 
+#include "engine/sprites/sprite_blit_effects.h"
+
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_painters.h"
 #include "engine/sprites/sprite_runs.h"
@@ -77,6 +79,9 @@ Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, u
         return kNotDrawn;
     }
     if (book.format == kType8N) {
+        if (type == kType8N && view.depth == 32)
+            return Blit8NTo32(sprite, book, colors.palette32, x, y, flags, box, view,
+                              {colors.drawPixel32, colors.canvasPixel32});
         if (type == kType8N) {
             if (view.depth == 8 && !ownFirst)
                 return kNotDrawn;
@@ -95,6 +100,10 @@ Result BlitColored(const uint8_t* sprite, const BookView& book, int32_t x, int32
                    const ClipBox& box, const PixelView& view, const DrawColors& colors) {
     const SpriteHeader header = QuerySpriteHeader(sprite);
     const bool highlight = (flags & kDrawHighlight) != 0;
+    if (header.type == kType16Compressed)
+        return Blit16NColored(sprite, book, x, y, flags, box, view, colors);
+    if (header.type == kType8N && view.depth == 32)
+        return Blit8NTo32Colored(sprite, book, x, y, flags, box, view, {colors.drawPixel32, colors.canvasPixel32});
     if (header.type != kType16Uncompressed && header.type != kType256Uncompressed && header.type != kType8N)
         return kNotDrawn;
     if (view.depth == 8) {

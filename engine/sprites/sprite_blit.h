@@ -31,6 +31,10 @@ struct DrawColors {
     uint8_t drawIndex = 0;    // highlight runs on 8-bit canvases
     uint16_t canvasPixel = 0; // the one colour on 16-bit canvases
     uint8_t canvasIndex = 0;  // the one colour on 8-bit canvases
+    // 32-bit canvases (sprite_blit_effects.h): highlight runs, the one colour and the palette.
+    uint32_t drawPixel32 = 0;
+    uint32_t canvasPixel32 = 0;
+    const uint32_t* palette32 = nullptr;
 };
 
 enum Result : int {

@@ -159,6 +159,21 @@ public:
                                  uint32_t flags, const uint8_t* maskTable = nullptr, Canvas* keyCanvas = nullptr,
                                  const uint16_t* colorTable = nullptr);
 
+    // Effects of 8N sprites on 16-bit canvases (sprite_manager_effects.cpp): drawn at a light
+    // level (0-15) through the shade table of the book's palette set, a quarter-darkening
+    // shadow, and the highlight runs alone. 1 when the sprite reached its blitter.
+    int DrawSpriteShaded(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t level,
+                         const int32_t* clip = nullptr);
+    int DrawSpriteShadow(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags,
+                         const int32_t* clip = nullptr);
+    int DrawSpriteHighlighted(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags,
+                              const int32_t* clip = nullptr);
+    // The palette set (of the palette manager) whose shade table the book's sprites use.
+    void SetBookPaletteSet(uint16_t book, uint16_t set);
+    // The book's palette (its own, else the default) as 32-bit pixels (red in bits 16-23, green
+    // 8-15, blue 0-7); false when it has none.
+    bool QueryBookPalette32(uint16_t book, uint32_t table[256]);
+
     // Compression metrics.
     void ClearMetrics() { metrics_ = SpriteMetrics{}; }
     SpriteMetrics* QueryMetrics() { return &metrics_; }

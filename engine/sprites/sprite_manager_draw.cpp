@@ -6,6 +6,8 @@
 #include "engine/graphics/canvas.h"
 #include "engine/sprites/display_format.h"
 #include "engine/sprites/sprite_blit.h"
+#include "engine/sprites/sprite_blit_effects.h"
+#include "engine/sprites/sprite_draw_setup.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/sprites/sprite_placement.h"
@@ -20,13 +22,6 @@ using namespace sprite_format;
 constexpr uint16_t kSlotLimit = 0xCCCC;
 
 } // namespace
-
-struct SpriteManager::DrawSetup {
-    PixelView view;
-    sprite_blit::BookView book;
-    sprite_blit::DrawColors colors;
-    PixelFormat16 format;
-};
 
 Canvas* SpriteManager::AssociateCanvas(Canvas* canvas) {
     Canvas* previous = target_;
@@ -95,6 +90,11 @@ bool SpriteManager::Setup(uint16_t book, DrawSetup* setup) {
     setup->colors.drawIndex = static_cast<uint8_t>(drawValue_);
     setup->colors.canvasPixel = target_->QueryPixelColor();
     setup->colors.canvasIndex = static_cast<uint8_t>(target_->QueryColor());
+    if (setup->view.depth == 32) {
+        setup->colors.palette32 = QueryBookPalette32(book, setup->table32) ? setup->table32 : nullptr;
+        setup->colors.drawPixel32 = drawValue_;
+        setup->colors.canvasPixel32 = target_->QueryColor();
+    }
     return true;
 }
 
@@ -164,13 +164,21 @@ int SpriteManager::DrawSpriteDepthTested(int32_t x, int32_t y, uint16_t book, ui
         SPRMAN_ASSERT();
         return 0;
     }
-    // Books whose literals carry depth tags are drawn by the tag-testing blitters, which this
-    // manager does not have; the ramp draws type-8 sprites.
+    // Books whose literals carry depth tags are tested pixel by pixel, the others by the row's
+    // ramp depth.
     const bool tagged = (setup.book.flags & kBookDepthTags) && !(setup.book.flags & kBookAlphaRuns);
-    const auto result =
-        tagged ? sprite_blit::kNotDrawn
-               : sprite_blit::BlitDepthRamp(sprite, setup.book, x, y, flags, depthBase, ClipToView(setup.view, nullptr),
-                                            setup.view, depth, setup.colors);
+    const uint16_t type = QuerySpriteHeader(sprite).type;
+    const ClipBox box = ClipToView(setup.view, nullptr);
+    sprite_blit::Result result;
+    if (tagged)
+        result = sprite_blit::BlitDepthTagged(sprite, setup.book, x, y, flags, depthBase, box, setup.view, depth,
+                                              setup.colors);
+    else if (type == kType16Compressed || type == kType8N)
+        result = sprite_blit::BlitDepthRampN(sprite, setup.book, x, y, flags, depthBase, box, setup.view, depth,
+                                             setup.colors);
+    else
+        result = sprite_blit::BlitDepthRamp(sprite, setup.book, x, y, flags, depthBase, box, setup.view, depth,
+                                            setup.colors);
     if (result != sprite_blit::kDrawn) {
         ReportUndrawable(book, sprite, setup.view.depth);
         return 0;
@@ -187,7 +195,12 @@ int SpriteManager::DrawSpriteDepthMap(int32_t x, int32_t y, uint16_t book, uint1
     if (!sprite)
         return 0;
     const uint16_t type = QuerySpriteHeader(sprite).type;
-    // Books with depth tags are written by the tag writers, which this manager does not have.
+    // Books with depth tags write each pixel's own depth, `value` plus its tag.
+    if ((setup.book.flags & kBookDepthTags) && (type == kType16Compressed || type == kType8N)) {
+        const auto written = sprite_blit::WriteDepthN(sprite, setup.book, x, y, flags, value,
+                                                      ClipToView(setup.view, nullptr), setup.view, setup.colors);
+        return written == sprite_blit::kDrawn ? 1 : 0;
+    }
     if ((setup.book.flags & kBookDepthTags) || (type != kType16Uncompressed && type != kType8N)) {
         ReportUndrawable(book, sprite, setup.view.depth);
         return 0;
