@@ -484,7 +484,7 @@ TEST_F(SpriteManagerTest, DepthMapsWriteTheValueOverTheShape) {
     } cases[] = {
         {kType16Uncompressed, kBook16Bit, 0, {300, 300, 300}},
         {kType8N, 0, kDrawColorRamp, {299, 300, 301}},
-        {kType8N, kBookDepthTags, 0, {}},
+        {kType8N, kBookDepthTags, 0, {300, 300, 300}}, // the value plus each pixel's tag, 0 here
         {kType256Uncompressed, 0, 0, {}},
     };
     for (const Case& c : cases) {
