@@ -1,12 +1,14 @@
 // Loads a sprite book from arbitrary bytes through the sprite manager and draws every sprite of
 // it, in every way the manager offers, onto small 8- and 16-bit canvases at positions inside and
-// across each edge; then saves the book and loads the saved block again.
+// across each edge; then saves the book and loads the saved block again. A palette manager gives
+// the books their palette sets.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/debug_log.h"
 #include "engine/graphics/canvas.h"
+#include "engine/graphics/palette_manager.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
 
@@ -20,11 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)once;
     if (size > (1u << 20))
         return 0;
-    SpriteManager manager;
+    PaletteManager palettes; // outlives the books holding its sets
+    SpriteManager manager(nullptr, &palettes);
     uint16_t book = kNone;
     if (manager.LoadBook("Fuzz", data, static_cast<uint32_t>(size), &book) != 0)
         return 0;
     uint16_t count = manager.QueryItemCount(book);
+    manager.QueryBookPalette32(book);
+    manager.QueryBookPaletteSet32(book);
     Canvas parent8(28, 24, 1, Canvas::kOwnBuffer | Canvas::kDepth8);
     Canvas parent16(28, 24, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
     Canvas depth(28, 24, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
