@@ -2,32 +2,9 @@
 
 #include <cctype>
 
+#include "engine/core/file_names.h"
 #include "engine/core/string_utils.h"
 #include "platform/files.h"
-
-bool MatchesFileMask(const char* pattern, const char* name) {
-    if (*pattern == '\0') {
-        return *name == '\0';
-    }
-    if (*pattern == '*') {
-        for (const char* at = name;; ++at) {
-            if (MatchesFileMask(pattern + 1, at)) {
-                return true;
-            }
-            if (*at == '\0') {
-                return false;
-            }
-        }
-    }
-    if (*name == '\0') {
-        return false;
-    }
-    if (*pattern != '?' &&
-        std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name))) {
-        return false;
-    }
-    return MatchesFileMask(pattern + 1, name + 1);
-}
 
 std::vector<SoundFileEntry> ListSoundFiles(const char* mask) {
     std::string folder(mask == nullptr ? "" : mask);
@@ -45,7 +22,7 @@ std::vector<SoundFileEntry> ListSoundFiles(const char* mask) {
         return found;
     }
     for (const platform::DirectoryEntry& entry : entries) {
-        if (entry.isDirectory || !MatchesFileMask(pattern.c_str(), entry.name.c_str())) {
+        if (entry.isDirectory || !TestFilename(entry.name.c_str(), pattern.c_str())) {
             continue;
         }
         char title[256];

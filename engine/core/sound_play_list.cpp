@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/file_names.h"
 #include "engine/core/random.h"
-#include "engine/core/sound_file_list.h"
 #include "engine/core/sound_system.h"
 #include "engine/core/string_utils.h"
 #include "platform/files.h"
@@ -63,7 +63,7 @@ void SoundSystem::WriteDefaultPlayList() {
     }
     std::vector<std::string> files;
     for (const platform::DirectoryEntry& entry : entries) {
-        if (!entry.isDirectory && MatchesFileMask("*.mp3", entry.name.c_str())) {
+        if (!entry.isDirectory && TestFilename(entry.name.c_str(), "*.mp3")) {
             files.push_back(entry.name);
         }
     }
