@@ -405,8 +405,6 @@ TEST(SpriteCompressor, SourcesItCannotCodeAreRefusedWithALoggedError) {
         {"an 8-bit source for type 9", &pixels8, book, 0, 4, sc::kFlagType9, sc::kErrorBadSource, "Wrong Source Depth"},
         {"a 16-bit source for type 10", &pixels16, book, 0, 4, sc::kFlagType10, sc::kErrorBadSource,
          "Wrong Source Depth"},
-        {"an 8-bit source for the type-6 coder", &pixels8, book, 0, 4, sc::kFlagType8, sc::kErrorBadSource,
-         "Wrong Source Depth"},
         {"a rectangle past the source", &pixels16, book, 1, 4, sc::kFlagType9, kErrorBadSlot, "Out Of Bounds"},
         {"a book not in use", &pixels16, 40, 0, 4, sc::kFlagType9, kErrorBadBook, "Invalid Slot"},
     };

@@ -158,6 +158,12 @@ public:
                                  int16_t hotX, int16_t hotY, const uint8_t* mask, uint32_t key, uint32_t maskPitch,
                                  uint32_t flags, const uint8_t* maskTable = nullptr, Canvas* keyCanvas = nullptr,
                                  const uint16_t* colorTable = nullptr);
+    // Type-6 sprites from an 8-bit source canvas (sprite_manager_compress8.cpp): indices whose
+    // `transparent` entry is nonzero are transparent, index `key` (low byte) makes highlight runs
+    // unless flags has kFlagNoHighlight; `unused` is passed on by CompressSprite16 and ignored.
+    ERRORSTATUS CompressSprite8(uint16_t book, uint16_t slot, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                                int16_t hotX, int16_t hotY, const uint8_t* transparent, uint32_t key, uint32_t unused,
+                                uint32_t flags);
 
     // Effects of 8N sprites on 16-bit canvases (sprite_manager_effects.cpp): drawn at a light
     // level (0-15) through the shade table of the book's palette set, a quarter-darkening

@@ -45,11 +45,9 @@ ERRORSTATUS SpriteManager::CompressSprite16(uint16_t book, uint16_t slot, uint16
         SPRMAN_ASSERT();
         return ERRORSTATUS_FAILED;
     }
-    if (source.pixels.depth == 8 && (flags & sc::kFlagType8)) {
-        // Palette-index run rows (type 6) are not made by this compressor.
-        DebugMessage("SpriteError: Wrong Source Depth");
-        return Fail(sc::kErrorBadSource);
-    }
+    // Palette-index run rows (type 6) are made by the 8-bit compressor; the mask is its table.
+    if (source.pixels.depth == 8 && (flags & sc::kFlagType8))
+        return CompressSprite8(book, slot, x, y, width, height, hotX, hotY, mask, key, maskPitch, flags);
     if (!InUse(book)) {
         DebugMessage("SpriteError: Invalid Slot");
         return Fail(kErrorBadBook);
