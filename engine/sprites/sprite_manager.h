@@ -174,6 +174,29 @@ public:
                          const int32_t* clip = nullptr);
     int DrawSpriteHighlighted(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags,
                               const int32_t* clip = nullptr);
+    // 8N sprites on double-byte canvases (sprite_manager_double_byte.cpp, sprite_blit_double_byte.h):
+    // 16-bit canvases whose pixels hold two 8-bit values. The dispatchers place by hot spot and
+    // reject what misses the canvas; DrawSpriteIndexPair's position is in units of `divisor`
+    // pixels (0 draws nothing). The workers take (x, y) as the top-left corner divided by
+    // `divisor` and ignore the flags. 1 when the sprite was drawn.
+    int DrawSpriteIndexPair(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor,
+                            const int32_t* clip = nullptr);
+    int DrawSpriteByteCopy(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, uint32_t unused,
+                           const int32_t* clip = nullptr);
+    int DrawSpriteIndexMax(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, uint32_t unused,
+                           const int32_t* clip = nullptr);
+    int IndexPair8NTo16(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor);
+    int IndexPair8NTo16Clipped(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor,
+                               const int32_t* clip);
+    int ByteCopy8NTo16(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor);
+    int ByteCopy8NTo16Clipped(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor,
+                              const int32_t* clip);
+    int IndexMax8NTo16(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor);
+    int IndexMax8NTo16Clipped(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor,
+                              const int32_t* clip);
+    int HalveLevel8NTo16(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor);
+    int CopyLowByte8NTo16Clipped(int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor,
+                                 const int32_t* clip);
     // The palette set (of the palette manager) whose shade table the book's sprites use.
     void SetBookPaletteSet(uint16_t book, uint16_t set);
     // The book's palette (its own, else the default) as 32-bit pixels (red in bits 16-23, green
@@ -222,6 +245,10 @@ private:
     bool TargetView(const Canvas* canvas, PixelView* view) const;
     bool Setup(uint16_t book, DrawSetup* setup);
     void ReportUndrawable(uint16_t book, const uint8_t* sprite, int32_t depth);
+    // The double-byte draws: `op` is a sprite_blit::DoubleByteOp; `place` applies the hot-spot
+    // flags and the rejection test of the dispatchers.
+    int DrawDoubleByte(int op, int32_t x, int32_t y, uint16_t book, uint16_t slot, uint32_t flags, int32_t divisor,
+                       const int32_t* clip, bool place);
     // Rewrites a book's data block without `removed` (a sprite of the book, or null) and with
     // `added` appended; the slot table follows. Nothing changes when the memory is not there.
     ERRORSTATUS RewriteData(BookEntry& entry, const uint8_t* removed, const uint8_t* added, uint32_t addedSize,
