@@ -52,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 manager.DrawSpriteColored(p[0], p[1], book, slot, kDrawColorRamp, 0, rect);
                 manager.DrawSpriteMirrored(p[0], p[1], book, slot, kDrawHighlight);
                 manager.DrawSpriteDepthTested(p[0], p[1], book, slot, kDrawDepthRampThirds, 9);
+                manager.DrawSpriteIndexPair(p[0], p[1], book, slot, kDrawAtHotSpot, 2, rect);
+                manager.DrawSpriteByteCopy(p[0], p[1], book, slot, 0, 0);
+                manager.DrawSpriteIndexMax(p[0], p[1], book, slot, kDrawAddHotSpot, 0, rect);
+                manager.HalveLevel8NTo16(p[0], p[1], book, slot, 0, 1);
+                manager.CopyLowByte8NTo16Clipped(p[0], p[1], book, slot, 0, -1, rect);
                 manager.IsSpriteOnCanvas(p[0], p[1], book, slot, kDrawAtHotSpot);
             }
             manager.TileSprite(-3, -2, 25, 21, book, slot, 0);
