@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/shell/shell.h"
+#include "engine/shell/shell.h"
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
 #include "platform/display.h"

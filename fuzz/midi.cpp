@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/mem_manager.h"
-#include "engine/core/midi_converter.h"
+#include "engine/media/midi_converter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static MemManager pool("FuzzMidi");

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/mem_manager.h"
-#include "engine/core/wave_file.h"
+#include "engine/media/wave_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static MemManager pool("FuzzWave");

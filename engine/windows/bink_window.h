@@ -6,7 +6,7 @@
 // Escape or any key closes the movie.
 #include <cstdint>
 
-#include "engine/core/video_window.h"
+#include "engine/media/video_window.h"
 #include "engine/windows/mwin.h"
 
 class BinkWindow : public MWin {

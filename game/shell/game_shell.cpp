@@ -2,8 +2,8 @@
 
 #include "engine/core/cmd_line_option.h"
 #include "engine/core/debug_log.h"
-#include "engine/core/shell/shell.h"
-#include "engine/core/sound_system.h"
+#include "engine/shell/shell.h"
+#include "engine/media/sound_system.h"
 #include "engine/graphics/canvas.h"
 
 #include <memory>

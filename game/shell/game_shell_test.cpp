@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/shell/shell.h"
+#include "engine/shell/shell.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_shell.h"

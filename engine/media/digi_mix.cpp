@@ -1,5 +1,5 @@
 // The mixer's set-up, its table of sounds, loading and volumes.
-#include "engine/core/digi_mix.h"
+#include "engine/media/digi_mix.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_buffer.h"
 #include "engine/core/string_utils.h"
-#include "engine/core/wave_file.h"
+#include "engine/media/wave_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/digi_mix.h"
-#include "engine/core/sound_test_files.h"
+#include "engine/media/digi_mix.h"
+#include "engine/media/sound_test_files.h"
 #include "platform/files.h"
 #include "platform/headless/silent_midi_synth.h"
 #include "tests/support/scoped_log.h"

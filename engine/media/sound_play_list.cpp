@@ -8,7 +8,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/file_names.h"
 #include "engine/core/random.h"
-#include "engine/core/sound_system.h"
+#include "engine/media/sound_system.h"
 #include "engine/core/string_utils.h"
 #include "platform/files.h"
 

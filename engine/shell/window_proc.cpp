@@ -1,7 +1,7 @@
 // The shell window's procedure: every input event becomes the engine events of the root window.
 #include "engine/core/debug_log.h"
-#include "engine/core/shell/shell.h"
-#include "engine/core/shell/shell_state.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/shell_state.h"
 #include "engine/graphics/canvas.h"
 #include "engine/windows/event_codes.h"
 #include "platform/shell.h"

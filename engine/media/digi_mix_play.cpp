@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
-#include "engine/core/digi_mix.h"
+#include "engine/media/digi_mix.h"
 #include "engine/core/mem_buffer.h"
 #include "engine/core/thread.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "engine/core/sound_file_list.h"
+#include "engine/media/sound_file_list.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
-#include "engine/core/midi_converter.h"
+#include "engine/media/midi_converter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/mem_manager.h"
-#include "engine/core/sound_test_files.h"
+#include "engine/media/sound_test_files.h"
 #include "tests/support/scoped_log.h"
 
 namespace {

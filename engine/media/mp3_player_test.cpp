@@ -1,11 +1,11 @@
-#include "engine/core/mp3_player.h"
+#include "engine/media/mp3_player.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/sound_test_files.h"
+#include "engine/media/sound_test_files.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"

@@ -1,4 +1,4 @@
-#include "engine/core/wave_file.h"
+#include "engine/media/wave_file.h"
 
 #include <cstring>
 

@@ -18,7 +18,7 @@
 #include "engine/core/event_sem.h"
 #include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
-#include "engine/core/midi_converter.h"
+#include "engine/media/midi_converter.h"
 #include "engine/core/mutex_sem.h"
 #include "platform/audio.h"
 #include "platform/midi_stream.h"

@@ -1,4 +1,4 @@
-#include "engine/core/sound_system.h"
+#include "engine/media/sound_system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
-#include "engine/core/sound_file_list.h"
+#include "engine/media/sound_file_list.h"
 #include "engine/core/string_utils.h"
-#include "engine/core/video_window.h"
+#include "engine/media/video_window.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/video_window.h"
+#include "engine/media/video_window.h"
 
 #include <gtest/gtest.h>
 

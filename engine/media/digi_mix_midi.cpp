@@ -4,7 +4,7 @@
 // next mixer update stops the stream and releases the song, since a stream cannot be stopped
 // from inside its own callback.
 #include "engine/core/debug_log.h"
-#include "engine/core/digi_mix.h"
+#include "engine/media/digi_mix.h"
 #include "engine/core/mem_buffer.h"
 
 namespace {

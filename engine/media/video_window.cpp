@@ -1,10 +1,10 @@
-#include "engine/core/video_window.h"
+#include "engine/media/video_window.h"
 
 #include <atomic>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
-#include "engine/core/digi_mix.h"
+#include "engine/media/digi_mix.h"
 #include "engine/core/string_utils.h"
 #include "platform/files.h"
 #include "platform/shell.h"

@@ -1,7 +1,7 @@
 // The shell's mouse cursor: the table binding cursor ids to sprites, and the system cursor.
 #include "engine/core/debug_log.h"
-#include "engine/core/shell/shell.h"
-#include "engine/core/shell/shell_state.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/shell_state.h"
 #include "engine/graphics/canvas.h"
 #include "engine/sprites/sprite_manager.h"
 #include "platform/shell.h"

@@ -1,4 +1,4 @@
-#include "engine/core/digi_mix.h"
+#include "engine/media/digi_mix.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/sound_test_files.h"
+#include "engine/media/sound_test_files.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio_device.h"
 #include "tests/support/scoped_log.h"

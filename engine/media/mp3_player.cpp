@@ -1,4 +1,4 @@
-#include "engine/core/mp3_player.h"
+#include "engine/media/mp3_player.h"
 
 #include <cstring>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/digi_mix.h"
-#include "engine/core/mp3_player.h"
+#include "engine/media/digi_mix.h"
+#include "engine/media/mp3_player.h"
 #include "engine/core/parse_buffer.h"
 
 // The program-wide music volume in hundredths of dB (-1000 at start), changed by the game's keys

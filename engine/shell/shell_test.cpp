@@ -1,4 +1,4 @@
-#include "engine/core/shell/shell.h"
+#include "engine/shell/shell.h"
 
 #include "engine/core/library.h"
 #include "engine/graphics/canvas.h"

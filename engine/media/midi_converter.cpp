@@ -1,4 +1,4 @@
-#include "engine/core/midi_converter.h"
+#include "engine/media/midi_converter.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "engine/core/sound_system.h"
+#include "engine/media/sound_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/sound_test_files.h"
+#include "engine/media/sound_test_files.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio_device.h"
 #include "tests/support/scoped_log.h"

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "engine/core/debug_log.h"
-#include "engine/core/shell/shell.h"
-#include "engine/core/shell/shell_state.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/shell_state.h"
 #include "engine/core/string_utils.h"
 #include "platform/shell.h"
 

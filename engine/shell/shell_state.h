@@ -2,7 +2,7 @@
 // The shell's module state, shared by its files.
 #include <cstdint>
 
-#include "engine/core/shell/shell.h"
+#include "engine/shell/shell.h"
 
 class SpriteManager;
 
