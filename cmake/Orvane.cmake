@@ -31,6 +31,8 @@ function(orvane_library target)
     if(ORVANE_TESTS AND tests)
         add_executable(${target}_tests ${tests})
         target_compile_options(${target}_tests PRIVATE ${ORVANE_WARNINGS})
+        # Fixtures beside the tests are found from the source tree, wherever the test runs.
+        target_compile_definitions(${target}_tests PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} orvane_test_support GTest::gtest_main GTest::gmock)
         gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
     endif()

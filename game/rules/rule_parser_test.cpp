@@ -61,7 +61,7 @@ class RuleParserTest : public ::testing::Test {
 protected:
     RuleParserTest() : previous_(platform::GameFiles().Root()) {
         platform::GameFiles().SetRoot(dir_.Path());
-        const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "testdata";
+        const std::filesystem::path fixtures = std::filesystem::path(ORVANE_SOURCE_DIR) / "game/rules/testdata";
         std::filesystem::copy(fixtures, dir_.Path() / "Data", std::filesystem::copy_options::recursive);
         DPInitParser();
         RegisterAllStats();
