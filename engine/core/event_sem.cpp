@@ -15,14 +15,25 @@ void EventSem::Reset() {
     posted_ = false;
 }
 
-void EventSem::WaitOn() {
+WaitResult EventSem::Wait(uint32_t milliseconds) {
+    const std::stop_token stop = Thread::CurrentStopToken();
     std::unique_lock lock(mutex_);
-    signalled_.wait(lock, [this] { return posted_; });
+    const auto posted = [this] { return posted_; };
+    if (milliseconds == kForever)
+        signalled_.wait(lock, stop, posted);
+    else
+        signalled_.wait_for(lock, stop, std::chrono::milliseconds(milliseconds), posted);
+    if (posted_)
+        return WaitResult::kPosted;
+    return stop.stop_requested() ? WaitResult::kStopped : WaitResult::kTimedOut;
+}
+
+int EventSem::WaitOn() {
+    return Wait() == WaitResult::kPosted ? 1 : 0;
 }
 
 int EventSem::WaitOn(uint32_t milliseconds) {
-    std::unique_lock lock(mutex_);
-    return signalled_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return posted_; }) ? 1 : 0;
+    return Wait(milliseconds) == WaitResult::kPosted ? 1 : 0;
 }
 
 int EventSem::IsPosted() {

@@ -1,7 +1,9 @@
 #pragma once
 // An unnamed mutex that its owner may take again (and must then release as often).
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 class MutexSem {
 public:
@@ -9,10 +11,11 @@ public:
     MutexSem(const MutexSem&) = delete;
     MutexSem& operator=(const MutexSem&) = delete;
 
-    void Request() { mutex_.lock(); }
+    void Request();
     // 1 when the mutex was free and is now held.
-    int RequestIfFree() { return mutex_.try_lock() ? 1 : 0; }
-    void Release() { mutex_.unlock(); }
+    int RequestIfFree();
+    // Releases one hold; a thread that holds none is refused (0) and the mutex is left alone.
+    int Release();
     // 1 when another thread holds the mutex; a free mutex is left free.
     int IsOwned();
     // 0, or 1008 when the mutex could not be made (never, with the standard library's mutex).
@@ -20,5 +23,7 @@ public:
 
 private:
     std::recursive_mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
+    uint32_t depth_ = 0; // changed only by the owner
     uint16_t status_ = 0;
 };

@@ -28,6 +28,19 @@ TEST(MutexSem, OwnershipSeenFromAnotherThread) {
     EXPECT_EQ(otherSawOwned, 0);
 }
 
+TEST(MutexSem, ReleaseByAThreadWithoutAHoldIsRefused) {
+    MutexSem mutex;
+    EXPECT_EQ(mutex.Release(), 0); // free
+    mutex.Request();
+    int released = -1;
+    std::thread([&] { released = mutex.Release(); }).join();
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(mutex.Release(), 1);
+    EXPECT_EQ(mutex.Release(), 0);
+    std::thread([&] { released = mutex.RequestIfFree() + mutex.Release(); }).join();
+    EXPECT_EQ(released, 2);
+}
+
 TEST(EventSem, ManualResetSemantics) {
     EventSem event;
     EXPECT_EQ(event.IsPosted(), 0);
@@ -66,6 +79,92 @@ TEST(Thread, KillAsksTheThreadToStopAndJoinsIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(iterations.load(), after);
     EXPECT_FALSE(Thread::StopRequested());
+}
+
+struct Waiter {
+    EventSem event;
+    std::atomic<bool> started{false};
+    std::atomic<int> result{-1};
+    uint32_t milliseconds = EventSem::kForever;
+};
+
+uint32_t WaitForTheEvent(void* parameter) {
+    auto* waiter = static_cast<Waiter*>(parameter);
+    waiter->started = true;
+    waiter->result = static_cast<int>(waiter->event.Wait(waiter->milliseconds));
+    return Thread::StopRequested() ? 3 : 4;
+}
+
+uint32_t SleepLong(void* parameter) {
+    auto* waiter = static_cast<Waiter*>(parameter);
+    waiter->started = true;
+    waiter->result = static_cast<int>(Thread::Sleep(600000));
+    return 5;
+}
+
+uint32_t WaitOnTheEvent(void* parameter) {
+    auto* waiter = static_cast<Waiter*>(parameter);
+    waiter->started = true;
+    waiter->result = waiter->event.WaitOn();
+    return 6;
+}
+
+// A routine blocked in a wait sees the stop request at once, so Kill returns instead of hanging.
+TEST(Thread, KillEndsARoutineBlockedInAWait) {
+    struct Case {
+        const char* what;
+        ThreadRoutine routine;
+        uint32_t milliseconds;
+        int result;
+        uint32_t exitCode;
+    } cases[] = {
+        {"event without time-out", WaitForTheEvent, EventSem::kForever, int(WaitResult::kStopped), 3},
+        {"event with a long time-out", WaitForTheEvent, 600000, int(WaitResult::kStopped), 3},
+        {"sleep", SleepLong, 0, int(WaitResult::kStopped), 5},
+        {"WaitOn", WaitOnTheEvent, 0, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Waiter waiter;
+        waiter.milliseconds = c.milliseconds;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Thread thread(c.routine, &waiter);
+            while (!waiter.started)
+                GiveupThreadTime();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // let it block
+            thread.Kill();
+            EXPECT_EQ(thread.QueryExitCode(), c.exitCode);
+        }
+        EXPECT_EQ(waiter.result.load(), c.result);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    }
+}
+
+TEST(Thread, WaitsEndOnTheirEventOrTimeBeforeAnyStop) {
+    Waiter waiter;
+    waiter.milliseconds = 5;
+    {
+        Thread thread(WaitForTheEvent, &waiter);
+        thread.Wait();
+        EXPECT_EQ(thread.QueryExitCode(), 4u);
+    }
+    EXPECT_EQ(waiter.result.load(), int(WaitResult::kTimedOut));
+    Waiter posted;
+    posted.event.Post();
+    {
+        Thread thread(WaitForTheEvent, &posted);
+        thread.Wait();
+    }
+    EXPECT_EQ(posted.result.load(), int(WaitResult::kPosted));
+    // Outside a Thread's routine nothing stops a wait.
+    EXPECT_EQ(Thread::Sleep(1), WaitResult::kPosted);
+    EventSem event;
+    EXPECT_EQ(event.Wait(1), WaitResult::kTimedOut);
+    // The destructor of a thread whose routine waits asks it to stop as Kill does.
+    Waiter dropped;
+    { Thread thread(WaitOnTheEvent, &dropped); }
+    EXPECT_EQ(dropped.result.load(), 0);
 }
 
 } // namespace

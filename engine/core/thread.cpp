@@ -1,14 +1,19 @@
 #include "engine/core/thread.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
-thread_local const std::atomic<bool>* t_stopFlag = nullptr;
+thread_local std::stop_token t_stopToken;
 }
 
 Thread::Thread(ThreadRoutine routine, void* parameter, uint32_t /*stackSize*/)
-    : stop_(std::make_shared<std::atomic<bool>>(false)), exitCode_(std::make_shared<std::atomic<uint32_t>>(0)) {
-    thread_ = std::thread([routine, parameter, stop = stop_, exitCode = exitCode_] {
-        t_stopFlag = stop.get();
+    : exitCode_(std::make_shared<std::atomic<uint32_t>>(0)) {
+    thread_ = std::thread([routine, parameter, token = stop_.get_token(), exitCode = exitCode_] {
+        t_stopToken = token;
         exitCode->store(routine ? routine(parameter) : 0);
+        t_stopToken = std::stop_token();
     });
 }
 
@@ -27,7 +32,22 @@ void Thread::Wait() {
 }
 
 bool Thread::StopRequested() {
-    return t_stopFlag && t_stopFlag->load();
+    return t_stopToken.stop_requested();
+}
+
+std::stop_token Thread::CurrentStopToken() {
+    return t_stopToken;
+}
+
+WaitResult Thread::Sleep(uint32_t milliseconds) {
+    std::mutex mutex;
+    std::condition_variable_any wakeUp;
+    std::unique_lock lock(mutex);
+    // Nothing else notifies this variable: the wait ends on the time or the stop request.
+    const bool stopped =
+        wakeUp.wait_for(lock, t_stopToken, std::chrono::milliseconds(milliseconds), [] { return false; }) ||
+        t_stopToken.stop_requested();
+    return stopped ? WaitResult::kStopped : WaitResult::kPosted;
 }
 
 void GiveupThreadTime() {
