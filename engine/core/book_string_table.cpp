@@ -136,11 +136,9 @@ bool BookStringTable::ReadBlockLayout(const uint8_t* data, uint32_t size, uint32
         DebugMessage("String table block too small");
         return false;
     }
-    if (ReadLE32(data) != kBlockVersion) {
+    // A block of another version is reported and read the same way; the size checks below keep it safe.
+    if (ReadLE32(data) != kBlockVersion)
         ENGINE_ASSERT();
-        DebugMessageF("String table block of unknown version %u", ReadLE32(data));
-        return false;
-    }
     const uint32_t n = ReadLE32(data + 8);
     if (n > size - kBlockHeaderSize - 4) {
         DebugMessageF("String table block claims %u bytes of text in %u", n, size);

@@ -162,26 +162,30 @@ TEST_F(StringBlockTest, DamagedBlocksAreRefused) {
         const char* what;
         std::string block;
         bool loads;
+        bool damaged = false;
     } cases[] = {
         {"as saved", good, true},
-        {"version 2", std::string("\x02", 1) + good.substr(1), false},
+        {"version 2", std::string("\x02", 1) + good.substr(1), true}, // reported, then read as version 1
         {"text size beyond", good.substr(0, 8) + std::string("\xFF\x00\x00\x00", 4) + good.substr(12), false},
         {"tag size beyond", good.substr(0, 12 + 13) + std::string("\xFF\x00\x00\x00", 4) + good.substr(12 + 13 + 4),
          false},
         {"cut", good.substr(0, 10), false},
         {"tag offset beyond the text",
-         good.substr(0, good.size() - 8) + std::string("\xF0\x00", 2) + good.substr(good.size() - 6), true},
+         good.substr(0, good.size() - 8) + std::string("\xF0\x00", 2) + good.substr(good.size() - 6), true, true},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes(c.block.begin(), c.block.end());
         BookStringTable fresh;
         uint16_t loaded = 0;
+        log_.Clear();
         EXPECT_EQ(fresh.LoadBook("Good", bytes.data(), uint32_t(bytes.size()), &loaded) == ERRORSTATUS_OK, c.loads)
             << c.what;
         if (c.loads) {
             EXPECT_STREQ(fresh.QueryString("Good", "Key"), "value") << c.what;
-            const bool damaged = c.block != good;
-            EXPECT_STREQ(fresh.QueryString("Good", "Other"), damaged ? "String Not Found" : "second") << c.what;
+            EXPECT_STREQ(fresh.QueryString("Good", "Other"), c.damaged ? "String Not Found" : "second") << c.what;
+            if (c.block[0] != good[0]) {
+                EXPECT_TRUE(log_.Contains("ASSERT ERROR")) << c.what;
+            }
         }
     }
 }

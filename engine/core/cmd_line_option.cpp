@@ -69,7 +69,11 @@ void ApplyOption(const CmdLineOption& option, WordCursor& cursor) {
         break;
     case CmdLineOption::kLong:
         if (!cursor.AtEnd() && cursor.Peek() != '-') {
-            *static_cast<long*>(option.target) = std::strtol(cursor.Here(), nullptr, 10);
+            // The target is a 32-bit integer; the value saturates at its range.
+            const long long value = std::strtoll(cursor.Here(), nullptr, 10);
+            *static_cast<int32_t*>(option.target) = static_cast<int32_t>(value < INT32_MIN   ? INT32_MIN
+                                                                         : value > INT32_MAX ? INT32_MAX
+                                                                                             : value);
             cursor.SkipWord();
         }
         break;
@@ -114,7 +118,8 @@ void ParseCommandLine(CmdLineOption* options, const char* commandLine, uint32_t 
         const CmdLineOption* match = nullptr;
         for (const CmdLineOption* option = options; option; option = option->QueryNext()) {
             size_t length = std::strlen(option->name);
-            if (length > 0 && StrNICmp(cursor.Here(), option->name, length) == 0) {
+            // An empty name begins every word, so it matches whatever comes.
+            if (length == 0 || StrNICmp(cursor.Here(), option->name, length) == 0) {
                 match = option;
                 break;
             }

@@ -8,7 +8,7 @@
 class CmdLineOption : public ListNode {
 public:
     static constexpr uint32_t kString = 1;
-    static constexpr uint32_t kLong = 2;
+    static constexpr uint32_t kLong = 2; // an int32_t target
     static constexpr uint32_t kSetMask = 4;
     static constexpr uint32_t kClearMask = 8;
 

@@ -10,7 +10,7 @@ using testing_support::ScopedLog;
 
 struct Parsed {
     uint32_t mouse = 0;
-    long number = 99;
+    int32_t number = 99;
     char name[8] = "unset";
     int32_t nameGiven = 0;
 };
@@ -57,6 +57,24 @@ TEST(CommandLine, EmptyAndUnknownWords) {
     std::vector<std::string> expected = {"Debug Message:  Unknown command line parameter: foo ",
                                          "Debug Message:  Unknown command line parameter: bar"};
     EXPECT_EQ(log.Lines(), expected);
+}
+
+TEST(CommandLine, LongValuesFillA32BitTargetAndAnEmptyNameMatchesAnyWord) {
+    ScopedLog log;
+    struct {
+        int32_t value = 1;
+        int32_t after = 77;
+    } target;
+    uint32_t any = 0;
+    CmdLineOption* options = nullptr;
+    AddCommandLineOption("N", &target.value, 0, 0, CmdLineOption::kLong, nullptr, &options);
+    AddCommandLineOption("", &any, 4, 0, CmdLineOption::kSetMask, nullptr, &options);
+    ParseCommandLine(options, "-n 99999999999 -whatever", 0);
+    EXPECT_EQ(target.value, INT32_MAX);
+    EXPECT_EQ(target.after, 77) << "the neighbour of the target is left alone";
+    EXPECT_EQ(any, 4u);
+    EXPECT_FALSE(log.Contains("Unknown command line parameter"));
+    options->DeleteList();
 }
 
 } // namespace

@@ -134,6 +134,15 @@ TEST(RedBlackTree, IteratesInKeyOrder) {
     EXPECT_EQ(keys, (std::vector<uint32_t>{1, 3, 5, 9}));
     tree.Remove(4);
     EXPECT_TRUE(log.Contains("Could not find requested object in list"));
+    // A key inserted twice holds two nodes: the earlier is found and removed first.
+    tree.Insert(3, 100);
+    EXPECT_TRUE(tree.Find(3, &value));
+    EXPECT_EQ(value, 6u);
+    tree.Remove(3);
+    EXPECT_TRUE(tree.Find(3, &value));
+    EXPECT_EQ(value, 100u);
+    tree.Remove(3);
+    EXPECT_FALSE(tree.Find(3, &value));
 }
 
 } // namespace

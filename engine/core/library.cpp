@@ -259,7 +259,8 @@ void Library::RegisterDirectory(const char* mask, uint32_t flags, uint32_t type)
 // ---- reading
 
 _LIBDATA* Library::FindLibrary(const char* name) const {
-    if (!name)
+    // Names are compared exactly: one longer than an entry can hold names no entry.
+    if (!name || std::strlen(name) >= kBlockNameSize)
         return nullptr;
     char key[kBlockNameSize];
     SetBlockName(key, name);

@@ -121,6 +121,9 @@ TEST_F(LibraryTest, AddCreateReplaceAndCompress) {
               ERRORSTATUS_OK);
     EXPECT_EQ(stored, noise.size()) << "data LZSS cannot shrink is stored as it is";
     EXPECT_EQ(library.FindLibrary("Noise")->compressed, 0);
+    ASSERT_EQ(library.AddLibrary("Gfx.zkl", "NineteenCharacters", kStrings, "n", 1, &stored, 0), ERRORSTATUS_OK);
+    EXPECT_NE(library.FindLibrary("NineteenCharacters"), nullptr);
+    EXPECT_EQ(library.FindLibrary("NineteenCharactersAndMore"), nullptr) << "names are compared exactly";
 
     Library fresh;
     ASSERT_EQ(fresh.RegisterBlocks("Gfx.zkl", kTypeAll), ERRORSTATUS_OK);

@@ -48,7 +48,7 @@ ERRORSTATUS MemBuffer::Grow(uint32_t count) {
         return ERRORSTATUS_FAILED;
     }
     if (data_ && position_)
-        std::memcpy(fresh, data_, position_);
+        std::memcpy(fresh, data_, position_ < size_ ? position_ : size_); // a failed read may leave it past the end
     if (data_ && !(flags_ & kBorrowed))
         pool_->Free(&data_);
     data_ = fresh;
@@ -104,16 +104,19 @@ const uint8_t* MemBuffer::Read(uint32_t count) {
         error_ = kErrorPastEnd;
         return nullptr;
     }
-    if (uint64_t(position_) + count > size_) {
-        // The read fails whole: the position stays, so the caller can still read what is there.
+    const uint8_t* bytes = data_ + position_;
+    uint64_t end = uint64_t(position_) + count;
+    // The position and the count of bytes read advance even past the end, so a further read
+    // reports the position it stands at.
+    uint32_t step = static_cast<uint32_t>((end > UINT32_MAX ? UINT32_MAX : end) - position_);
+    position_ += step;
+    bytesRead_ += step;
+    if (end > size_) {
         DebugMessage("Overran end of MemBuffer.");
         ENGINE_ASSERT();
         error_ = kErrorPastEnd;
         return nullptr;
     }
-    const uint8_t* bytes = data_ + position_;
-    position_ += count;
-    bytesRead_ += count;
     return bytes;
 }
 

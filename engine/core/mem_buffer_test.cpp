@@ -29,7 +29,7 @@ TEST(MemBuffer, GrowsInStepsAndTrimsToTheBytesWritten) {
     pool.Free(&data);
 }
 
-TEST(MemBuffer, FailedReadsLeaveThePosition) {
+TEST(MemBuffer, AnOverrunLeavesThePositionAdvanced) {
     ScopedLog log;
     MemManager pool("Reader");
     MemBuffer buffer(&pool);
@@ -37,13 +37,16 @@ TEST(MemBuffer, FailedReadsLeaveThePosition) {
     buffer.Attach(data, 3, 0);
     EXPECT_EQ(buffer.Read(4), nullptr);
     EXPECT_EQ(buffer.QueryError(), MemBuffer::kErrorPastEnd);
-    EXPECT_EQ(buffer.QueryPosition(), 0u);
+    EXPECT_EQ(buffer.QueryPosition(), 4u);
+    EXPECT_EQ(buffer.QueryBytesRead(), 4u);
+    EXPECT_EQ(buffer.QueryBytesLeft(), 0u);
     EXPECT_TRUE(log.Contains("Overran end of MemBuffer."));
+    EXPECT_EQ(buffer.Read(1), nullptr);
+    EXPECT_TRUE(log.Contains("Trying to read position 4 from a 3 sized buffer"));
+    ASSERT_EQ(buffer.SetPosition(0), ERRORSTATUS_OK);
     const uint8_t* all = buffer.Read(3);
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all[2], 3);
-    EXPECT_EQ(buffer.Read(1), nullptr);
-    EXPECT_TRUE(log.Contains("Trying to read position 3 from a 3 sized buffer"));
     EXPECT_EQ(buffer.SetPosition(4), ERRORSTATUS_FAILED);
     EXPECT_TRUE(log.Contains("Trying to set position 4 in a 3 sized buffer."));
     buffer.Rewind();

@@ -148,8 +148,7 @@ const MemManager::AllocationRecord* MemManager::FindRecordLocked(const void* add
     return nullptr;
 }
 
-const MemManager::AllocationRecord* MemManager::GetBlockInfo(const void* address) {
-    std::lock_guard lock(mutex_);
+const MemManager::AllocationRecord* MemManager::GetBlockInfoLocked(const void* address) const {
     const AllocationRecord* record = address ? FindRecordLocked(address) : nullptr;
     if (!record) {
         DebugMessageF("MemMan: Unable to find pointer in GetBlockInfo.  Memory system: %s", name_);
@@ -158,11 +157,16 @@ const MemManager::AllocationRecord* MemManager::GetBlockInfo(const void* address
     return record;
 }
 
+const MemManager::AllocationRecord* MemManager::GetBlockInfo(const void* address) {
+    std::lock_guard lock(mutex_);
+    return GetBlockInfoLocked(address);
+}
+
 void MemManager::Free(void** address) {
     if (!address)
         return;
     std::lock_guard lock(mutex_);
-    const AllocationRecord* found = *address ? FindRecordLocked(*address) : nullptr;
+    const AllocationRecord* found = GetBlockInfoLocked(*address);
     if (!found) {
         DebugMessageF("MemMan:  Trying to free memory that has not been allocated.  Memory System %s", name_);
         ENGINE_ASSERT();
@@ -217,7 +221,7 @@ ERRORSTATUS MemManager::Resize(void** address, uint32_t newSize) {
     uint32_t oldSize;
     {
         std::lock_guard lock(mutex_);
-        const AllocationRecord* record = FindRecordLocked(*address);
+        const AllocationRecord* record = GetBlockInfoLocked(*address);
         if (!record || record->block != *address) {
             ENGINE_ASSERT();
             return ERRORSTATUS_FAILED;
@@ -243,7 +247,7 @@ ERRORSTATUS MemManager::Duplicate(const void* source, void** address) {
     uint32_t size;
     {
         std::lock_guard lock(mutex_);
-        const AllocationRecord* record = source ? FindRecordLocked(source) : nullptr;
+        const AllocationRecord* record = GetBlockInfoLocked(source);
         if (!record || record->block != source) {
             ENGINE_ASSERT();
             error_ = kErrorNoMemory;
@@ -263,7 +267,7 @@ ERRORSTATUS MemManager::Duplicate(const void* source, void** address) {
 
 uint32_t MemManager::QueryBlockSize(const void* address) {
     std::lock_guard lock(mutex_);
-    const AllocationRecord* record = address ? FindRecordLocked(address) : nullptr;
+    const AllocationRecord* record = GetBlockInfoLocked(address);
     if (!record || record->block != address) {
         ENGINE_ASSERT();
         return 0;

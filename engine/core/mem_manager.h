@@ -64,6 +64,8 @@ public:
 
 private:
     const AllocationRecord* FindRecordLocked(const void* address) const;
+    // FindRecordLocked, logging and asserting when no block holds the address.
+    const AllocationRecord* GetBlockInfoLocked(const void* address) const;
     int CheckIntegrityLocked();
 
     char name_[30];

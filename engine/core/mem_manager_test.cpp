@@ -59,8 +59,18 @@ TEST(MemManager, FreeingForeignOrInnerAddressesFreesNothing) {
     EXPECT_TRUE(log.Contains("ASSERT ERROR in file"));
     uint8_t* copy = block;
     pool.Free(&block);
+    log.Clear();
     pool.Free(&copy);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("MemMan: Unable to find pointer in GetBlockInfo.  Memory system: Twice"),
+              std::string::npos);
+    EXPECT_NE(lines[1].find("ASSERT ERROR in file"), std::string::npos);
     EXPECT_TRUE(log.Contains("MemMan:  Trying to free memory that has not been allocated.  Memory System Twice"));
+    uint8_t outside = 0;
+    log.Clear();
+    EXPECT_EQ(pool.QueryBlockSize(&outside), 0u);
+    EXPECT_TRUE(log.Contains("MemMan: Unable to find pointer in GetBlockInfo.  Memory system: Twice"));
 }
 
 TEST(MemManager, LeakReportListsBlocksNewestFirstWithTotal) {

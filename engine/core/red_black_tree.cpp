@@ -12,8 +12,11 @@ int RedBlackTree::Find(uint32_t key, uint32_t* value) const {
 }
 
 void RedBlackTree::Remove(uint32_t key) {
-    if (nodes_.erase(key) == 0)
+    auto it = nodes_.find(key);
+    if (it == nodes_.end())
         DebugMessage("Could not find requested object in list");
+    else
+        nodes_.erase(it);
     cursor_ = nodes_.end();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// An ordered map from unsigned 32-bit keys to 32-bit values with first/next iteration.
+// An ordered map from unsigned 32-bit keys to 32-bit values with first/next iteration. A key
+// inserted again adds a node of its own after the earlier ones; Find and Remove take the earliest.
 #include <cstdint>
 #include <map>
 
 class RedBlackTree {
 public:
     RedBlackTree() : cursor_(nodes_.end()) {}
-    void Insert(uint32_t key, uint32_t value) { nodes_[key] = value; }
+    void Insert(uint32_t key, uint32_t value) { nodes_.emplace(key, value); }
     // 1 and the value when the key is present.
     int Find(uint32_t key, uint32_t* value) const;
     // Logs when the key is absent.
@@ -16,6 +17,6 @@ public:
     int Next(uint32_t* key, uint32_t* value);
 
 private:
-    std::map<uint32_t, uint32_t> nodes_;
-    std::map<uint32_t, uint32_t>::const_iterator cursor_;
+    std::multimap<uint32_t, uint32_t> nodes_;
+    std::multimap<uint32_t, uint32_t>::const_iterator cursor_;
 };

@@ -56,7 +56,12 @@ ERRORSTATUS Palette::Load() {
         return ERRORSTATUS_FAILED;
     }
     const uint32_t count = ReadU32(attachedData_ + 10);
-    if (count > kTableBytes || count > attachedSize_ - kFileHeaderSize) {
+    if (count > kTableBytes) {
+        error_ = kErrorBlockSize;
+        DebugMessageF("Palette file claims %u colour bytes; a table holds at most %u", count, kTableBytes);
+        return ERRORSTATUS_FAILED;
+    }
+    if (count > attachedSize_ - kFileHeaderSize) {
         error_ = kErrorBlockSize;
         DebugMessageF("Palette file holds %lu colour bytes but claims %u", attachedSize_ - kFileHeaderSize, count);
         return ERRORSTATUS_FAILED;

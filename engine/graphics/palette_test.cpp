@@ -133,23 +133,29 @@ TEST_F(PaletteTest, BadFilesAreRefusedWithTheirCodes) {
         const char* what;
         std::vector<uint8_t> data;
         uint16_t error;
+        const char* message;
     };
     std::vector<uint8_t> badMagic = FileBytes(257, 0, 768, 768);
     badMagic[0] = 'X';
     const Case cases[] = {
-        {"wrong magic", badMagic, Palette::kErrorMagic},
-        {"shorter than the header", std::vector<uint8_t>{'Z', 'K', 'L'}, Palette::kErrorMagic},
-        {"newer version", FileBytes(258, 0, 768, 768), Palette::kErrorVersion},
-        {"count beyond the data", FileBytes(257, 0, 768, 100), Palette::kErrorBlockSize},
-        {"count beyond a colour table", FileBytes(257, 0, 4000, 4000), Palette::kErrorBlockSize},
+        {"wrong magic", badMagic, Palette::kErrorMagic, "Palette data is not a palette file"},
+        {"shorter than the header", std::vector<uint8_t>{'Z', 'K', 'L'}, Palette::kErrorMagic,
+         "Palette data is not a palette file"},
+        {"newer version", FileBytes(258, 0, 768, 768), Palette::kErrorVersion, "Palette file version 258"},
+        {"count beyond the data", FileBytes(257, 0, 768, 100), Palette::kErrorBlockSize,
+         "Palette file holds 100 colour bytes but claims 768"},
+        {"count beyond a colour table", FileBytes(257, 0, 2000, 2000), Palette::kErrorBlockSize,
+         "Palette file claims 2000 colour bytes; a table holds at most 1024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Palette palette;
         FillRamp(palette);
         ASSERT_EQ(palette.AssociateBuffer(c.data.data(), c.data.size()), 0);
+        log_.Clear();
         EXPECT_EQ(palette.Load(), 1);
         EXPECT_EQ(palette.QueryError(), c.error);
+        EXPECT_TRUE(log_.Contains(c.message));
         EXPECT_EQ(Entry(palette, 3), 3u | 252u << 8 | 21u << 16); // colours kept
     }
     Palette palette;

@@ -191,6 +191,7 @@ ERRORSTATUS DigiMix::LoadSound(const char* name, uint32_t mode, int32_t* index) 
     if (peeked == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
         if (!active_) {
             DebugError("DigiMix is not active.  Unable to load sound file.");
+            DebugErrorF("Unable to load sound library %s", upper.c_str());
             CloseBlockStream(&file);
             return ERRORSTATUS_FAILED;
         }

@@ -362,6 +362,7 @@ TEST_F(DigiMixTest, WithoutADeviceNothingLoadsOrPlays) {
     mix_.SetNumChannels(4);
     EXPECT_EQ(Load("CLICK", Wave(1, 8000, 16, {1, 2})), -1);
     EXPECT_TRUE(log.Contains("DigiMix is not active.  Unable to load sound file."));
+    EXPECT_TRUE(log.Contains("Unable to load sound library CLICK"));
     std::vector<int16_t> data(4);
     EXPECT_EQ(mix_.CreateSound(data.data(), 8, DigiMixSound::kStatic, nullptr, nullptr), -1);
     EXPECT_EQ(mix_.PlaySound(0, 0x10, 0, 0xFFFF, 0xFFFF), -1);

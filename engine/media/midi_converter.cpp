@@ -125,8 +125,8 @@ ERRORSTATUS MidiConverter::ConverterInit(const uint8_t* song, uint32_t size) {
         track.length = Be32(song_ + position + 4);
         position += 8;
         if (track.length > size_ - position) {
-            DebugErrorF("MIDI Error: track %u claims %u bytes, only %u left in the file.", i, track.length,
-                        size_ - position);
+            // Checked before any read: a length past the file's end is a failed read of the track.
+            DebugError("MIDI Error: Error reading MIDI file.");
             FreeTracks();
             return ERRORSTATUS_FAILED;
         }

@@ -145,7 +145,7 @@ TEST_F(MidiConverterTest, BadFilesAreRefused) {
         {"not MThd", "RIFF" + longTrack.substr(4), "MIDI Error: problem parsing MIDI format"},
         {"header of 5", shortHeader, "MIDI Error: problem parsing MIDI format"},
         {"track id", notMtrk, "MIDI Error: didn't find MTrk while parsing."},
-        {"track length", longTrack, "claims"},
+        {"track length", longTrack, "MIDI Error: Error reading MIDI file."},
         {"time code", Midi(0xE728, {Track(note)}), "MIDI Error: problem parsing MIDI format"},
         {"cut header", longTrack.substr(0, 12), "MIDI Error: problem parsing MIDI format"},
         {"second track missing", Midi(96, {Track(note)}).replace(11, 1, "\x02"), "didn't find MTrk"},

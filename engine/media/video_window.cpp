@@ -4,14 +4,27 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
-#include "engine/media/digi_mix.h"
 #include "engine/core/string_utils.h"
+#include "engine/media/digi_mix.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
 namespace {
-std::atomic<VideoWindow::DisplayModeHook> displayModeHook{nullptr};
+// Set by the shell at its start and cleared at its end, on the user-interface thread that opens movies.
+VideoWindow::DisplayModes displayModes;
 std::atomic<platform::AudioMixer*> movieSound{nullptr};
+
+int32_t Query(int32_t (*query)(), int32_t fallback) {
+    return query != nullptr ? query() : fallback;
+}
+
+int SwitchDisplay(int32_t (*queryWidth)(), int32_t (*queryHeight)()) {
+    if (displayModes.setDisplayMode == nullptr)
+        return 1;
+    return displayModes.setDisplayMode(Query(displayModes.queryFullScreen, 1),
+                                       Query(queryWidth, VideoWindow::kMovieWidth),
+                                       Query(queryHeight, VideoWindow::kMovieHeight));
+}
 } // namespace
 
 void SetBinkSoundSystem(DigiMix* mixer) {
@@ -19,8 +32,8 @@ void SetBinkSoundSystem(DigiMix* mixer) {
     movieSound = audio != nullptr ? &audio->Mixer() : nullptr;
 }
 
-void VideoWindow::SetDisplayModeHook(DisplayModeHook hook) {
-    displayModeHook = hook;
+void VideoWindow::SetDisplayModes(const DisplayModes& modes) {
+    displayModes = modes;
 }
 
 bool VideoWindow::ChooseCopyFormat(uint32_t depth, uint32_t redBits, uint32_t greenBits,
@@ -79,14 +92,16 @@ int VideoWindow::Open(const char* path, uint32_t frameRate, int loop, int fullSc
         return 1;
     }
     summary_ = movie_->Summary();
+    switchFailed_ = 0;
     if (fullScreen) {
-        DisplayModeHook hook = displayModeHook.load();
-        if (hook == nullptr || hook(1, kMovieWidth, kMovieHeight) != 0) {
+        if (SwitchDisplay(displayModes.queryMovieWidth, displayModes.queryMovieHeight) != 0) {
+            switchFailed_ = 1;
             screenX_ = screenY_ = 0;
         }
-        movieX_ = static_cast<int16_t>((static_cast<int32_t>(kMovieWidth) - static_cast<int32_t>(summary_.width)) / 2);
-        movieY_ =
-            static_cast<int16_t>((static_cast<int32_t>(kMovieHeight) - static_cast<int32_t>(summary_.height)) / 2);
+        const int32_t modeWidth = Query(displayModes.queryMovieWidth, kMovieWidth);
+        const int32_t modeHeight = Query(displayModes.queryMovieHeight, kMovieHeight);
+        movieX_ = static_cast<int16_t>((modeWidth - static_cast<int32_t>(summary_.width)) / 2);
+        movieY_ = static_cast<int16_t>((modeHeight - static_cast<int32_t>(summary_.height)) / 2);
     }
     std::fill(frame_.begin(), frame_.end(), 0);
     closed_ = 0;
@@ -103,9 +118,7 @@ void VideoWindow::Close() {
 
 void VideoWindow::CloseAndRestore() {
     Close();
-    if (DisplayModeHook hook = displayModeHook.load()) {
-        hook(1, kScreenWidth, kScreenHeight);
-    }
+    SwitchDisplay(displayModes.queryScreenWidth, displayModes.queryScreenHeight);
 }
 
 int VideoWindow::IsPlaying(const char* path) const {

@@ -5,7 +5,7 @@
 // from frame 1; any other is cleared to black and reported to the shell as the application
 // message 0x0402, again at every paint, until the game closes it. Escape or any key closes it.
 // The window system's video window type draws through this class; the display-mode switch of
-// full-screen movies goes through a hook that the shell installs.
+// full-screen movies goes through the shell's display modes, which the shell installs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,12 +26,19 @@ public:
     static constexpr uint32_t kEscape = 0x100;
     static constexpr uint32_t kMovieWidth = 640;
     static constexpr uint32_t kMovieHeight = 480;
-    static constexpr uint32_t kScreenWidth = 1024;
-    static constexpr uint32_t kScreenHeight = 768;
 
-    // Switches the display (full screen flag, width, height); 0 on success.
-    using DisplayModeHook = int (*)(int fullScreen, uint32_t width, uint32_t height);
-    static void SetDisplayModeHook(DisplayModeHook hook);
+    // How full-screen movies switch the display: to the movie size at the current full-screen
+    // flag while the movie plays, back to the game's screen size on CloseAndRestore. Without
+    // setDisplayMode the switch fails; unset sizes are the movie size of 640 by 480.
+    struct DisplayModes {
+        int (*setDisplayMode)(int fullScreen, int width, int height) = nullptr; // 0 on success
+        int32_t (*queryFullScreen)() = nullptr;
+        int32_t (*queryMovieWidth)() = nullptr;
+        int32_t (*queryMovieHeight)() = nullptr;
+        int32_t (*queryScreenWidth)() = nullptr;
+        int32_t (*queryScreenHeight)() = nullptr;
+    };
+    static void SetDisplayModes(const DisplayModes& modes);
 
     // The frame buffer's format from the display's depth and channel widths; false (reported)
     // for a combination movies cannot be copied into.
@@ -64,6 +71,8 @@ public:
     // 1 when the key closed the movie.
     int KeyCallback(uint32_t message, uint32_t value);
 
+    // 1 when the last full-screen Open could not switch the display: the window belongs at (0, 0).
+    int QuerySwitchFailed() const { return switchFailed_; }
     int16_t QueryMovieX() const { return movieX_; }
     int16_t QueryMovieY() const { return movieY_; }
     const uint8_t* QueryFrameBuffer() const { return frame_.data(); }
@@ -86,6 +95,7 @@ private:
     char fileName_[256] = {};
     uint32_t frameRate_ = 30;
     int closed_ = 1;
+    int switchFailed_ = 0;
     int16_t screenX_ = 0;
     int16_t screenY_ = 0;
     int16_t movieX_ = 0;

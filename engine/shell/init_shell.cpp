@@ -5,10 +5,11 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
-#include "engine/shell/shell.h"
-#include "engine/shell/shell_state.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
+#include "engine/media/video_window.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/shell_state.h"
 #include "engine/sprites/sprite_manager.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -177,6 +178,16 @@ int InitShell(int /*showCommand*/) {
     if (Get().spriteCursorMode == 1)
         SetShellCursor(kArrowCursor);
 
+    // Full-screen movies switch the display through the shell.
+    VideoWindow::DisplayModes modes;
+    modes.setDisplayMode = SetDisplayMode;
+    modes.queryFullScreen = QueryFullScreenFlag;
+    modes.queryMovieWidth = shell_state::MovieWidth;
+    modes.queryMovieHeight = shell_state::MovieHeight;
+    modes.queryScreenWidth = shell_state::ScreenWidth;
+    modes.queryScreenHeight = shell_state::ScreenHeight;
+    VideoWindow::SetDisplayModes(modes);
+
     ShellRootWindow.SetCanvas(g_mainCanvas.get());
     ShellRootWindow.SetPosition(0, 0);
     ShellRootWindow.SetSize(static_cast<int16_t>(shell_state::ScreenWidth()),
@@ -185,13 +196,16 @@ int InitShell(int /*showCommand*/) {
     return 0;
 }
 
-int SetDisplayMode(int fullScreen, int width, int height) {
+namespace {
+
+// The display switch shared by SetDisplayMode and SetFullScreen; only the first logs it and
+// remembers the size.
+int ChangeDisplay(int fullScreen, int width, int height, bool remember) {
     auto& s = Get();
-    if (fullScreen == s.fullScreen && width == s.width && height == s.height)
-        return 0;
     if (!g_mainCanvas)
         g_mainCanvas = std::make_unique<Canvas>(320, 200, 1, Canvas::kOwnBuffer | Canvas::kDepth8);
-    DebugMessage("Preparing to change display settings.");
+    if (remember)
+        DebugMessage("Preparing to change display settings.");
     s.fullScreen = fullScreen;
     if (fullScreen) {
         if (SwitchDisplay(1, width, height) != 0)
@@ -209,19 +223,26 @@ int SetDisplayMode(int fullScreen, int width, int height) {
         g_mainCanvas->Clear(0);
         g_mainCanvas->Unlock();
     }
-    s.width = width;
-    s.height = height;
+    if (remember) {
+        s.width = width;
+        s.height = height;
+    }
     return 0;
 }
 
-int SetFullScreen(int fullScreen) {
+} // namespace
+
+int SetDisplayMode(int fullScreen, int width, int height) {
     auto& s = Get();
-    if (fullScreen == s.fullScreen)
+    if (fullScreen == s.fullScreen && width == s.width && height == s.height)
         return 0;
-    s.fullScreen = fullScreen;
-    if (!g_mainCanvas)
+    return ChangeDisplay(fullScreen, width, height, true);
+}
+
+int SetFullScreen(int fullScreen) {
+    if (fullScreen == Get().fullScreen)
         return 0;
-    return SwitchDisplay(fullScreen, shell_state::ScreenWidth(), shell_state::ScreenHeight());
+    return ChangeDisplay(fullScreen, shell_state::ScreenWidth(), shell_state::ScreenHeight(), false);
 }
 
 int QueryWindowed() {
@@ -229,6 +250,7 @@ int QueryWindowed() {
 }
 
 void ShutdownShell() {
+    VideoWindow::SetDisplayModes(VideoWindow::DisplayModes{});
     HotSpotSetMouseSet(nullptr);
     ShellRootWindow.SetCanvas(nullptr);
     g_palette.reset();

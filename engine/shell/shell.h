@@ -29,6 +29,8 @@ struct ShellGameHooks {
     uint32_t (*queryCanvasFlags)() = nullptr; // 0
     int32_t (*queryDisplayWidth)() = nullptr; // the screen width
     int32_t (*queryDisplayHeight)() = nullptr;
+    int32_t (*queryMovieWidth)() = nullptr;  // 640: the display size of full-screen movies
+    int32_t (*queryMovieHeight)() = nullptr; // 480
     const char* (*queryWindowClassName)() = nullptr;
     const char* (*queryWindowTitle)() = nullptr;
 };

@@ -1,8 +1,8 @@
 // The shell's mouse cursor: the table binding cursor ids to sprites, and the system cursor.
 #include "engine/core/debug_log.h"
+#include "engine/graphics/canvas.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/shell_state.h"
-#include "engine/graphics/canvas.h"
 #include "engine/sprites/sprite_manager.h"
 #include "platform/shell.h"
 
@@ -24,7 +24,7 @@ void ClearCursorTable() {
 
 int RegisterShellCursor(uint32_t id, uint16_t book, uint16_t item) {
     for (auto& slot : Get().cursors) {
-        if (slot.book == 0xFFFF && slot.item == 0xFFFF && slot.id == 0) {
+        if (slot.book == 0xFFFF) { // a slot without a book is free
             slot.id = id;
             slot.book = book;
             slot.item = item;
@@ -41,7 +41,7 @@ void SetShellCursor(uint32_t cursor) {
         HideSystemCursor();
         int found = -1;
         for (int i = 0; i < kCursorSlots; ++i) {
-            if (s.cursors[i].id == cursor && !(s.cursors[i].book == 0xFFFF && s.cursors[i].item == 0xFFFF)) {
+            if (s.cursors[i].id == cursor) {
                 found = i;
                 break;
             }

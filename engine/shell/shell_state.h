@@ -44,6 +44,8 @@ int32_t ScreenDepth();
 uint32_t CanvasFlags();
 int32_t DisplayWidth();
 int32_t DisplayHeight();
+int32_t MovieWidth();
+int32_t MovieHeight();
 const char* WindowTitle();
 void GameIdle();
 

@@ -2,10 +2,12 @@
 
 #include "engine/core/library.h"
 #include "engine/graphics/canvas.h"
+#include "engine/media/video_window.h"
 #include "engine/sprites/pixel_format16.h"
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/bink_window.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -163,6 +165,7 @@ TEST_F(ShellTest, KeysBecomeKeyDownPressAndUpWithTheirFlags) {
          {"8033 00000114", "8022 00000114", "8032 00000114", "8033 000000BA", "8032 000000BA"}},
         {"a character from 0x80 up is unsigned", "0 text 0xE9\n", {"8022 000000E9"}},
         {"Alt+Enter is a system key", "0 keydown alt\n0 key enter\n", {}},
+        {"Alt pressed and let go alone sends nothing", "0 key alt\n", {}},
     };
     for (const auto& c : cases) {
         if (std::string(c.name) == "Space") {
@@ -274,6 +277,15 @@ TEST_F(ShellTest, SettingTheModeInForceChangesNothingAndLogsNothing) {
     EXPECT_EQ(QueryWindowed(), 1);
     EXPECT_FALSE(display.QueryFullScreen());
     EXPECT_TRUE(log.Contains("Preparing to change display settings."));
+    // SetFullScreen makes the same switch at the screen size, unlogged and unremembered.
+    log.Clear();
+    EXPECT_EQ(SetFullScreen(1), 0);
+    EXPECT_EQ(QueryWindowed(), 0);
+    EXPECT_TRUE(display.QueryFullScreen());
+    EXPECT_FALSE(log.Contains("Preparing to change display settings."));
+    EXPECT_EQ(SetFullScreen(1), 0);
+    EXPECT_EQ(SetDisplayMode(0, 1024, 768), 0) << "the size was not remembered: the mode changes";
+    EXPECT_EQ(QueryWindowed(), 1);
     ShutdownShell();
     EXPECT_EQ(QueryMainCanvas(), nullptr);
 }
@@ -302,6 +314,12 @@ TEST_F(ShellTest, TheCursorTable) {
     EXPECT_EQ(LoadShellCursor(0x12345), 0x2345u);
     ShowSystemCursor();
     EXPECT_TRUE(shell.IsCursorShown());
+    // A slot bound to no book (0xFFFF) is free: the next registration takes it.
+    ClearCursorTable();
+    EXPECT_EQ(RegisterShellCursor(0x300, 0xFFFF, 0), 0);
+    for (int i = 0; i < kCursorSlots; ++i)
+        EXPECT_EQ(RegisterShellCursor(0x100 + i, 1, static_cast<uint16_t>(i)), 0) << i;
+    EXPECT_EQ(RegisterShellCursor(0x200, 1, 0), 1);
 }
 
 TEST_F(ShellTest, FatalErrorWritesItsBannerAndAsksToQuit) {
@@ -449,6 +467,89 @@ TEST_F(ShellTest, AMissingCursorBookKeepsTheSystemCursor) {
     EXPECT_EQ(QuerySpriteCursorMode(), 0);
     EXPECT_TRUE(shell.IsCursorShown());
     ShutdownShell();
+    platform::GameFiles().SetRoot(previousRoot);
+}
+
+// A 16 by 16 movie of three grey frames in the YUV4MPEG2 format, written out byte by byte.
+void WriteMovie(const testing_support::TempDir& dir) {
+    std::string movie = "YUV4MPEG2 W16 H16 F10:1 Ip A1:1 C420jpeg\n";
+    for (int frame = 0; frame < 3; ++frame)
+        movie += "FRAME\n" + std::string(256, char(40 + 40 * frame)) + std::string(128, char(128));
+    dir.Write("Movies/Grey.y4m", movie);
+    platform::GameFiles().Forget();
+}
+
+TEST_F(ShellTest, FullScreenMoviesSwitchTheDisplayToTheMovieSizeAndBack) {
+    testing_support::TempDir dir;
+    const auto previousRoot = platform::GameFiles().Root();
+    platform::GameFiles().SetRoot(dir.Path());
+    WriteMovie(dir);
+    ShellGameHooks hooks;
+    hooks.queryScreenWidth = [] { return 1024; };
+    hooks.queryScreenHeight = [] { return 768; };
+    hooks.queryMovieWidth = [] { return 320; };
+    hooks.queryMovieHeight = [] { return 200; };
+    SetShellGameHooks(hooks);
+    ASSERT_EQ(InitShell(1), 0);
+    ASSERT_EQ(QueryMainCanvas()->QueryWidth(), 1024);
+
+    struct Case {
+        const char* what;
+        int fullScreen;
+    } cases[] = {{"full screen", 1}, {"windowed", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SetDisplayMode(c.fullScreen, 1024, 768), 0);
+        {
+            VideoWindow movie(16, 16);
+            ASSERT_EQ(movie.Open("Movies\\Grey.y4m", 10, 0, 1), 0);
+            EXPECT_EQ(movie.QuerySwitchFailed(), 0);
+            // The mode keeps the full-screen flag; the movie is centred in the movie size.
+            EXPECT_EQ(QueryWindowed(), c.fullScreen ? 0 : 1);
+            EXPECT_EQ(display.QueryFullScreen(), c.fullScreen == 1);
+            if (c.fullScreen) {
+                EXPECT_EQ(QueryMainCanvas()->QueryWidth(), 320);
+                EXPECT_EQ(QueryMainCanvas()->QueryHeight(), 200);
+            }
+            EXPECT_EQ(movie.QueryMovieX(), (320 - 16) / 2);
+            EXPECT_EQ(movie.QueryMovieY(), (200 - 16) / 2);
+            movie.CloseAndRestore();
+            EXPECT_EQ(movie.IsOpen(), 0);
+        }
+        EXPECT_EQ(QueryWindowed(), c.fullScreen ? 0 : 1);
+        EXPECT_EQ(QueryMainCanvas()->QueryWidth(), 1024);
+        EXPECT_EQ(QueryMainCanvas()->QueryHeight(), 768);
+    }
+
+    // A movie opened other than full screen leaves the display alone.
+    ASSERT_EQ(SetDisplayMode(1, 1024, 768), 0);
+    {
+        VideoWindow movie(16, 16);
+        movie.SetScreenPosition(30, 40);
+        ASSERT_EQ(movie.Open("Movies\\Grey.y4m", 10, 0, 0), 0);
+        EXPECT_EQ(QueryMainCanvas()->QueryWidth(), 1024);
+        EXPECT_EQ(movie.QueryMovieX(), 30);
+        movie.Close();
+    }
+
+    // When the switch fails the movie window is moved to the screen's corner.
+    {
+        BinkWindow window(&ShellRootWindow, 0, 9, 16, 16);
+        window.SetPosition(100, 50);
+        display.FailNextSurfaces(10);
+        ASSERT_EQ(window.Open("Movies\\Grey.y4m", 10, 0, 1), 0);
+        EXPECT_EQ(window.QueryMovie().QuerySwitchFailed(), 1);
+        EXPECT_EQ(window.QueryX(), 0);
+        EXPECT_EQ(window.QueryY(), 0);
+        display.FailNextSurfaces(0);
+        window.Close();
+    }
+    ShutdownShell();
+    // Without the shell nothing switches, and full-screen opens report the failed switch.
+    VideoWindow movie(16, 16);
+    ASSERT_EQ(movie.Open("Movies\\Grey.y4m", 10, 0, 1), 0);
+    EXPECT_EQ(movie.QuerySwitchFailed(), 1);
+    movie.Close();
     platform::GameFiles().SetRoot(previousRoot);
 }
 

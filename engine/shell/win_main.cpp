@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/shell_state.h"
-#include "engine/core/string_utils.h"
 #include "platform/shell.h"
 
 MWin ShellRootWindow(nullptr);
@@ -35,6 +35,12 @@ int32_t DisplayWidth() {
 }
 int32_t DisplayHeight() {
     return Get().hooks.queryDisplayHeight ? Get().hooks.queryDisplayHeight() : ScreenHeight();
+}
+int32_t MovieWidth() {
+    return Get().hooks.queryMovieWidth ? Get().hooks.queryMovieWidth() : 640;
+}
+int32_t MovieHeight() {
+    return Get().hooks.queryMovieHeight ? Get().hooks.queryMovieHeight() : 480;
 }
 const char* WindowTitle() {
     return Get().hooks.queryWindowTitle ? Get().hooks.queryWindowTitle() : "";

@@ -1,8 +1,8 @@
 // The shell window's procedure: every input event becomes the engine events of the root window.
 #include "engine/core/debug_log.h"
+#include "engine/graphics/canvas.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/shell_state.h"
-#include "engine/graphics/canvas.h"
 #include "engine/windows/event_codes.h"
 #include "platform/shell.h"
 
@@ -176,7 +176,8 @@ uint32_t ShellWindowProc(const InputEvent& event) {
         return 0;
     }
     case InputKind::KeyUp: {
-        if (AltHeld()) {
+        // The release of Alt itself ends a system-key stroke: the key state has already let go.
+        if (AltHeld() || event.key == platform::key::kAlt) {
             if (event.key == platform::key::kEnter)
                 DebugMessage("Alt-Enter received.");
             return 0;

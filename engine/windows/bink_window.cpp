@@ -41,6 +41,9 @@ int BinkWindow::Open(const char* path, uint32_t frameRate, int loop, int fullScr
     if (movie_.Open(path, frameRate, loop, fullScreen) != 0) {
         return 1;
     }
+    if (movie_.QuerySwitchFailed()) {
+        SetPosition(0, 0);
+    }
     SetAlwaysRedraw(1);
     return 0;
 }

@@ -33,6 +33,14 @@ int32_t QueryDisplayHeight() {
     return QueryScreenHeight();
 }
 
+int32_t QueryMovieWidth() {
+    return 640;
+}
+
+int32_t QueryMovieHeight() {
+    return 480;
+}
+
 const char* QueryWindowClassName() {
     return "ZKLShell";
 }

@@ -2,9 +2,9 @@
 
 #include "engine/core/cmd_line_option.h"
 #include "engine/core/debug_log.h"
-#include "engine/shell/shell.h"
-#include "engine/media/sound_system.h"
 #include "engine/graphics/canvas.h"
+#include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
 
 #include <memory>
 
@@ -104,6 +104,8 @@ void InstallGameShellHooks() {
     hooks.queryCanvasFlags = QueryCanvasFlags;
     hooks.queryDisplayWidth = QueryDisplayWidth;
     hooks.queryDisplayHeight = QueryDisplayHeight;
+    hooks.queryMovieWidth = QueryMovieWidth;
+    hooks.queryMovieHeight = QueryMovieHeight;
     hooks.queryWindowClassName = QueryWindowClassName;
     hooks.queryWindowTitle = QueryWindowTitle;
     SetShellGameHooks(hooks);

@@ -14,6 +14,9 @@ int32_t QueryScreenDepth();
 uint32_t QueryCanvasFlags();
 int32_t QueryDisplayWidth();
 int32_t QueryDisplayHeight();
+// The display size while a full-screen movie plays.
+int32_t QueryMovieWidth();
+int32_t QueryMovieHeight();
 const char* QueryWindowClassName();
 const char* QueryWindowTitle();
 

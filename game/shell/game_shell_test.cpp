@@ -18,6 +18,8 @@ TEST(GameShell, ConfigurationTheShellAsksFor) {
     EXPECT_EQ(QueryScreenDepth(), 16);
     EXPECT_EQ(QueryDisplayWidth(), 1024);
     EXPECT_EQ(QueryDisplayHeight(), 768);
+    EXPECT_EQ(QueryMovieWidth(), 640);
+    EXPECT_EQ(QueryMovieHeight(), 480);
     EXPECT_EQ(QueryCanvasFlags(), 0x4000u);
     EXPECT_STREQ(QueryWindowClassName(), "ZKLShell");
     EXPECT_EQ(std::string(QueryWindowTitle()), "Orvane v.1.03 ");
