@@ -25,6 +25,14 @@ std::string UpperCase(const char* text) {
 
 } // namespace
 
+namespace {
+void (*g_mixerHook)(DigiMix*) = nullptr;
+} // namespace
+
+void SetSoundSystemMixerHook(void (*hook)(DigiMix* mixer)) {
+    g_mixerHook = hook;
+}
+
 int32_t& GameMusicVolume() {
     static int32_t volume = -1000;
     return volume;
@@ -47,6 +55,8 @@ SoundSystem::SoundSystem(void* window, uint32_t rate) {
     eventPlayer_ = std::make_unique<MP3Player>(output);
     RegisterSounds();
     SortSounds();
+    if (g_mixerHook)
+        g_mixerHook(mixer_.get());
     SetBinkSoundSystem(mixer_.get());
     effectVolume_ = mixer_->QueryMasterVolume();
     WriteDefaultPlayList();
@@ -59,6 +69,8 @@ SoundSystem::~SoundSystem() {
     // The players feed the mixer's output, so they go first.
     musicPlayer_.reset();
     eventPlayer_.reset();
+    if (g_mixerHook)
+        g_mixerHook(nullptr);
     SetBinkSoundSystem(nullptr);
     mixer_->Shutdown();
     mixer_.reset();

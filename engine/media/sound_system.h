@@ -23,6 +23,10 @@ struct SoundEntry {
     int32_t handle;
 };
 
+// Called with the mixer of each sound system made (and null when it goes), so that the window
+// system's buttons click through it; the shell installs it.
+void SetSoundSystemMixerHook(void (*hook)(DigiMix* mixer));
+
 class SoundSystem {
 public:
     static constexpr uint32_t kEffect = 1;

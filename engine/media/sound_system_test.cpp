@@ -84,6 +84,17 @@ TEST_F(SoundSystemTest, EffectsPlayByNameOnChannelsTwoToFour) {
     EXPECT_EQ(system_->QueryMixer()->QueryMasterVolume(), -900);
 }
 
+TEST_F(SoundSystemTest, EachSoundSystemHandsItsMixerToTheHookWhileItLives) {
+    static DigiMix* handed;
+    handed = reinterpret_cast<DigiMix*>(1);
+    SetSoundSystemMixerHook([](DigiMix* mixer) { handed = mixer; });
+    Start();
+    EXPECT_EQ(handed, system_->QueryMixer());
+    system_.reset();
+    EXPECT_EQ(handed, nullptr);
+    SetSoundSystemMixerHook(nullptr);
+}
+
 TEST_F(SoundSystemTest, MoreThanAThousandSoundsAreAllRegistered) {
     for (int i = 0; i < 1005; ++i) {
         dir_.Write("sfx/s" + std::to_string(i) + ".wav", sound_test::Wave(2, 44100, 16, {0, 0}));

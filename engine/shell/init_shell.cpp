@@ -7,6 +7,7 @@
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
+#include "engine/media/sound_system.h"
 #include "engine/media/video_window.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/shell_state.h"
@@ -174,6 +175,9 @@ int InitShell(int /*showCommand*/) {
         }
     }
     RegisterShellCursor(kArrowCursor, slot, 0);
+    MWinSetMouseSpriteManager(g_sprites.get());
+    // Buttons click through the mixer of the sound system, whenever one is made.
+    SetSoundSystemMixerHook(MWinSetSoundMixer);
     HotSpotSetMouseSet(SetShellCursor);
     if (Get().spriteCursorMode == 1)
         SetShellCursor(kArrowCursor);
@@ -252,6 +256,8 @@ int QueryWindowed() {
 void ShutdownShell() {
     VideoWindow::SetDisplayModes(VideoWindow::DisplayModes{});
     HotSpotSetMouseSet(nullptr);
+    MWinSetMouseSprite(0xFFFF, 0xFFFF);
+    MWinSetMouseSpriteManager(nullptr);
     ShellRootWindow.SetCanvas(nullptr);
     g_palette.reset();
     if (g_mainCanvas) {

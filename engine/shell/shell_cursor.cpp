@@ -51,6 +51,7 @@ void SetShellCursor(uint32_t cursor) {
             return;
         }
         s.currentSlot = found;
+        MWinSetMouseSprite(s.cursors[found].book, s.cursors[found].item);
         uint16_t width = 0, height = 0;
         int16_t hotX = 0, hotY = 0;
         SpriteManager* sprites = shell_state::CursorSprites();
@@ -103,7 +104,6 @@ void DrawSpriteCursor() {
     Canvas* save = shell_state::CursorBuffer(0);
     if (s.spriteCursorMode != 1 || !canvas || !sprites || !save || s.currentSlot < 0)
         return;
-    const shell_state::CursorSlot& slot = s.cursors[s.currentSlot];
     shell_state::CursorBufferPosition(0) = {s.mouseX, s.mouseY};
     if (save->Lock(nullptr) == ERRORSTATUS_OK) {
         save->Clear(0);
@@ -111,9 +111,7 @@ void DrawSpriteCursor() {
                      Canvas::kClipSource);
         save->Unlock();
     }
-    Canvas* previous = sprites->AssociateCanvas(canvas);
-    sprites->DrawSprite(s.mouseX, s.mouseY, slot.book, slot.item, 1);
-    sprites->AssociateCanvas(previous);
+    ShellRootWindow.DrawMouseSprite();
     RotateCursorBuffers();
 }
 

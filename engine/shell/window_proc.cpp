@@ -4,6 +4,7 @@
 #include "engine/shell/shell.h"
 #include "engine/shell/shell_state.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/mwin_slider.h"
 #include "platform/shell.h"
 
 using platform::InputEvent;
@@ -156,6 +157,7 @@ uint32_t ShellWindowProc(const InputEvent& event) {
     case InputKind::Wheel:
         BeginMouse(event);
         Get().wheelDelta = event.wheelDelta;
+        MWinSetWheelDelta(static_cast<int16_t>(event.wheelDelta));
         Get().wheelKeys = ((event.modifiers & platform::kModLeftButton) ? kWheelKeyLeft : 0) |
                           ((event.modifiers & platform::kModRightButton) ? kWheelKeyRight : 0) |
                           ((event.modifiers & platform::kModShift) ? kWheelKeyShift : 0) |

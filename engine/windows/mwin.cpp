@@ -69,6 +69,7 @@ MWin::MWin(MWin* parent) {
     Invalidate();
     if (parent)
         parent->AddChild(this, 0);
+    flags_ &= ~kAlwaysRedraw;
     if (State().rgbDefault)
         flags_ |= kRgbColours;
 }
@@ -465,24 +466,4 @@ void MWin::SetDrawColour(uint32_t colour) {
         canvas_->SetRGBColor(colour);
     else
         canvas_->SetPaletteColor(colour);
-}
-
-void DefaultPaint(MWin* window) {
-    const uint16_t style = window->QueryDrawStyle();
-    uint32_t flags = window->QueryFlags();
-    // Whatever an opaque background covers must be painted again on top of it.
-    if (style &
-        (MWin::kStyleFill | MWin::kStyleTile | MWin::kStylePicture | MWin::kStyleSprite | MWin::kStyleSpriteCentred))
-        flags |= MWin::kRepaintChildren;
-    if (flags & MWin::kAlwaysRedraw)
-        flags |= MWin::kRepaintChildren;
-    window->SetFlags(flags);
-    if ((style & MWin::kStyleFill) && window->QueryCanvas()) {
-        int16_t sx = 0, sy = 0;
-        window->QueryScreenPosition(window->QueryX(), window->QueryY(), &sx, &sy);
-        window->SetDrawColour(window->QueryBackColour());
-        window->QueryCanvas()->FillRect(sx, sy, sx + window->QueryWidth() - 1, sy + window->QueryHeight() - 1);
-    }
-    if (const auto& painter = mwin_state::State().backgroundPainter)
-        painter(window);
 }

@@ -11,7 +11,11 @@
 #include "engine/windows/hot_spot_list.h"
 
 class Canvas;
+class DigiMix;
+class FTDataManager;
 class MWin;
+class SpriteManager;
+struct _FontDef;
 
 using MWinPaintCallback = void (*)(MWin* window);
 
@@ -42,9 +46,14 @@ public:
     virtual int QueryAcceptsWheel() { return 0; }
     virtual void SetBackgroundSprite(uint16_t book, uint16_t sprite);
     virtual void SetSpriteCentred(int on);
+    // Fonts: the text controls override these; the base only reports that it was called.
+    virtual void SetFont(const _FontDef* font);
+    virtual void SetFontByName(const char* name);
+    virtual void SetHLFont(const char* name);
     virtual void Hide(int redrawParent);
     virtual void Show();
-    virtual void DrawCursor() {}
+    // Draws the focus cursor sprite while the window has the focus.
+    virtual void DrawCursor();
     virtual void SetCursorSprite(uint16_t book, uint16_t sprite);
 
     // The tree.
@@ -104,6 +113,24 @@ public:
     Canvas* QueryCanvas() const { return canvas_; }
 
     void SetFillSprite(uint16_t book, uint16_t sprite);
+    void SetSpriteManager(SpriteManager* sprites) { sprites_ = sprites; }
+    SpriteManager* QuerySpriteManager() const { return sprites_; }
+    // Sizes the window to a sprite (null: the window's own sprite manager) and keeps its hot spot
+    // as the sizing hot spot; with centre 1 the hot spot goes to the parent's centre. 1 when the
+    // sprite does not exist.
+    int SizeToSprite(uint16_t book, uint16_t sprite, SpriteManager* sprites, int centre);
+    // Nine sprites placed by their hot spots on the corners, edge midpoints and centre.
+    void SetFrameSprites(uint16_t book, const uint16_t* sprites);
+    void DrawFrame();
+    // Screens call it once their controls are built; nothing is registered.
+    void RegisterLayout(const char*, SpriteManager*) {}
+    // Draws the module's sprite mouse cursor onto this window's canvas.
+    void DrawMouseSprite();
+    // Set on the controls a field table builds; the slider's painter places its fill by it.
+    void SetBuiltFromTable(uint32_t mark) { builtFromTable_ = mark; }
+    uint32_t QueryBuiltFromTable() const { return builtFromTable_; }
+    uint16_t QueryCursorBook() const { return cursorBook_; }
+    uint16_t QueryCursorSprite() const { return cursorSprite_; }
     uint16_t QueryBackgroundBook() const { return backgroundBook_; }
     uint16_t QueryBackgroundSprite() const { return backgroundSprite_; }
     uint16_t QueryFillBook() const { return fillBook_; }
@@ -168,6 +195,11 @@ private:
     uint16_t fillBook_ = kNoSprite, fillSprite_ = kNoSprite;
     uint16_t cursorBook_ = kNoSprite, cursorSprite_ = kNoSprite;
     int16_t sizingHotX_ = 0, sizingHotY_ = 0;
+    SpriteManager* sprites_ = nullptr;
+    uint32_t builtFromTable_ = 0;
+    uint16_t frameBook_ = kNoSprite;
+    uint16_t frameSprites_[9] = {};
+    bool hasFrameSprites_ = false;
     std::string toolTip_;
     uint32_t flags_ = 0;
     uint32_t focusFlags_ = 0;
@@ -209,5 +241,13 @@ MWin* MWinQueryFocusWindow();
 void MWinReleaseFocus();
 int MWinQueryScreenChanged();
 void MWinSetScreenChanged(int changed);
-// Installs the drawing of the sprite and picture backgrounds that DefaultPaint calls after its fill.
-void MWinSetBackgroundPainter(void (*painter)(MWin* window));
+// The sprite mouse cursor: its sprite (book 0xFFFF: none) and the sprite manager that draws it.
+void MWinSetMouseSprite(uint16_t book, uint16_t sprite);
+uint16_t MWinQueryMouseSprite();
+void MWinSetMouseSpriteManager(SpriteManager* sprites);
+// The mixer buttons play their click sounds through (null: silent buttons).
+void MWinSetSoundMixer(DigiMix* mixer);
+DigiMix* MWinQuerySoundMixer();
+// The font manager that MWin::SetFontByName looks names up in.
+void MWinSetDataManager(FTDataManager* fonts);
+FTDataManager* MWinQueryDataManager();

@@ -5,10 +5,6 @@
 
 using mwin_state::State;
 
-void MWinSetBackgroundPainter(void (*painter)(MWin* window)) {
-    State().backgroundPainter = painter;
-}
-
 MWin* MWinQueryModalWindow() {
     return State().modal;
 }
@@ -42,9 +38,9 @@ uint32_t MWinInputCallback(void* window, uint32_t message, MWinValue p1, uint32_
             p2 = MakePosition(lx, ly);
         } else {
             modal->SendMessage(MakeMessage(kEventOutsideModal, modal->QueryID()), p1, p2);
-            // Whichever lock is current now ends, even one taken again by the handler.
-            if (State().modal)
-                State().modal->UnlockFocus();
+            // The window told ends its lock; a lock its handler gave back to the window that
+            // held it before (a pop-up under a pressed control) stays.
+            modal->UnlockFocus();
         }
     }
 

@@ -2,7 +2,10 @@
 // The window system's module state, shared by the files of the window base class.
 #include <cstdint>
 
+class DigiMix;
+class FTDataManager;
 class MWin;
+class SpriteManager;
 
 namespace mwin_state {
 
@@ -15,8 +18,10 @@ struct ModuleState {
     bool rgbDefault = false;
     uint32_t defaultFlags = 0;
     uint32_t textColour = 0, shadowColour = 0, faceColour = 0, lightColour = 0, hotColour = 0;
-    // Draws a window's background by its draw style; installed once the display exists.
-    void (*backgroundPainter)(MWin* window) = nullptr;
+    uint16_t mouseBook = 0xFFFF, mouseSprite = 0xFFFF;
+    SpriteManager* mouseSprites = nullptr;
+    DigiMix* mixer = nullptr;
+    FTDataManager* fonts = nullptr;
 };
 
 ModuleState& State();

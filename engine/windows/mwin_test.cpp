@@ -147,7 +147,7 @@ TEST_F(WindowTree, TheModalLockHoldsWithinTenPixels) {
     }
 }
 
-TEST_F(WindowTree, ALockTakenInTheOutsideHandlerDoesNotSurvive) {
+TEST_F(WindowTree, ALockGivenBackInTheOutsideHandlerSurvives) {
     static MWin* relock;
     relock = &a;
     b.SetMessageCallback([](void* w, uint32_t m, MWinValue p1, uint32_t p2) -> uint32_t {
@@ -157,8 +157,8 @@ TEST_F(WindowTree, ALockTakenInTheOutsideHandlerDoesNotSurvive) {
     });
     b.LockFocus();
     Mouse(kEventMouseMove, 400, 400);
-    EXPECT_EQ(MWinQueryModalWindow(), nullptr);
-    EXPECT_EQ(a.QueryChildList()->QueryFocusLocked(), 0);
+    EXPECT_EQ(MWinQueryModalWindow(), &a);
+    a.UnlockFocus();
 }
 
 TEST_F(WindowTree, HidingTheModalWindowKeepsTheLockAndLockingAHiddenOneFails) {
