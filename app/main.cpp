@@ -5,6 +5,9 @@
 //   ORVANE_INPUT_SCRIPT=file  timed input events (see platform/headless/headless_shell.h)
 //   ORVANE_FRAMES=n           request the quit after n idle steps of the game
 //   ORVANE_EVENT_TRACE=file   one line "CODE VALUE" (hex) per engine event given to the root window
+//   ORVANE_SCREENSHOT=file    the last picture shown, as a binary PPM, written at the end
+// With ORVANE_FRAMES the program ends by writing "orvane: S steps, P pictures" to standard error:
+// the frames the game stepped and the pictures it drew.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/headless/headless_display.h"
 #include "platform/headless/headless_shell.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -37,6 +41,22 @@ void LimitedIdle() {
         g_gameIdle();
     if (++g_frames == g_frameLimit)
         RequestShellQuit();
+}
+
+void WriteScreenshot(const platform::Display* display, const char* path) {
+    const auto* headless = dynamic_cast<const platform::HeadlessDisplay*>(display);
+    if (!headless || headless->QueryFrame().empty())
+        return;
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return;
+    std::fprintf(out, "P6\n%u %u\n255\n", headless->QueryFrameWidth(), headless->QueryFrameHeight());
+    for (const uint32_t pixel : headless->QueryFrame()) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, sizeof rgb, out);
+    }
+    std::fclose(out);
 }
 
 std::string JoinArguments(int argc, char** argv) {
@@ -111,6 +131,10 @@ int main(int argc, char** argv) {
 
     const std::string commandLine = JoinArguments(argc, argv);
     const int result = WinMain(commandLine.c_str(), 1);
+    if (g_frameLimit > 0)
+        std::fprintf(stderr, "orvane: %u steps, %u pictures\n", QueryGameFrameCount(), QueryGameDrawCount());
+    if (const char* shot = std::getenv("ORVANE_SCREENSHOT"); shot && *shot)
+        WriteScreenshot(display.get(), shot);
 
     SetShellEventObserver(nullptr);
     SetShellDisplay(nullptr);

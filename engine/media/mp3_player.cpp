@@ -109,7 +109,8 @@ int MP3Player::SetVolume(int32_t volume) {
 }
 
 int32_t MP3Player::QueryVolume() const {
-    return stream_ ? stream_->Volume() : kDefaultVolume;
+    // Without a stream the volume set last is the one the next track gets.
+    return stream_ ? stream_->Volume() : volume_;
 }
 
 int MP3Player::VolumeUp() {

@@ -8,8 +8,8 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/file_names.h"
 #include "engine/core/random.h"
-#include "engine/media/sound_system.h"
 #include "engine/core/string_utils.h"
+#include "engine/media/sound_system.h"
 #include "platform/files.h"
 
 namespace {
@@ -79,6 +79,14 @@ void SoundSystem::WriteDefaultPlayList() {
         std::fprintf(out.Stream(), "%s\\%s\n", playListFolder_, file.c_str());
     }
     out.Commit();
+}
+
+void SoundSystem::SetPlayListFolder(const char* folder) {
+    SafeStrNCpy(playListFolder_, folder != nullptr ? folder : "", sizeof playListFolder_);
+}
+
+void SoundSystem::SetPlayListName(const char* name) {
+    SafeStrNCpy(playListName_, name != nullptr ? name : "", sizeof playListName_);
 }
 
 void SoundSystem::ForgetPlayList() {

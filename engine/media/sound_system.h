@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/parse_buffer.h"
 #include "engine/media/digi_mix.h"
 #include "engine/media/mp3_player.h"
-#include "engine/core/parse_buffer.h"
 
 // The program-wide music volume in hundredths of dB (-1000 at start), changed by the game's keys
 // and options; both MP3 players are set to it.
@@ -73,6 +73,11 @@ public:
     int PlayPreviousTrack();
     void WriteRandomPlayList(const char* path);
     const char* QueryTrackTitle() const { return trackTitle_; }
+    // The play-list folder and the current list's name, as the preferences keep them.
+    void SetPlayListFolder(const char* folder);
+    const char* QueryPlayListFolder() const { return playListFolder_; }
+    void SetPlayListName(const char* name);
+    const char* QueryPlayListName() const { return playListName_; }
 
     static int32_t PercentToVolume(int32_t percent) { return (percent - 100) * 100; }
     static int32_t VolumeToPercent(int32_t volume) { return 100 - (-volume * 100 / 10000); }

@@ -41,6 +41,18 @@ int32_t QueryMovieHeight() {
     return 480;
 }
 
+int32_t QueryWindowWidth() {
+    return QueryScreenWidth();
+}
+
+int32_t QueryWindowHeight() {
+    return QueryScreenHeight();
+}
+
+uint32_t QuerySoundRate() {
+    return 44100;
+}
+
 const char* QueryWindowClassName() {
     return "ZKLShell";
 }

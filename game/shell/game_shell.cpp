@@ -5,40 +5,44 @@
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
+#include "engine/windows/bink_window.h"
+#include "game/shell/game_options.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/movie_handler.h"
+#include "game/shell/opening_menu.h"
+#include "game/shell/soundtrack.h"
+#include "game/shell/ui_layer.h"
 
-#include <memory>
-
-namespace {
-
-bool g_initialized = false;
-std::unique_ptr<SoundSystem> g_sound;
-uint32_t g_frames = 0;
-int16_t g_cursorX = -1, g_cursorY = -1;
-
-// The game's own input callback on the root window; the screens that answer input come with
-// their own issues.
-uint32_t GameInputCallback(void*, uint32_t, MWinValue, uint32_t) {
-    return 0;
+GameShellState& ShellState() {
+    static GameShellState state;
+    return state;
 }
 
-void GameInitialize() {
-    DebugMessage("***** Initializing Game *****");
-    ShellRootWindow.SetMessageCallback(GameInputCallback);
-    // Until the screens come, the root window shows its own black background.
-    ShellRootWindow.SetRGBColours(1);
-    ShellRootWindow.SetBackColour(0);
-    ShellRootWindow.SetDrawStyle(MWin::kStyleFill);
-    ShellRootWindow.InvalidateAll(0);
-    ShellFrameCounter.Init();
-    ShellFrameCounter.SetEventMode(0);
-    ShellFrameCounter.SetTickRate(100);
-    g_sound = std::make_unique<SoundSystem>(nullptr, 44100);
-    g_sound->LoadPlayList("Orvane");
+void ResetGameShellState() {
+    GameShellState& s = ShellState();
+    s.loaderThread.reset();
+    s.loaderEvent.reset();
+    s.firstPassDone = s.screensCreated = s.loaderJoined = false;
+    s.loadProgress = 0;
+    s.loadProgressTotal = 0;
+    s.performanceFrequency = s.lastCounter = s.frameRateInterval = 0;
+    s.eventQueueLock.reset();
+    s.sound = nullptr;
+    s.movieWindow = nullptr;
+    s.movieHandler = nullptr;
+    s.soundtrack = nullptr;
+    s.openingMenu = nullptr;
+    s.timerBroadcastList = nullptr;
+    s.frameTime = 0.0f;
+    s.mapAnimationCounter = s.drawSkipCounter = 0;
+    s.betweenTurnsPending = s.betweenTurnsRunning = false;
+    s.frameRateDisplay = false;
+    s.frameCount = 0;
+    s.lastRateTime = 0;
+    s.framesStepped = s.framesDrawn = 0;
 }
 
-} // namespace
-
-void GameStartup(const char* commandLine) {
+void ParseGameCommandLine(const char* commandLine) {
     uint32_t mouse = 0;
     CmdLineOption* options = nullptr;
     AddCommandLineOption("MOUSE", &mouse, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
@@ -48,49 +52,73 @@ void GameStartup(const char* commandLine) {
         SetSpriteCursorMode(1);
 }
 
+void GameStartup(const char* /*commandLine*/) {
+    ParseGameCommandLine(QueryCommandLine());
+}
+
 void GameIdle() {
-    if (!g_initialized) {
-        g_initialized = true;
+    if (!QueryMainCanvas())
+        return;
+    GameShellState& s = ShellState();
+    if (!s.firstPassDone) {
         GameInitialize();
-        return;
+        if (QueryGameOptions().threadedInitialLoading == 1) {
+            StartInitialLoadingThread();
+        } else {
+            DebugMessage("Begin playing intro movie.");
+            if (s.movieHandler)
+                s.movieHandler->PlayMovie(6);
+        }
+        s.firstPassDone = true;
     }
-    if (ShellFrameCounter.QueryTickCount() <= 0)
-        return;
-    ShellFrameCounter.Reset();
-    ShellFrameEvent.Reset();
-    ++g_frames;
-    if (g_sound) {
-        g_sound->Update();
-        g_sound->FadeMusic();
+    // The loader has long set its event by the time the screens exist: it only has to be joined.
+    if (s.screensCreated && s.loaderJoined && QueryGameOptions().threadedInitialLoading == 1 && s.loaderThread) {
+        s.loaderThread->Wait();
+        s.loaderThread.reset();
+        s.loaderEvent.reset();
     }
-    Canvas* canvas = QueryMainCanvas();
-    int16_t mouseX = 0, mouseY = 0;
-    QueryMousePosition(&mouseX, &mouseY);
-    // A cursor drawn from sprites is part of the picture: moving it is a change to show.
-    const bool cursorMoved = QuerySpriteCursorMode() == 1 && (mouseX != g_cursorX || mouseY != g_cursorY);
-    if (!canvas || (!MWinQueryScreenChanged() && !cursorMoved))
-        return;
-    MWinSetScreenChanged(0);
-    if (canvas->Lock(nullptr) != ERRORSTATUS_OK)
-        return;
-    RestoreCursorBackground();
-    ShellRootWindow.Draw(0x40);
-    DrawSpriteCursor();
-    g_cursorX = mouseX;
-    g_cursorY = mouseY;
-    canvas->Unlock();
-    canvas->Flip(nullptr);
+    GameFrameStep();
 }
 
 void GameUninitialize() {
     DebugMessage("GameUninitialize start");
+    GameShellState& s = ShellState();
+    StopInitialLoadingThread();
+    s.eventQueueLock.reset();
     ShellRootWindow.SetMessageCallback(nullptr);
-    g_sound.reset();
+    delete s.sound;
+    s.sound = nullptr;
+    delete s.openingMenu;
+    s.openingMenu = nullptr;
+    delete s.soundtrack;
+    s.soundtrack = nullptr;
+    delete s.movieHandler;
+    s.movieHandler = nullptr;
+    delete s.movieWindow;
+    s.movieWindow = nullptr;
+    s.timerBroadcastList = nullptr;
+    DestroyUILayer();
     DebugMessage("GameUninitialize end");
 }
 
+int GameShutdown() {
+    DebugMessage("GameShutdown running.");
+    MWinReleaseFocus();
+    DebugMessage("GameShutdown complete.");
+    return 0;
+}
+
+int ClientLinkShutdown() {
+    DebugMessage("Entering ClientLinkShutdown.");
+    return 0;
+}
+
 uint32_t QueryGameFrameCount() {
-    return g_frames;
+    return ShellState().framesStepped;
+}
+
+uint32_t QueryGameDrawCount() {
+    return ShellState().framesDrawn;
 }
 
 void InstallGameShellHooks() {

@@ -1,13 +1,20 @@
 #pragma once
 // The game's hooks into the engine shell: start-up with the command line, the idle step that
-// initialises the game on its first call and then runs frames, and the shutdown; plus the
-// configuration the shell asks for (screen size and depth, window class and title).
+// initialises the game on its first call and then runs frames, and the shutdown; the configuration
+// the shell asks for (screen size and depth, window class and title); and the steps of the start,
+// the loader and the frame loop that the front end's screens call.
 #include <cstdint>
 
+#include "engine/windows/event_codes.h"
+
+class MWin;
+
+// Hooks.
 void GameStartup(const char* commandLine);
 void GameIdle();
 void GameUninitialize();
 
+// Configuration.
 int32_t QueryScreenWidth();
 int32_t QueryScreenHeight();
 int32_t QueryScreenDepth();
@@ -17,10 +24,49 @@ int32_t QueryDisplayHeight();
 // The display size while a full-screen movie plays.
 int32_t QueryMovieWidth();
 int32_t QueryMovieHeight();
+int32_t QueryWindowWidth();
+int32_t QueryWindowHeight();
+uint32_t QuerySoundRate();
 const char* QueryWindowClassName();
 const char* QueryWindowTitle();
 
-// Hands all of the above to the engine shell.
+// Hands the hooks and the configuration to the engine shell.
 void InstallGameShellHooks();
-// Frames run so far (each idle call that found a tick pending).
+
+// The start.
+void ParseGameCommandLine(const char* commandLine);
+void GameInitialize();
+void InitGameSystems();
+int RegisterSetupSprites();
+void LoadFontsAndColors();
+void CreateSetupScreens();
+
+// The loader and the screens of a game.
+uint32_t InitialLoadingThread(void* parameter);
+void StartInitialLoadingThread();
+// Stops a loader that still runs (the player quits early) and forgets it.
+void StopInitialLoadingThread();
+void EnsureGameScreens();
+void CreateGalaxyAndScreens();
+void CreateOtherScreens();
+
+// Further shutdown entry points that the shell does not call.
+int GameShutdown();
+int ClientLinkShutdown();
+
+// The frame loop.
+void GameFrameStep();
+float QueryFrameTime();
+void RedrawScreenNow();
+void DrawFrameRate();
+int ToggleFrameRateDisplay();
+
+// Input and the worker threads' messages.
+uint32_t GameInputCallback(void* window, uint32_t message, MWinValue value, uint32_t value2);
+int GameHotkeys(uint16_t key);
+MWin* FindWindowAt(MWin* window, int16_t x, int16_t y);
+MWin* FindRootWindowAt(int16_t x, int16_t y);
+
+// Frames stepped and frames drawn so far.
 uint32_t QueryGameFrameCount();
+uint32_t QueryGameDrawCount();

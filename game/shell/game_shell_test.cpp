@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/shell/game_shell_state.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_shell.h"
@@ -40,7 +41,7 @@ TEST(GameShell, TheMouseWordSwitchesToSpriteCursorsAndDashedWordsAreUnknown) {
     for (const auto& c : cases) {
         testing_support::ScopedLog log;
         SetSpriteCursorMode(0);
-        GameStartup(c.commandLine);
+        ParseGameCommandLine(c.commandLine);
         EXPECT_EQ(QuerySpriteCursorMode(), c.spriteMode) << c.commandLine;
         if (c.logged)
             EXPECT_TRUE(log.Contains(c.logged)) << c.commandLine;
@@ -54,7 +55,7 @@ TEST(GameShell, TheMouseWordSwitchesToSpriteCursorsAndDashedWordsAreUnknown) {
 
 namespace {
 
-TEST(GameShell, TheProgramShowsTheRootWindowsBlackPicture) {
+TEST(GameShell, WithoutItsIntroMovieTheGameGoesOnToTheOpeningMenu) {
     platform::VirtualClock clock;
     platform::HeadlessShell shell(&clock);
     platform::HeadlessDisplay display;
@@ -70,15 +71,19 @@ TEST(GameShell, TheProgramShowsTheRootWindowsBlackPicture) {
     EXPECT_GE(display.QueryPresentCount(), 1u);
     ASSERT_EQ(display.QueryFrameWidth(), 1024u);
     ASSERT_EQ(display.QueryFrameHeight(), 768u);
+    EXPECT_TRUE(log.Contains("Unable to open movie movies//PX_Intro.bik"));
+    // The menu's navy deck covers the picture.
     size_t black = 0;
     for (uint32_t pixel : display.QueryFrame())
         black += (pixel & 0xFFFFFF) == 0;
-    EXPECT_EQ(black, display.QueryFrame().size());
+    EXPECT_LT(black, display.QueryFrame().size() / 10);
     EXPECT_TRUE(log.Contains("GameUninitialize end"));
     SetShellGameHooks(ShellGameHooks{});
     SetShellDisplay(nullptr);
     platform::SetShell(nullptr);
     platform::SetClock(nullptr);
+    ResetGameShellState();
+    ResetShellForTests();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -49,12 +50,61 @@ bool RunResult::TraceHas(const std::vector<std::string>& run) const {
     return false;
 }
 
+bool RunResult::LoggedInOrder(const std::vector<std::string>& lines, std::string* missing) const {
+    size_t at = 0;
+    for (const std::string& line : log)
+        if (at < lines.size() && line.find(lines[at]) != std::string::npos)
+            ++at;
+    if (at < lines.size() && missing)
+        *missing = lines[at];
+    return at == lines.size();
+}
+
 namespace {
 
-RunResult Run(const std::string& script, int frames, const std::vector<std::string>& arguments, bool real) {
+// Which: 0 the steps, 1 the pictures of the program's closing line; -1 when it is missing.
+long ReportedCount(const std::string& output, int which) {
+    const size_t at = output.find("orvane: ");
+    unsigned long steps = 0, pictures = 0;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "orvane: %lu steps, %lu pictures", &steps, &pictures) != 2)
+        return -1;
+    return static_cast<long>(which == 0 ? steps : pictures);
+}
+
+void ReadScreenshot(const std::string& path, RunResult& result) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> result.shotWidth >> result.shotHeight >> maximum;
+    in.get();
+    if (magic != "P6" || !in)
+        return;
+    std::vector<unsigned char> bytes(size_t(result.shotWidth) * result.shotHeight * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+        result.shot.push_back((uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2]);
+}
+
+} // namespace
+
+long RunResult::Steps() const {
+    return ReportedCount(errorOutput, 0);
+}
+
+long RunResult::Pictures() const {
+    return ReportedCount(errorOutput, 1);
+}
+
+namespace {
+
+RunResult Run(const std::string& script, int frames, const std::vector<std::string>& arguments, bool real,
+              const FolderFiles& files) {
     testing_support::TempDir dir;
     const std::string folder = dir.Path().string();
     dir.Write("input.txt", script);
+    for (const auto& [path, contents] : files)
+        dir.Write(path, contents);
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -68,6 +118,7 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     env.push_back("ORVANE_INPUT_SCRIPT=" + folder + "/input.txt");
     env.push_back("ORVANE_FRAMES=" + std::to_string(frames));
     env.push_back("ORVANE_EVENT_TRACE=" + folder + "/trace.txt");
+    env.push_back("ORVANE_SCREENSHOT=" + folder + "/shot.ppm");
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -103,13 +154,19 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     std::ostringstream text;
     text << errors.rdbuf();
     result.errorOutput = text.str();
+    ReadScreenshot(folder + "/shot.ppm", result);
+    std::ifstream preferences(folder + "/Data/Prefs.ini");
+    std::ostringstream prefsText;
+    prefsText << preferences.rdbuf();
+    result.preferences = prefsText.str();
     return result;
 }
 
 } // namespace
 
-RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments) {
-    return Run(script, frames, arguments, false);
+RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments,
+                    const FolderFiles& files) {
+    return Run(script, frames, arguments, false, files);
 }
 
 bool HaveVirtualDisplay() {
@@ -117,7 +174,7 @@ bool HaveVirtualDisplay() {
 }
 
 RunResult RunOrvaneOnVirtualDisplay(int frames) {
-    return Run("", frames, {}, true);
+    return Run("", frames, {}, true, {});
 }
 
 } // namespace e2e

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the orvane program on the headless backend in a folder of its own and collects what it
 // left behind: its exit code, its "debug.err", its event trace and its error output.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -11,13 +13,28 @@ struct RunResult {
     std::vector<std::string> log;   // lines of debug.err
     std::vector<std::string> trace; // "CODE VALUE" lines
     std::string errorOutput;
+    // The last picture shown (headless only), as 0xRRGGBB.
+    uint32_t shotWidth = 0, shotHeight = 0;
+    std::vector<uint32_t> shot;
+    // "Data\Prefs.ini" as the run left it (empty when there is none).
+    std::string preferences;
 
     bool Logged(const std::string& text) const;
     // True when the lines appear in the trace in this order, one right after the other.
     bool TraceHas(const std::vector<std::string>& run) const;
+    // True when the lines appear in the log in this order (others may lie between).
+    bool LoggedInOrder(const std::vector<std::string>& lines, std::string* missing = nullptr) const;
+    uint32_t Pixel(uint32_t x, uint32_t y) const { return shot.empty() ? 0 : shot[size_t(y) * shotWidth + x]; }
+    // The steps and pictures the program reported.
+    long Steps() const;
+    long Pictures() const;
 };
 
-RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {});
+// Files to put into the program's folder before it starts: (path under the folder, contents).
+using FolderFiles = std::vector<std::pair<std::string, std::string>>;
+
+RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},
+                    const FolderFiles& files = {});
 // The same on the real backend, inside a virtual X display (xvfb-run); false when there is none.
 bool HaveVirtualDisplay();
 RunResult RunOrvaneOnVirtualDisplay(int frames);

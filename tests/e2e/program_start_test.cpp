@@ -48,8 +48,9 @@ TEST(Program, InputReachesTheRootWindowAsEngineEvents) {
     EXPECT_TRUE(run.TraceHas({"8012 0028012C", "8004 0028012C", "8006 0028012C", "800E 0028012C", "8004 0028012C",
                               "8008 0028012C", "8006 0028012C", "8004 0028012C", "8006 0028012C", "800E 0028012C",
                               "8004 0028012C"}));
-    EXPECT_TRUE(run.TraceHas(
-        {"8033 0000011C", "8022 0000011C", "8033 40004046", "8022 40004006", "8032 40004046", "8032 0000011C"}));
+    // Before the screens of a game exist the game takes every key down, so only the typed
+    // character follows as a key press.
+    EXPECT_TRUE(run.TraceHas({"8033 0000011C", "8033 40004046", "8022 40004006", "8032 40004046", "8032 0000011C"}));
     EXPECT_TRUE(run.TraceHas({"0400 00000005"}));
 }
 

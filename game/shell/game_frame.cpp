@@ -1,0 +1,131 @@
+// One step of the game's frame loop, paced at 100 steps a second: sound, soundtrack and movie,
+// the game timer for the windows that asked for it, and the drawing of what changed.
+#include <mutex>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/thread.h"
+#include "engine/graphics/canvas.h"
+#include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
+#include "engine/sprites/sprite_manager.h"
+#include "engine/windows/mwin_link.h"
+#include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/movie_handler.h"
+#include "game/shell/soundtrack.h"
+#include "game/shell/ui_layer.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr float kLongestFrame = 0.08f;
+constexpr uint32_t kDrawPass = 0x40;
+
+// Draws the tree into the locked display canvas and shows it. False when the canvas would not lock.
+bool DrawAndPresent(Canvas* canvas) {
+    int restored = 0;
+    if (canvas->Lock(&restored) != ERRORSTATUS_OK)
+        return false;
+    uint32_t flags = restored ? 1u : 0u;
+    if (SpriteManager* sprites = QueryUISpriteManager())
+        sprites->AssociateCanvas(canvas);
+    flags |= kDrawPass;
+    RestoreCursorBackground();
+    ShellRootWindow.Draw(flags);
+    DrawSpriteCursor();
+    DrawFrameRate();
+    canvas->Unlock();
+    canvas->Flip(nullptr);
+    ++ShellState().framesDrawn;
+    return true;
+}
+
+} // namespace
+
+float QueryFrameTime() {
+    GameShellState& s = ShellState();
+    const uint64_t now = platform::CurrentClock().QueryPerformanceCounter();
+    const uint64_t delta = now - s.lastCounter;
+    s.lastCounter = now;
+    const float t = s.performanceFrequency
+                        ? static_cast<float>(static_cast<double>(delta) / static_cast<double>(s.performanceFrequency))
+                        : kLongestFrame;
+    return t < kLongestFrame ? t : kLongestFrame;
+}
+
+void GameFrameStep() {
+    GameShellState& s = ShellState();
+    const bool active = QueryShellActive() != 0;
+    if (s.sound) {
+        if (!active && s.sound->QueryPlaying() > 0)
+            s.sound->PauseAll();
+        else if (active && s.sound->QueryPlaying() == 0)
+            s.sound->ResumeAll();
+    }
+    if (ShellFrameCounter.QueryTickCount() <= 0) {
+        GiveupThreadTime();
+        return;
+    }
+    ShellFrameCounter.Reset();
+    ShellFrameEvent.Post();
+    s.frameTime = QueryFrameTime();
+    ++s.framesStepped;
+    if (active) {
+        if (s.sound)
+            s.sound->Update();
+        if (s.soundtrack)
+            s.soundtrack->UpdateMusic();
+    }
+    if (s.movieHandler)
+        s.movieHandler->CheckMovieEnd(MovieHandler::kFrameCheck);
+    // The map, the ships and the between-turns sequence run while the game screen shows a game.
+    if (s.betweenTurnsPending || s.betweenTurnsRunning)
+        RunBetweenTurnsSequence();
+    if (s.timerBroadcastList)
+        MWinBroadcast(s.timerBroadcastList, MakeMessage(kEventGameTimer, 0),
+                      static_cast<MWinValue>(static_cast<uint32_t>(s.frameTime * 1000.0f)), 0);
+
+    // A cursor drawn from sprites is part of the picture, so it is drawn every step.
+    if (!MWinQueryScreenChanged() && QuerySpriteCursorMode() != 1)
+        return;
+    Canvas* canvas = QueryMainCanvas();
+    if (!canvas)
+        return;
+    // While the loader adds to the sprite directories the picture of the last step stays.
+    std::unique_lock<std::mutex> hold(s.uiRegistryLock, std::try_to_lock);
+    if (!hold.owns_lock())
+        return;
+    MWinSetScreenChanged(0);
+    // Without a game screen showing the map the whole tree is drawn on every change.
+    s.drawSkipCounter = 0;
+    DrawAndPresent(canvas);
+}
+
+void RedrawScreenNow() {
+    Canvas* canvas = QueryMainCanvas();
+    if (!canvas)
+        return;
+    if (canvas->QueryLocked()) {
+        DebugTrace("Main canvas is locked.\n");
+        return;
+    }
+    std::lock_guard<std::mutex> hold(ShellState().uiRegistryLock);
+    DrawAndPresent(canvas);
+}
+
+// The frame-rate box needs the text overlay to print its number; until then it stays off.
+void DrawFrameRate() {
+    GameShellState& s = ShellState();
+    if (!s.frameRateDisplay)
+        return;
+    ++s.frameCount;
+    if (s.lastCounter != 0 && s.lastCounter - s.lastRateTime > s.frameRateInterval) {
+        s.lastRateTime = s.lastCounter;
+        s.frameCount = 0;
+    }
+}
+
+int ToggleFrameRateDisplay() {
+    ShellState().frameRateDisplay = !ShellState().frameRateDisplay;
+    return ShellState().frameRateDisplay ? 1 : 0;
+}

@@ -1,0 +1,126 @@
+// The game's one-time initialisation on the first idle pass, in its fixed order.
+#include <memory>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/random.h"
+#include "engine/graphics/canvas.h"
+#include "engine/graphics/palette.h"
+#include "engine/graphics/palette_manager.h"
+#include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
+#include "engine/sprites/sprite_manager.h"
+#include "engine/windows/bink_window.h"
+#include "game/shell/game_options.h"
+#include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/movie_handler.h"
+#include "game/shell/opening_menu.h"
+#include "game/shell/soundtrack.h"
+#include "game/shell/ui_layer.h"
+#include "platform/clock.h"
+
+namespace {
+
+// A copy of the shell palette's default colours, kept for the program's lifetime.
+Palette& SetupPalette() {
+    static Palette palette;
+    return palette;
+}
+
+} // namespace
+
+void GameInitialize() {
+    GameShellState& s = ShellState();
+    DebugMessage("***** Initializing Game *****");
+    s.lastRateTime = 0;
+    ShellFrameCounter.Init();
+    ShellFrameCounter.SetEventMode(0);
+    s.gameStepTimer.Init();
+    s.gameStepTimer.SetEventMode(0);
+    s.gameStepTimer.SetTickRate(100);
+    s.performanceFrequency = platform::CurrentClock().QueryPerformanceFrequency();
+    if (s.performanceFrequency == 0)
+        DebugError("*** Call to QueryPerformanceFrequency failed ***");
+    DebugMessageF("Timer Frequency is %x %x", static_cast<unsigned>(s.performanceFrequency >> 32),
+                  static_cast<unsigned>(s.performanceFrequency & 0xFFFFFFFFu));
+    s.frameRateInterval = s.performanceFrequency * 2;
+    // The tile-map module and the map's 2D models come with the game map.
+    InitGameSystems();
+    DebugMessage("Initialize Tilemaps");
+    DebugMessage("Set mouse.");
+    if (QuerySpriteCursorMode() == 1)
+        SetShellCursor(kArrowCursor);
+    else
+        SetShellCursor(LoadShellCursor(104));
+    const uint64_t counter = platform::CurrentClock().QueryPerformanceCounter();
+    SeedRandom(static_cast<uint32_t>(counter & 0xFFFFFFFFu));
+    s.lastCounter = counter;
+    DebugMessage("Set update timer.");
+    ShellFrameCounter.SetTickRate(100);
+}
+
+void InitGameSystems() {
+    GameShellState& s = ShellState();
+    s.eventQueueLock = std::make_unique<std::mutex>();
+    // The rule parser's field names are registered with the game model when it loads its rules.
+    CreateUILayer();
+    GameMusicVolume() = -1000;
+    RegisterSetupSprites();
+    LoadFontsAndColors();
+    if (Library* library = QueryUILibrary()) {
+        library->RegisterBlocks("Setup\\*.pcx", MakeTypeId('P', 'C', 'X', '_'));
+        library->RegisterBlocks("Setup\\*.tga", MakeTypeId('T', 'G', 'A', '_'));
+    }
+    DebugMessage("Initializing sound card.");
+    s.sound = new SoundSystem(nullptr, QuerySoundRate());
+    ShellRootWindow.SetDrawStyle(0);
+    ShellRootWindow.SetBackColour(0);
+    ShellRootWindow.SetMessageCallback(GameInputCallback);
+    MWinSetControlDefaults(0x000000, 0x494949, 0xB6B6B6, 0xDBDBDB, 0xFFFFFF, 0x400);
+    DebugMessage("Game Initialization completed.");
+    DebugMessage("Creating cutscene window.");
+    s.movieWindow = new BinkWindow(&ShellRootWindow, 0, 0, static_cast<int16_t>(QueryScreenWidth()),
+                                   static_cast<int16_t>(QueryScreenHeight()));
+    s.movieWindow->SetCanvas(QueryMainCanvas());
+    s.movieWindow->SetPosition(0, 0);
+    s.movieWindow->Hide(0);
+    DebugMessage("Creating soundtrack handler.");
+    s.soundtrack = new OVSoundtrack(s.sound);
+    DebugMessage("Creating movie handler.");
+    s.movieHandler = new MovieHandler(s.movieWindow, s.sound);
+    DebugMessage("Initialize Game Options.");
+    OptionsMenu::ReadPreferences(s.sound);
+    DebugMessage("Create setup screens.");
+    CreateSetupScreens();
+    if (QueryGameOptions().threadedInitialLoading == 1) {
+        DebugMessage("Begin playing intro movie.");
+        s.movieHandler->PlayMovie(6);
+    }
+}
+
+int RegisterSetupSprites() {
+    if (Palette* shell = QueryShellPalette()) {
+        shell->Default16(0);
+        SetupPalette().CopyPaletteColors(shell);
+    }
+    if (SpriteManager* sprites = QueryUISpriteManager()) {
+        sprites->RegisterBlocks("*.zkl");
+        sprites->RegisterBlocks("Setup\\*.zkl");
+    }
+    if (PaletteManager* palettes = QueryUIPaletteManager()) {
+        palettes->RegisterBlocks("*.zkl");
+        palettes->RegisterBlocks("Setup\\*.zkl");
+    }
+    return 0;
+}
+
+// Fonts by name come with the font manager; until then the colours have no one to hold them.
+void LoadFontsAndColors() {}
+
+void CreateSetupScreens() {
+    GameShellState& s = ShellState();
+    DebugMessage("Creating opening menu.");
+    s.openingMenu = new OpeningMenu(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager());
+    // Windows made later are drawn first: the movie window, made before every screen, stays on top.
+    s.openingMenu->MWin::Hide(0);
+}

@@ -1,0 +1,160 @@
+// The root window's message callback: every event goes first to the one full-screen window the
+// player is looking at; what is left over is the game's own keys and the worker threads' messages.
+#include <cctype>
+
+#include "engine/core/debug_log.h"
+#include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
+#include "engine/windows/bink_window.h"
+#include "engine/windows/key_map.h"
+#include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/movie_handler.h"
+#include "game/shell/opening_menu.h"
+#include "game/shell/ui_layer.h"
+
+namespace {
+
+constexpr uint16_t kWorkerMonth = 0x0400, kWorkerDone = 0x0401, kMovieEnded = 0x0402;
+constexpr uint32_t kKeypadPlus = 107, kKeypadMinus = 109;
+constexpr int32_t kVolumeStep = 50;
+
+bool Visible(const MWin* window) {
+    return window && !window->QueryHidden();
+}
+
+// The screens in the order they are offered input; the first visible one takes it.
+MWin* FirstVisibleScreen() {
+    MWin* screens[] = {ShellState().openingMenu};
+    for (MWin* screen : screens)
+        if (Visible(screen))
+            return screen;
+    return nullptr;
+}
+
+void ShowOptionsMenu() {
+    LogUnavailableOnce("The options menu");
+}
+
+} // namespace
+
+uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t value2) {
+    GameShellState& s = ShellState();
+    const uint16_t code = MessageCode(message);
+    uint32_t result = 0;
+    if (Visible(s.movieWindow)) {
+        // While a movie plays no screen sees the input. The movie window holds the focus, so its
+        // keys go to it: any key skips the movie.
+        if (code == kEventKeyPress || code == kEventKeyDown)
+            s.movieWindow->SendMessage(message, value, value2);
+        result = (code == kEventLeftClick || code == kEventKeyPress || code == kEventKeyDown) ? 1 : 0;
+    } else if (MWin* screen = FirstVisibleScreen()) {
+        if (screen->QueryMessageCallback())
+            result = screen->QueryMessageCallback()(screen, message, value, value2);
+    }
+    if (result == 1)
+        return 1;
+    const uint32_t key = static_cast<uint32_t>(value) & 0xFFFF;
+    const uint32_t modifiers = (static_cast<uint32_t>(value) >> 16) & 0xFFFF;
+    switch (code) {
+    case kWorkerMonth:
+        LogUnavailableOnce("Advancing the calendar");
+        PrepareBetweenTurnsSequence();
+        return 1;
+    case kWorkerDone:
+        // The turn button is shown by the game screen when the ship moves are manual.
+        s.betweenTurnsPending = true;
+        return result;
+    case kMovieEnded:
+        if (s.movieHandler)
+            s.movieHandler->CheckMovieEnd(MovieHandler::kEndMessage);
+        return 1;
+    case kEventLeftClick:
+        return 1;
+    case kEventKeyPress:
+        if (key == kKeyEscape)
+            ShowOptionsMenu();
+        else
+            GameHotkeys(static_cast<uint16_t>(key));
+        return 1;
+    case kEventKeyDown:
+        if (!s.screensCreated)
+            return 1;
+        if (key == kKeypadPlus || key == kKeypadMinus) {
+            if (s.sound)
+                GameMusicVolume() += key == kKeypadPlus ? kVolumeStep : -kVolumeStep;
+            return 1;
+        }
+        if (key == kKeyEscape) {
+            ShowOptionsMenu();
+            return 1;
+        }
+        return KeyMapDispatch(QueryKeyMapList(), key, modifiers, 1, 1) == 0 ? 1 : 0;
+    case kEventKeyUp:
+        return KeyMapDispatch(QueryKeyMapList(), key, modifiers, 1, 0) == 0 ? 1 : 0;
+    default:
+        return result;
+    }
+}
+
+int GameHotkeys(uint16_t key) {
+    SoundSystem* sound = ShellState().sound;
+    const uint16_t upper = key < 256 ? static_cast<uint16_t>(std::toupper(key)) : key;
+    switch (upper) {
+    case '+':
+        if (sound)
+            sound->MusicVolumeUp();
+        return 0;
+    case '-':
+        if (sound)
+            sound->MusicVolumeDown();
+        return 0;
+    case ',':
+        if (sound) {
+            sound->PlayPreviousTrack();
+            sound->PlayPreviousTrack();
+        }
+        return 0;
+    case '.':
+        if (sound)
+            sound->PlayNextTrack();
+        return 0;
+    case kKeyF1 + 8:
+        LogUnavailableOnce("The tactical map");
+        return 0;
+    case kKeyCtrlOffset + 'N' - '@':
+        EnsureGameScreens();
+        LogUnavailableOnce("Starting a quick game");
+        return 0;
+    case kKeyCtrlOffset + 'Q' - '@':
+        LogUnavailableOnce("The quick save");
+        return 1;
+    default:
+        // The map and screen keys (F1 to F8, Ctrl+F, Ctrl+R) act on the game screen only.
+        return 0;
+    }
+}
+
+MWin* FindWindowAt(MWin* window, int16_t x, int16_t y) {
+    MWin* match = nullptr;
+    for (MWin* list = window; list;) {
+        MWin* found = nullptr;
+        for (MWin* child = list->QueryFirstChild(); child; child = child->QueryNextSibling()) {
+            const _HotSpot* spot = child->QueryHotSpot();
+            int16_t sx = 0, sy = 0;
+            child->QueryScreenPosition(child->QueryX(), child->QueryY(), &sx, &sy);
+            if (!child->QueryHidden() && x >= sx && y >= sy && x <= sx + child->QueryWidth() &&
+                y <= sy + child->QueryHeight() && spot)
+                found = child;
+        }
+        if (!found)
+            break;
+        match = found;
+        list = found;
+    }
+    return match;
+}
+
+MWin* FindRootWindowAt(int16_t x, int16_t y) {
+    return FindWindowAt(&ShellRootWindow, x, y);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The shell layer's module state: what the game's start-up makes once, the flags of the start and
+// of the loader, and the timers of the frame loop. Everything here belongs to the user-interface
+// thread except the loader's progress counters and its event, which the loader thread sets.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/event_sem.h"
+#include "engine/core/thread.h"
+#include "engine/core/tick_counter.h"
+
+class BinkWindow;
+class MovieHandler;
+class MWinLink;
+class OpeningMenu;
+class OVSoundtrack;
+class SoundSystem;
+
+struct GameShellState {
+    bool firstPassDone = false;
+    bool screensCreated = false;
+    bool loaderJoined = false;
+    std::unique_ptr<Thread> loaderThread;
+    std::unique_ptr<EventSem> loaderEvent;
+    std::atomic<uint32_t> loadProgress{0};
+    std::atomic<uint32_t> loadProgressTotal{0};
+
+    uint64_t performanceFrequency = 0;
+    uint64_t lastCounter = 0;
+    uint64_t frameRateInterval = 0;
+    TickCounter gameStepTimer;
+
+    // Guards the queue of event messages that worker threads post for the player.
+    std::unique_ptr<std::mutex> eventQueueLock;
+    // Held by the loader while it adds to the UI layer's registries, and by the frame's draw, so the
+    // two never touch the sprite and palette directories at once.
+    std::mutex uiRegistryLock;
+
+    SoundSystem* sound = nullptr;
+    BinkWindow* movieWindow = nullptr;
+    MovieHandler* movieHandler = nullptr;
+    OVSoundtrack* soundtrack = nullptr;
+    OpeningMenu* openingMenu = nullptr;
+
+    // Windows that get the game timer every frame.
+    MWinLink* timerBroadcastList = nullptr;
+
+    // The frame loop.
+    float frameTime = 0.0f;
+    uint32_t mapAnimationCounter = 0;
+    uint32_t drawSkipCounter = 0;
+    bool betweenTurnsPending = false;
+    bool betweenTurnsRunning = false;
+    bool frameRateDisplay = false;
+    uint32_t frameCount = 0;
+    uint64_t lastRateTime = 0;
+    // Frames stepped and frames drawn since the start, for tests and measurements.
+    uint32_t framesStepped = 0;
+    uint32_t framesDrawn = 0;
+};
+
+GameShellState& ShellState();
+// Forgets all of it (for tests that start the game more than once in one process).
+void ResetGameShellState();

@@ -1,0 +1,128 @@
+// The loader that scans the graphics libraries once, on its own thread at start-up or on the
+// user-interface thread before the first game, and the creation of the screens of a game.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/library.h"
+#include "engine/graphics/palette_manager.h"
+#include "engine/sprites/sprite_manager.h"
+#include "game/shell/game_options.h"
+#include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
+#include "platform/thread_priority.h"
+
+namespace {
+
+constexpr uint32_t kLoadSteps = 24;
+
+// The loader's thread id, for raising its priority while the player waits on it.
+std::atomic<long> g_loaderThreadId{0};
+
+void UpdateProgress() {
+    // The loading dialog that shows the bar comes with the message dialog.
+}
+
+} // namespace
+
+uint32_t InitialLoadingThread(void*) {
+    GameShellState& s = ShellState();
+    s.loadProgressTotal = kLoadSteps;
+    s.loadProgress = 0;
+    {
+        DebugMessage("Scanning sprites.");
+        DebugTrace("Scanning sprites.\n");
+        std::lock_guard<std::mutex> hold(s.uiRegistryLock);
+        if (SpriteManager* sprites = QueryUISpriteManager())
+            sprites->RegisterBlocks("Gfx\\*.zkl");
+        if (PaletteManager* palettes = QueryUIPaletteManager())
+            palettes->RegisterBlocks("Gfx\\*.zkl");
+    }
+    s.loadProgress += 2;
+    UpdateProgress();
+    if (Thread::StopRequested())
+        return 1;
+    DebugMessage("Scanning Models.");
+    DebugTrace("Scanning Models.\n");
+    // The map's 2D models ("Gfx\*.mdl") load into the tile-map module's model manager.
+    DebugMessage("Scanning bitmaps.");
+    DebugTrace("Scanning bitmaps.\n");
+    {
+        std::lock_guard<std::mutex> hold(s.uiRegistryLock);
+        if (Library* library = QueryUILibrary())
+            library->RegisterBlocks("Gfx\\*.pcx", MakeTypeId('P', 'C', 'X', '_'));
+    }
+    s.loadProgress += 2;
+    UpdateProgress();
+    DebugTrace("Initializing Galaxy.\n");
+    if (s.loaderEvent)
+        s.loaderEvent->Post();
+    return 1;
+}
+
+namespace {
+
+uint32_t LoaderRoutine(void* parameter) {
+    g_loaderThreadId = platform::QueryCurrentThreadId();
+    if (!platform::SetThreadPriority(g_loaderThreadId, platform::ThreadPriority::kBelowNormal))
+        DebugMessage("The loader runs at normal priority.");
+    return InitialLoadingThread(parameter);
+}
+
+} // namespace
+
+void StartInitialLoadingThread() {
+    GameShellState& s = ShellState();
+    if (s.loaderThread)
+        return;
+    s.loaderEvent = std::make_unique<EventSem>();
+    s.loaderThread = std::make_unique<Thread>(LoaderRoutine, nullptr);
+}
+
+void StopInitialLoadingThread() {
+    GameShellState& s = ShellState();
+    if (!s.loaderThread)
+        return;
+    // Never terminated: asked to stop at its next safe point, then joined.
+    s.loaderThread->Kill();
+    s.loaderThread.reset();
+    s.loaderEvent.reset();
+    g_loaderThreadId = 0;
+}
+
+void EnsureGameScreens() {
+    GameShellState& s = ShellState();
+    if (s.screensCreated)
+        return;
+    if (QueryGameOptions().threadedInitialLoading == 1 && s.loaderThread) {
+        // Lowering a thread's nice value needs a privilege; without it the loader keeps its priority.
+        platform::SetThreadPriority(g_loaderThreadId, platform::ThreadPriority::kAboveNormal);
+        if (s.loaderEvent)
+            s.loaderEvent->WaitOn();
+    } else {
+        InitialLoadingThread(nullptr);
+    }
+    if (!s.loaderJoined)
+        CreateGalaxyAndScreens();
+    s.loaderJoined = true;
+}
+
+void CreateGalaxyAndScreens() {
+    GameShellState& s = ShellState();
+    DebugMessage("Initializing Galaxy.");
+    LogUnavailableOnce("The galaxy");
+    s.loadProgress += 1;
+    UpdateProgress();
+    DebugTrace("Creating the rest of the screens.\n");
+    DebugMessage("Begin creating other screens.");
+    CreateOtherScreens();
+    s.loadProgress = s.loadProgressTotal.load();
+    UpdateProgress();
+    s.screensCreated = true;
+}
+
+void CreateOtherScreens() {
+    LogUnavailableOnce("The screens of a game");
+}

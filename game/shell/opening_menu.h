@@ -1,0 +1,51 @@
+#pragma once
+// The first screen after the intro: one full-screen window over its background picture with the
+// buttons for a new game, continuing from the autosave, loading a game, the ranking page, quitting
+// and returning to a game in progress. It is made once at start-up with the other setup screens
+// and then shown and hidden until shutdown.
+#include <cstdint>
+
+#include "engine/windows/mwin.h"
+#include "engine/windows/mwin_link.h"
+
+class Canvas;
+class MemManager;
+class SpriteManager;
+
+class OpeningMenu : public MWin {
+public:
+    // The keys of the menu's controls.
+    static constexpr uint16_t kNewGame = 0, kContinueSave = 1, kLoadGame = 2, kRanking = 5, kQuit = 6, kCredits = 8,
+                              kConsole = 10, kReturnToGame = 12, kMenuMovie = 20, kStarbaseMovie = 21;
+    static constexpr uint16_t kFirstControlId = 250;
+    static constexpr const char* kBackground = "Setup\\SsBG.pcx";
+
+    OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites);
+    ~OpeningMenu() override;
+
+    void Show() override;
+    using MWin::Hide;
+    // Hides the menu and hands back the event-music switch that showing it took over.
+    void Hide();
+
+    // The control of a key, or null.
+    MWin* QueryControl(uint16_t key);
+
+private:
+    static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
+    static void Paint(MWin* window);
+    uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
+    void Activate(uint16_t key);
+    void AddButton(uint16_t key, const char* stringKey, int16_t x, int16_t y);
+
+    MemManager* pool_;
+    SpriteManager* sprites_;
+    MWinLink link_;
+    MWin* controls_[kStarbaseMovie + 1] = {};
+    bool tookEventMusic_ = false;
+};
+
+uint32_t OpeningMenuCallback(void* window, uint32_t message, MWinValue value, uint32_t value2);
+
+// Where the ranking button leads.
+inline constexpr const char* kRankingPage = "https://scores.orvane.invalid/Scorehall/index.asp";

@@ -1,0 +1,72 @@
+#include "game/shell/soundtrack.h"
+
+#include <cstdio>
+
+#include "engine/core/random.h"
+#include "engine/media/sound_system.h"
+#include "engine/windows/bink_window.h"
+#include "game/shell/game_options.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/opening_menu.h"
+
+namespace {
+
+bool Visible(const MWin* window) {
+    return window && !window->QueryHidden();
+}
+
+} // namespace
+
+OVSoundtrack::OVSoundtrack(SoundSystem* sound) : sound_(sound) {}
+
+void OVSoundtrack::UpdateMusic() {
+    if (!sound_)
+        return;
+    const GameOptions& options = QueryGameOptions();
+    const GameShellState& state = ShellState();
+    situationMusic_ = 1;
+    if (options.disableMusic) {
+        sound_->StopSound(SoundSystem::kMusic);
+        sound_->StopSound(SoundSystem::kEventMusic);
+        sound_->FadeOutMusic(0);
+        sound_->FadeOutEventMusic(0);
+        sound_->SetMusicVolume(SoundSystem::VolumeToPercent(GameMusicVolume()));
+        return;
+    }
+    const bool movieVisible = Visible(state.movieWindow);
+    const OpeningMenu* menu = state.openingMenu;
+    if (menu && Visible(menu) && !movieVisible) {
+        // The front-end theme plays as event music; the normal music makes way for it.
+        sound_->PlaySound("MainTheme", 0);
+        sound_->StopSound(SoundSystem::kMusic);
+    } else if (movieVisible) {
+        // The movie handler paused the players; what plays stays.
+    } else {
+        sound_->FadeOutEventMusic(1);
+        situationMusic_ = 0;
+        if (sound_->resume_ == 0)
+            sound_->ResumeSound(SoundSystem::kBothPlayers);
+    }
+    if (!options.userDefinedPlayList) {
+        // No game screen, senate or options menu exists yet: the map themes have nothing to follow.
+        sound_->FadeOutMusic(1);
+    }
+    sound_->FadeMusic();
+    // The play list's track title is shown by the game screen, which follows it when it exists.
+}
+
+void OVSoundtrack::PlayExplosionSound() {
+    if (!sound_)
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "Explosion%d", static_cast<int>(Random() % 4 + 1));
+    sound_->PlaySound(name, 0);
+}
+
+void OVSoundtrack::PlayShotSound() {
+    if (!sound_)
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "A%dSHOOT", static_cast<int>(Random() % 2 + 1));
+    sound_->PlaySound(name, 0);
+}

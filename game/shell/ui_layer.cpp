@@ -1,0 +1,141 @@
+#include "game/shell/ui_layer.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "engine/core/book_string_table.h"
+#include "engine/core/debug_log.h"
+#include "engine/core/library.h"
+#include "engine/core/mem_manager.h"
+#include "engine/graphics/palette_manager.h"
+#include "engine/sprites/sprite_manager.h"
+#include "engine/windows/event_codes.h"
+#include "engine/windows/key_map.h"
+#include "game/shell/game_shell_state.h"
+
+namespace {
+
+std::unique_ptr<Library> g_library;
+std::unique_ptr<PaletteManager> g_palettes;
+std::unique_ptr<SpriteManager> g_sprites;
+std::unique_ptr<BookStringTable> g_strings;
+std::unique_ptr<KeyMapList> g_keyMaps;
+
+constexpr uint32_t Group(char a, char b, char c, char d) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(a)) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
+}
+
+// Every row: key, no modifiers, command, key kinds 1, held mask equal to the command.
+constexpr KeyBindingRow Row(uint32_t key, uint32_t command) {
+    return {key, 0, command, 1, command};
+}
+constexpr KeyBindingRow kEnd = {0, 0, 0, kKeyMapTableEnd, 0};
+
+constexpr KeyBindingRow kShipKeys[] = {
+    Row(kKeyUp, 1),    Row(kKeyDown, 2),       Row(kKeyLeft, 4),
+    Row(kKeyRight, 8), Row(kKeyHome, 16),      Row(kKeyPageUp, 32),
+    Row(kKeyEnd, 64),  Row(kKeyPageDown, 128), kEnd,
+};
+constexpr KeyBindingRow kGameScreenKeys[] = {
+    Row(kKeyEnter, 0x200), Row(kKeyTab, 0x100), Row(kKeySpace, 0x300), Row('D', 0x400),
+    Row('S', 0x500),       Row('E', 0x600),     Row('G', 0x700),       Row('C', 0x800),
+    Row('B', 0x900),       Row('F', 0x1000),    Row('U', 0x2000),      Row('A', 0x3000),
+    Row('T', 0x4000),      Row('W', 0x5000),    Row('R', 0x6000),      kEnd,
+};
+
+} // namespace
+
+void CreateUILayer() {
+    g_library = std::make_unique<Library>();
+    g_palettes = std::make_unique<PaletteManager>(g_library.get());
+    g_sprites = std::make_unique<SpriteManager>(g_library.get(), g_palettes.get());
+    g_strings = std::make_unique<BookStringTable>(g_library.get());
+    g_keyMaps = std::make_unique<KeyMapList>();
+    g_strings->LoadTextFiles("Data\\English.str");
+    KeyMapCreate(g_keyMaps.get(), "Ship01", nullptr, nullptr, kShipKeys, Group('S', 'H', 'I', 'P'));
+    KeyMapCreate(g_keyMaps.get(), "GameScr", nullptr, nullptr, kGameScreenKeys, Group('M', 'A', 'I', 'N'));
+    ResetGalaxy();
+}
+
+void DestroyUILayer() {
+    g_strings.reset();
+    g_keyMaps.reset();
+    if (g_sprites)
+        g_sprites->ReleaseAllBooks();
+    g_sprites.reset();
+    g_palettes.reset();
+    g_library.reset();
+}
+
+Library* QueryUILibrary() {
+    return g_library.get();
+}
+
+PaletteManager* QueryUIPaletteManager() {
+    return g_palettes.get();
+}
+
+SpriteManager* QueryUISpriteManager() {
+    return g_sprites.get();
+}
+
+BookStringTable* QueryStringTable() {
+    return g_strings.get();
+}
+
+KeyMapList* QueryKeyMapList() {
+    return g_keyMaps.get();
+}
+
+MemManager& QueryUIGamePool() {
+    static MemManager pool("UIGame");
+    return pool;
+}
+
+const char* QueryUIString(const char* book, const char* key) {
+    if (!g_strings)
+        return BookStringTable::kNotFound;
+    return g_strings->QueryString(book, key);
+}
+
+void LogUnavailableOnce(const char* what) {
+    static std::mutex lock;
+    static std::set<std::string> logged;
+    std::lock_guard<std::mutex> hold(lock);
+    if (logged.insert(what).second)
+        DebugMessageF("%s is not available yet.", what);
+}
+
+// No galaxy exists before the game model is built, so there is nothing to reset.
+void ResetGalaxy() {}
+
+void ShowGameScreen() {
+    LogUnavailableOnce("The game screen");
+}
+
+void UpdateGameScreen() {}
+
+void RefreshStarWindows() {}
+
+void PrepareBetweenTurnsSequence() {
+    ShellState().betweenTurnsRunning = true;
+    LogUnavailableOnce("The between-turns sequence");
+}
+
+// With no game screen and no event windows nothing is left to show: the sequence ends at once.
+void RunBetweenTurnsSequence() {
+    ShellState().betweenTurnsRunning = false;
+    ShellState().betweenTurnsPending = false;
+}
+
+bool IsGameInProgress() {
+    return false;
+}
+
+bool HasGalaxyMap() {
+    return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The user-interface layer: the one library, palette manager, sprite manager, string table and
+// key-map list that every screen of the game draws and reads through, and the memory pool the
+// screens allocate from. Beside them, the glue between the game model and the screens that no one
+// screen owns: resetting the galaxy, showing the game screen and the between-turns sequence.
+#include <cstdint>
+
+class BookStringTable;
+class KeyMapList;
+class Library;
+class MemManager;
+class PaletteManager;
+class SpriteManager;
+
+void CreateUILayer();
+void DestroyUILayer();
+
+Library* QueryUILibrary();
+PaletteManager* QueryUIPaletteManager();
+SpriteManager* QueryUISpriteManager();
+BookStringTable* QueryStringTable();
+KeyMapList* QueryKeyMapList();
+MemManager& QueryUIGamePool();
+
+// A string of the table, or its "not found" text.
+const char* QueryUIString(const char* book, const char* key);
+
+// Galaxy glue. Until the game model is there these are named no-ops that log once.
+void ResetGalaxy();
+void ShowGameScreen();
+void UpdateGameScreen();
+void RefreshStarWindows();
+void PrepareBetweenTurnsSequence();
+void RunBetweenTurnsSequence();
+// True while a game exists that the player can return to (and its end type is 0).
+bool IsGameInProgress();
+// True when the galaxy and its game map exist.
+bool HasGalaxyMap();
+
+// Logs "<what> is not available yet." the first time it is asked for.
+void LogUnavailableOnce(const char* what);
