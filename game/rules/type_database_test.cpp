@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,137 @@ TEST_F(TypeDatabaseTest, ReloadingStartsFromEmptyTables) {
     EXPECT_EQ(database_.QueryTechCount(), 1);
     EXPECT_EQ(database_.QueryShipTypeCount(), 1);
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* file;
+    std::string text;
+    std::vector<std::string> errors; // script errors after "Data\<file> (L:", or log lines
+    std::function<bool(const TypeDatabase&)> holds;
+};
+
+TEST_F(TypeDatabaseTest, EachBrokenRuleFileGetsItsErrorAndLoadingGoesOn) {
+    std::string tactics;
+    for (int i = 0; i <= kMaxInvTacticTypes; ++i)
+        tactics += "INVTACTIC T" + std::to_string(i) + "\n Cost 1\nENDINVTACTIC\n";
+    const BrokenCase cases[] = {
+        {"unknown stat",
+         "A.SHIP",
+         "SHIP S\n Bogus 3\n Speed 2\nENDSHIP\n",
+         {"3 C:7) - Unable to find integer ship type stat named Bogus"},
+         [](const TypeDatabase& d) { return d.FindShipTypeByName("S")->speed == 2; }},
+        {"value out of its range",
+         "A.IMP",
+         "IMPROVEMENT Mine\n AbilityType 40\n Cost 5\nENDIMPROVEMENT\n",
+         {"3 C:6) - Value 40 of AbilityType refused, it must be 0 to 27"},
+         [](const TypeDatabase& d) {
+             return d.QueryImprovement(0)->abilityType == 0 && d.QueryImprovement(0)->cost == 5;
+         }},
+        {"text longer than its field",
+         "A.SHIP",
+         "SHIP S\n Name \"" + std::string(60, 'n') + "\"\nENDSHIP\n",
+         {"2 C:69) - Text of Name is 60 characters long; cut to 39"},
+         [](const TypeDatabase& d) { return d.FindShipTypeByName(std::string(39, 'n').c_str()) != nullptr; }},
+        {"duplicate tech id",
+         "A.TECH",
+         "TECH 1 A\n Research_Cost 1\nENDTECH\nTECH 1 B\n Research_Cost 2\nENDTECH\nTECH 2 C\n Research_Cost "
+         "3\nENDTECH\n",
+         {"4 C:9) - Tech B refused: its id 1 is already taken by A"},
+         [](const TypeDatabase& d) {
+             return !d.FindTechByName("B") && d.QueryTech(1)->researchCost == 1 && d.QueryTech(2)->researchCost == 3;
+         }},
+        {"huge tech id",
+         "A.TECH",
+         "TECH 40000 Huge\n Research_Cost 1\nENDTECH\nTECH 3 Fine\n Research_Cost 1\nENDTECH\n",
+         {"1 C:16) - Tech Huge refused: its id 40000 is not from 0 to 4095"},
+         [](const TypeDatabase& d) { return d.QueryHighestTechID() == 3 && d.QueryTechCount() == 1; }},
+        {"duplicate module id",
+         "A.SBMODULE",
+         "SBMOD 1 A\n Type 1\nENDSBMOD\nSBMOD 1 B\n Type 2\nENDSBMOD\n",
+         {"4 C:10) - Starbase module B refused: its id 1 is already taken by A"},
+         [](const TypeDatabase& d) { return d.QueryStarbaseModuleCount() == 1 && d.FindStarbaseModule(1)->type == 1; }},
+        {"duplicate resource id",
+         "A.RESOURCE",
+         "RESOURCE 1 A\n Type 1\nENDRESOURCE\nRESOURCE 1 B\n Type 2\nENDRESOURCE\n",
+         {"4 C:13) - Resource type B refused: its id 1 is already taken by A"},
+         [](const TypeDatabase& d) { return d.QueryResourceTypeCount() == 1; }},
+        {"tech of no name",
+         "A.SHIP",
+         "SHIP S\n Tech_Requirement \"Nope\"\nENDSHIP\n",
+         {"2 C:25) - Unable to find required tech Nope for ship type S."},
+         [](const TypeDatabase& d) { return d.FindShipTypeByName("S")->techRequirement == -1; }},
+        {"module of no name",
+         "A.SBMODULE",
+         "SBMOD 0 A\n Module_Requirement \"Nope\"\nENDSBMOD\n",
+         {"*DEBUG ERROR: *** Rule database: Starbase module A requires module Nope, which is no starbase module ***"},
+         [](const TypeDatabase& d) { return d.FindStarbaseModule(0)->requiredModule == -1; }},
+        {"tactic table full",
+         "InvasionTactics/A.INVTACTIC",
+         tactics,
+         {"301 C:15) - Invasion tactic T100 refused: the table of 100 tactics is full"},
+         [](const TypeDatabase& d) { return d.QueryInvTacticTypeCount() == kMaxInvTacticTypes; }},
+        {"party ability code",
+         "A.PARTY",
+         "POLITICALPARTY P\n BonusType 30\n BonusValue 5\n PenaltyType 2\n PenaltyValue -3\nENDPOLITICALPARTY\n",
+         {"3 C:12) - Value 30 of BonusType refused, it must be 0 to 27"},
+         [](const TypeDatabase& d) { return d.FindPoliticalParty(0)->QueryPenalty(2) == -3; }},
+        {"issue past the law slots",
+         "UP_Issues/A.UPISSUE",
+         "UPISSUE I\n Attribute 200\n Value01 4\nENDUPISSUE\n",
+         {"3 C:9) - Value 200 of Attribute refused, it must be 0 to 109"},
+         [](const TypeDatabase& d) {
+             return d.QueryUPIssueType(0)->kind == 0 && d.QueryUPIssueType(0)->values[0] == 4;
+         }},
+        {"anomaly class",
+         "A.ANOMALY",
+         "ANOMOLY A\n Model \"Z\"\nENDANOMOLY\n",
+         {"2 C:11) - Model \"Z\" refused, it must be a graphic class 0 to 9"},
+         [](const TypeDatabase& d) { return d.QueryAnomalyType(0)->QueryGraphicClass() == 0; }},
+        {"anomaly ability",
+         "A.ANOMALY",
+         "ANOMOLY A\n Type 11\n Quantity 50\nENDANOMOLY\n",
+         {"*DEBUG ERROR: *** Rule database: Anomaly type A raises ability 50, which is no ability code; it does "
+          "nothing ***"},
+         [](const TypeDatabase& d) { return d.QueryAnomalyType(0)->type == kAnomalyNothing; }},
+        {"tactic roll",
+         "InvasionTactics/A.INVTACTIC",
+         "INVTACTIC T\n BonusValueMin 9\n BonusValueMax 9\nENDINVTACTIC\n",
+         {"*DEBUG ERROR: *** Rule database: Invasion tactic T: BonusValueMax 9 is not above BonusValueMin 9; the "
+          "minimum "
+          "is always taken ***"},
+         nullptr},
+        {"neutral value without evil",
+         "A.EVENT",
+         "EVENT E\n Title \"Flood\"\n NeutralValue 5\nENDEVENT\n",
+         {"*DEBUG ERROR: *** Rule database: Event type 0 (Flood): a positive NeutralValue needs an EvilValue; the "
+          "neutral "
+          "choice is worth 0 ***"},
+         nullptr},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_.Path() / "Data");
+        log_.Clear();
+        Write(std::string("Data/") + c.file, c.text);
+        database_.FreePoliticalParties();
+        database_.LoadTypeDatabase();
+        std::string name = std::string("Data\\") + c.file;
+        for (char& ch : name)
+            if (ch == '/')
+                ch = '\\';
+        std::vector<std::string> expected;
+        for (const std::string& error : c.errors)
+            expected.push_back(error[0] == '*' ? error : name + " (L:" + error);
+        std::vector<std::string> found = ScriptErrors();
+        for (const std::string& line : log_.Lines())
+            if (line.rfind("*DEBUG ERROR", 0) == 0)
+                found.push_back(line);
+        EXPECT_EQ(found, expected);
+        if (c.holds) {
+            EXPECT_TRUE(c.holds(database_));
+        }
+    }
 }
 
 } // namespace
