@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/name_hash.h"
+#include "engine/graphics/canvas.h"
+#include "engine/graphics/canvas_screenshot.h"
+#include "engine/graphics/pixel_format.h"
+#include "engine/render/tile_brush.h"
+#include "engine/render/tile_map_test_support.h"
+#include "engine/render/tm_outline_list.h"
+#include "engine/sprites/sprite_compressor.h"
+#include "engine/sprites/sprite_manager.h"
+#include "tests/support/scoped_log.h"
+
+namespace {
+
+using tile_map_test::Module;
+using tile_map_test::TestMap;
+
+uint64_t Fingerprint(const Canvas& canvas) {
+    uint64_t h = 1469598103934665603ull;
+    const uint32_t bytes = canvas.QueryWidth() * canvas.QueryDepth() / 8;
+    for (int y = 0; y < canvas.QueryHeight(); ++y) {
+        const uint8_t* row = canvas.QueryLinePtr(y);
+        for (uint32_t i = 0; i < bytes; ++i)
+            h = (h ^ row[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+// A 4 × 3 map of 32-pixel squares seen through an 80 × 60 view whose corner falls inside
+// squares, so every edge is clipped: grass and sand tiles, a stippled and a solid fill, a fill
+// of colour 0, a hidden square, a sprite tile, an outline rule and the opaque outline.
+class TileMapDrawTest : public ::testing::Test {
+protected:
+    TileMapDrawTest() : module_({{0, "land_grass_2x2"}, {4, "land_sand_1x1"}}, 8) {
+        map_.SetSquarePixelSize(32, 32);
+        map_.NewMap(4, 3);
+        map_.AddTileBook("Gfx\\Terrain.tiles", 1);
+        TileBrush* grass = map_.SelectBrush("grass");
+        TileBrush* sand = map_.SelectBrush("sand");
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                (x < 2 ? grass : sand)->Paint(&map_, x, y, 0);
+        *map_.QuerySquare(2, 0) = (5u << 27) | RGBToPixel16(0x3399FF);
+        *map_.QuerySquare(3, 1) = (6u << 27) | RGBToPixel16(0x20C0C0);
+        *map_.QuerySquare(0, 2) = 1u << 27;
+        *map_.QuerySquare(1, 2) |= TileMap::kHidden;
+        *map_.QuerySquare(1, 1) |= TileMap::kOpaque;
+        map_.SetFlags(TileMap::kTileLayerOn | TileMap::kOutlineOpaque);
+        // A sprite tile: a book of one 12 × 12 sprite, used through a sprite brush.
+        SpriteManager* sprites = TileMapShared().spriteManager;
+        Canvas source(12, 12, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+        source.Clear(0xFFFFFF);
+        source.SetRGBColor(0x2080FF);
+        source.FillRect(3, 3, 8, 8);
+        std::vector<uint8_t> mask(144, 255);
+        uint16_t book = 0;
+        sprites->CreateBook("Buoys", 1, &book);
+        sprites->SetSourceCanvas(&source, nullptr);
+        sprites->CompressSprite16(book, 0, 0, 0, 12, 12, 0, 0, mask.data(), 0xF81F, 12,
+                                  sprite_compressor::kFlagType8 | sprite_compressor::kFlagNoHighlight);
+        sprites->ClearSourceCanvas();
+        auto* buoy = new TileBrush;
+        std::strcpy(buoy->name, "BUOY");
+        buoy->nameHash = NameHash("BUOY");
+        buoy->flags = TileBrush::kSprite;
+        buoy->book = int16_t(book);
+        buoy->firstSlot = 0;
+        map_.AddBrush(buoy);
+        map_.SelectBrush("buoy");
+        buoy->Paint(&map_, 2, 2, 0);
+        TMOutlineList::AddOutline(&outlines_, 1, 0, 0x38000000, 5u << 27, 0x00FFFF);
+    }
+    ~TileMapDrawTest() override { outlines_->DeleteList(); }
+
+    void Draw(Canvas* canvas) {
+        canvas->Clear(0x101010);
+        map_.SetCanvas(canvas);
+        map_.SetViewCentre(10 + 40, 6 + 30, 0, 0);
+        map_.ResetDrawCounts();
+        map_.Draw(outlines_);
+        if (const char* dir = std::getenv("ORVANE_GOLDEN_DIR"))
+            SaveCanvasPPM(*canvas, std::string(dir) + "/" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ppm");
+    }
+
+    testing_support::ScopedLog log_;
+    Module module_;
+    TestMap map_;
+    TMOutlineList* outlines_ = nullptr;
+};
+
+TEST_F(TileMapDrawTest, GoldenFrameAt16Bits) {
+    Canvas canvas(80, 60, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    Draw(&canvas);
+    // Nine squares in view: one hidden, one a sprite tile, the rest counted as tiles.
+    EXPECT_EQ(map_.QueryTileCount(), 7u);
+    EXPECT_EQ(map_.QuerySpriteTileCount(), 1u);
+    EXPECT_EQ(map_.QueryMaskedCount(), 1u);
+    EXPECT_EQ(map_.objectRange[0], 0);
+    EXPECT_EQ(map_.objectRange[2], 4);
+    const uint16_t* shade = TileMapShared().paletteManager->QueryShadeTable(module_.Set());
+    uint16_t pixel;
+    // Square (0, 0) is grass variant 1 (tile 1, colour 17), cut 10 left and 6 top.
+    std::memcpy(&pixel, canvas.QueryLinePtr(0), 2);
+    EXPECT_EQ(pixel, shade[17 * 16 + 14]);
+    // Its tile border (colour 1) sits at canvas column 22, square (1, 0)'s first column.
+    std::memcpy(&pixel, canvas.QueryLinePtr(5) + 2 * 22, 2);
+    EXPECT_EQ(pixel, shade[1 * 16 + 14]);
+    EXPECT_EQ(Fingerprint(canvas), 0x81684052414b0a3bull) << std::hex << Fingerprint(canvas);
+}
+
+TEST_F(TileMapDrawTest, GoldenFrameAt32Bits) {
+    Canvas canvas(80, 60, 1, Canvas::kOwnBuffer | Canvas::kDepth32);
+    Draw(&canvas);
+    EXPECT_EQ(map_.QueryTileCount(), 7u);
+    const uint32_t* rgb = TileMapShared().paletteManager->QueryRGBTable(module_.Set());
+    uint32_t pixel;
+    std::memcpy(&pixel, canvas.QueryLinePtr(0), 4);
+    EXPECT_EQ(pixel, rgb[17 * 16 + 14]);
+    EXPECT_EQ(Fingerprint(canvas), 0x69c79aa9b97b2954ull) << std::hex << Fingerprint(canvas);
+}
+
+TEST_F(TileMapDrawTest, WithTheTileLayerOffOnlyOutlinesAreDrawn) {
+    Canvas canvas(80, 60, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    map_.SetTileLayerOn(0);
+    Draw(&canvas);
+    EXPECT_EQ(map_.QueryTileCount(), 0u);
+    EXPECT_EQ(map_.QueryMaskedCount(), 1u);
+    uint16_t pixel;
+    std::memcpy(&pixel, canvas.QueryLinePtr(0), 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0x101010));
+    // The outline of the stippled square (2, 0): its left edge is canvas column 64 - 10.
+    std::memcpy(&pixel, canvas.QueryLinePtr(10) + 2 * 54, 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0x00FFFF));
+    std::memcpy(&pixel, canvas.QueryLinePtr(10) + 2 * 55, 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0x101010));
+}
+
+TEST_F(TileMapDrawTest, BadCodesDrawNothing) {
+    // An index beyond the brush table, a variant past the book and a huge variant.
+    *map_.QuerySquare(0, 0) = (2u << 27) | 0x500;
+    *map_.QuerySquare(1, 0) = (2u << 27) | (500u << 11) | 0;
+    *map_.QuerySquare(0, 1) = (2u << 27) | (0xFFFFu << 11) | 0;
+    Canvas canvas(80, 60, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    Draw(&canvas);
+    uint16_t pixel;
+    std::memcpy(&pixel, canvas.QueryLinePtr(0), 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0x101010));
+    EXPECT_EQ(map_.QueryTileCount(), 7u);
+}
+
+} // namespace
