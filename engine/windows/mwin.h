@@ -103,6 +103,7 @@ public:
     void SetBackColour(uint32_t colour) { backColour_ = colour; }
     uint32_t QueryBackColour() const { return backColour_; }
     void SetForeColour(uint32_t colour) { foreColour_ = colour; }
+    uint32_t QueryForeColour() const { return foreColour_; }
     void SetRGBColours(int on);
     // Makes a colour word the canvas's current colour (RGB with kRgbColours, else a palette index).
     void SetDrawColour(uint32_t colour);

@@ -1,6 +1,7 @@
-// The base class's font slots and the module's font manager. Text controls override the slots;
-// the base only reports a call that should have reached an override.
+// The base class's font slots and the module's font manager. Text controls override SetFont and
+// SetHLFont; the base only reports a call that should have reached an override.
 #include "engine/core/debug_log.h"
+#include "engine/render/ft_data_manager.h"
 #include "engine/windows/mwin.h"
 #include "engine/windows/mwin_state.h"
 
@@ -18,7 +19,15 @@ void MWin::SetFont(const _FontDef*) {
     DebugErrorF("%s Called MWin::SetFont, but this routine should have been overridden", name_);
 }
 
-void MWin::SetFontByName(const char*) {}
+// An unknown name leaves the font as it was; the font manager reports it.
+void MWin::SetFontByName(const char* name) {
+    FTDataManager* fonts = State().fonts;
+    if (!fonts || !name)
+        return;
+    _FontDef font;
+    if (fonts->FindFont(name, &font, FTFont::kNameSize) == ERRORSTATUS_OK)
+        SetFont(&font);
+}
 
 void MWin::SetHLFont(const char*) {
     DebugErrorF("%s Called MWin::SetHLFont, but this routine should have been overridden", name_);
