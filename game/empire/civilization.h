@@ -1,0 +1,308 @@
+#pragma once
+// One empire of the galaxy: the human player's, a computer empire's, a minor race's, or one of
+// the powers outside politics (monsters, pirates). Every figure the screens show of an empire
+// lives here: treasury, relations, abilities, technology states, history series and records.
+// Its virtual operations are the computer player's turn steps; the plain civilization has none
+// to take, and the computer players derive from it.
+#include <cstdint>
+#include <vector>
+
+#include "game/empire/civ_records.h"
+
+class classColony;
+class classSenate;
+class classTechType;
+class classTradeRoute;
+
+inline constexpr int32_t kCivNameSize = 32;
+inline constexpr int32_t kCivDescriptionSize = 5000;
+inline constexpr int32_t kCivAbilityCount = 28;
+inline constexpr int32_t kCivSlots = 36;
+inline constexpr int32_t kCivTradeGoods = 50;
+inline constexpr int32_t kCivTradeRoutes = 10;
+inline constexpr int32_t kCivEventEntries = 1000;
+inline constexpr int32_t kCivHistoryMonths = 10000;
+inline constexpr int32_t kCivHistorySeries = 11;
+inline constexpr int32_t kCivColourCount = 6;
+inline constexpr int32_t kCivStartValues = 7;
+inline constexpr uint32_t kTechKnown = 0xFFFFFFFF;
+inline constexpr int32_t kRelationSelf = 5;
+
+// The history series by elapsed month.
+enum CivHistory : int32_t {
+    kHistoryEconomic = 0,
+    kHistoryMilitary = 1,
+    kHistoryPopulation = 2,
+    kHistoryResearch = 3,
+    kHistoryManufacturing = 4,
+    kHistoryInfluence = 5,
+    kHistoryApprovalShare = 6,
+    kHistoryPopularityShare = 8,
+    kHistoryDiplomacyShare = 9,
+    kHistoryTreasuryShare = 10,
+};
+
+// The kinds of civilization.
+enum CivClass : int32_t {
+    kCivMinorRace = 1,
+    kCivEventRace = 2,
+    kCivEventRace2 = 3,
+    kCivMajorEmpire = 4,
+    kCivMonster = 5,
+};
+
+class classCivilization {
+public:
+    explicit classCivilization(int32_t index);
+    classCivilization(const classCivilization&) = delete;
+    classCivilization& operator=(const classCivilization&) = delete;
+    // Virtual, so a computer player deleted through the galaxy's slot ends as what it is.
+    virtual ~classCivilization();
+
+    // The computer player's turn steps; the plain civilization takes none.
+    virtual void PlanMilitaryProjects() {}
+    virtual void DemandTribute() {}
+    virtual void ReservedPlan() {}
+    virtual void CacheBestProjects() {}
+    virtual void PlanSocialProjects() {}
+    virtual void ManageEconomy() {}
+    virtual void DirectShips() {}
+    virtual void PlanProduction() {}
+    virtual void PlanEmpire() {}
+    virtual void PlanDiplomacy() {}
+    virtual void ChooseProjectForRole() {}
+    virtual void AssignShipMissions() {}
+    virtual void OrderShips() {}
+    virtual void ChooseResearch() {}
+    virtual void ConsiderWarWith() {}
+
+    // The reset at the start of a new game and of a load: statistics, abilities, trade goods,
+    // relations and agreements cleared in place (the old leases and tributes are freed).
+    void InitStatistics();
+
+    // --- Identity ----------------------------------------------------------------------------
+    int32_t QueryIndex() const { return index_; }
+    const char* QueryName() const { return name_; }
+    // Cut to 31 characters.
+    void SetName(const char* name);
+    const char* QueryLeaderName() const { return raceName_; }
+    void SetLeaderName(const char* name);
+    const char* QueryDescription() const { return description_; }
+    void SetDescription(const char* text);
+    // Copies the description into a buffer of `size` characters.
+    void CopyDescription(char* buffer, uint32_t size) const;
+    int32_t QueryClass() const { return civClass_; }
+    void SetClass(int32_t civClass) { civClass_ = civClass; }
+    int32_t QueryEliminated() const { return eliminated_; }
+    void SetEliminated(int32_t eliminated) { eliminated_ = eliminated; }
+    // Colour 1..6 as 0x00BBGGRR; 0 for any other number.
+    uint32_t QueryColour(int32_t number) const;
+    void SetColour(int32_t number, uint32_t colour);
+
+    // --- Economy -----------------------------------------------------------------------------
+    int32_t QueryTreasury() const { return treasury_; }
+    void SetTreasury(int32_t treasury) { treasury_ = treasury; }
+    int32_t QueryIncome() const { return totalIncome_; }
+    int32_t QuerySpending() const { return totalExpenses_; }
+    int32_t QueryLeasePayments() const { return leasePayments_; }
+    int32_t QueryColonyIncome() const { return colonyIncome_; }
+    void SetColonyIncome(int32_t income) { colonyIncome_ = income; }
+    int32_t QueryTradeIncome() const { return tradeIncome_; }
+    void SetTradeIncome(int32_t income) { tradeIncome_ = income; }
+    // Colony income plus trade income, also stored.
+    int32_t CalcEconomicStrength();
+    int32_t QueryEconomicStrength() const { return economicStrength_; }
+    // The strength of its active ships as the map counts it, also stored.
+    int32_t CalcMilitaryStrength();
+    int32_t QueryMilitaryStrength() const { return militaryStrength_; }
+    int32_t QueryDistribution(int32_t i) const { return i >= 0 && i < 3 ? distribution_[i] : 0; }
+    void SetDistribution(int32_t i, int32_t value);
+    int32_t QueryTaxRate() const { return taxRate_; }
+    void SetTaxRate(int32_t rate) { taxRate_ = rate; }
+    int32_t QuerySpendingRate() const { return spendingRate_; }
+    void SetSpendingRate(int32_t rate) { spendingRate_ = rate; }
+    int32_t QueryMilitaryOutput() const { return militaryOutput_; }
+    int32_t QuerySocialOutput() const { return socialOutput_; }
+    int32_t QueryResearchSpending() const { return researchOutput_; }
+    int32_t QueryManufacturing() const { return militaryOutput_ + socialOutput_; }
+    int32_t QueryOutputExtra() const { return outputExtra_[1]; }
+    // Leases and tributes, newest first.
+    void AddLease(LeaseRecord* lease);
+    void AddTribute(LeaseRecord* tribute);
+    LeaseRecord* QueryFirstLease() const { return leases_; }
+    LeaseRecord* QueryFirstTribute() const { return tributes_; }
+    const TradeGoodRecord* QueryTradeGood(int32_t slot) const;
+    TradeGoodRecord* QueryTradeGood(int32_t slot);
+    classTradeRoute* QueryTradeRoute(int32_t slot) const;
+
+    // --- Politics ----------------------------------------------------------------------------
+    int32_t QueryRelation(int32_t civilization) const;
+    // Codes 0..9; others (and civilizations outside 0..35) are ignored.
+    void SetRelation(int32_t civilization, int32_t code);
+    void ImproveRelation(int32_t civilization);
+    void WorsenRelation(int32_t civilization);
+    int32_t QueryAlignment() const { return alignment_; }
+    void SetAlignment(int32_t alignment) { alignment_ = alignment; }
+    int32_t QueryIntelligence() const { return intelligence_; }
+    void SetIntelligence(int32_t intelligence) { intelligence_ = intelligence; }
+    int32_t QueryParty() const { return party_; }
+    void SetParty(int32_t party) { party_ = party; }
+    int32_t QueryGovernment() const { return government_; }
+    void SetGovernment(int32_t government) { government_ = government; }
+    int32_t QueryGovernmentLevel() const { return government_ + 1; }
+    classSenate* QuerySenate() const { return senate_; }
+    // The own party takes effect: it rules and holds all 100 seats, its bonuses follow.
+    void ApplyParty();
+    int32_t QueryStartValue() const { return startValues_[1]; }
+    int32_t QueryStartValue(int32_t i) const { return i >= 0 && i < kCivStartValues ? startValues_[i] : 0; }
+    void SetStartValue(int32_t i, int32_t value);
+    int32_t QueryEnemyStrength() const { return enemyStrength_; }
+    int32_t QueryMilitaryLevel() const { return militaryLevel_; }
+    void SetMilitaryLevel(int32_t level) { militaryLevel_ = level; }
+    int32_t QueryEconomicLevel() const { return economicLevel_; }
+    void SetEconomicLevel(int32_t level) { economicLevel_ = level; }
+    int32_t QueryWarMonth(int32_t civilization) const;
+    int32_t QueryTradeBan(int32_t civilization) const;
+
+    // --- Abilities ---------------------------------------------------------------------------
+    // The stored total of ability 0..27 (0 outside).
+    int32_t QueryAbility(int32_t ability) const;
+    int32_t QueryBaseAbility(int32_t ability) const;
+    void SetBaseAbility(int32_t ability, int32_t value);
+    void AddBaseAbility(int32_t ability, int32_t value);
+    // Base value + held trade goods + the senate's party modifier + starbase modules; stored.
+    int32_t RecalcAbility(int32_t ability);
+    void RecalcAbilities();
+    void AddTechAbilities(const classTechType* tech);
+
+    // --- Technologies ------------------------------------------------------------------------
+    // Clears every technology state for technologies 0..count; a count other than 0 makes
+    // technology 0 known.
+    void ResetTechs(int32_t count);
+    int32_t QueryTechBound() const { return techBound_; }
+    // 1 for a known technology (technology 0 always is), 0 for unknown ids too.
+    int32_t HasTech(int32_t id) const;
+    // The state of a technology (all bits = known, else research points), 0 outside the table.
+    uint32_t QueryTechState(int32_t id) const;
+    void SetTechState(int32_t id, uint32_t state);
+    int32_t QueryCurrentResearch() const { return currentResearch_; }
+    void SetCurrentResearch(int32_t id) { currentResearch_ = id; }
+
+    // --- History and records -----------------------------------------------------------------
+    // The value of a series in an elapsed month 0..9999; 0 outside.
+    int32_t QueryHistory(int32_t series, int32_t month) const;
+    // Records a value; months and series outside the table are refused (0 written, result 1).
+    int SetHistory(int32_t series, int32_t month, int32_t value);
+    int32_t QueryMilitaryHistory(int32_t m) const { return QueryHistory(kHistoryMilitary, m); }
+    int32_t QueryPopulationHistory(int32_t m) const { return QueryHistory(kHistoryPopulation, m); }
+    int32_t QueryResearchHistory(int32_t m) const { return QueryHistory(kHistoryResearch, m); }
+    int32_t QueryManufacturingHistory(int32_t m) const { return QueryHistory(kHistoryManufacturing, m); }
+    int32_t QueryInfluenceHistory(int32_t m) const { return QueryHistory(kHistoryInfluence, m); }
+    int32_t QueryEconomicHistory(int32_t m) const { return QueryHistory(kHistoryEconomic, m); }
+    int32_t QueryApprovalShareHistory(int32_t m) const { return QueryHistory(kHistoryApprovalShare, m); }
+    int32_t QueryPopularityShareHistory(int32_t m) const { return QueryHistory(kHistoryPopularityShare, m); }
+    int32_t QueryDiplomacyShareHistory(int32_t m) const { return QueryHistory(kHistoryDiplomacyShare, m); }
+    int32_t QueryTreasuryShareHistory(int32_t m) const { return QueryHistory(kHistoryTreasuryShare, m); }
+    CivRecordsBlock& QueryRecords() { return records_; }
+    const CivRecordsBlock& QueryRecords() const { return records_; }
+    int32_t QueryTally(int32_t i) const { return i >= 0 && i < 6 ? tally_[i] : 0; }
+    int32_t QueryAchievement(int32_t i) const { return i >= 0 && i < 100 ? achievement_[i] : 0; }
+    void SetAchievement(int32_t i, int32_t value);
+    int32_t QueryEconomyBonus(int32_t i) const { return i >= 0 && i < 10 ? economyBonus_[i] : 0; }
+    int32_t QueryColonyCount() const { return colonyCount_; }
+    void SetColonyCount(int32_t count) { colonyCount_ = count; }
+    int32_t QueryPopulation() const { return population_; }
+    void SetPopulation(int32_t population) { population_ = population; }
+    int32_t QueryEventCount() const { return eventCount_; }
+    const CivEventEntry* QueryEventEntry(int32_t i) const;
+    float QueryGrudge(int32_t civilization) const;
+    classColony* QueryAITargetColony() const { return aiTargetColony_; }
+    int32_t QueryNextElection() const { return nextElection_; }
+    int32_t QueryMonthsInDebt() const { return monthsInDebt_; }
+
+private:
+    void FreeAgreements();
+
+    int32_t index_;
+    char name_[kCivNameSize] = {};
+    char raceName_[kCivNameSize] = {};
+    uint32_t colour_[kCivColourCount] = {};
+    int32_t treasury_ = 0;
+    int32_t civClass_ = 0;
+    int32_t techBound_ = 0;
+    int32_t population_ = 0;
+    std::vector<uint32_t> techState_;
+    int32_t currentResearch_ = -1;
+    int32_t researchMonths_ = 0;
+    int32_t bonusResearch_ = 0;
+    int32_t colonyCount_ = 0;
+    int32_t eventCount_ = 0;
+    int32_t planValue_ = 0;
+    int32_t enemyStrength_ = 0;
+    int32_t projectCache_[1000];
+    int32_t relation_[kCivSlots] = {};
+    int32_t tally_[6] = {};
+    int32_t warMonth_[kCivSlots] = {};
+    int32_t reserved36_[kCivSlots] = {};
+    TradeGoodRecord tradeGoods_[kCivTradeGoods];
+    int32_t victoryFlag_ = 0;
+    CivRecordsBlock records_;
+    int32_t rankValue_[9] = {};
+    int32_t rank_[9] = {};
+    int32_t colonyRating_[1000] = {};
+    int32_t distribution_[3] = {33, 33, 34};
+    int32_t taxRate_ = 33;
+    int32_t spendingRate_ = 50;
+    int32_t economyBonus_[10] = {};
+    int32_t baseAbility_[kCivAbilityCount] = {};
+    int32_t achievement_[100] = {};
+    int32_t monthsInDebt_ = 0;
+    int32_t leasePayments_ = 0;
+    int32_t colonyIncome_ = 0;
+    int32_t totalExpenses_ = 0;
+    int32_t totalIncome_ = 0;
+    int32_t otherIncome_ = 0;
+    int32_t payments_ = 0;
+    int32_t government_ = 0;
+    int32_t party_ = 0;
+    int16_t espionageShare_[kCivSlots] = {};
+    int16_t destabilizeShare_[kCivSlots] = {};
+    int32_t tradeBan_[kCivSlots] = {};
+    int32_t espionagePoints_[kCivSlots] = {};
+    int32_t destabilizePoints_[kCivSlots] = {};
+    int32_t influenceTotal_ = 0;
+    int32_t influence_ = 0;
+    int32_t destabilizeSpending_ = 0;
+    int32_t espionageSpending_ = 0;
+    int32_t intelligence_ = 0;
+    int32_t alignment_ = 50;
+    std::vector<CivEventEntry> eventLog_;
+    int32_t eliminated_ = 0;
+    classTradeRoute* tradeRoutes_[kCivTradeRoutes] = {};
+    int32_t tradeIncome_ = 0;
+    int32_t tradeRouteCount_ = 0;
+    int32_t tradeEnabled_ = 1;
+    int32_t militaryLevel_ = 0;
+    int32_t economicLevel_ = 0;
+    classSenate* senate_ = nullptr;
+    char description_[kCivDescriptionSize] = {};
+    int32_t nextElection_ = -1;
+    int32_t ability_[kCivAbilityCount] = {};
+    LeaseRecord* leases_ = nullptr;
+    LeaseRecord* tributes_ = nullptr;
+    int32_t aiShipPlan_[5] = {1, 0, 0, 0, 0};
+    int32_t aiRegard_[kCivSlots] = {};
+    int32_t startValues_[kCivStartValues] = {};
+    int32_t aiCounters_[15] = {};
+    classColony* aiTargetColony_ = nullptr;
+    int32_t aiThreat_[kCivSlots] = {};
+    float grudge_[kCivSlots] = {};
+    int32_t aiMood_ = 0;
+    int32_t history_[kCivHistorySeries][kCivHistoryMonths] = {};
+    int32_t militaryStrength_ = 0;
+    int32_t economicStrength_ = 0;
+    int32_t militaryOutput_ = 0;
+    int32_t socialOutput_ = 0;
+    int32_t researchOutput_ = 0;
+    int32_t outputExtra_[3] = {};
+};

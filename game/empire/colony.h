@@ -1,0 +1,147 @@
+#pragma once
+// One settled planet: its population, approval, production and the three outputs, tax income
+// and upkeep, the build state of its military project (a ship design) and of its improvements,
+// and a few counters. A colony sits in the galaxy's slot of its planet and belongs to one
+// civilization by index. The monthly update and the projects build on this record.
+#include <cstddef>
+#include <cstdint>
+
+class classPlanet;
+class classStar;
+class classStarship;
+
+inline constexpr size_t kColonyRecordSize = 1010;
+inline constexpr int32_t kColonyImprovementSlots = 200;
+inline constexpr int32_t kColonyProjectNameSize = 50;
+
+class classColony {
+public:
+    classColony();
+
+    uint32_t QueryPopulation() const { return population_; }
+    void SetPopulation(uint32_t population) { population_ = population; }
+    void AddPopulation(int32_t millions) { population_ += static_cast<uint32_t>(millions); }
+    // Not below 0.
+    void RemovePopulation(uint32_t millions) { population_ = millions > population_ ? 0 : population_ - millions; }
+    int32_t QueryApproval() const { return approval_; }
+    void SetApproval(int32_t approval) { approval_ = approval; }
+    int32_t QueryTaxIncome() const { return taxIncome_; }
+    int32_t QueryUpkeep() const { return upkeep_; }
+
+    int32_t QueryPlanetIndex() const { return planetIndex_; }
+    classPlanet* QueryPlanet() const { return planet_; }
+    // Binds the galaxy's planet of slot i; a slot outside the table or without a planet is
+    // refused (1, logged) and leaves the colony unbound.
+    int SetPlanet(int32_t slot);
+    int32_t QueryOwner() const { return owner_; }
+    void SetOwner(int32_t owner) { owner_ = owner; }
+    int32_t QueryIndex() const { return index_; }
+    void SetIndex(int32_t index) { index_ = index; }
+    int32_t QueryProduction() const { return production_; }
+    void SetProduction(int32_t production) { production_ = production; }
+
+    int32_t QuerySocialProject() const { return socialProject_; }
+    void SetSocialProject(int32_t type) { socialProject_ = type; }
+    int32_t QueryMilitaryProgress() const { return militaryProgress_; }
+    int32_t QueryMilitaryProjectCost() const { return militaryCost_; }
+    const char* QueryMilitaryProjectName() const { return militaryProject_; }
+    // Sets the design being built, its cost and the computer player's role for it.
+    void SetMilitaryProject(const char* design, int32_t cost, int32_t role);
+    int HasMilitaryProject() const { return militaryProject_[0] != '\0' ? 1 : 0; }
+    int32_t QueryMilitaryRole() const { return militaryRole_; }
+    int32_t QueryMilitaryProduction() const { return militaryOutput_; }
+    int32_t QuerySocialProduction() const { return socialOutput_; }
+    int32_t QueryResearchProduction() const { return researchOutput_; }
+    int32_t QueryBuildList() const { return buildList_; }
+    void SetBuildList(int32_t list) { buildList_ = list; }
+    classStarship* QueryPendingShip() const { return pendingShip_; }
+    void SetPendingShip(classStarship* ship) { pendingShip_ = ship; }
+
+    int32_t QueryRankValue() const { return rankValue_; }
+    // production + population / 100 + (approval ^ 2), not below 0; stored.
+    int32_t CalcRankValue();
+
+    void SetAcquisition(int16_t kind, int32_t first, int32_t second);
+    int16_t QueryAcquisitionKind() const { return acquisitionKind_; }
+    int32_t QueryAcquisitionValue(int32_t i) const { return i >= 0 && i < 2 ? acquisitionValue_[i] : -1; }
+
+    // The star of its planet and what the map says of it.
+    classStar* QueryStar() const;
+    int32_t QuerySectorX() const;
+    int32_t QuerySectorY() const;
+    int32_t HasOrbitDefense() const;
+    uint32_t QueryStarPopulation() const;
+    uint32_t QueryPlanetQuality() const;
+
+    // Progress put into improvement type i (0 outside the table).
+    int32_t QueryImprovementProgress(int32_t type) const;
+    void SetImprovementProgress(int32_t type, int32_t points);
+    void ClearImprovement(int32_t type) { SetImprovementProgress(type, 0); }
+    // 1 when type i exists and its progress has reached the type's cost.
+    int32_t HasImprovement(int32_t type) const;
+    // Sum of one bonus column (0 manufacturing .. 7 planet quality) over the completed types.
+    int32_t SumImprovementStat(int32_t column) const;
+    void ResetImprovements(int32_t typeCount);
+    int32_t QueryImprovementTypeCount() const { return improvementTypeCount_; }
+    const char* QuerySocialProjectName() const;
+    // Cost of the current improvement minus its progress, -1 without one.
+    int32_t QueryRemainingSocialCost() const;
+
+    // Planet modifier plus the matching improvement column, for the screens.
+    int32_t QueryResearchDisplayBonus() const;
+    int32_t QueryApprovalDisplayBonus() const;
+    int32_t QueryQualityDisplayBonus() const;
+    int32_t QueryTaxDisplayBonus() const;
+    int32_t QueryStarshipDisplayBonus() const;
+    int32_t QueryPlanetExtraModifier() const;
+
+    // The 1010-byte save record.
+    void ToSaveRecord(uint8_t record[kColonyRecordSize]) const;
+    // Reads a record of the given save version (`size` bytes available, at least the version's
+    // length); binds the stored planet. 1 (logged) when the record is short, the version unknown
+    // or the planet index bad: the colony is then left unbound to any planet.
+    int FromSaveRecord(const uint8_t* record, size_t size, int32_t version);
+    // Bytes that records of an older save version lack.
+    static size_t QueryRecordSizeDelta(int32_t version);
+
+private:
+    int32_t PlanetModifier(int32_t modifier) const;
+
+    uint32_t population_ = 0;
+    int32_t approval_ = 0;
+    int32_t reserved_ = 0;
+    int32_t taxIncome_ = 0;
+    int32_t upkeep_ = 0;
+    int32_t planetIndex_ = -1;
+    int32_t owner_ = -1;
+    int32_t index_ = 0;
+    int32_t production_ = 0;
+    int32_t socialProject_ = -1;
+    int32_t improvementProgress_[kColonyImprovementSlots] = {};
+    int32_t researchTotal_ = 0;
+    classStarship* pendingShip_ = nullptr;
+    int32_t spare_ = 0;
+    char militaryProject_[kColonyProjectNameSize] = {};
+    char lastMilitaryProject_[kColonyProjectNameSize] = {};
+    int32_t militaryProgress_ = 0;
+    int32_t militaryCost_ = 0;
+    int32_t approvalThisMonth_ = 0;
+    int32_t militaryOutput_ = 0;
+    int32_t socialOutput_ = 0;
+    int32_t researchOutput_ = 0;
+    int32_t improvementTypeCount_ = 0;
+    int32_t spare2_ = 0;
+    // Set once the design name is the colony's own military project (after a load).
+    bool hasDesignName_ = false;
+    int32_t militaryRole_ = 0;
+    int32_t buildList_ = 1;
+    int16_t acquisitionKind_ = 0;
+    int32_t acquisitionValue_[2] = {-1, -1};
+    int32_t spare3_ = 0;
+    uint32_t unrestMonths_ = 0;
+    uint32_t unrestTotal_ = 0;
+    classPlanet* planet_ = nullptr;
+    int32_t boughtThisMonth_ = 0;
+    int32_t rankValue_ = 0;
+    int32_t spare4_ = 0;
+};

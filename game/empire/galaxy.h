@@ -1,0 +1,351 @@
+#pragma once
+// The one object that holds a game: civilizations, stars, planets and colonies, anomalies and
+// resources, the rule type tables, the calendar, the per-sector grids, the United Planets laws,
+// the notices already shown, the turn state and the worker threads that prepare the next turn.
+// A new or loaded game reuses the object: the map part is cleared and refilled while the rule
+// tables stay loaded. Every table is fixed in size; slots hold pointers, null when empty.
+//
+// Threads: game state is guarded by the one galaxy lock (QueryLock). A worker holds it for each
+// step of its work; the user-interface thread holds it whenever it reads or changes game state.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/event_sem.h"
+#include "engine/core/mutex_sem.h"
+#include "engine/core/thread.h"
+#include "engine/graphics/vector3.h"
+#include "game/empire/galaxy_links.h"
+#include "game/rules/improvement_type.h"
+#include "game/rules/up_issue_type.h"
+
+class BookStringTable;
+class ElementPool;
+class Model2DManager;
+class TypeDatabase;
+class classAnomaly;
+class classCivilization;
+class classColony;
+class classImprovementType;
+class classPlanet;
+class classPoliticalPartyType;
+class classResource;
+class classStar;
+class classStarship;
+class classTechType;
+
+inline constexpr int32_t kMaxCivilizations = 36;
+inline constexpr int32_t kMaxStars = 1000;
+inline constexpr int32_t kMaxPlanets = 5000;
+inline constexpr int32_t kMaxColonies = 5000;
+inline constexpr int32_t kMaxAnomalies = 3375;
+inline constexpr int32_t kMaxResources = 50;
+inline constexpr int32_t kMaxSectorsPerSide = 24;
+inline constexpr int32_t kSquaresPerSector = 12;
+inline constexpr int32_t kPixelsPerSquare = 64;
+inline constexpr int32_t kGameSettingCount = 1000;
+inline constexpr int32_t kFirstTimeFlagCount = 50;
+inline constexpr int32_t kImprovementListCount = 5;
+inline constexpr int32_t kImprovementListLength = 200;
+inline constexpr int32_t kGovernorCount = 5;
+inline constexpr int32_t kGovernorNameSize = 35;
+inline constexpr int32_t kFirstYear = 2178;
+inline constexpr uint32_t kPathStepSize = 36;
+inline constexpr uint16_t kFreeImprovementEntry = 0xFFFF;
+
+// Messages the workers hand to the user-interface thread.
+inline constexpr uint32_t kMessageAdvanceMonth = 0x400;
+inline constexpr uint32_t kMessageWorkerDone = 0x401;
+
+// One United Planets law slot, indexed by the kind of the issue that sets it.
+struct UPResolution {
+    int32_t inForce = 0;
+    char text[24] = {};
+    int32_t expiryYear = 0;
+    int32_t parameter = 0;
+};
+
+class classGalaxy {
+public:
+    classGalaxy();
+    classGalaxy(const classGalaxy&) = delete;
+    classGalaxy& operator=(const classGalaxy&) = delete;
+    // Stops and joins every worker thread before anything else goes.
+    ~classGalaxy();
+
+    // --- Slots -----------------------------------------------------------------------------
+    // Each gives null for an empty slot and for any index outside its table.
+    classStar* QueryStar(int32_t slot) const;
+    classPlanet* QueryPlanet(int32_t slot) const;
+    classColony* QueryColony(int32_t slot) const;
+    classAnomaly* QueryAnomaly(int32_t slot) const;
+    classResource* QueryResource(int32_t slot) const;
+    classCivilization* QueryCivilizationSlot(int32_t slot) const;
+    // The civilization whose index is i, eliminated or not, or null.
+    classCivilization* FindCivilization(int32_t index) const;
+
+    // Each refuses (1, logged) an index outside its table; the galaxy owns planets and colonies
+    // put here and deletes what a slot held before. Stars, anomalies and resources belong to the
+    // game map: the slots only point at them.
+    int SetStar(int32_t slot, classStar* star);
+    int SetPlanet(int32_t slot, classPlanet* planet);
+    int SetColony(int32_t slot, classColony* colony);
+    int SetAnomaly(int32_t slot, classAnomaly* anomaly);
+    int SetResource(int32_t slot, classResource* resource);
+    // Deletes every planet and colony and empties the map's slots.
+    void ClearWorld();
+
+    // --- Civilizations -------------------------------------------------------------------
+    // In the first free of the 36 slots, the class of the race code (a computer player from the
+    // registered factory, else the plain civilization), named, described, with its technology
+    // states reset and its default colours; null when every slot is taken.
+    classCivilization* CreateCivilization(const char* name, int32_t index, int32_t raceCode, const char* description);
+    classCivilization* CreatePlainCivilization(const char* name, int32_t index, const char* description);
+    int32_t QueryCivilizationCount() const { return civilizationCount_; }
+    static void SetComputerPlayerFactory(ComputerPlayerFactory factory);
+    // The five default colours of an index (and the sixth for 0..5) into a civilization.
+    static void ApplyDefaultColours(classCivilization* civilization, int32_t index);
+
+    // --- Rules ---------------------------------------------------------------------------
+    TypeDatabase& QueryTypes() { return *types_; }
+    const TypeDatabase& QueryTypes() const { return *types_; }
+    // The highest technology id (indexes 0 up to it are valid).
+    int32_t QueryTechCount() const;
+    classTechType* QueryTech(int32_t id) const;
+    classImprovementType* QueryImprovement(int32_t id) const;
+    int32_t QueryImprovementTypeCount() const;
+    classPoliticalPartyType* FindPoliticalParty(int32_t id) const;
+
+    // --- Size ----------------------------------------------------------------------------
+    // Sets the sectors a side (4, 5, 8, 12, 16 or 24; any other value is refused, 1) and the
+    // values that follow from it.
+    int SetGalaxySize(int32_t sectorsPerSide);
+    int32_t QuerySectorsPerSide() const { return sectorsPerSide_; }
+    int32_t QueryNumSectors() const { return sectorsPerSide_ * sectorsPerSide_; }
+    int32_t QueryMapPixelWidth() const { return mapPixelWidth_; }
+    int32_t QueryMapSquareWidth() const { return mapSquareWidth_; }
+    int32_t CalcStarCount();
+    int32_t CalcPlanetCount();
+    int32_t CalcAnomalyCount() const;
+    int32_t QueryResourceCount() const;
+    int32_t QueryStarCount() const { return starCount_; }
+    int32_t QueryPlanetCount() const { return planetCount_; }
+    int32_t QueryAnomalyCount() const { return anomalyCount_; }
+    void SetAnomalyCount(int32_t count);
+
+    // --- Calendar ------------------------------------------------------------------------
+    int32_t QueryYear() const { return year_; }
+    int32_t QueryMonth() const { return month_; }
+    // Sets the calendar; a month outside 1..12 is refused (1).
+    int SetDate(int32_t year, int32_t month);
+    int32_t QueryElapsedMonths() const { return (year_ - kFirstYear) * 12 + month_ - 1; }
+    // "Jan" .. "Dec" for 1..12, the current month for 0, "" otherwise.
+    const char* QueryMonthName(int32_t month) const;
+    // The government type's name from the string table, "" for types outside 0..3.
+    const char* QueryGovernmentName(int32_t type);
+
+    // --- Sector grids --------------------------------------------------------------------
+    // Sectors outside the grid read -1 (owner), 0 (the others) and are not written.
+    int32_t QuerySectorOwner(int32_t x, int32_t y) const;
+    void SetSectorOwner(int32_t x, int32_t y, int32_t owner);
+    int32_t QuerySectorExploration(int32_t x, int32_t y) const;
+    void SetSectorExploration(int32_t x, int32_t y, int32_t state);
+    uint32_t QuerySectorInfluence(int32_t x, int32_t y, int32_t civilization) const;
+    void SetSectorInfluence(int32_t x, int32_t y, int32_t civilization, uint32_t influence);
+    int32_t QueryRangeDistance(int32_t civilization, int32_t x, int32_t y) const;
+    void SetRangeDistance(int32_t civilization, int32_t x, int32_t y, int32_t distance);
+    int32_t QueryStarRangeDistance(int32_t civilization, int32_t x, int32_t y) const;
+    void SetStarRangeDistance(int32_t civilization, int32_t x, int32_t y, int32_t distance);
+    // Owner -1, exploration, influence, sector values and ship range cleared for every sector.
+    void ClearSectorGrids();
+
+    // --- Plain tables ----------------------------------------------------------------------
+    // Game settings 0..999 (others read 0 and are not written).
+    int32_t QueryGameSetting(int32_t index) const;
+    void SetGameSetting(int32_t index, int32_t value);
+    // Law slot by issue kind 0..109, null outside.
+    UPResolution* QueryLaw(int32_t kind);
+    int32_t QueryFirstTimeFlag(int32_t index) const;
+    void SetFirstTimeFlag(int32_t index, int32_t value);
+    // Entry of an improvement list, kFreeImprovementEntry outside the lists.
+    uint16_t QueryImprovementListEntry(int32_t list, int32_t entry) const;
+    void SetImprovementListEntry(int32_t list, int32_t entry, uint16_t type);
+    const char* QueryGovernorName(int32_t governor) const;
+    // Built flags of the unique improvements by wonder index (0 outside the tables).
+    int32_t QueryWonderFlag(int32_t index) const;
+    void SetWonderFlag(int32_t index, int32_t built);
+    int32_t QueryTradeGoodFlag(int32_t index) const;
+    void SetTradeGoodFlag(int32_t index, int32_t built);
+    int32_t QueryVictorySwitch(int32_t index) const;
+    void SetVictorySwitch(int32_t index, int32_t value);
+
+    int32_t QueryGameId() const { return gameId_; }
+    int32_t QueryWinner() const { return winner_; }
+    void SetWinner(int32_t winner) { winner_ = winner; }
+    int32_t QueryGameOutcome() const { return gameOutcome_; }
+    void SetGameOutcome(int32_t outcome) { gameOutcome_ = outcome; }
+    int32_t QueryAdvantageLevel() const { return advantageLevel_; }
+    void SetAdvantageLevel(int32_t level) { advantageLevel_ = level; }
+    int32_t QueryTradeRouteAllowance() const { return tradeRouteAllowance_; }
+    // At most 9.
+    void SetTradeRouteAllowance(int32_t allowance);
+    int32_t QueryCulturalVictoryMonths() const { return culturalVictoryMonths_; }
+    void SetCulturalVictoryMonths(int32_t months) { culturalVictoryMonths_ = months; }
+    int32_t QueryOwnershipChanged() const { return ownershipChanged_.load(); }
+    void SetOwnershipChanged(int32_t changed) { ownershipChanged_.store(changed); }
+    int32_t QueryTutorialMode() const { return tutorialMode_; }
+    void SetTutorialMode(int32_t mode) { tutorialMode_ = mode; }
+    int32_t QueryNextShipSerial() { return nextShipSerial_++; }
+    int32_t QueryNextObjectIndex() { return nextObjectIndex_++; }
+    uint16_t QueryAnomalyPictureCount(int32_t anomalyClass) const;
+    void SetAnomalyPictureCount(int32_t anomalyClass, uint16_t count);
+    int32_t QueryCivilizationRank(int32_t index) const;
+    void SetCivilizationRank(int32_t index, int32_t rank);
+
+    // --- Turn state ------------------------------------------------------------------------
+    int32_t QueryTurnMode() const { return turnMode_.load(); }
+    void SetTurnMode(int32_t mode) { turnMode_.store(mode); }
+    int32_t QueryShipUpdateMode() const { return shipUpdateMode_.load(); }
+    void SetShipUpdateMode(int32_t mode) { shipUpdateMode_.store(mode); }
+    classStarship* QueryCurrentShip() const { return currentShip_; }
+    void SetCurrentShip(classStarship* ship) { currentShip_ = ship; }
+    int32_t QueryShipsMoving() const { return shipsMoving_.load(); }
+    void SetShipsMoving(int32_t moving) { shipsMoving_.store(moving); }
+    int32_t QueryFirstMonth() const { return firstMonth_; }
+    void SetFirstMonth(int32_t flag) { firstMonth_ = flag; }
+
+    // --- Score -----------------------------------------------------------------------------
+    // Integer mean intelligence of those of civilizations 1 to 6 that exist; 0 when none does.
+    uint32_t QueryAverageIntelligence() const;
+    // Ranking points of civilization c; with a report, its figures are appended ("%lu&" each).
+    uint32_t CalcFinalScore(int32_t civilization, int32_t outcome, std::string* report) const;
+
+    // --- Threads ---------------------------------------------------------------------------
+    MutexSem& QueryLock() { return lock_; }
+    // Starts the AI-planning and AI threads (and the ship mover when enabled); nothing when they
+    // run already. 1 when a thread could not be started (the others are stopped again).
+    int StartThreads();
+    // Asks every worker to stop and joins it (a step under way ends first). Safe at any time.
+    void StopThreads();
+    int QueryThreadsRunning() const { return aiPlanningThread_ != nullptr ? 1 : 0; }
+    // Clears both done flags and wakes both workers for the next turn.
+    void WakeWorkers();
+    int32_t QueryAIPlanningDone() const { return aiPlanningDone_.load(); }
+    int32_t QueryAIThreadDone() const { return aiThreadDone_.load(); }
+    void SetShipMoverEnabled(int enabled) { shipMoverEnabled_ = enabled; }
+    static void SetWorkerSteps(const GalaxyWorkerSteps& steps);
+    static const GalaxyWorkerSteps& QueryWorkerSteps();
+
+    // --- Links -----------------------------------------------------------------------------
+    static void SetMapLinks(GalaxyMapLinks* links);
+    static GalaxyMapLinks& QueryMapLinks();
+    static void SetStringTable(BookStringTable* strings);
+    static BookStringTable* QueryStringTable();
+
+    // Counts per anomaly class 0..9 the pictures "Anomaly<class><n>" that exist as models, up to
+    // the first missing one (at most 10); without models every count is 0.
+    void CountAnomalyPictures(const Model2DManager* models);
+    static void SetModelManager(const Model2DManager* models);
+    static const Model2DManager* QueryModelManager();
+    // Fills the governor names from the string table ("DefaultGovernor0".."4").
+    void LoadGovernorNames();
+    void ResetImprovementLists();
+    void ResetLawsAndNotices();
+
+private:
+    static uint32_t AIPlanningRoutine(void* galaxy);
+    static uint32_t AIThreadRoutine(void* galaxy);
+    static uint32_t ShipMoverRoutine(void* galaxy);
+    void RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t));
+    int InGrid(int32_t x, int32_t y) const;
+    classCivilization* PlaceCivilization(classCivilization* civilization, int32_t slot, const char* name, int32_t index,
+                                         const char* description, int descriptionFirst);
+
+    // The rules.
+    std::unique_ptr<TypeDatabase> types_;
+
+    // Size.
+    int32_t sectorsPerSide_ = 5;
+    int32_t mapPixelWidth_ = 5 * kSquaresPerSector * kPixelsPerSquare;
+    int32_t mapSquareWidth_ = 5 * kSquaresPerSector;
+    int32_t starCount_ = 0;
+    int32_t planetCount_ = 0;
+    int32_t anomalyCount_ = 0;
+
+    // Tables.
+    uint16_t improvementLists_[kImprovementListCount][kImprovementListLength];
+    char governorNames_[kGovernorCount][kGovernorNameSize] = {};
+    int32_t gameSettings_[kGameSettingCount] = {};
+    int32_t winner_ = -1;
+    int32_t culturalVictoryMonths_ = 0;
+    int32_t gameOutcome_ = 0;
+    int32_t year_ = kFirstYear;
+    int32_t month_ = 1;
+    std::atomic<int32_t> ownershipChanged_{0};
+    int32_t advantageLevel_ = 0;
+    int32_t tradeRouteAllowance_ = 1;
+    int32_t gameId_ = 0;
+    uint16_t anomalyPictureCounts_[10] = {};
+    UPResolution laws_[kLawSlotCount];
+    int32_t firstTimeFlags_[kFirstTimeFlagCount] = {};
+    int32_t victorySwitches_[4] = {};
+    int32_t wonderFlags_[kWonderFlagCount] = {};
+    int32_t tradeGoodFlags_[kTradeGoodFlagCount] = {};
+    int32_t tutorialMode_ = 0;
+    int32_t nextShipSerial_ = 1;
+    int32_t nextObjectIndex_ = 1;
+    int32_t firstMonth_ = 1;
+    int32_t civilizationRanks_[kMaxCivilizations] = {};
+    char governmentName_[100] = {};
+
+    // Sector grids, [x][y].
+    uint32_t sectorInfluence_[kMaxSectorsPerSide][kMaxSectorsPerSide][kMaxCivilizations] = {};
+    int32_t sectorInfluenceLeader_[kMaxSectorsPerSide][kMaxSectorsPerSide] = {};
+    int32_t rangeGrid_[kMaxCivilizations][kMaxSectorsPerSide][kMaxSectorsPerSide] = {};
+    int32_t starRangeGrid_[kMaxCivilizations][kMaxSectorsPerSide][kMaxSectorsPerSide] = {};
+    int32_t sectorOwner_[kMaxSectorsPerSide][kMaxSectorsPerSide] = {};
+    int32_t sectorExploration_[kMaxSectorsPerSide][kMaxSectorsPerSide] = {};
+    int32_t sectorValues_[kMaxSectorsPerSide][kMaxSectorsPerSide][5] = {};
+    int32_t shipRangeGrid_[kMaxSectorsPerSide][kMaxSectorsPerSide] = {};
+
+    // Slots.
+    classStar* stars_[kMaxStars] = {};
+    classColony* colonies_[kMaxColonies] = {};
+    classPlanet* planets_[kMaxPlanets] = {};
+    classAnomaly* anomalies_[kMaxAnomalies] = {};
+    classResource* resources_[kMaxResources] = {};
+    classCivilization* civilizations_[kMaxCivilizations] = {};
+    int32_t civilizationCount_ = 0;
+
+    // Turn state.
+    std::atomic<int32_t> turnMode_{0};
+    std::atomic<int32_t> shipUpdateMode_{0};
+    std::atomic<int32_t> shipsMoving_{0};
+    classStarship* currentShip_ = nullptr;
+    std::vector<classStarship*> waitingShips_;
+
+    // Workers.
+    MutexSem lock_;
+    EventSem aiPlanningEvent_;
+    EventSem aiThreadEvent_;
+    std::unique_ptr<Thread> aiPlanningThread_;
+    std::unique_ptr<Thread> aiThread_;
+    std::unique_ptr<Thread> shipMoverThread_;
+    std::atomic<int32_t> aiPlanningDone_{1};
+    std::atomic<int32_t> aiThreadDone_{1};
+    int shipMoverEnabled_ = 0;
+};
+
+// The one galaxy (null before GalaxyInitialize and after GalaxyUninitialize).
+classGalaxy* QueryGalaxy();
+// Makes the galaxy with its rules loaded, the path-step pool, the direction vectors and the
+// default tables; nothing when it exists already. 1 when it could not be made.
+int GalaxyInitialize();
+// Deletes the galaxy (stopping its threads) and the path-step pool.
+void GalaxyUninitialize();
+// The pool of the ships' path steps and the trade routes' waypoint steps (kPathStepSize bytes).
+ElementPool* QueryPathStepPool();
+// Heading 0..7 (S, SW, W, NW, N, NE, E, SE) as a unit step; any other heading gives no step.
+const Vector3& QueryDirectionVector(int32_t heading);

@@ -1,0 +1,49 @@
+#pragma once
+// What the galaxy and the records it owns ask of the folders above them. The map objects, the
+// turn logic and the computer players stand on this folder, so the galaxy reaches them only
+// through what they register here: an object answering for stars and ships, the bodies of the
+// worker threads' steps, the messages for the user-interface thread and the classes of the
+// computer players. Nothing registered gives the quiet answer of an empty map.
+#include <cstdint>
+
+class classCivilization;
+class classGalaxy;
+class classStar;
+
+// What the civilizations, colonies and planets need to know of the map objects.
+class GalaxyMapLinks {
+public:
+    virtual ~GalaxyMapLinks() = default;
+
+    // Owning civilization of a star, -1 for none (and for no star).
+    virtual int32_t QueryStarOwner(const classStar* star);
+    // 1 when ships in the star's orbit defend it.
+    virtual int32_t StarHasDefenders(const classStar* star);
+    // Sector column and row of a star, -1 for no star.
+    virtual int32_t QueryStarSectorX(const classStar* star);
+    virtual int32_t QueryStarSectorY(const classStar* star);
+    // Millions living in the star's colonies.
+    virtual uint32_t QueryStarPopulation(const classStar* star);
+    // Weighted strength of a civilization's active ships.
+    virtual int32_t CalcMilitaryStrength(int32_t civilization);
+    // Sum over the civilization's starbases of their modules' value for an ability.
+    virtual int32_t SumStarbaseAbility(int32_t civilization, int32_t ability);
+};
+
+// The steps of the worker threads. Each runs under the galaxy lock; a step that returns 1 has
+// more to do and is called again with the next step number after the lock was free for a
+// moment, so the user-interface thread and stop requests get their turn between steps.
+struct GalaxyWorkerSteps {
+    // The AI-planning thread: the monthly galaxy update, then every computer player's planning.
+    int (*planning)(classGalaxy* galaxy, int32_t step) = nullptr;
+    // The AI thread: range grids, sector influence and defections.
+    int (*aiUpdate)(classGalaxy* galaxy, int32_t step) = nullptr;
+    // One pass of the optional ship mover; called about every 10 ms while the thread runs.
+    void (*moveShips)(classGalaxy* galaxy) = nullptr;
+    // Hands a message to the user-interface thread (the galaxy's kMessage... codes).
+    void (*report)(uint32_t message) = nullptr;
+};
+
+// Constructs the class of a computer player for a race code, or gives null for a race code that
+// has none (the plain civilization is made then).
+using ComputerPlayerFactory = classCivilization* (*)(int32_t raceCode, int32_t index);

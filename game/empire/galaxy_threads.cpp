@@ -1,0 +1,125 @@
+// The galaxy's worker threads: the AI-planning thread, the AI thread and the optional ship mover.
+// Each waits for its wake-up, runs its steps under the galaxy lock, sets its done flag and
+// reports to the user-interface thread. A stop request ends the waits and is checked between
+// steps; the galaxy joins every thread before its data goes.
+#include "engine/core/debug_log.h"
+#include "game/empire/galaxy.h"
+
+namespace {
+
+GalaxyWorkerSteps g_steps;
+
+constexpr uint32_t kPlanningStackSize = 512000;
+constexpr uint32_t kShipMoverPeriodMs = 10;
+
+class GalaxyLockHolder {
+public:
+    explicit GalaxyLockHolder(MutexSem& lock) : lock_(lock) { lock_.Request(); }
+    ~GalaxyLockHolder() { lock_.Release(); }
+    GalaxyLockHolder(const GalaxyLockHolder&) = delete;
+    GalaxyLockHolder& operator=(const GalaxyLockHolder&) = delete;
+
+private:
+    MutexSem& lock_;
+};
+
+} // namespace
+
+void classGalaxy::SetWorkerSteps(const GalaxyWorkerSteps& steps) {
+    g_steps = steps;
+}
+
+const GalaxyWorkerSteps& classGalaxy::QueryWorkerSteps() {
+    return g_steps;
+}
+
+void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t)) {
+    for (;;) {
+        // A posted event wins over a stop request in the wait, so the request is checked again.
+        if (wake.Wait() == WaitResult::kStopped || Thread::StopRequested())
+            return;
+        wake.Reset();
+        int32_t number = 0;
+        int more = step != nullptr;
+        while (more) {
+            {
+                GalaxyLockHolder hold(lock_);
+                more = step(this, number++);
+            }
+            if (Thread::StopRequested())
+                return;
+        }
+        done.store(1);
+        if (g_steps.report)
+            g_steps.report(kMessageWorkerDone);
+    }
+}
+
+uint32_t classGalaxy::AIPlanningRoutine(void* galaxy) {
+    auto* self = static_cast<classGalaxy*>(galaxy);
+    self->RunWorker(self->aiPlanningEvent_, self->aiPlanningDone_, g_steps.planning);
+    return 0;
+}
+
+uint32_t classGalaxy::AIThreadRoutine(void* galaxy) {
+    auto* self = static_cast<classGalaxy*>(galaxy);
+    self->RunWorker(self->aiThreadEvent_, self->aiThreadDone_, g_steps.aiUpdate);
+    return 0;
+}
+
+uint32_t classGalaxy::ShipMoverRoutine(void* galaxy) {
+    auto* self = static_cast<classGalaxy*>(galaxy);
+    while (Thread::Sleep(kShipMoverPeriodMs) == WaitResult::kPosted) {
+        if (g_steps.moveShips) {
+            GalaxyLockHolder hold(self->lock_);
+            g_steps.moveShips(self);
+        }
+    }
+    return 0;
+}
+
+int classGalaxy::StartThreads() {
+    if (aiPlanningThread_)
+        return 0;
+    aiPlanningEvent_.Reset();
+    aiThreadEvent_.Reset();
+    shipsMoving_.store(0);
+    // A thread that cannot be made throws from the standard library: the only place where the
+    // game meets an exception, turned at once into the usual failure result.
+    try {
+        aiThread_ = std::make_unique<Thread>(&classGalaxy::AIThreadRoutine, this);
+        aiPlanningThread_ = std::make_unique<Thread>(&classGalaxy::AIPlanningRoutine, this, kPlanningStackSize);
+        if (shipMoverEnabled_) {
+            DebugTrace("Starting the ship mover thread\n");
+            shipMoverThread_ = std::make_unique<Thread>(&classGalaxy::ShipMoverRoutine, this);
+        }
+    } catch (...) {
+        DebugMessage("Galaxy: a worker thread could not be started; the workers are stopped again");
+        StopThreads();
+        return 1;
+    }
+    return 0;
+}
+
+void classGalaxy::StopThreads() {
+    Thread* threads[] = {aiPlanningThread_.get(), aiThread_.get(), shipMoverThread_.get()};
+    for (Thread* thread : threads) {
+        if (thread)
+            thread->RequestStop();
+    }
+    // The requests end the workers' waits and sleeps; a step under way finishes first.
+    for (Thread* thread : threads) {
+        if (thread)
+            thread->Wait();
+    }
+    shipMoverThread_.reset();
+    aiPlanningThread_.reset();
+    aiThread_.reset();
+}
+
+void classGalaxy::WakeWorkers() {
+    aiPlanningDone_.store(0);
+    aiThreadDone_.store(0);
+    aiPlanningEvent_.Post();
+    aiThreadEvent_.Post();
+}
