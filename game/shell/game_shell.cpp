@@ -6,6 +6,7 @@
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
+#include "game/empire/galaxy.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -86,6 +87,7 @@ void GameUninitialize() {
     StopInitialLoadingThread();
     s.eventQueueLock.reset();
     ShellRootWindow.SetMessageCallback(nullptr);
+    GalaxyUninitialize();
     delete s.sound;
     s.sound = nullptr;
     delete s.openingMenu;

@@ -8,6 +8,8 @@
 #include "engine/core/library.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/sprites/sprite_manager.h"
+#include "game/ai/computer_players.h"
+#include "game/empire/galaxy.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -111,8 +113,8 @@ void EnsureGameScreens() {
 
 void CreateGalaxyAndScreens() {
     GameShellState& s = ShellState();
-    DebugMessage("Initializing Galaxy.");
-    LogUnavailableOnce("The galaxy");
+    RegisterComputerPlayers();
+    GalaxyInitialize();
     s.loadProgress += 1;
     UpdateProgress();
     DebugTrace("Creating the rest of the screens.\n");

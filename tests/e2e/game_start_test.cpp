@@ -92,7 +92,8 @@ TEST(GameStart, TheQuickStartKeyWaitsForTheLoaderAndMakesTheScreensOnce) {
         std::string missing;
         EXPECT_TRUE(
             run.LoggedInOrder({"Set update timer.", "Scanning sprites.", "Scanning Models.", "Scanning bitmaps.",
-                               "Initializing Galaxy.", "Begin creating other screens.", "GameUninitialize end"},
+                               "Initializing Galaxy.", "Begin creating other screens.", "GameUninitialize start",
+                               "Killing Galaxy", "Killing Galaxy: Completed", "GameUninitialize end"},
                               &missing))
             << missing;
         size_t galaxies = 0;
