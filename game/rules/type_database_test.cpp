@@ -129,6 +129,23 @@ TEST_F(TypeDatabaseTest, ReloadingStartsFromEmptyTables) {
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+TEST_F(TypeDatabaseTest, IncludesComeFromTheGameFolderAndLookupsReportMisses) {
+    Write("Data/Hulls.SHIP", "#include \"Data\\Common\\Hulls.h\"\nSHIP Frigate\n HitPoints HULL_POINTS\nENDSHIP\n");
+    Write("Data/common/hulls.h", "#define HULL_POINTS 30\nSHIP Scout\n HitPoints 5\nENDSHIP\n");
+    Write("Data/Odd.ANOMALY", "ANOMOLY Drift\n Type 3\nENDANOMOLY\n");
+    database_.LoadTypeDatabase();
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+    ASSERT_NE(database_.FindShipTypeByName("Scout"), nullptr);
+    EXPECT_EQ(database_.FindShipTypeByName("Frigate")->hitPoints, 30);
+    EXPECT_EQ(database_.FindShipType(1), database_.FindShipTypeByName("Frigate"));
+    EXPECT_EQ(database_.FindShipTypeByName(nullptr), nullptr);
+    EXPECT_EQ(database_.FindAnomalyTypeByType(3), database_.FindAnomalyType(0));
+    EXPECT_EQ(database_.FindAnomalyType(1), nullptr);
+    EXPECT_EQ(database_.FindAnomalyTypeByName("Fog"), nullptr);
+    EXPECT_TRUE(log_.Contains("Anomaly type with ID 1 not found."));
+    EXPECT_TRUE(log_.Contains("Anomaly type with name Fog not found."));
+}
+
 struct BrokenCase {
     const char* what;
     const char* file;
