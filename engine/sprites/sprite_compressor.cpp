@@ -129,7 +129,8 @@ struct Coder {
             }
             const uint16_t first = Pixel(c, r);
             if (type == kType16Uncompressed) {
-                n = count(63, [&](int32_t k) { return Opaque(k, r) && Pixel(k, r) == first; });
+                // A highlight pixel of the same value stays a highlight pixel.
+                n = count(63, [&](int32_t k) { return Opaque(k, r) && !Highlight(k, r) && Pixel(k, r) == first; });
                 if (n >= 3) {
                     bytes.push_back(static_cast<uint8_t>(0x80 + n));
                     PutValue(bytes, first);

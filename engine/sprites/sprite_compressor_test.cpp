@@ -419,4 +419,51 @@ TEST(SpriteCompressor, SourcesItCannotCodeAreRefusedWithALoggedError) {
     EXPECT_EQ(manager.QuerySprite(book, 0), nullptr);
 }
 
+// Full-screen pictures are packed whole: only the type-6 encoder has a record limit.
+TEST(SpriteCompressor, AFullScreenPictureIsPackedAndDrawnBackEqual) {
+    constexpr int kWidth = 1024, kHeight = 768;
+    Canvas source(kWidth, kHeight, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    SeedRandom(5);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            Put(source, x, y, static_cast<uint16_t>((Random() * 2) & 0xFFDF)); // pixels the 5-5-5 book keeps
+    std::vector<uint8_t> mask(static_cast<size_t>(kWidth) * kHeight, 255);
+    for (uint32_t flags : {sc::kFlagType8 | sc::kFlagNoHighlight, sc::kFlagType9 | sc::kFlagNoHighlight}) {
+        SCOPED_TRACE(flags);
+        SpriteManager manager;
+        manager.SetSourceCanvas(&source, nullptr);
+        uint16_t book = kNone;
+        ASSERT_EQ(manager.CreateBook("Backdrop", 1, &book), 0);
+        ASSERT_EQ(manager.CompressSprite16(book, 0, 0, 0, kWidth, kHeight, 0, 0, mask.data(), 0, kWidth, flags), 0);
+        uint32_t size = 0;
+        ASSERT_EQ(manager.QuerySpriteSize(book, 0, &size), 0);
+        EXPECT_GT(size, SpriteManager::kCompressorBufferLimit);
+        Canvas target(kWidth, kHeight, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+        manager.AssociateCanvas(&target);
+        ASSERT_EQ(manager.DrawSprite(0, 0, book, 0, kDrawAtHotSpot), 1);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(Get(target, x, y), Get(source, x, y)) << x << "," << y;
+    }
+}
+
+// With a key canvas a one-colour run ends before a highlight pixel of its own value.
+TEST(SpriteCompressor, OneColourRunsLeaveHighlightPixelsOfTheirValue) {
+    Strip strip({6, 6, 6, 6, 6}, {255, 255, 255, 255, 255});
+    Canvas keys(5, 1, 1, Canvas::kOwnBuffer | Canvas::kDepth8);
+    for (int x = 0; x < 5; ++x)
+        Put(keys, x, 0, x == 3 ? 1 : 0);
+    SpriteManager manager;
+    manager.SetSourceCanvas(&strip.pixels, nullptr);
+    uint16_t book = kNone;
+    ASSERT_EQ(manager.CreateBook("Keys", 1, &book), 0);
+    ASSERT_EQ(
+        manager.CompressSprite16(book, 0, 0, 0, 5, 1, 0, 0, strip.mask.data(), 0, 5, sc::kFlagType8, nullptr, &keys),
+        0);
+    const Decoded d = DecodeAs<Format8>(manager.QuerySprite(book, 0), kBook16Bit);
+    // Three of the value, the highlight pixel, one literal.
+    EXPECT_EQ(d.codes[0], (std::vector<uint8_t>{0x83, 0x41, 0x01}));
+    EXPECT_EQ(d.At(3, 0).kind, RunKind::kHighlight);
+}
+
 } // namespace

@@ -79,7 +79,7 @@ ERRORSTATUS SpriteManager::CompressSprite16(uint16_t book, uint16_t slot, uint16
     request.hotX = hotX;
     request.hotY = hotY;
     request.flags = flags;
-    request.bufferLimit = compressorBufferLimit_;
+    request.bufferLimit = 0; // the record grows as it must: full-screen pictures are packed whole
 
     sc::Output out;
     const uint16_t code = sc::Compress(source, request, &out);
