@@ -3,6 +3,14 @@
 
 set(ORVANE_WARNINGS -Wall -Wextra -Werror)
 
+# What every test gets. Under ThreadSanitizer the suppressions keep out the libraries it cannot
+# see into (FluidSynth's OpenMP pool), so a report always points at our own code.
+set(ORVANE_TEST_PROPERTIES TIMEOUT 300)
+set(ORVANE_TSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/scripts/tsan.supp halt_on_error=1")
+if(ORVANE_TSAN)
+    list(APPEND ORVANE_TEST_PROPERTIES ENVIRONMENT "TSAN_OPTIONS=${ORVANE_TSAN_OPTIONS}")
+endif()
+
 # orvane_library(<target> [DEPS <targets>...] [TEST_DEPS <targets>...] [SUBDIRS <dirs>...])
 function(orvane_library target)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;SUBDIRS" ${ARGN})
@@ -34,6 +42,6 @@ function(orvane_library target)
         # Fixtures beside the tests are found from the source tree, wherever the test runs.
         target_compile_definitions(${target}_tests PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} orvane_test_support GTest::gtest_main GTest::gmock)
-        gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+        gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 120 PROPERTIES ${ORVANE_TEST_PROPERTIES})
     endif()
 endfunction()
