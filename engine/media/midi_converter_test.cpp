@@ -137,6 +137,8 @@ TEST_F(MidiConverterTest, BadFilesAreRefused) {
     shortHeader[7] = 5;
     std::string notMtrk = Midi(96, {Track(note)});
     notMtrk.replace(14, 4, "MTrx");
+    std::string twoTracksClaimed = Midi(96, {Track(note)});
+    twoTracksClaimed[11] = 2;
     struct Case {
         const char* what;
         std::string song;
@@ -148,7 +150,7 @@ TEST_F(MidiConverterTest, BadFilesAreRefused) {
         {"track length", longTrack, "MIDI Error: Error reading MIDI file."},
         {"time code", Midi(0xE728, {Track(note)}), "MIDI Error: problem parsing MIDI format"},
         {"cut header", longTrack.substr(0, 12), "MIDI Error: problem parsing MIDI format"},
-        {"second track missing", Midi(96, {Track(note)}).replace(11, 1, "\x02"), "didn't find MTrk"},
+        {"second track missing", twoTracksClaimed, "didn't find MTrk"},
     };
     for (const Case& c : cases) {
         testing_support::ScopedLog log;

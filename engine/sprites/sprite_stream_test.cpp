@@ -45,8 +45,12 @@ TEST(SpriteStream, EncodedSpritesPassWithTheirExactLengthAndEveryTruncationFails
 
 // A 4-pixel-wide, one-row sprite of `type` with the given row bytes.
 std::vector<uint8_t> OneRow(uint16_t type, std::vector<uint8_t> row) {
-    std::vector<uint8_t> sprite = {static_cast<uint8_t>(type), 0, 4, 0, 1, 0, 0, 0, 0, 0};
-    sprite.insert(sprite.end(), row.begin(), row.end());
+    std::vector<uint8_t> sprite(10 + row.size(), 0);
+    sprite[0] = static_cast<uint8_t>(type);
+    sprite[2] = 4;
+    sprite[4] = 1;
+    for (size_t i = 0; i < row.size(); ++i)
+        sprite[10 + i] = row[i];
     return sprite;
 }
 

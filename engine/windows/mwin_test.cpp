@@ -16,7 +16,7 @@ std::vector<std::string> g_log;
 uint32_t g_result = 1; // what every recording callback returns
 
 uint32_t Record(void* window, uint32_t message, MWinValue, uint32_t p2) {
-    char line[96];
+    char line[320];
     std::snprintf(line, sizeof(line), "%s %04X %u %d,%d", static_cast<MWin*>(window)->QueryName(), MessageCode(message),
                   message & 0xFFFF, PositionX(p2), PositionY(p2));
     g_log.push_back(line);

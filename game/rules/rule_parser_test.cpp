@@ -36,11 +36,11 @@ std::vector<std::string> Describe(const RecordingFactory& factory) {
                 for (size_t i = 0; i < set.reals.size(); ++i) {
                     char real[32];
                     std::snprintf(real, sizeof(real), "%g", static_cast<double>(set.reals[i]));
-                    line += (i ? "," : "") + std::string(real);
+                    line.append(i ? "," : "").append(real);
                 }
             } else {
                 for (size_t i = 0; i < set.integers.size(); ++i)
-                    line += (i ? "," : "") + std::to_string(set.integers[i]);
+                    line.append(i ? "," : "").append(std::to_string(set.integers[i]));
             }
             lines.push_back(line);
         }

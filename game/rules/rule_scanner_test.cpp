@@ -137,7 +137,8 @@ TEST_F(RuleScannerTest, TokensAcrossBufferRefillsComeOutWhole) {
     std::string text;
     std::vector<std::string> expected;
     for (int i = 0; text.size() < 3 * RuleScanner::kBufferSize; ++i) {
-        const std::string word = "W" + std::to_string(i) + std::string(static_cast<size_t>(i % 50), 'x');
+        std::string word = "W";
+        word.append(std::to_string(i)).append(static_cast<size_t>(i % 50), 'x');
         text += word + " " + std::to_string(i) + " ";
         expected.push_back("S:" + word);
         expected.push_back("N:" + std::to_string(i));

@@ -17,8 +17,11 @@ using testing_support::TempDir;
 std::string Extract(const std::string& library, const std::string& name) {
     std::vector<uint8_t> data;
     std::ostringstream errors;
-    if (zkl::ExtractBlock(library, name, data, errors))
-        return "<" + errors.str() + ">";
+    if (zkl::ExtractBlock(library, name, data, errors)) {
+        std::string failure = "<";
+        failure.append(errors.str()).append(">");
+        return failure;
+    }
     return std::string(data.begin(), data.end());
 }
 
