@@ -37,7 +37,8 @@ bool Is16BitBook(const BookView& book) {
 }
 
 Result BlitIndexed(const uint8_t* sprite, uint16_t type, const uint16_t* table, const BookView& book, int32_t x,
-                   int32_t y, uint32_t flags, const ClipBox& box, const PixelView& view, const DrawColors& colors) {
+                   int32_t y, uint32_t flags, const ClipBox& box, const PixelView& view, const DrawColors& colors,
+                   const uint32_t* pairs = nullptr) {
     const bool highlight = (flags & kDrawHighlight) != 0;
     if (view.depth == 8) {
         IndexTo8 painter{colors.drawIndex, highlight};
@@ -46,7 +47,7 @@ Result BlitIndexed(const uint8_t* sprite, uint16_t type, const uint16_t* table, 
     }
     if (view.depth != 16 || !table)
         return kNotDrawn;
-    IndexTo16 painter{table, colors.format, colors.drawPixel, highlight};
+    IndexTo16 painter{table, colors.format, colors.drawPixel, highlight, pairs};
     return type == kType8N ? Walk<Format10, false>(sprite, book, x, y, box, view, painter)
                            : Walk<Format6, false>(sprite, book, x, y, box, view, painter);
 }
@@ -62,7 +63,7 @@ Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, u
         if (book.format == kType16Compressed) {
             // 8N sprites of such a book go to the 8N rule.
             if (type == kType8N && view.depth == 16)
-                return BlitIndexed(sprite, type, setFirst, book, x, y, flags, box, view, colors);
+                return BlitIndexed(sprite, type, setFirst, book, x, y, flags, box, view, colors, book.pairs16);
             if (type != kType16Compressed || view.depth != 16)
                 return kNotDrawn;
             Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0, colors.format};
@@ -85,7 +86,7 @@ Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, u
         if (type == kType8N) {
             if (view.depth == 8 && !ownFirst)
                 return kNotDrawn;
-            return BlitIndexed(sprite, type, setFirst, book, x, y, flags, box, view, colors);
+            return BlitIndexed(sprite, type, setFirst, book, x, y, flags, box, view, colors, book.pairs16);
         }
         if (type == kType256Uncompressed && view.depth == 16)
             return BlitIndexed(sprite, type, book.palette16, book, x, y, flags, box, view, colors);

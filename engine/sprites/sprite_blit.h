@@ -22,6 +22,9 @@ struct BookView {
     uint32_t flags = 0;
     const uint16_t* palette16 = nullptr;    // the book's palette, else the default, as display pixels
     const uint16_t* paletteSet16 = nullptr; // the book's palette set as display pixels, or null
+    // Two display pixels for each pair of indices, from the table 8N sprites take (the set's,
+    // else the palette's): pairs16[a | b << 8] = table[a] | table[b] << 16. Null when not built.
+    const uint32_t* pairs16 = nullptr;
 };
 
 // The colours a draw may use.

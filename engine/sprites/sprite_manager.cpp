@@ -57,6 +57,15 @@ template <class T> const T* CachedTable(const Palette* palette, T** table, const
     return *table;
 }
 
+} // namespace
+
+struct PairTable {
+    uint16_t from[256]; // the table the pairs were made from
+    uint32_t pairs[65536];
+};
+
+namespace {
+
 template <class T> void FreeTable(T** table) {
     if (*table)
         DataManager::Pool().Free(table);
@@ -97,6 +106,7 @@ void SpriteManager::FreeEntry(BookEntry* entry) {
     FreeTable(&entry->table32);
     FreeTable(&entry->setTable16);
     FreeTable(&entry->setTable32);
+    FreeTable(&entry->pairs);
     // A set left behind would go to the next book of the slot and never be purged.
     ReleasePaletteSet(entry);
     *entry = BookEntry{};
@@ -310,6 +320,23 @@ const uint32_t* SpriteManager::QueryBookPaletteSet32(uint16_t book) {
         return nullptr;
     BookEntry& entry = entries_[book];
     return CachedTable<uint32_t>(PaletteOfSet(book), &entry.setTable32, &entry.setSource32);
+}
+
+const uint32_t* SpriteManager::QueryPairTable(uint16_t book, const uint16_t* table) {
+    if (!table || !InUse(book))
+        return nullptr;
+    BookEntry& entry = entries_[book];
+    // 512 bytes compared per draw against 65536 entries rebuilt only when a palette changed.
+    if (entry.pairs && std::memcmp(entry.pairs->from, table, sizeof(entry.pairs->from)) == 0)
+        return entry.pairs->pairs;
+    if (!entry.pairs &&
+        DataManager::Pool().Allocate(&entry.pairs, static_cast<uint32_t>(sizeof(PairTable)), __FILE__, __LINE__) != 0)
+        return nullptr;
+    std::memcpy(entry.pairs->from, table, sizeof(entry.pairs->from));
+    for (uint32_t high = 0; high < 256; ++high)
+        for (uint32_t low = 0; low < 256; ++low)
+            entry.pairs->pairs[high << 8 | low] = uint32_t(table[low]) | uint32_t(table[high]) << 16;
+    return entry.pairs->pairs;
 }
 
 const uint16_t* SpriteManager::QueryBookPalette16(uint16_t book) {

@@ -30,6 +30,7 @@ class SpriteManager : public DataManager {
 public:
     static constexpr uint32_t kBlockType = MakeTypeId('S', 'P', 'R', '1');
     static constexpr uint32_t kInitialBooks = 256;
+    // The largest record the type-6 encoder writes.
     static constexpr uint32_t kCompressorBufferLimit = 200000;
 
     SpriteManager();
@@ -225,6 +226,7 @@ private:
         uint16_t* setTable16 = nullptr; // the palette set's palette as display pixels
         const Palette* setSource32 = nullptr;
         uint32_t* setTable32 = nullptr;
+        struct PairTable* pairs = nullptr; // 8N literals on 16-bit canvases, two pixels a lookup
     };
 
     void Construct();
@@ -235,6 +237,9 @@ private:
     void AttachPaletteSets(uint16_t slot);
     void ReleasePaletteSet(BookEntry* entry);
     Palette* PaletteOfSet(uint16_t book) const;
+    // The pixel pairs of `table` for the book, rebuilt whenever the table's contents differ from
+    // the ones it was built from; null when it cannot be allocated.
+    const uint32_t* QueryPairTable(uint16_t book, const uint16_t* table);
     // The sprite to draw, after the checks every draw shares; null when there is nothing to draw.
     const uint8_t* LookUpSprite(uint16_t book, uint16_t slot, bool limitSlot) const;
     const uint8_t* PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot);

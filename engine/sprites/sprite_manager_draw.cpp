@@ -85,6 +85,10 @@ bool SpriteManager::Setup(uint16_t book, DrawSetup* setup) {
     setup->book.flags = entry.book.flags;
     setup->book.palette16 = QueryBookPalette16(book);
     setup->book.paletteSet16 = QueryBookPaletteSet16(book);
+    // 8N sprites (of 8N books and of 16-bit books with depth tags) take the set's table first.
+    if (setup->view.depth == 16 && (entry.book.format == kType8N || entry.book.format == kType16Compressed))
+        setup->book.pairs16 =
+            QueryPairTable(book, setup->book.paletteSet16 ? setup->book.paletteSet16 : setup->book.palette16);
     setup->colors.format = &setup->format;
     setup->colors.drawPixel = drawPixel_;
     setup->colors.drawIndex = static_cast<uint8_t>(drawValue_);

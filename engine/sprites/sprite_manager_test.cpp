@@ -526,6 +526,36 @@ TEST_F(SpriteManagerTest, BooksWithoutAPaletteDrawThroughTheDefaultPalette) {
     }
 }
 
+// 8N literals on 16-bit canvases go through pairs of display pixels, which follow the palette.
+TEST_F(SpriteManagerTest, EightNLiteralsFollowAnEditedDefaultPalette) {
+    SpriteManager manager;
+    Picture picture(11, 1);
+    for (int k = 0; k < 11; ++k)
+        picture.At(k, 0) = {Cell::kOpaque, static_cast<uint16_t>(3 * k + 1), 0, 0};
+    const uint16_t book = Load(manager, "Pairs", Block(kType8N, 0, {picture}));
+    Canvas canvas(12, 1, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    canvas.FillValue(0);
+    manager.AssociateCanvas(&canvas);
+    Palette base;
+    for (int i = 0; i < 256; ++i)
+        base.SetRGB(static_cast<uint32_t>(i), static_cast<uint8_t>(i), 0, 0, 0);
+    manager.SetDefaultPalette(&base);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(manager.DrawSprite(1, 0, book, 0, 0), 1);
+        const uint16_t* table = manager.QueryBookPalette16(book);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(Raw(canvas, 0, 0), 0u);
+        for (int k = 0; k < 11; ++k)
+            EXPECT_EQ(Raw(canvas, 1 + k, 0), table[3 * k + 1]) << k;
+        // The colours change in place; the tables are refreshed as after any palette edit.
+        for (int i = 0; i < 256; ++i)
+            base.SetRGB(static_cast<uint32_t>(i), 0, static_cast<uint8_t>(i), 0, 0);
+        manager.RefreshPaletteTables();
+    }
+    EXPECT_NE(Raw(canvas, 5, 0), 0u);
+}
+
 TEST_F(SpriteManagerTest, SlotTablesResizeAndKeptBooksStayKept) {
     SpriteManager manager;
     const uint16_t a = Load(manager, "A", Block(kType16Uncompressed, kBook16Bit, {Solid(2, 2, 0, 0, 1)}));

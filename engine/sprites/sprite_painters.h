@@ -21,8 +21,53 @@ inline uint16_t Get16(const uint8_t* row, int32_t col) {
 inline void Put16(uint8_t* row, int32_t col, uint16_t v) {
     std::memcpy(row + 2 * col, &v, 2);
 }
+// Copies a run's bytes (at most 128 of them, a run's limit) with a few fixed-size moves that may
+// overlap, instead of a call or a string move whose start-up costs more than the run.
+inline void CopyRun(uint8_t* dst, const uint8_t* src, uint32_t bytes) {
+    const auto move = [&](uint32_t at, auto block) {
+        std::memcpy(&block, src + at, sizeof(block));
+        std::memcpy(dst + at, &block, sizeof(block));
+    };
+    struct Block16 {
+        uint64_t low, high;
+    };
+    if (bytes > 128) {
+        std::memcpy(dst, src, bytes);
+    } else if (bytes >= 64) {
+        for (uint32_t at : {0u, 16u, 32u, 48u, bytes - 64, bytes - 48, bytes - 32, bytes - 16})
+            move(at, Block16{});
+    } else if (bytes >= 32) {
+        for (uint32_t at : {0u, 16u, bytes - 32, bytes - 16})
+            move(at, Block16{});
+    } else if (bytes >= 16) {
+        move(0, Block16{});
+        move(bytes - 16, Block16{});
+    } else if (bytes >= 8) {
+        move(0, uint64_t{});
+        move(bytes - 8, uint64_t{});
+    } else if (bytes >= 4) {
+        move(0, uint32_t{});
+        move(bytes - 4, uint32_t{});
+    } else if (bytes >= 2) {
+        move(0, uint16_t{});
+        move(bytes - 2, uint16_t{});
+    } else if (bytes) {
+        dst[0] = src[0];
+    }
+}
+
 inline void Fill16(uint8_t* row, int32_t col, uint32_t n, uint16_t v) {
     uint8_t* p = row + 2 * col;
+    if (n >= 4) {
+        // Four pixels per store, the last store overlapping the one before it.
+        const uint64_t four = uint64_t(v) * 0x0001000100010001ull;
+        uint32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            std::memcpy(p + 2 * i, &four, 8);
+        if (i < n)
+            std::memcpy(p + 2 * (n - 4), &four, 8);
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i, p += 2)
         std::memcpy(p, &v, 2);
 }
@@ -83,6 +128,7 @@ struct IndexTo16 {
     const PixelFormat16* format = nullptr;
     uint16_t highlightPixel = 0;
     bool highlight = false;
+    const uint32_t* pairs = nullptr; // two pixels for two indices, when the caller has them
 
     void NextRow() {}
     void Fill(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) { Fill16(row, col, n, table[data[0]]); }
@@ -93,8 +139,17 @@ struct IndexTo16 {
     template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
         uint32_t i = 0;
         if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
-            // Four looked-up pixels per store.
             uint8_t* p = row + 2 * col;
+            if (pairs) {
+                // A word of two indices at a time, four pixels per store.
+                for (; i + 4 <= n; i += 4, p += 8) {
+                    uint32_t w;
+                    std::memcpy(&w, data + i, 4);
+                    const uint64_t v = uint64_t(pairs[w & 0xFFFF]) | uint64_t(pairs[w >> 16]) << 32;
+                    std::memcpy(p, &v, 8);
+                }
+            }
+            // Four looked-up pixels per store.
             for (; i + 4 <= n; i += 4, p += 8) {
                 const uint64_t v = uint64_t(table[data[i]]) | uint64_t(table[data[i + 1]]) << 16 |
                                    uint64_t(table[data[i + 2]]) << 32 | uint64_t(table[data[i + 3]]) << 48;
@@ -129,7 +184,7 @@ struct Direct16 {
     }
     template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
         if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
-            std::memcpy(row + 2 * col, data, 2 * n);
+            CopyRun(row + 2 * col, data, 2 * n);
         } else {
             for (uint32_t i = 0; i < n; ++i)
                 Put16(row, col + kStep * static_cast<int32_t>(i), sprite_bytes::ReadU16(data + 2 * i));
