@@ -70,8 +70,8 @@ void ParseBuffer::ReserveBuffer(uint32_t count) {
         capacity_ = 0;
         if (count == 0 || ParsePool().Allocate(&area_, count, __FILE__, __LINE__) != ERRORSTATUS_OK) {
             area_ = nullptr;
-            length_ = 0;
             ENGINE_ASSERT();
+            Clear(); // in every case, as after a reservation that succeeded
             return;
         }
         text_ = area_;

@@ -25,7 +25,7 @@ DisplayState& Display() {
 
 namespace {
 
-constexpr uint32_t kPaletteEntriesSize = 4 + 256 * 4;
+constexpr uint32_t kPaletteEntriesSize = 8 + 256 * 4; // a header of two words and 256 entries
 
 canvas_detail::DisplayState& State() {
     return canvas_detail::Display();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
-#include "engine/media/digi_mix.h"
 #include "engine/core/mem_buffer.h"
 #include "engine/core/thread.h"
+#include "engine/media/digi_mix.h"
 #include "platform/files.h"
 
 namespace {
@@ -428,20 +428,28 @@ ERRORSTATUS DigiMix::SetVoiceVolume(int32_t handle, uint16_t pan, uint16_t step)
 
 ERRORSTATUS DigiMix::SetChannelVolume(uint16_t number, uint16_t pan, uint16_t step) {
     MixLock lock(mutex_);
-    step = std::min<uint16_t>(step, 64);
+    if (step > 64) {
+        ENGINE_ASSERT(); // past the volume table
+        step = 64;
+    }
+    bool found = false;
     for (DigiMixChannel* channel = channelList_; channel != nullptr; channel = channel->next) {
         if (number != 0 && channel->number != number) {
             continue;
         }
+        found = true;
+        // The channel's defaults change; its queued voices keep their own pan and step and
+        // sound at the new step.
         channel->pan = pan;
         channel->step = step;
         for (DigiMixVoice* voice = channel->voices; voice != nullptr; voice = voice->next) {
-            voice->pan = pan;
-            voice->step = step;
             if (voice->buffer) {
                 voice->buffer->SetVolume(QueryVolumeTableEntry(step));
             }
         }
+    }
+    if (!found && number != 0) {
+        ENGINE_ASSERT();
     }
     return ERRORSTATUS_OK;
 }
@@ -478,6 +486,7 @@ int32_t DigiMix::SetStreamSource(int32_t index, const DigiMixStreamSource* sourc
             return channel->voices->handle;
         }
     }
+    ENGINE_ASSERT(); // no voice streams the sound
     return -1;
 }
 

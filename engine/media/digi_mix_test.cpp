@@ -210,6 +210,12 @@ TEST_F(DigiMixTest, BadWaveFilesAreRefusedWithTheirError) {
     EXPECT_EQ(Load("EIGHTBIT", Wave(1, 8000, 8, {128, 129})), -1);
     EXPECT_TRUE(log.Contains("Error loading unsupported WAV file.  Details follow:"));
     EXPECT_TRUE(log.Contains("Tag: 1 (Need 1), channels 1 (Need 1), FormatSpecific: 8 (Need 16)"));
+    // A RIFF chunk of another form is passed over on the way to the WAVE one.
+    EXPECT_GE(Load("AFTERAVI", std::string("RIFF\x04\x00\x00\x00"
+                                           "AVI ",
+                                           12) +
+                                   good),
+              0);
     EXPECT_EQ(Load("RIFX", notRiff), -1);
     EXPECT_TRUE(log.Contains("Unable to determine type of file RIFX"));
     int32_t index = 7;

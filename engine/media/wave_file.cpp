@@ -73,10 +73,15 @@ uint16_t ParseWave(std::FILE* file, uint32_t size, uint16_t mixerBits, MemManage
             if (!ReadBytes(file, form, 4, used, size)) {
                 return kErrorRead;
             }
-            if (std::memcmp(form, "WAVE", 4) != 0) {
+            if (std::memcmp(form, "WAVE", 4) == 0) {
+                break;
+            }
+            // A RIFF chunk of another form is passed over like any other chunk.
+            const uint64_t rest = uint64_t(chunkSize < 4 ? 4 : chunkSize) - 4 + (chunkSize & 1);
+            if (rest > 0xFFFFFFFFu || !Skip(file, static_cast<uint32_t>(rest), used, size)) {
                 return kErrorNotWave;
             }
-            break;
+            continue;
         }
         const uint32_t skip = chunkSize + (chunkSize & 1);
         if (chunkSize == 0xFFFFFFFFu || !Skip(file, skip, used, size)) {

@@ -101,8 +101,7 @@ Result BlitColored(const uint8_t* sprite, const BookView& book, int32_t x, int32
                    const ClipBox& box, const PixelView& view, const DrawColors& colors) {
     const SpriteHeader header = QuerySpriteHeader(sprite);
     const bool highlight = (flags & kDrawHighlight) != 0;
-    if (header.type == kType16Compressed)
-        return Blit16NColored(sprite, book, x, y, flags, box, view, colors);
+    // Type 9 in one colour is the depth map's (Blit16NColored); the one-colour draw leaves it.
     if (header.type == kType8N && view.depth == 32)
         return Blit8NTo32Colored(sprite, book, x, y, flags, box, view, {colors.drawPixel32, colors.canvasPixel32});
     if (header.type != kType16Uncompressed && header.type != kType256Uncompressed && header.type != kType8N)

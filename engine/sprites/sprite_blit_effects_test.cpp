@@ -86,7 +86,13 @@ TEST(SpriteEffects, EightNOnThirtyTwoBitsLooksUpCopiesAndBlendsWithACap) {
     Canvas canvas(8, 1, 1, Canvas::kOwnBuffer | Canvas::kDepth32);
     Fill(canvas, 0x00FFFFFF);
     manager.AssociateCanvas(&canvas);
-    manager.SetDrawColor(0x123456);
+    // The highlight colour is the draw colour from an index (0xBBGGRR), not a later SetDrawColor.
+    Palette global;
+    global.SetRGB(7, 0x12, 0x34, 0x56, 0);
+    Canvas::SetGlobalPalette(&global);
+    manager.SetDrawColorIndex(7);
+    Canvas::SetGlobalPalette(nullptr);
+    manager.SetDrawColor(0x654321);
     ASSERT_EQ(manager.DrawSprite(1, 0, book, 0, kDrawHighlight), 1);
     auto capped = [](uint32_t t) {
         uint32_t out = 0;
@@ -289,7 +295,11 @@ TEST(SpriteEffects, TypeNineInOneColourPassesOverAlphaEntries) {
     Fill(canvas, 0x1234);
     canvas.SetPixelColor(0x4321);
     manager.AssociateCanvas(&canvas);
-    ASSERT_EQ(manager.DrawSpriteColored(0, 0, book, 0, 0), 1);
+    // The one-colour draw leaves type 9 alone; the depth map draws its shape in the value.
+    EXPECT_EQ(manager.DrawSpriteColored(0, 0, book, 0, 0), 0);
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(Raw(canvas, x, 0), 0x1234u) << x;
+    ASSERT_EQ(manager.DrawSpriteDepthMap(0, 0, book, 0, 0, 0x4321), 1);
     const uint32_t expected[5] = {0x4321, 0x1234, 0x1234, 0x1234, 0x4321};
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(Raw(canvas, x, 0), expected[x]) << x;

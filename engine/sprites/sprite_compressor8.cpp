@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/sprites/sprite_format.h"
 
 namespace sprite_compressor {
@@ -123,6 +124,7 @@ uint16_t Compress8(const Source8& source, const Request& request, Output* output
                 bytes.push_back(static_cast<uint8_t>(n));
                 for (int32_t i = 0; i < n; ++i)
                     bytes.push_back(coder.Pixel(c + i, r));
+                DebugMessageF("Diff length: %d", static_cast<int>(n));
                 ++m.differentSubRows;
                 m.differentPixels += static_cast<uint32_t>(n);
                 spriteWidth = std::max(spriteWidth, c + n);

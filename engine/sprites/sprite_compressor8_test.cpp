@@ -80,7 +80,9 @@ TEST(SpriteCompressor8, WritesSkipHighlightAndLiteralSubRows) {
     EXPECT_EQ(m->differentPixels, 4u);
     EXPECT_EQ(m->highlightSubRows, 1);
     EXPECT_TRUE(f.manager.QueryBookFormat(f.book).flags & kBook8Bit);
-    EXPECT_FALSE(log.Contains("Diff length"));
+    // Every literal is logged with its length.
+    EXPECT_TRUE(log.Contains("Diff length: 1"));
+    EXPECT_TRUE(log.Contains("Diff length: 2"));
 
     // Without highlights the key index is an ordinary literal pixel.
     ASSERT_EQ(f.Compress(0, 1, 80, 4, sc::kFlagNoHighlight, 2, 3), 0);

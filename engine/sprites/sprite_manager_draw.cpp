@@ -95,8 +95,12 @@ bool SpriteManager::Setup(uint16_t book, DrawSetup* setup) {
     setup->colors.canvasPixel = target_->QueryPixelColor();
     setup->colors.canvasIndex = static_cast<uint8_t>(target_->QueryColor());
     if (setup->view.depth == 32) {
-        setup->colors.palette32 = QueryBookPalette32(book, setup->table32) ? setup->table32 : nullptr;
-        setup->colors.drawPixel32 = drawValue_;
+        // The palette set's table first, then the book's own (or the default) palette.
+        const uint32_t* set = QueryBookPaletteSet32(book);
+        setup->colors.palette32 = set ? set : QueryBookPalette32(book, setup->table32) ? setup->table32 : nullptr;
+        // Highlight runs take the colour of the last SetDrawColorIndex, 0xBBGGRR as 0x00RRGGBB.
+        const uint32_t c = drawColorFromIndex_;
+        setup->colors.drawPixel32 = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
         setup->colors.canvasPixel32 = target_->QueryColor();
     }
     return true;
@@ -205,14 +209,18 @@ int SpriteManager::DrawSpriteDepthMap(int32_t x, int32_t y, uint16_t book, uint1
                                                       ClipToView(setup.view, nullptr), setup.view, setup.colors);
         return written == sprite_blit::kDrawn ? 1 : 0;
     }
-    if ((setup.book.flags & kBookDepthTags) || (type != kType16Uncompressed && type != kType8N)) {
+    if ((setup.book.flags & kBookDepthTags) ||
+        (type != kType16Uncompressed && type != kType8N && type != kType16Compressed)) {
         ReportUndrawable(book, sprite, setup.view.depth);
         return 0;
     }
     target_->SetPixelColor(value);
     setup.colors.canvasPixel = value;
-    const auto result = sprite_blit::BlitColored(sprite, setup.book, x, y, flags, ClipToView(setup.view, nullptr),
-                                                 setup.view, setup.colors);
+    const ClipBox box = ClipToView(setup.view, nullptr);
+    const auto result =
+        type == kType16Compressed
+            ? sprite_blit::Blit16NColored(sprite, setup.book, x, y, flags, box, setup.view, setup.colors)
+            : sprite_blit::BlitColored(sprite, setup.book, x, y, flags, box, setup.view, setup.colors);
     return result == sprite_blit::kDrawn ? 1 : 0;
 }
 
