@@ -158,6 +158,10 @@ classPoliticalPartyType* classGalaxy::FindPoliticalParty(int32_t id) const {
     return types_->FindPoliticalParty(id);
 }
 
+classShipType* classGalaxy::QueryFirstShipType() const {
+    return types_->QueryFirstShipType();
+}
+
 int classGalaxy::SetDate(int32_t year, int32_t month) {
     if (month < 1 || month > 12)
         return 1;

@@ -32,6 +32,7 @@ class classImprovementType;
 class classPlanet;
 class classPoliticalPartyType;
 class classResource;
+class classShipType;
 class classStar;
 class classStarship;
 class classTechType;
@@ -117,6 +118,8 @@ public:
     classImprovementType* QueryImprovement(int32_t id) const;
     int32_t QueryImprovementTypeCount() const;
     classPoliticalPartyType* FindPoliticalParty(int32_t id) const;
+    // Head of the ship type list (walked with each type's next link).
+    classShipType* QueryFirstShipType() const;
 
     // --- Size ----------------------------------------------------------------------------
     // Sets the sectors a side (4, 5, 8, 12, 16 or 24; any other value is refused, 1) and the
@@ -336,6 +339,36 @@ private:
     std::atomic<int32_t> aiPlanningDone_{1};
     std::atomic<int32_t> aiThreadDone_{1};
     int shipMoverEnabled_ = 0;
+};
+
+// Holds the galaxy lock for a scope.
+class GalaxyLock {
+public:
+    explicit GalaxyLock(classGalaxy& galaxy) : lock_(galaxy.QueryLock()) { lock_.Request(); }
+    ~GalaxyLock() { lock_.Release(); }
+    GalaxyLock(const GalaxyLock&) = delete;
+    GalaxyLock& operator=(const GalaxyLock&) = delete;
+
+private:
+    MutexSem& lock_;
+};
+
+// Takes the galaxy lock only when it is free, as the frame loop does: while a worker holds it,
+// the frame keeps its last picture.
+class GalaxyTryLock {
+public:
+    explicit GalaxyTryLock(classGalaxy& galaxy) : lock_(galaxy.QueryLock()), held_(lock_.RequestIfFree()) {}
+    ~GalaxyTryLock() {
+        if (held_)
+            lock_.Release();
+    }
+    GalaxyTryLock(const GalaxyTryLock&) = delete;
+    GalaxyTryLock& operator=(const GalaxyTryLock&) = delete;
+    int IsHeld() const { return held_; }
+
+private:
+    MutexSem& lock_;
+    int held_;
 };
 
 // The one galaxy (null before GalaxyInitialize and after GalaxyUninitialize).

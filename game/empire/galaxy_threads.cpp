@@ -12,17 +12,6 @@ GalaxyWorkerSteps g_steps;
 constexpr uint32_t kPlanningStackSize = 512000;
 constexpr uint32_t kShipMoverPeriodMs = 10;
 
-class GalaxyLockHolder {
-public:
-    explicit GalaxyLockHolder(MutexSem& lock) : lock_(lock) { lock_.Request(); }
-    ~GalaxyLockHolder() { lock_.Release(); }
-    GalaxyLockHolder(const GalaxyLockHolder&) = delete;
-    GalaxyLockHolder& operator=(const GalaxyLockHolder&) = delete;
-
-private:
-    MutexSem& lock_;
-};
-
 } // namespace
 
 void classGalaxy::SetWorkerSteps(const GalaxyWorkerSteps& steps) {
@@ -43,7 +32,7 @@ void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*st
         int more = step != nullptr;
         while (more) {
             {
-                GalaxyLockHolder hold(lock_);
+                GalaxyLock hold(*this);
                 more = step(this, number++);
             }
             if (Thread::StopRequested())
@@ -71,7 +60,7 @@ uint32_t classGalaxy::ShipMoverRoutine(void* galaxy) {
     auto* self = static_cast<classGalaxy*>(galaxy);
     while (Thread::Sleep(kShipMoverPeriodMs) == WaitResult::kPosted) {
         if (g_steps.moveShips) {
-            GalaxyLockHolder hold(self->lock_);
+            GalaxyLock hold(*self);
             g_steps.moveShips(self);
         }
     }

@@ -67,6 +67,18 @@ int EndlessStep(classGalaxy*, int32_t) {
     return 1;
 }
 
+std::atomic<bool> g_holding{false};
+std::atomic<bool> g_release{false};
+
+// A step that keeps the lock until the test lets it go.
+int HoldingStep(classGalaxy*, int32_t) {
+    g_holding = true;
+    while (!g_release && !Thread::StopRequested())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    g_holding = false;
+    return 0;
+}
+
 void MoveShips(classGalaxy*) {
     ++g_moves;
 }
@@ -135,14 +147,36 @@ TEST_F(GalaxyThreads, TheUserInterfaceThreadGetsTheLockBetweenSteps) {
     galaxy->WakeWorkers();
     ASSERT_TRUE(Eventually([] { return g_spin.load(); }));
     for (int i = 0; i < 20; ++i) {
-        galaxy->QueryLock().Request();
+        GalaxyLock hold(*galaxy);
         galaxy->SetGameSetting(10, i);
-        galaxy->QueryLock().Release();
     }
     EXPECT_EQ(galaxy->QueryAIPlanningDone(), 0);
     // Stopped in the middle of its endless work.
     galaxy->StopThreads();
     EXPECT_EQ(galaxy->QueryThreadsRunning(), 0);
+}
+
+TEST_F(GalaxyThreads, TheFrameLoopsTryLockGivesWayToAWorker) {
+    g_release = false;
+    GalaxyWorkerSteps steps = classGalaxy::QueryWorkerSteps();
+    steps.planning = &HoldingStep;
+    classGalaxy::SetWorkerSteps(steps);
+    TestGalaxy galaxy;
+    {
+        GalaxyTryLock free(*galaxy);
+        EXPECT_EQ(free.IsHeld(), 1);
+    }
+    ASSERT_EQ(galaxy->StartThreads(), 0);
+    galaxy->WakeWorkers();
+    ASSERT_TRUE(Eventually([] { return g_holding.load(); }));
+    {
+        GalaxyTryLock busy(*galaxy);
+        EXPECT_EQ(busy.IsHeld(), 0);
+    }
+    g_release = true;
+    ASSERT_TRUE(Eventually([&] { return galaxy->QueryAIPlanningDone() == 1; }));
+    GalaxyTryLock again(*galaxy);
+    EXPECT_EQ(again.IsHeld(), 1);
 }
 
 TEST_F(GalaxyThreads, TheShipMoverRunsOnlyWhenEnabled) {
