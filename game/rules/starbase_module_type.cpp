@@ -23,6 +23,14 @@ int classStarbaseModuleType::AddRequiredTech(int32_t techId) {
     return 0;
 }
 
+int classStarbaseModuleType::IsAvailableTo(const std::function<int(int32_t)>& knows) const {
+    for (int32_t tech : requiredTechs) {
+        if (tech != 0 && !knows(tech))
+            return 0;
+    }
+    return 1;
+}
+
 int32_t classStarbaseModuleType::SetSignedStat(int32_t fieldCode, const int32_t* values, int32_t) {
     switch (fieldCode) {
     case 13:

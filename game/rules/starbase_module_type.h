@@ -3,6 +3,7 @@
 // technologies and the module it requires, and the local ability it adds to ("Mining",
 // "AttackAssist", "TerrorStar", ...) with its value. Starbases count their modules by id.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/list_node.h"
 #include "game/rules/ability_code.h"
@@ -29,6 +30,9 @@ public:
     // Puts the tech id into the first free slot (0 marks a free slot); 0 when all are taken.
     int AddRequiredTech(int32_t techId);
     void SetRequiredModule(int32_t moduleId) { requiredModule = moduleId; }
+    // 1 when `knows` (a civilization's HasTech) holds for every required technology; the
+    // civilization's side checks first that it exists.
+    int IsAvailableTo(const std::function<int(int32_t)>& knows) const;
     // 1 when no module must come first (0 and -1 mean none).
     int HasNoRequiredModule() const { return requiredModule == 0 || requiredModule == -1; }
 

@@ -517,6 +517,12 @@ TEST_F(TypeRecordTest, ModuleSettersReachEveryField) {
             {"unknown text", 'T', 6, 0, "x", 1, nullptr},
         });
     EXPECT_TRUE(log_.Contains("Unknown ability for starbase module."));
+    Module module("Mine", 30);
+    EXPECT_EQ(module.IsAvailableTo([](int32_t) { return 0; }), 1); // nothing required
+    module.AddRequiredTech(4);
+    module.AddRequiredTech(9);
+    EXPECT_EQ(module.IsAvailableTo([](int32_t tech) { return tech == 4 || tech == 9 ? 1 : 0; }), 1);
+    EXPECT_EQ(module.IsAvailableTo([](int32_t tech) { return tech == 4 ? 1 : 0; }), 0);
     EXPECT_TRUE(log_.Contains("Unknown starbase module ulong stat."));
 }
 
