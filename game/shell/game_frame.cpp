@@ -13,6 +13,7 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/soundtrack.h"
+#include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 
@@ -70,6 +71,7 @@ void GameFrameStep() {
     ShellFrameEvent.Post();
     s.frameTime = QueryFrameTime();
     ++s.framesStepped;
+    UpdateTitleModel();
     if (active) {
         if (s.sound)
             s.sound->Update();

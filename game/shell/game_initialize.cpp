@@ -16,6 +16,7 @@
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/soundtrack.h"
+#include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 
@@ -57,6 +58,7 @@ void GameInitialize() {
     s.lastCounter = counter;
     DebugMessage("Set update timer.");
     ShellFrameCounter.SetTickRate(100);
+    StartTitleModel(&ShellRootWindow);
 }
 
 void InitGameSystems() {

@@ -12,6 +12,7 @@
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/soundtrack.h"
+#include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
 
 GameShellState& ShellState() {
@@ -99,6 +100,7 @@ void GameUninitialize() {
     delete s.movieWindow;
     s.movieWindow = nullptr;
     s.timerBroadcastList = nullptr;
+    StopTitleModel();
     DestroyUILayer();
     DebugMessage("GameUninitialize end");
 }

@@ -1,6 +1,9 @@
 #include "tools/sprite/drawn_pictures.h"
 
 #include <cstring>
+#include <string>
+
+#include "tools/sprite/drawn_star.h"
 
 namespace sprite_tool {
 
@@ -49,12 +52,20 @@ const std::vector<std::string>& DrawnPictureNames() {
         std::vector<std::string> list;
         for (const Drawing& d : Drawings())
             list.push_back(d.name);
+        for (int frame = 0; frame < kStarFrames; ++frame)
+            list.push_back("star" + std::to_string(frame));
         return list;
     }();
     return names;
 }
 
 bool DrawPicture(const std::string& name, Picture* picture) {
+    for (int frame = 0; frame < kStarFrames; ++frame) {
+        if (name == "star" + std::to_string(frame)) {
+            DrawStar(frame, picture);
+            return true;
+        }
+    }
     for (const Drawing& d : Drawings()) {
         if (name != d.name)
             continue;

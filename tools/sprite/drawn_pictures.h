@@ -1,6 +1,7 @@
 #pragma once
-// Pictures drawn by code: the mouse cursors of the default data set. Each is a small character
-// grid ('#' black, 'o' white, anything else transparent) with its hot spot.
+// Pictures drawn by code: the mouse cursors of the default data set, each a small character grid
+// ('#' black, 'o' white, anything else transparent) with its hot spot, and the frames of the
+// title star ("star0" to "star7", drawn_star.h).
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace sprite_tool {
 
-// The names DrawPicture knows, in the order the cursor books hold them (slot 0 is the arrow).
+// The names DrawPicture knows: the cursors in the order their books hold them (slot 0 is the
+// arrow), then the star frames.
 const std::vector<std::string>& DrawnPictureNames();
 // False for an unknown name.
 bool DrawPicture(const std::string& name, Picture* picture);

@@ -13,8 +13,9 @@
 #include "engine/sprites/sprite_compressor.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
-#include "platform/files.h"
 #include "tools/sprite/drawn_pictures.h"
+#include "tools/sprite/library_folder.h"
+#include "tools/sprite/model_commands.h"
 #include "tools/sprite/picture.h"
 
 namespace sprite_tool {
@@ -24,23 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace sc = sprite_compressor;
 using namespace sprite_format;
-
-// The engine opens libraries by game-folder names: the library's folder is made the root while
-// a command works on it.
-class LibraryFolder {
-public:
-    explicit LibraryFolder(const std::string& library)
-        : previous_(platform::GameFiles().Root()), name_(fs::path(library).filename().string()) {
-        fs::path folder = fs::absolute(library).parent_path();
-        platform::GameFiles().SetRoot(folder);
-    }
-    ~LibraryFolder() { platform::GameFiles().SetRoot(previous_); }
-    const char* Name() const { return name_.c_str(); }
-
-private:
-    fs::path previous_;
-    std::string name_;
-};
 
 // The fixed palette of 8-bit books: three bits of red and green, two of blue; 0 is black and
 // 255 white.
@@ -265,6 +249,7 @@ int Main(int argc, char** argv) {
         std::cerr << "usage: sprite pack [-f 8|9|10] [-k RRGGBB|none] LIBRARY BOOK [tag=]SOURCE[@x,y]...\n"
                      "       (SOURCE: a binary PPM file, or draw:NAME for a picture drawn by code)\n"
                      "       sprite dump LIBRARY BOOK FOLDER\n"
+                     "       sprite model LIBRARY BOOK   (the models its tags name, as MDL2 blocks of the library)\n"
                      "       sprite drawn\n";
         return 2;
     };
@@ -274,6 +259,11 @@ int Main(int argc, char** argv) {
         for (const std::string& name : DrawnPictureNames())
             std::cout << name << "\n";
         return 0;
+    }
+    if (args[0] == "model") {
+        if (args.size() != 3)
+            return usage();
+        return WriteModels(args[1], args[2], std::cout, std::cerr);
     }
     if (args[0] == "dump") {
         if (args.size() != 4)
