@@ -1,6 +1,8 @@
 #include "game/shell/title_model.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/library.h"
@@ -19,6 +21,19 @@ constexpr int16_t kSize = 48;
 // Elapsed times are capped like the frame time, so a stall does not jump the animation.
 constexpr float kLongestStep = 0.08f;
 
+// The pixels of a rectangle of a 16-bit canvas, row after row.
+std::vector<uint16_t> ReadRect(const Canvas& canvas, int x, int y, int width, int height) {
+    std::vector<uint16_t> pixels(size_t(width) * height);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&pixels[size_t(row) * width], canvas.QueryRowAddress(y + row) + 2 * x, 2 * size_t(width));
+    return pixels;
+}
+
+void WriteRect(Canvas& canvas, int x, int y, int width, int height, const std::vector<uint16_t>& pixels) {
+    for (int row = 0; row < height; ++row)
+        std::memcpy(canvas.QueryRowAddress(y + row) + 2 * x, &pixels[size_t(row) * width], 2 * size_t(width));
+}
+
 struct TitleModel {
     Library library;
     SpriteManager sprites{&library, nullptr};
@@ -27,24 +42,39 @@ struct TitleModel {
     Model2DInstance* star = nullptr;
     uint32_t lastTick = 0;
     uint16_t shownSlot = 0xFFFF;
+    // The windows under the star paint their picture only when they change, so the star keeps
+    // what lies under it and puts it back before each frame; when the pixels it left have been
+    // painted over, what is there now is the new picture under it.
+    std::vector<uint16_t> under, left;
 };
 
 std::unique_ptr<TitleModel> g_title;
 
 void PaintTitleModel(MWin* window) {
-    DefaultPaint(window); // the black square under the star
+    DefaultPaint(window);
     Canvas* canvas = window->QueryCanvas();
     if (!g_title || !g_title->star || !canvas)
         return;
-    const uint16_t book = g_title->star->QuerySpriteBook(), slot = g_title->star->QueryFrameSlot();
-    if (book == 0xFFFF || slot == 0xFFFF)
-        return;
     int16_t x = 0, y = 0;
     window->QueryScreenPosition(window->QueryX(), window->QueryY(), &x, &y);
-    g_title->sprites.AssociateCanvas(canvas);
-    g_title->sprites.DrawSprite(x + kSize / 2, y + kSize / 2, book, slot, sprite_format::kDrawAtHotSpot);
-    g_title->sprites.DissociateCanvas();
+    const bool keepsUnder = canvas->QueryDepth() == 16 && x >= 0 && y >= 0 && x + kSize <= canvas->QueryWidth() &&
+                            y + kSize <= canvas->QueryHeight();
+    if (keepsUnder) {
+        const std::vector<uint16_t> now = ReadRect(*canvas, x, y, kSize, kSize);
+        if (g_title->under.empty() || now != g_title->left)
+            g_title->under = now;
+        else
+            WriteRect(*canvas, x, y, kSize, kSize, g_title->under);
+    }
+    const uint16_t book = g_title->star->QuerySpriteBook(), slot = g_title->star->QueryFrameSlot();
+    if (book != 0xFFFF && slot != 0xFFFF) {
+        g_title->sprites.AssociateCanvas(canvas);
+        g_title->sprites.DrawSprite(x + kSize / 2, y + kSize / 2, book, slot, sprite_format::kDrawAtHotSpot);
+        g_title->sprites.DissociateCanvas();
+    }
     g_title->shownSlot = slot;
+    if (keepsUnder)
+        g_title->left = ReadRect(*canvas, x, y, kSize, kSize);
 }
 
 } // namespace
@@ -62,12 +92,14 @@ void StartTitleModel(MWin* parent) {
     MWin& window = title->window;
     window.SetName("TitleModel");
     window.SetRGBColours(1);
-    window.SetBackColour(0);
-    window.SetDrawStyle(MWin::kStyleFill);
+    window.SetDrawStyle(0);
+    // It puts back what lies under it itself, so its changes need no repaint of the windows below.
+    window.SetFlags(window.QueryFlags() | MWin::kOpaqueToParent);
     window.SetSize(kSize, kSize);
     g_title = std::move(title);
     if (parent) {
-        window.SetPosition(int16_t((parent->QueryWidth() - kSize) / 2), int16_t(parent->QueryHeight() / 2 - 2 * kSize));
+        window.SetPosition(int16_t((parent->QueryWidth() - kSize) / 2),
+                           int16_t((parent->QueryHeight() / 4) - kSize / 2));
         parent->AddChild(&window, 0);
     }
     window.SetPaintCallback(PaintTitleModel);

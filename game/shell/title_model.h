@@ -1,7 +1,7 @@
 #pragma once
 // Until the screens come, the root window shows the default data set's turning star: the model
-// "Star" of the "Gfx\*.mdl" libraries playing "Spin", in a small window of its own above the
-// middle of the screen.
+// "Star" of the "Gfx\*.mdl" libraries playing "Spin", in a small transparent window of its own,
+// centred a quarter of the way down the screen.
 class MWin;
 
 // Loads the models and adds the star's window to `parent`; without the model nothing is shown.
