@@ -89,6 +89,9 @@ void GameUninitialize() {
     s.eventQueueLock.reset();
     ShellRootWindow.SetMessageCallback(nullptr);
     GalaxyUninitialize();
+    // A movie still playing feeds its sound to the mixer: it closes before the sound system goes.
+    if (s.movieWindow)
+        s.movieWindow->Close();
     delete s.sound;
     s.sound = nullptr;
     delete s.openingMenu;

@@ -133,6 +133,15 @@ void OpeningMenu::Show() {
         else
             returnButton->Hide(0);
     }
+    // The shown buttons close up in their column.
+    int16_t top = kConsoleY + 30;
+    for (const ButtonRow& row : kButtons) {
+        MWin* button = controls_[row.key];
+        if (!button || button->QueryHidden())
+            continue;
+        button->SetPosition(button->QueryX(), top);
+        top = static_cast<int16_t>(top + kButtonStep);
+    }
     if (SoundSystem* sound = ShellState().sound) {
         g_savedEventMusicOff = sound->eventMusicOff_;
         sound->eventMusicOff_ = 0;

@@ -36,8 +36,8 @@ bool IsNavy(uint32_t pixel) {
     return b > r && b > g && b < 60 && r < 30;
 }
 
-// The centre of the menu's quit button, the last of its column.
-constexpr int kQuitX = 512, kQuitY = 610;
+// The centre of the menu's quit button, the last of its column (the return button is hidden).
+constexpr int kQuitX = 512, kQuitY = 558;
 
 const std::vector<std::string> kStartUp = {"***** Initializing Game *****",
                                            "Timer Frequency is",
@@ -138,7 +138,10 @@ TEST(GameStart, TheIntroEndsOnItsOwnInTheMenu) {
 }
 
 TEST(GameStart, QuitOnTheMenuEndsTheProgram) {
-    const auto run = RunOrvane("200 move 512 610\n300 click left 512 610\n3000 user 0x400 9\n", 2000);
+    const auto run =
+        RunOrvane("200 move " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n300 click left " +
+                      std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n3000 user 0x400 9\n",
+                  2000);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_TRUE(run.LoggedInOrder({"Posting WM_CLOSE message.", "WM_CLOSE message received.", "GameUninitialize end",
                                    "Main Shell terminating normally"}));
@@ -156,7 +159,7 @@ TEST(GameStart, AFrameWithNothingChangedDrawsNothing) {
     EXPECT_GT(longer.Steps(), shorter.Steps());
     EXPECT_EQ(longer.Pictures(), shorter.Pictures());
     // The pointer over a button lights it up: that is a change, and it is drawn.
-    const auto hover = RunOrvane("1500 move 512 610\n", 300);
+    const auto hover = RunOrvane("1500 move " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n", 300);
     EXPECT_GT(hover.Pictures(), longer.Pictures());
 }
 
