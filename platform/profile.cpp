@@ -94,8 +94,11 @@ bool Profile::Save() const {
     const std::vector<std::string> parts = Files::SplitName(fileName_);
     if (parts.size() > 1) {
         std::string folder;
-        for (size_t i = 0; i + 1 < parts.size(); ++i)
-            folder += (i ? "\\" : "") + parts[i];
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (i)
+                folder += '\\';
+            folder += parts[i];
+        }
         if (!files_->IsDirectory(folder))
             files_->CreateDirectories(folder);
     }
@@ -194,7 +197,10 @@ int32_t Profile::QueryInt(std::string_view section, std::string_view key, int32_
 void Profile::SetString(std::string_view section, std::string_view key, std::string_view value) {
     section = OneLine(section);
     key = OneLine(key);
-    std::string line = std::string(Trim(key)) + "=" + std::string(OneLine(value));
+    // Built piece by piece: GCC 12 warns wrongly on chains of string additions at -O3.
+    std::string line(Trim(key));
+    line += '=';
+    line += OneLine(value);
     long header = -1, end = -1;
     const long found = FindKey(section, Trim(key), &header, &end);
     if (found >= 0) {
@@ -211,7 +217,10 @@ void Profile::SetString(std::string_view section, std::string_view key, std::str
     }
     if (!lines_.empty() && !Trim(lines_.back()).empty())
         lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
+    std::string sectionLine = "[";
+    sectionLine += section;
+    sectionLine += ']';
+    lines_.push_back(std::move(sectionLine));
     lines_.push_back(std::move(line));
 }
 

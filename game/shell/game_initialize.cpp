@@ -7,6 +7,8 @@
 #include "engine/graphics/palette.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/media/sound_system.h"
+#include "engine/render/font.h"
+#include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
@@ -28,6 +30,17 @@ Palette& SetupPalette() {
     return palette;
 }
 
+struct NamedColour {
+    const char* name;
+    uint32_t red, green, blue;
+};
+constexpr NamedColour kNamedColours[] = {
+    {"YELLOW", 255, 255, 32},    {"WHITE", 255, 255, 255},      {"BLACK", 0, 0, 0},          {"GRAY", 128, 128, 128},
+    {"RED", 255, 32, 32},        {"OV_GREEN", 2, 222, 2},       {"OV_BLUE", 92, 119, 236},   {"OV_GOLD", 206, 198, 25},
+    {"OV_ORANGE", 223, 149, 25}, {"OV_CYAN", 51, 138, 165},     {"LIST_TEXT", 51, 137, 254}, {"DARK_GREEN", 29, 161, 0},
+    {"LIGHT_BLUE", 4, 145, 191}, {"LT_BLUE_SELECT", 5, 55, 67},
+};
+
 } // namespace
 
 void GameInitialize() {
@@ -45,6 +58,7 @@ void GameInitialize() {
     DebugMessageF("Timer Frequency is %x %x", static_cast<unsigned>(s.performanceFrequency >> 32),
                   static_cast<unsigned>(s.performanceFrequency & 0xFFFFFFFFu));
     s.frameRateInterval = s.performanceFrequency * 2;
+    MWinSetDataManager(&QueryFontManager());
     // The tile-map module and the map's 2D models come with the game map.
     InitGameSystems();
     DebugMessage("Initialize Tilemaps");
@@ -116,8 +130,22 @@ int RegisterSetupSprites() {
     return 0;
 }
 
-// Fonts by name come with the font manager; until then the colours have no one to hold them.
-void LoadFontsAndColors() {}
+void LoadFontsAndColors() {
+    FTDataManager& fonts = QueryFontManager();
+    if (Library* library = QueryUILibrary()) {
+        library->RegisterBlocks("Fonts\\*.fnt", SpriteManager::kBlockType);
+        library->RegisterBlocks("Fonts\\*.fnt", MakeTypeId('P', 'A', 'L', '_'));
+    }
+    fonts.SetSpriteManager(QueryUISpriteManager());
+    if (Font* font = QueryUIFont())
+        font->AssociateSpriteManager(QueryUISpriteManager());
+    for (const NamedColour& colour : kNamedColours)
+        fonts.AddColor(colour.red | (colour.green << 8) | (colour.blue << 16), colour.name, 1);
+    FTDataManagerLoadFonts(&fonts, "Fonts\\*.fnt");
+    for (const char* name : {"Arial13B", "Arial16B2"})
+        if (FTFont* font = fonts.FindFontEntry(name, 50))
+            font->SetStyleFlag(1);
+}
 
 void CreateSetupScreens() {
     GameShellState& s = ShellState();

@@ -5,9 +5,9 @@
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/mwin_button.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
-#include "game/shell/menu_button.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/ui_layer.h"
 #include "platform/open_url.h"
@@ -34,6 +34,22 @@ constexpr ButtonRow kButtons[] = {
     {OpeningMenu::kLoadGame, "LoadGame"},         {OpeningMenu::kRanking, "Ranking"},
     {OpeningMenu::kReturnToGame, "ReturnToGame"}, {OpeningMenu::kQuit, "Quit"},
 };
+
+// The buttons' faces and edges, and the gold frame that lights a button under the pointer.
+constexpr uint32_t kButtonFace = Rgb(28, 40, 64), kButtonLight = Rgb(70, 110, 150), kButtonShadow = Rgb(2, 4, 8),
+                   kButtonGlow = Rgb(206, 198, 25);
+
+// A push button that lights its frame while the pointer is over it.
+uint32_t MenuButtonCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
+    const uint32_t result = MWinButtonCallback(window, message, value, value2);
+    const uint16_t code = MessageCode(message);
+    if (code == kEventEnter || code == kEventLeave) {
+        auto* button = static_cast<MWinButton*>(static_cast<MWin*>(window));
+        button->SetHighlightColour(kButtonGlow, code == kEventEnter ? 1 : 0);
+        button->Invalidate();
+    }
+    return result;
+}
 
 // The console frame: a navy panel with a gold inner line, drawn under the buttons.
 void PaintConsole(MWin* window) {
@@ -115,8 +131,11 @@ OpeningMenu::~OpeningMenu() {
 }
 
 void OpeningMenu::AddButton(uint16_t key, const char* stringKey, int16_t x, int16_t y) {
-    auto* button =
-        new MenuButton(this, static_cast<uint16_t>(kFirstControlId + 3 + key), QueryUIString("MainMenu", stringKey));
+    auto* button = new MWinButton(this, sprites_, static_cast<uint16_t>(kFirstControlId + 3 + key));
+    button->SetRGBColours(1);
+    button->SetBevelColours(kButtonLight, kButtonShadow, kButtonFace);
+    button->SetText(QueryUIString("MainMenu", stringKey));
+    button->SetMessageCallback(MenuButtonCallback);
     button->SetPosition(x, y);
     button->SetSize(kButtonWidth, kButtonHeight);
     controls_[key] = button;
@@ -137,11 +156,14 @@ void OpeningMenu::Show() {
     int16_t top = kConsoleY + 30;
     for (const ButtonRow& row : kButtons) {
         MWin* button = controls_[row.key];
-        if (!button || button->QueryHidden())
+        // Its own flag: the menu itself is still hidden here.
+        if (!button || (button->QueryFlags() & kHidden))
             continue;
         button->SetPosition(button->QueryX(), top);
         top = static_cast<int16_t>(top + kButtonStep);
     }
+    if (MWin* console = controls_[kConsole])
+        console->SetSize(kConsoleWidth, static_cast<int16_t>(top - kButtonStep + kButtonHeight + 30 - kConsoleY));
     if (SoundSystem* sound = ShellState().sound) {
         g_savedEventMusicOff = sound->eventMusicOff_;
         sound->eventMusicOff_ = 0;

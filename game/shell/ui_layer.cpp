@@ -10,6 +10,8 @@
 #include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/palette_manager.h"
+#include "engine/render/font.h"
+#include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/key_map.h"
@@ -21,6 +23,7 @@ std::unique_ptr<Library> g_library;
 std::unique_ptr<PaletteManager> g_palettes;
 std::unique_ptr<SpriteManager> g_sprites;
 std::unique_ptr<BookStringTable> g_strings;
+std::unique_ptr<Font> g_font;
 std::unique_ptr<KeyMapList> g_keyMaps;
 
 constexpr uint32_t Group(char a, char b, char c, char d) {
@@ -54,6 +57,7 @@ void CreateUILayer() {
     g_palettes = std::make_unique<PaletteManager>(g_library.get());
     g_sprites = std::make_unique<SpriteManager>(g_library.get(), g_palettes.get());
     g_strings = std::make_unique<BookStringTable>(g_library.get());
+    g_font = std::make_unique<Font>(g_sprites.get());
     g_keyMaps = std::make_unique<KeyMapList>();
     g_strings->LoadTextFiles("Data\\English.str");
     KeyMapCreate(g_keyMaps.get(), "Ship01", nullptr, nullptr, kShipKeys, Group('S', 'H', 'I', 'P'));
@@ -62,6 +66,11 @@ void CreateUILayer() {
 }
 
 void DestroyUILayer() {
+    // The fonts' books belong to the layer's sprite manager: they go before it.
+    FTDataManagerUnloadFonts(&QueryFontManager());
+    QueryFontManager().Clear();
+    QueryFontManager().SetSpriteManager(nullptr);
+    g_font.reset();
     g_strings.reset();
     g_keyMaps.reset();
     if (g_sprites)
@@ -89,6 +98,15 @@ BookStringTable* QueryStringTable() {
 
 KeyMapList* QueryKeyMapList() {
     return g_keyMaps.get();
+}
+
+FTDataManager& QueryFontManager() {
+    static FTDataManager fonts;
+    return fonts;
+}
+
+Font* QueryUIFont() {
+    return g_font.get();
 }
 
 MemManager& QueryUIGamePool() {

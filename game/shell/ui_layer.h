@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class BookStringTable;
+class FTDataManager;
+class Font;
 class KeyMapList;
 class Library;
 class MemManager;
@@ -21,6 +23,9 @@ SpriteManager* QueryUISpriteManager();
 BookStringTable* QueryStringTable();
 KeyMapList* QueryKeyMapList();
 MemManager& QueryUIGamePool();
+// Fonts and colours by name, and the layer's plain-text font.
+FTDataManager& QueryFontManager();
+Font* QueryUIFont();
 
 // A string of the table, or its "not found" text.
 const char* QueryUIString(const char* book, const char* key);
