@@ -21,22 +21,15 @@ namespace {
 
 std::chrono::steady_clock::time_point g_start;
 double g_milliseconds = 0;
-uint32_t g_drawsAtShow = 0;
-bool g_menuSeen = false;
 
 void MeasuringIdle() {
+    const uint32_t drawsBefore = QueryGameDrawCount();
     GameIdle();
     const OpeningMenu* menu = ShellState().openingMenu;
-    if (!menu || menu->QueryHidden())
+    if (g_milliseconds != 0 || !menu || menu->QueryHidden() || QueryGameDrawCount() == drawsBefore)
         return;
-    if (!g_menuSeen) {
-        g_menuSeen = true;
-        g_drawsAtShow = QueryGameDrawCount();
-    }
-    if (QueryGameDrawCount() > g_drawsAtShow && g_milliseconds == 0) {
-        g_milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
-        RequestShellQuit();
-    }
+    g_milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
+    RequestShellQuit();
 }
 
 // A copy of the built game folder without its movies, with threaded loading switched on.
@@ -66,7 +59,6 @@ void StartUpToTheOpeningMenu(benchmark::State& state) {
         hooks.idle = MeasuringIdle;
         SetShellGameHooks(hooks);
         g_milliseconds = 0;
-        g_menuSeen = false;
         g_start = std::chrono::steady_clock::now();
         WinMain("", 1);
         state.SetIterationTime(g_milliseconds / 1000.0);
