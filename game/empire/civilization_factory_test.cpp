@@ -75,4 +75,20 @@ TEST(CreateCivilization, IndexesOutsideTheTablesAreRefused) {
     EXPECT_EQ(galaxy->QueryCivilizationSlot(0), nullptr);
 }
 
+TEST(AddToTally, BattleTalliesByCode) {
+    TestGalaxy galaxy;
+    classCivilization* civilization = galaxy->CreatePlainCivilization("Civ", 4, nullptr);
+    for (int32_t code : {10, 11, 20, 21, 23, 22, 0, 99})
+        galaxy->AddToTally(4, code, 3);
+    galaxy->AddToTally(4, 20, 2);
+    galaxy->AddToTally(9, 20, 50); // no such civilization
+    const CivRecordsBlock& records = civilization->QueryRecords();
+    EXPECT_EQ(records.techsResearched, 3);
+    EXPECT_EQ(records.techsAcquired, 3);
+    EXPECT_EQ(records.alienShipsDestroyed, 5);
+    EXPECT_EQ(records.ownShipsLost, 3);
+    EXPECT_EQ(records.soldiersKilled, 3);
+    EXPECT_EQ(records.mostPowerfulShipValue, 0);
+}
+
 } // namespace

@@ -106,6 +106,10 @@ public:
     classCivilization* CreatePlainCivilization(const char* name, int32_t index, const char* description);
     int32_t QueryCivilizationCount() const { return civilizationCount_; }
     static void SetComputerPlayerFactory(ComputerPlayerFactory factory);
+    // Adds to a battle tally of civilization c's records: codes 10 and 11 technologies researched
+    // and acquired, 20 alien ships destroyed, 21 own ships lost, 23 soldiers killed; other codes
+    // and unknown civilizations are ignored.
+    void AddToTally(int32_t civilization, int32_t code, int32_t amount);
     // The five default colours of an index (and the sixth for 0..5) into a civilization.
     static void ApplyDefaultColours(classCivilization* civilization, int32_t index);
 

@@ -1,0 +1,29 @@
+// The battle tallies that ships, invasions and research add to a civilization's records.
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+
+void classGalaxy::AddToTally(int32_t civilization, int32_t code, int32_t amount) {
+    classCivilization* target = FindCivilization(civilization);
+    if (!target)
+        return;
+    CivRecordsBlock& records = target->QueryRecords();
+    switch (code) {
+    case 10:
+        records.techsResearched = static_cast<int16_t>(records.techsResearched + amount);
+        break;
+    case 11:
+        records.techsAcquired = static_cast<int16_t>(records.techsAcquired + amount);
+        break;
+    case 20:
+        records.alienShipsDestroyed += amount;
+        break;
+    case 21:
+        records.ownShipsLost += amount;
+        break;
+    case 23:
+        records.soldiersKilled += amount;
+        break;
+    default:
+        break;
+    }
+}
