@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/media/sound_system.h"
+#include "engine/windows/bink_window.h"
+#include "engine/windows/key_map.h"
+#include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
+#include "tests/support/scoped_log.h"
+
+namespace {
+
+constexpr uint32_t kKeypadPlus = 107;
+
+// The root window's callback with a sound system, the UI layer's key maps and a movie window.
+class GameInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CreateUILayer();
+        sound_ = std::make_unique<SoundSystem>();
+        movie_ = std::make_unique<BinkWindow>(nullptr, 0, 0, 64, 48);
+        movie_->Hide(0);
+        ShellState().sound = sound_.get();
+        ShellState().movieWindow = movie_.get();
+    }
+    void TearDown() override {
+        ResetGameShellState();
+        movie_.reset();
+        sound_.reset();
+        DestroyUILayer();
+        GameMusicVolume() = -1000;
+    }
+    static uint32_t Send(uint16_t code, uint32_t value) {
+        return GameInputCallback(nullptr, MakeMessage(code, 0), value, 0);
+    }
+
+    testing_support::ScopedLog log_;
+    std::unique_ptr<SoundSystem> sound_;
+    std::unique_ptr<BinkWindow> movie_;
+};
+
+TEST_F(GameInputTest, WhileAMovieShowsClicksAndKeysAreSwallowedAndWorkerMessagesStillAct) {
+    movie_->Show();
+    ShellState().screensCreated = true;
+    EXPECT_EQ(Send(kEventLeftClick, 0), 1u);
+    EXPECT_EQ(Send(kEventKeyPress, 'x'), 1u);
+    EXPECT_EQ(Send(kEventKeyDown, kKeypadPlus), 1u);
+    // The volume key was the movie's, not the game's.
+    EXPECT_EQ(GameMusicVolume(), -1000);
+    EXPECT_EQ(Send(0x0401, 0), 0u);
+    EXPECT_TRUE(ShellState().betweenTurnsPending);
+}
+
+TEST_F(GameInputTest, TheKeypadChangesTheVolumeOnlyOnceTheScreensExist) {
+    EXPECT_EQ(Send(kEventKeyDown, kKeypadPlus), 1u);
+    EXPECT_EQ(GameMusicVolume(), -1000);
+    ShellState().screensCreated = true;
+    EXPECT_EQ(Send(kEventKeyDown, kKeypadPlus), 1u);
+    EXPECT_EQ(Send(kEventKeyDown, kKeypadPlus), 1u);
+    EXPECT_EQ(Send(kEventKeyDown, 109), 1u);
+    EXPECT_EQ(GameMusicVolume(), -950);
+}
+
+TEST_F(GameInputTest, KeysDownAndUpGoToTheActiveKeyMaps) {
+    ShellState().screensCreated = true;
+    // No map is active until a screen switches one on.
+    EXPECT_EQ(Send(kEventKeyDown, 'D'), 0u);
+    ASSERT_EQ(KeyMapActivate(QueryKeyMapList(), "GameScr", 0), 0);
+    EXPECT_EQ(Send(kEventKeyDown, 'D'), 1u);
+    EXPECT_EQ(KeyMapQueryMask(QueryKeyMapList(), "GameScr"), 0x400u);
+    EXPECT_EQ(Send(kEventKeyUp, 'D'), 1u);
+    EXPECT_EQ(KeyMapQueryMask(QueryKeyMapList(), "GameScr"), 0u);
+    EXPECT_EQ(Send(kEventKeyDown, 'Z'), 0u);
+}
+
+TEST_F(GameInputTest, HotkeysMatchInEitherCaseAndOnlyTheQuickSaveReportsOne) {
+    const int32_t level = sound_->QueryMusicLevel();
+    EXPECT_EQ(GameHotkeys('+'), 0);
+    EXPECT_GT(sound_->QueryMusicLevel(), level);
+    EXPECT_EQ(GameHotkeys('-'), 0);
+    EXPECT_EQ(sound_->QueryMusicLevel(), level);
+    EXPECT_EQ(GameHotkeys(kKeyCtrlOffset + 0x11), 1);
+    EXPECT_EQ(GameHotkeys('q'), 0);
+}
+
+} // namespace
