@@ -9,8 +9,11 @@
 #include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/canvas.h"
+#include "engine/graphics/palette.h"
+#include "engine/graphics/palette_manager.h"
 #include "engine/render/font.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/render/light.h"
 #include "engine/sprites/pixel_format16.h"
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
@@ -338,6 +341,67 @@ TEST_F(GfxManagerTest, TheLastSelectedRequestGetsTheHighlightPassInItsColour) {
         EXPECT_EQ(At(30, 10), c.secondInner);
         EXPECT_NE(At(7, 7), kWhite); // the ring is drawn either way
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GfxManagerTest, ShadedSpritesTakeTheLevelOfTheLightsAtTheirPosition) {
+    PaletteManager palettes;
+    uint16_t set = 0;
+    ASSERT_EQ(palettes.CreatePaletteSet("Lights", 256, &set), 0);
+    std::vector<uint16_t> raw(256);
+    for (int i = 0; i < 256; ++i)
+        raw[i] = uint16_t(((i & 31) << 11) | (((i >> 2) & 31) << 6) | ((31 - (i & 31)) << 1));
+    Palette palette;
+    palette.SetValuesFromRaw16(raw.data(), 0, 256);
+    palettes.BuildShadeTables(&palette, set);
+    const uint16_t* shade = palettes.QueryShadeTable(set);
+    ASSERT_NE(shade, nullptr);
+    sprites_.SetPaletteManager(&palettes);
+
+    sprite_builder::BookSource source;
+    source.format = kType8N;
+    source.flags = kBookAlphaRuns;
+    sprite_builder::Picture dot(1, 1);
+    dot.At(0, 0) = {sprite_builder::Cell::kOpaque, 9, 0, 0};
+    source.sprites.push_back(sprite_builder::EncodeSprite(dot, kType8N, source.flags));
+    const std::vector<uint8_t> block = sprite_builder::BuildBlock(source);
+    uint16_t book = 0;
+    ASSERT_EQ(sprites_.LoadBook("Dots", block.data(), uint32_t(block.size()), &book), 0);
+    sprites_.SetBookPaletteSet(book, set);
+
+    InitLightTable();
+    Light light;
+    light.x = 100;
+    light.y = 100;
+    const uint16_t books[4] = {book, GfxManager::kNone, GfxManager::kNone, GfxManager::kNone};
+    const uint16_t slots[4] = {0, GfxManager::kNone, GfxManager::kNone, GfxManager::kNone};
+    struct Case {
+        int32_t x; // map position; the map's left edge is at 90
+        uint32_t spriteFlags;
+        const Light* lights;
+        int32_t ambient, level;
+    } cases[] = {
+        {100, GfxManager::kSpriteShaded, &light, 0, 14},
+        {103, GfxManager::kSpriteShaded, &light, 0, 13},
+        {100, GfxManager::kSpriteShaded, nullptr, 0, 0}, // the tile map's own way: no lights, ambient 0
+        {100, GfxManager::kSpriteShaded, nullptr, 20, 14},
+        {140, GfxManager::kSpriteShaded, &light, 5, 5},
+        {140, GfxManager::kSpriteShaded | GfxManager::kSpriteFullLight, nullptr, 0, 15},
+        {100, GfxManager::kSpriteLit, nullptr, 0, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        canvas_.FillValue(kWhite);
+        gfx_.Clear();
+        const uint32_t sprite[4] = {c.spriteFlags, 0, 0, 0};
+        ASSERT_EQ(gfx_.AddDrawRequest(1, c.x, 100, books, slots, 0, nullptr, 0, 0, 0, nullptr, nullptr, sprite), 0);
+        gfx_.Render(&canvas_, 90, 90, c.lights, c.ambient);
+        EXPECT_EQ(At(c.x - 90, 10), shade[9 * 16 + c.level]);
+    }
+    sprites_.SetPaletteManager(nullptr); // the book lets go of its set before the palette manager goes
 }
 
 } // namespace
