@@ -24,7 +24,7 @@ void MWinButtonPaint(MWin* window) {
     static_cast<MWinButton*>(window)->Paint();
 }
 
-MWinButton::MWinButton(MWin* parent, SpriteManager* sprites, uint16_t id) : MWin(parent) {
+MWinButton::MWinButton(MWin* parent, SpriteManager* sprites, uint16_t id) : MWin(parent), font_(sprites) {
     if (!sprites)
         ENGINE_ASSERT();
     buttonSprites_ = sprites;
@@ -131,7 +131,14 @@ void MWinButton::SetText(const char* text) {
     SafeStrNCpy(label_, text ? text : "", sizeof(label_));
 }
 
-void MWinButton::SetFont(const _FontDef*) {}
+// The label's y offset undoes the font's own vertical offset.
+void MWinButton::SetFont(const _FontDef* font) {
+    if (!font)
+        return;
+    fontDef_ = *font;
+    font_.ActivateFont(&fontDef_, 1);
+    labelY_ = static_cast<int16_t>(-fontDef_.offsetY);
+}
 
 void MWinButton::SetDown(int on) {
     SetState(kDown, on != 0);
@@ -326,7 +333,29 @@ void MWinButton::DrawForeground(int16_t sx, int16_t sy, int32_t px, int32_t py) 
                                0);
 }
 
-void MWinButton::DrawLabel(int16_t, int16_t) {}
+void MWinButton::DrawLabel(int16_t sx, int16_t sy) {
+    Canvas* canvas = QueryCanvas();
+    if (!canvas || !font_.IsActive() || !label_[0])
+        return;
+    const uint32_t flags = QueryFlags();
+    const bool pushedIn = (flags & kPushedIn) != 0;
+    const uint32_t colour = (((flags & kHot) && !pushedIn) || (flags & kSelected)) ? labelHot_ : labelNormal_;
+    const int32_t tw = font_.QueryStringWidth(label_, kLabelSize);
+    const int32_t th = font_.QueryCharHeight(0x7F);
+    int32_t x = sx + (QueryWidth() - tw - 1) / 2 + labelX_;
+    int32_t y = sy + (QueryHeight() - th - 1) / 2 + labelY_;
+    if (pushedIn) {
+        ++x;
+        ++y;
+    }
+    font_.AssociateCanvas(canvas);
+    if (flags & kLabelShadow) {
+        font_.PutShadowString(x, y, label_, colour, labelShadow_, canvas, 50);
+    } else {
+        SetDrawColour(colour);
+        font_.PutString(x, y, label_, 50);
+    }
+}
 
 void MWinButton::Paint() {
     int16_t sx = 0, sy = 0;

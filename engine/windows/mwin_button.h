@@ -6,6 +6,7 @@
 // within reach still activates it and moving far away ends the press.
 #include <cstdint>
 
+#include "engine/render/font.h"
 #include "engine/windows/mwin.h"
 
 class MWinButton : public MWin {
@@ -48,6 +49,7 @@ public:
     void Press();
     uint16_t QueryDrawMode() const { return drawMode_; }
     uint16_t QueryBevelWidth() const { return bevelWidth_; }
+    Font* QueryFont() { return &font_; }
 
     // Message handling and painting (reached through the window's callbacks).
     uint32_t HandleMessage(uint32_t message, MWinValue p1, uint32_t p2);
@@ -69,6 +71,8 @@ private:
     uint16_t fgUp_ = kNoSprite, fgDown_ = kNoSprite, fgHlUp_ = kNoSprite, fgHlDown_ = kNoSprite;
     uint16_t drawMode_ = kModeNone;
     char label_[kLabelSize] = {};
+    _FontDef fontDef_;
+    Font font_;
     SpriteManager* buttonSprites_ = nullptr;
     uint16_t bevelWidth_ = 2;
     MWin* savedModal_ = nullptr;

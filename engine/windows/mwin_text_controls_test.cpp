@@ -80,6 +80,32 @@ TEST_F(TextControls, AClickOnALabelReportsAndOnlyAFocusableOneTakesTheFocus) {
     EXPECT_EQ(MWinQueryFocusWindow(), &label);
 }
 
+TEST_F(TextControls, ButtonLabelsAreCentredLitWhenHotAndPushedInWhenPressed) {
+    MWinButton button(&owner_, &sprites_, 4);
+    button.SetPosition(0, 0);
+    button.SetSize(20, 9);
+    button.SetRGBColours(1);
+    button.SetTextColours(0xFFFFFF, 0x19C6CE, 0);
+    button.SetHoverHighlight(1);
+    button.SetFontByName("Tiny10");
+    button.SetText("ab");
+    // (20 - 6 - 1) / 2 = 6 across, (9 - 4 - 1) / 2 = 2 down.
+    const struct {
+        uint32_t state;
+        int x, y;
+        char colour;
+    } cases[] = {{0, 6, 2, '#'}, {MWinButton::kHot, 6, 2, 'g'}, {MWinButton::kPressed | MWinButton::kHot, 7, 3, '#'}};
+    for (const auto& c : cases) {
+        button.SetFlags((button.QueryFlags() & ~(MWinButton::kHot | MWinButton::kPressed)) | c.state);
+        canvas_.Clear(0);
+        button.Paint();
+        const Rows picture = Picture(0, 0, 20, 9);
+        EXPECT_EQ(picture[c.y].substr(c.x, 6), std::string(2, c.colour) + "." + std::string(2, c.colour) + ".")
+            << c.state;
+        EXPECT_EQ(picture[c.y - 1].substr(c.x, 5), ".....") << c.state;
+    }
+}
+
 class EntryTest : public TextControls {
 protected:
     EntryTest() {

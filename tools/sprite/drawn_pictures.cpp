@@ -5,6 +5,8 @@
 
 #include "tools/sprite/drawn_star.h"
 
+#include "tools/sprite/control_pictures.h"
+
 namespace sprite_tool {
 
 namespace {
@@ -54,6 +56,8 @@ const std::vector<std::string>& DrawnPictureNames() {
             list.push_back(d.name);
         for (int frame = 0; frame < kStarFrames; ++frame)
             list.push_back("star" + std::to_string(frame));
+        for (const std::string& name : ControlPictureNames())
+            list.push_back(name);
         return list;
     }();
     return names;
@@ -83,7 +87,7 @@ bool DrawPicture(const std::string& name, Picture* picture) {
             }
         return true;
     }
-    return false;
+    return DrawControlPicture(name, picture);
 }
 
 } // namespace sprite_tool
