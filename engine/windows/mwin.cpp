@@ -50,6 +50,10 @@ MWinControlColours MWinQueryControlDefaults() {
     return {s.textColour, s.shadowColour, s.faceColour, s.lightColour, s.hotColour};
 }
 
+uint32_t MWinQueryDefaultFlags() {
+    return State().defaultFlags;
+}
+
 void MWinSetRGBDefault(int on) {
     State().rgbDefault = on != 0;
 }

@@ -237,6 +237,7 @@ struct MWinControlColours {
     uint32_t text, shadow, face, light, hot;
 };
 MWinControlColours MWinQueryControlDefaults();
+uint32_t MWinQueryDefaultFlags();
 MWin* MWinQueryModalWindow();
 MWin* MWinQueryFocusWindow();
 void MWinReleaseFocus();

@@ -450,10 +450,14 @@ void StartControlGallery(MWin* root, int32_t clickSound) {
     g.sprites.AssociateCanvas(QueryMainCanvas());
     g_gallery = std::move(gallery);
     MWinSetDataManager(&g.fonts);
+    // The gallery's own control colours, for its windows only: the game's are put back.
+    const MWinControlColours colours = MWinQueryControlDefaults();
+    const uint32_t flags = MWinQueryDefaultFlags();
     MWinSetControlDefaults(kGold, kShadow, kFace, kLight, kOrange, 0);
     MWinSetRGBDefault(1);
     Build(g);
     MWinSetRGBDefault(0);
+    MWinSetControlDefaults(colours.text, colours.shadow, colours.face, colours.light, colours.hot, flags);
     g.rootCallback = root->QueryMessageCallback();
     root->SetMessageCallback(GalleryRootCallback);
     DebugMessage("Gallery: shown");
