@@ -449,6 +449,8 @@ void StartControlGallery(MWin* root, int32_t clickSound) {
     }
     g.sprites.AssociateCanvas(QueryMainCanvas());
     g_gallery = std::move(gallery);
+    // The gallery names its fonts in its own font manager while it builds; the game's comes back.
+    FTDataManager* gameFonts = MWinQueryDataManager();
     MWinSetDataManager(&g.fonts);
     // The gallery's own control colours, for its windows only: the game's are put back.
     const MWinControlColours colours = MWinQueryControlDefaults();
@@ -458,6 +460,7 @@ void StartControlGallery(MWin* root, int32_t clickSound) {
     Build(g);
     MWinSetRGBDefault(0);
     MWinSetControlDefaults(colours.text, colours.shadow, colours.face, colours.light, colours.hot, flags);
+    MWinSetDataManager(gameFonts);
     g.rootCallback = root->QueryMessageCallback();
     root->SetMessageCallback(GalleryRootCallback);
     DebugMessage("Gallery: shown");
@@ -474,8 +477,6 @@ void StopControlGallery() {
         g.screen->DeleteAllChildren();
         delete g.screen;
     }
-    if (MWinQueryDataManager() == &g.fonts)
-        MWinSetDataManager(nullptr);
     FTDataManagerUnloadFonts(&g.fonts);
     g.sprites.ReleaseAllBooks();
     g_gallery.reset();
