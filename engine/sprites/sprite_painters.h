@@ -23,7 +23,8 @@ inline void Put16(uint8_t* row, int32_t col, uint16_t v) {
 }
 // Copies a run's bytes (at most 128 of them, a run's limit) with a few fixed-size moves that may
 // overlap, instead of a call or a string move whose start-up costs more than the run.
-inline void CopyRun(uint8_t* dst, const uint8_t* src, uint32_t bytes) {
+// Inlined into each painter: a call per run costs as much as a short run's copy.
+[[gnu::always_inline]] inline void CopyRun(uint8_t* dst, const uint8_t* src, uint32_t bytes) {
     const auto move = [&](uint32_t at, auto block) {
         std::memcpy(&block, src + at, sizeof(block));
         std::memcpy(dst + at, &block, sizeof(block));
@@ -141,12 +142,19 @@ struct IndexTo16 {
         if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
             uint8_t* p = row + 2 * col;
             if (pairs) {
-                // A word of two indices at a time, four pixels per store.
-                for (; i + 4 <= n; i += 4, p += 8) {
-                    uint32_t w;
-                    std::memcpy(&w, data + i, 4);
-                    const uint64_t v = uint64_t(pairs[w & 0xFFFF]) | uint64_t(pairs[w >> 16]) << 32;
-                    std::memcpy(p, &v, 8);
+                // Two indices at a time through the pair table: a word of eight indices a round.
+                for (; i + 8 <= n; i += 8, p += 16) {
+                    uint64_t w;
+                    std::memcpy(&w, data + i, 8);
+                    std::memcpy(p, &pairs[w & 0xFFFF], 4);
+                    std::memcpy(p + 4, &pairs[(w >> 16) & 0xFFFF], 4);
+                    std::memcpy(p + 8, &pairs[(w >> 32) & 0xFFFF], 4);
+                    std::memcpy(p + 12, &pairs[w >> 48], 4);
+                }
+                for (; i + 2 <= n; i += 2, p += 4) {
+                    uint16_t w;
+                    std::memcpy(&w, data + i, 2);
+                    std::memcpy(p, &pairs[w], 4);
                 }
             }
             // Four looked-up pixels per store.
