@@ -8,6 +8,7 @@
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette_manager.h"
+#include "engine/render/model2d_manager.h"
 #include "engine/render/tile_brush.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tm_book_list.h"
@@ -40,11 +41,14 @@ void TileMapStartup() {
     m.paletteManager = new PaletteManager(m.library);
     m.spriteManager = new SpriteManager(m.library, m.paletteManager);
     m.tileManager = new TileManager(m.library, m.paletteManager);
-    // The model manager belongs to the two-dimensional models and is installed by them.
+    m.modelManager = new Model2DManager(m.spriteManager);
 }
 
 void TileMapShutdown() {
     TileMapModule& m = TileMapShared();
+    // The model manager goes first: it works through the sprite manager.
+    delete m.modelManager;
+    m.modelManager = nullptr;
     delete m.tileManager;
     m.tileManager = nullptr;
     delete m.spriteManager;
@@ -53,7 +57,6 @@ void TileMapShutdown() {
     m.paletteManager = nullptr;
     delete m.library;
     m.library = nullptr;
-    m.modelManager = nullptr;
 }
 
 TileMap::TileMap() {

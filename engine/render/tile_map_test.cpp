@@ -32,6 +32,15 @@ protected:
     Module module_{{{0, "land_grass_B2x2"}, {4, "land_sand_4x2"}}};
 };
 
+TEST(TileMapModuleTest, StartupMakesTheSharedObjectsAndShutdownDeletesThem) {
+    TileMapStartup();
+    const TileMapModule& m = TileMapShared();
+    EXPECT_TRUE(m.library && m.paletteManager && m.spriteManager && m.tileManager && m.modelManager);
+    EXPECT_EQ(m.tileManager->QueryBlockType(), TileManager::kBlockType);
+    TileMapShutdown();
+    EXPECT_FALSE(m.library || m.paletteManager || m.spriteManager || m.tileManager || m.modelManager);
+}
+
 TEST_F(TileMapTest, FillResizeAndBounds) {
     TestMap map;
     map.SetDefaultCodes(0xD, 0x5);
