@@ -8,25 +8,12 @@
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette_manager.h"
+#include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_manager.h"
 #include "engine/render/tile_brush.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tm_book_list.h"
 #include "engine/sprites/sprite_manager.h"
-
-namespace {
-
-const TileMapDisplayListOps* g_displayOps = nullptr;
-
-} // namespace
-
-void SetTileMapDisplayListOps(const TileMapDisplayListOps* ops) {
-    g_displayOps = ops;
-}
-
-const TileMapDisplayListOps* QueryTileMapDisplayListOps() {
-    return g_displayOps;
-}
 
 TileMapModule& TileMapShared() {
     static TileMapModule module;
@@ -59,14 +46,10 @@ void TileMapShutdown() {
     m.library = nullptr;
 }
 
-TileMap::TileMap() {
-    if (g_displayOps && g_displayOps->create)
-        displayList_ = g_displayOps->create(&Pool(), TileMapShared().spriteManager);
-}
+TileMap::TileMap() : displayList_(new GfxManager(&Pool(), TileMapShared().spriteManager)) {}
 
 TileMap::~TileMap() {
-    if (displayList_ && g_displayOps && g_displayOps->destroy)
-        g_displayOps->destroy(displayList_);
+    delete displayList_;
     displayList_ = nullptr;
     FreeBrushes();
     if (bookList_)

@@ -28,17 +28,6 @@ class TileManager;
 class TMBookList;
 class TMOutlineList;
 
-// The map's display list belongs to the graphics manager; these operations, installed by it,
-// make, clear, render and delete one. Without them a map draws no display list.
-struct TileMapDisplayListOps {
-    GfxManager* (*create)(MemManager* pool, SpriteManager* sprites);
-    void (*destroy)(GfxManager* list);
-    void (*clear)(GfxManager* list);
-    // Renders onto the canvas with (left, top) as the map pixel of the canvas origin.
-    void (*render)(GfxManager* list, Canvas* canvas, int32_t left, int32_t top);
-};
-void SetTileMapDisplayListOps(const TileMapDisplayListOps* ops);
-
 class TileMap : public TileGrid {
 public:
     static constexpr uint32_t kHidden = 0x80000000;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/graphics/canvas.h"
+#include "engine/graphics/palette_manager.h"
+#include "engine/render/gfx_manager.h"
 #include "engine/render/tile_brush.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tile_map.h"
 #include "engine/render/tm_outline_list.h"
 #include "engine/sprites/sprite_manager.h"
-
-const TileMapDisplayListOps* QueryTileMapDisplayListOps();
 
 namespace {
 
@@ -234,11 +234,10 @@ void TileMap::Draw(TMOutlineList* outlines) {
     int32_t spriteColumn, spriteRow, spriteColumns, spriteRows;
     SpritePass(outlines, true, &spriteColumn, &spriteRow, &spriteColumns, &spriteRows);
 
-    const TileMapDisplayListOps* ops = QueryTileMapDisplayListOps();
-    if (displayList_ && ops && ops->clear)
-        ops->clear(displayList_);
+    displayList_->Clear();
+    if (!displayList_->QuerySpriteManager())
+        displayList_->SetSpriteManager(m.spriteManager); // a map made before the start-up
     AddObjectsToDisplayList(spriteColumn, spriteRow, spriteColumns, spriteRows);
-    if (displayList_ && ops && ops->render)
-        ops->render(displayList_, canvas_, left, top);
+    displayList_->Render(canvas_, left, top, nullptr, PaletteManager::kFullLevel);
     AfterDraw(canvas_);
 }

@@ -72,6 +72,7 @@ protected:
         buoy->firstSlot = 0;
         map_.AddBrush(buoy);
         map_.SelectBrush("buoy");
+        buoyBook_ = book;
         buoy->Paint(&map_, 2, 2, 0);
         TMOutlineList::AddOutline(&outlines_, 1, 0, 0x38000000, 5u << 27, 0x00FFFF);
     }
@@ -92,6 +93,7 @@ protected:
     Module module_;
     TestMap map_;
     TMOutlineList* outlines_ = nullptr;
+    uint16_t buoyBook_ = 0;
 };
 
 TEST_F(TileMapDrawTest, GoldenFrameAt16Bits) {
@@ -139,6 +141,20 @@ TEST_F(TileMapDrawTest, WithTheTileLayerOffOnlyOutlinesAreDrawn) {
     EXPECT_EQ(pixel, RGBToPixel16(0x00FFFF));
     std::memcpy(&pixel, canvas.QueryLinePtr(10) + 2 * 55, 2);
     EXPECT_EQ(pixel, RGBToPixel16(0x101010));
+}
+
+TEST_F(TileMapDrawTest, TheMapsObjectsDrawThroughItsDisplayListAtTheirMapPixel) {
+    map_.objectBook = buoyBook_;
+    map_.objectX = 70;
+    map_.objectY = 40;
+    Canvas canvas(80, 60, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    Draw(&canvas);
+    // The view's corner is map pixel (10, 6): the sprite's blue middle lands at (65, 39).
+    uint16_t pixel;
+    std::memcpy(&pixel, canvas.QueryLinePtr(34 + 5) + 2 * (60 + 5), 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0x2080FF));
+    std::memcpy(&pixel, canvas.QueryLinePtr(34) + 2 * 60, 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0xFFFFFF));
 }
 
 TEST_F(TileMapDrawTest, BadCodesDrawNothing) {

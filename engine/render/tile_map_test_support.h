@@ -8,6 +8,7 @@
 #include "engine/core/library.h"
 #include "engine/graphics/palette.h"
 #include "engine/graphics/palette_manager.h"
+#include "engine/render/gfx_manager.h"
 #include "engine/render/tile_brush.h"
 #include "engine/render/tile_bytes.h"
 #include "engine/render/tile_manager.h"
@@ -26,11 +27,20 @@ public:
         objectRange[1] = firstRow;
         objectRange[2] = columns;
         objectRange[3] = rows;
+        if (objectBook != 0xFFFF) {
+            const uint16_t books[4] = {objectBook, 0xFFFF, 0xFFFF, 0xFFFF};
+            const uint16_t slots[4] = {0, 0, 0, 0};
+            QueryGfxManager()->AddDrawRequest(1, objectX, objectY, books, slots, 1, nullptr, 0, 0, 0, nullptr, nullptr,
+                                              nullptr);
+        }
     }
     void UpdateVisibleObjects() override {}
     void AddBrush(TileBrush* brush) { brush->AddToList(&brushes_); }
 
     int32_t objectRange[4] = {-1, -1, -1, -1};
+    // One object put into the display list while the map draws: a sprite at a map pixel.
+    uint16_t objectBook = 0xFFFF;
+    int32_t objectX = 0, objectY = 0;
 };
 
 inline void Put16(std::vector<uint8_t>* b, uint16_t v) {
