@@ -20,6 +20,10 @@ ERRORSTATUS TileGrid::AllocateSquares(int32_t w, int32_t h) {
     rowStride_ = 0;
     if (w < 0 || h < 0)
         return ERRORSTATUS_FAILED;
+    // A grid without columns or without rows has no squares at all: 0 × 0, so that no pass
+    // walks millions of empty rows.
+    if (w == 0 || h == 0)
+        w = h = 0;
     const uint64_t cells = uint64_t(w) * uint64_t(h) * cellsPerSquare_;
     if (cells * sizeof(uint32_t) > 0x7FFFFFFFu)
         return ERRORSTATUS_FAILED;

@@ -74,6 +74,9 @@ TEST_F(TileMapTest, FillResizeAndBounds) {
     EXPECT_EQ(cells.QueryBaseWidth(), 4);
     cells.SetCell(0, 0, 1, 0xF0, 0x0A);
     EXPECT_EQ(cells.QueryCell(0, 0, 1), (100u & ~0xF0u) | 0x0A);
+    // No columns means no squares: the map is 0 × 0, not 0 × a billion rows to walk.
+    ASSERT_EQ(cells.NewMap(0, 1000000000), ERRORSTATUS_OK);
+    EXPECT_EQ(cells.QueryHeight(), 0);
 }
 
 TEST_F(TileMapTest, ViewCentreClampsToTheMap) {
