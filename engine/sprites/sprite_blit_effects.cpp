@@ -230,18 +230,33 @@ Result Shadow8N(const uint8_t* sprite, const BookView& book, int32_t x, int32_t 
     const SpriteHeader header = QuerySpriteHeader(sprite);
     if (header.type != kType8N || view.depth != 16)
         return kNotDrawn;
-    // A depth tag has no place in a shadow: the draw ends before the row holding the first one.
+    // A depth tag has no place in a shadow: the draw ends at the first one, the runs before it
+    // (rows above and its own row's left part) drawn.
     int32_t rows = header.height;
+    int32_t tagColumn = 0;
     const uint8_t* row = sprite + header.headerSize;
-    for (int32_t r = 0; r < header.height && rows == header.height; ++r)
+    for (int32_t r = 0; r < header.height && rows == header.height; ++r) {
+        int32_t column = 0;
         row = ForEachRun<Format10>(row, book.flags, [&](const SpriteRun& run) {
-            if (run.kind == RunKind::kTag && rows == header.height)
+            if (run.kind == RunKind::kTag && rows == header.height) {
                 rows = r;
+                tagColumn = column;
+            }
+            column += static_cast<int32_t>(run.pixels);
         });
+    }
     ClipBox cut = box;
     cut.bottom = std::min(box.bottom, y + rows);
     Shadow16 painter{colors.format};
     Walk<Format10>(sprite, book, x, y, cut, view, painter);
+    if (rows < header.height) {
+        ClipBox part = box;
+        part.top = std::max(box.top, y + rows);
+        part.bottom = std::min(box.bottom, y + rows + 1);
+        part.right = std::min(box.right, x + tagColumn);
+        Shadow16 rest{colors.format};
+        Walk<Format10>(sprite, book, x, y, part, view, rest);
+    }
     if (rows < header.height)
         DebugError("Ran across z-buffer tag in double byte format.  Invalid.");
     return kDrawn;

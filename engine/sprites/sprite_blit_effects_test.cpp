@@ -184,10 +184,11 @@ TEST(SpriteEffects, ShadowsDarkenByAQuarterAndHighlightsPaintOnlyTheirRuns) {
     EXPECT_EQ(manager.DrawSpriteShadow(0, 0, book, kNone, 0), 0);
     EXPECT_FALSE(log.Contains("ASSERT ERROR"));
 
-    // A depth tag ends a shadow: the row above it stays darkened, the log says why once.
-    const std::vector<uint8_t> tagged = {10, 0, 2, 0, 2, 0, 0,    0, 0, 0, // type 10, 2 x 2
-                                         6,  0, 1, 2, 5, 6,                // row 0: a literal
-                                         11, 0, 2, 2, 5, 6, 0x82, 1, 0, 1, 0};
+    // A depth tag ends a shadow: the row above it and the runs before it stay darkened, the log
+    // says why once.
+    const std::vector<uint8_t> tagged = {10, 0, 2, 0, 2, 0,    0, 0, 0, 0,  // type 10, 2 x 2
+                                         6,  0, 1, 2, 5, 6,                 // row 0: a literal
+                                         10, 0, 3, 1, 5, 0x81, 1, 0, 1, 6}; // literal, tag, literal
     sprite_builder::BookSource source;
     source.format = kType8N;
     source.sprites = {tagged};
@@ -200,7 +201,7 @@ TEST(SpriteEffects, ShadowsDarkenByAQuarterAndHighlightsPaintOnlyTheirRuns) {
     ASSERT_EQ(other.DrawSpriteShadow(0, 0, withTags, 0, 0), 1);
     EXPECT_EQ(Raw(two, 0, 0), dim);
     EXPECT_EQ(Raw(two, 1, 0), dim);
-    EXPECT_EQ(Raw(two, 0, 1), 0xFFFFu);
+    EXPECT_EQ(Raw(two, 0, 1), dim);
     EXPECT_EQ(Raw(two, 1, 1), 0xFFFFu);
     EXPECT_TRUE(log.Contains("Ran across z-buffer tag in double byte format.  Invalid."));
 }
