@@ -37,7 +37,8 @@ constexpr ButtonRow kButtons[] = {
 
 // The buttons' faces and edges, and the gold frame that lights a button under the pointer.
 constexpr uint32_t kButtonFace = Rgb(28, 40, 64), kButtonLight = Rgb(70, 110, 150), kButtonShadow = Rgb(2, 4, 8),
-                   kButtonGlow = Rgb(206, 198, 25);
+                   kButtonGlow = Rgb(206, 198, 25), kCaption = Rgb(206, 198, 25), kCaptionHot = Rgb(223, 149, 25);
+constexpr const char* kButtonFont = "Arial12B";
 
 // A push button that lights its frame while the pointer is over it.
 uint32_t MenuButtonCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
@@ -135,6 +136,9 @@ void OpeningMenu::AddButton(uint16_t key, const char* stringKey, int16_t x, int1
     button->SetRGBColours(1);
     button->SetBevelColours(kButtonLight, kButtonShadow, kButtonFace);
     button->SetText(QueryUIString("MainMenu", stringKey));
+    // Captions in gold, orange under the pointer, in the menu's button font once the data set has it.
+    button->SetTextColours(kCaption, kCaptionHot, kButtonShadow);
+    button->SetFontByName(kButtonFont);
     button->SetMessageCallback(MenuButtonCallback);
     button->SetPosition(x, y);
     button->SetSize(kButtonWidth, kButtonHeight);
