@@ -18,6 +18,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Overwrites a little-endian field of a block in place.
+// Kept out of line: inlined into vector copies, -O3 misjudges the destination size.
+[[gnu::noinline]] void Patch(std::vector<uint8_t>* block, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        (*block)[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
 void Put16(Bytes* b, uint16_t v) {
     b->push_back(uint8_t(v));
     b->push_back(uint8_t(v >> 8));
@@ -150,13 +157,13 @@ TEST_F(TileManagerTest, DamagedBlocksAreRefusedWithALogLine) {
     cases.push_back({"short header", Bytes(good.begin(), good.begin() + 17)});
     cases.push_back({"pixels cut off", Bytes(good.begin(), good.begin() + 30)});
     Bytes wrongSize = good;
-    tile_bytes::Write32(wrongSize.data() + 10, 31);
+    Patch(&wrongSize, 10, 31, 4);
     cases.push_back({"data size against count x width x height", wrongSize});
     Bytes hugeCount = good;
-    tile_bytes::Write16(hugeCount.data() + 4, 0xFFFF);
+    Patch(&hugeCount, 4, 0xFFFF, 2);
     cases.push_back({"count without pixels", hugeCount});
     Bytes hugeSize = good;
-    tile_bytes::Write32(hugeSize.data() + 10, 0xFFFFFFF0);
+    Patch(&hugeSize, 10, 0xFFFFFFF0, 4);
     cases.push_back({"wrapping data size", hugeSize});
     cases.push_back({"palette name cut off", Bytes(good.begin(), good.begin() + 18 + 32 + 10)});
     for (const Case& c : cases) {
@@ -170,7 +177,7 @@ TEST_F(TileManagerTest, DamagedBlocksAreRefusedWithALogLine) {
     EXPECT_EQ(tiles_.QuerySlotsInUse(), 0);
 
     Bytes badTags = good;
-    tile_bytes::Write32(badTags.data() + 18 + 32 + 20, 500);
+    Patch(&badTags, 18 + 32 + 20, 500, 4);
     uint8_t* block = nullptr;
     uint32_t size = 0;
     EXPECT_EQ(tiles_.RequestTagBlock(badTags.data(), uint32_t(badTags.size()), &block, &size), ERRORSTATUS_FAILED);

@@ -17,6 +17,13 @@ using Bytes = std::vector<uint8_t>;
 using tile_map_test::Module;
 using tile_map_test::TestMap;
 
+// Overwrites a little-endian field of a block in place.
+// Kept out of line: inlined into vector copies, -O3 misjudges the destination size.
+[[gnu::noinline]] void Patch(std::vector<uint8_t>* block, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        (*block)[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
 Bytes Block(TileMap& map) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
@@ -220,18 +227,18 @@ TEST_F(TileMapTest, DamagedBlocksAreRefusedBeforeTheMapChanges) {
         EXPECT_EQ(other.QueryWidth(), 0);
     }
     Bytes version = block;
-    tile_bytes::Write32(version.data(), 0x10001);
+    Patch(&version, 0, 0x10001, 4);
     TestMap other;
     EXPECT_EQ(other.FromBlock(version.data(), uint32_t(version.size()), nullptr), ERRORSTATUS_FAILED);
     EXPECT_TRUE(log_.Contains("Unknown TileMap version"));
     // Width × height × cells far past the block is refused before anything is allocated.
     Bytes huge = block;
-    tile_bytes::Write32(huge.data() + 28, 0x10000);
-    tile_bytes::Write32(huge.data() + 32, 0x10000);
+    Patch(&huge, 28, 0x10000, 4);
+    Patch(&huge, 32, 0x10000, 4);
     EXPECT_EQ(other.FromBlock(huge.data(), uint32_t(huge.size()), nullptr), ERRORSTATUS_FAILED);
-    tile_bytes::Write32(huge.data() + 24, 0xFFFFFFFF);
-    tile_bytes::Write32(huge.data() + 28, 3);
-    tile_bytes::Write32(huge.data() + 32, 3);
+    Patch(&huge, 24, 0xFFFFFFFF, 4);
+    Patch(&huge, 28, 3, 4);
+    Patch(&huge, 32, 3, 4);
     EXPECT_EQ(other.FromBlock(huge.data(), uint32_t(huge.size()), nullptr), ERRORSTATUS_FAILED);
     // A brush name without its end is refused.
     Bytes unterminated(block.begin(), block.end() - 9 * 4);
