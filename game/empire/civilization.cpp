@@ -240,12 +240,6 @@ void classCivilization::ResetTechs(int32_t count) {
     techBound_ = count;
 }
 
-int32_t classCivilization::HasTech(int32_t id) const {
-    if (id == 0)
-        return 1;
-    return QueryTechState(id) == kTechKnown ? 1 : 0;
-}
-
 uint32_t classCivilization::QueryTechState(int32_t id) const {
     return id >= 0 && static_cast<size_t>(id) < techState_.size() ? techState_[id] : 0;
 }

@@ -14,6 +14,9 @@ class classSenate;
 class classTechType;
 class classTradeRoute;
 
+// A text of the game's string books, or the key itself when the book or key is missing.
+const char* QueryGameText(const char* book, const char* key);
+
 inline constexpr int32_t kCivNameSize = 32;
 inline constexpr int32_t kCivDescriptionSize = 5000;
 inline constexpr int32_t kCivAbilityCount = 28;
@@ -27,6 +30,8 @@ inline constexpr int32_t kCivColourCount = 6;
 inline constexpr int32_t kCivStartValues = 7;
 inline constexpr uint32_t kTechKnown = 0xFFFFFFFF;
 inline constexpr int32_t kRelationSelf = 5;
+// "Every civilization" for the budget and fee operations.
+inline constexpr int32_t kAllCivilizations = -1;
 
 // The history series by elapsed month.
 enum CivHistory : int32_t {
@@ -131,6 +136,48 @@ public:
     void AddTribute(LeaseRecord* tribute);
     LeaseRecord* QueryFirstLease() const { return leases_; }
     LeaseRecord* QueryFirstTribute() const { return tributes_; }
+    // A tribute agreement: positive amounts are received, negative ones paid.
+    void AddTribute(int32_t partner, int32_t months, int32_t amount);
+    int32_t SumTributeAmounts() const;
+    // Financing offer of a kind 0..3 for a base amount into `lease`; 1 for another kind.
+    int CalcLeaseOffer(int32_t base, int32_t kind, LeaseRecord* lease) const;
+    // Takes offer 1..4: the first amount is paid now, the lease joins the list.
+    void TakeLease(int32_t offer, int32_t base);
+    // Monthly: lease payments summed, terms counted down, finished agreements deleted.
+    void UpdateLeases();
+    void UpdateTributes();
+    int32_t CalcColonyIncome();
+    int32_t CalcOtherIncome();
+    // The money the galaxy's laws bring in this month.
+    int32_t CalcRuleIncome() const;
+    // Star fee this empire owes `receiver` under the star-fee law (kAllCivilizations: in all).
+    int32_t CalcStarFeeOwed(int32_t receiver) const;
+    int32_t CalcIncome();
+    int32_t CalcPayments();
+    int32_t QueryPayments() const { return payments_; }
+    int32_t QueryOtherIncome() const { return otherIncome_; }
+    // Budget towards one civilization, or in all with kAllCivilizations (shares of missing or
+    // eliminated civilizations are cleared on the way for espionage).
+    int32_t EspionageSpendingOn(int32_t civilization);
+    int32_t DestabilizeSpendingOn(int32_t civilization);
+    int32_t QueryEspionageShare(int32_t c) const { return c >= 0 && c < kCivSlots ? espionageShare_[c] : 0; }
+    void SetEspionageShare(int32_t c, int16_t share) {
+        if (c >= 0 && c < kCivSlots)
+            espionageShare_[c] = share;
+    }
+    int32_t QueryDestabilizeShare(int32_t c) const { return c >= 0 && c < kCivSlots ? destabilizeShare_[c] : 0; }
+    void SetDestabilizeShare(int32_t c, int16_t share) {
+        if (c >= 0 && c < kCivSlots)
+            destabilizeShare_[c] = share;
+    }
+    int32_t CalcExpenses();
+    int32_t QueryNetIncome() const { return totalIncome_ - totalExpenses_; }
+    // The monthly settlement: income, expenses, spies' points, treasury, first-debt warning, records.
+    void UpdateEconomy();
+    // Adds (or takes) millions evenly over the colonies; nothing without colonies.
+    void SpreadPopulation(int32_t millions);
+    int32_t QueryTradeEnabled() const { return tradeEnabled_; }
+    void SetTradeEnabled(int32_t enabled) { tradeEnabled_ = enabled; }
     const TradeGoodRecord* QueryTradeGood(int32_t slot) const;
     TradeGoodRecord* QueryTradeGood(int32_t slot);
     classTradeRoute* QueryTradeRoute(int32_t slot) const;
@@ -180,8 +227,40 @@ public:
     // technology 0 known.
     void ResetTechs(int32_t count);
     int32_t QueryTechBound() const { return techBound_; }
-    // 1 for a known technology (technology 0 always is), 0 for unknown ids too.
+    // 1 for a known technology (technology 0 always is), 0 for unknown ids too. Points that
+    // reached the cost are marked known on the way.
     int32_t HasTech(int32_t id) const;
+    // By internal or display name, from technology 1 up.
+    int32_t HasTechNamed(const char* name) const;
+    // 1 when every prerequisite is known.
+    int32_t CanResearchTech(int32_t id) const;
+    // Makes an unknown technology the current research; gives HasTech of it.
+    int32_t SetResearch(int32_t id);
+    int32_t QueryResearchPercent(int32_t id) const;
+    // Months left at the present research output; 1000 when nothing is produced.
+    uint32_t QueryTurnsToResearch(int32_t id) const;
+    // The scaled cost of a technology for this empire, 0 without the type.
+    uint32_t QueryTechCost(int32_t id) const;
+    int32_t QueryTechScore() const;
+    // Adds points to the current research; 1 when it was completed.
+    int32_t AddResearch(int32_t points);
+    // Marks a technology known with its abilities; gives its id, 0 without the type.
+    int32_t CompleteTech(int32_t id);
+    // 1 when a technology known to the victim was taken.
+    int32_t StealTech(int32_t victim);
+    // At most one theft a month, from an empire the spies know well (over 1789 points).
+    void TryEspionageTheft();
+    // Gives every other living major empire what this one knows (at most limit each, 0 = all).
+    void ShareTechs(int32_t limit);
+    void CopyTechsOf(const classCivilization* other);
+    classTechType* FindTechToOffer(const classCivilization* other) const;
+    // The human player's technologies completed since the last call, for the research news.
+    std::vector<int32_t> TakeNewTechs();
+    int32_t QueryResearchMonths() const { return researchMonths_; }
+    void SetResearchOutput(int32_t output) { researchOutput_ = output; }
+    void SetBonusResearch(int32_t bonus) { bonusResearch_ = bonus; }
+    int32_t QueryEspionagePoints(int32_t civilization) const;
+    void SetEspionagePoints(int32_t civilization, int32_t points);
     // The state of a technology (all bits = known, else research points), 0 outside the table.
     uint32_t QueryTechState(int32_t id) const;
     void SetTechState(int32_t id, uint32_t state);
@@ -222,6 +301,8 @@ public:
 
 private:
     void FreeAgreements();
+    // The espionage level reached towards a civilization this month, told to the player.
+    void ReportEspionageLevel(int32_t civilization, int32_t before);
 
     int32_t index_;
     char name_[kCivNameSize] = {};
@@ -231,7 +312,9 @@ private:
     int32_t civClass_ = 0;
     int32_t techBound_ = 0;
     int32_t population_ = 0;
-    std::vector<uint32_t> techState_;
+    // Mutable: a knowledge test marks points that reached the cost as known.
+    mutable std::vector<uint32_t> techState_;
+    std::vector<int32_t> newTechs_;
     int32_t currentResearch_ = -1;
     int32_t researchMonths_ = 0;
     int32_t bonusResearch_ = 0;

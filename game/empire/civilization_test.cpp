@@ -119,6 +119,7 @@ TEST(Civilization, TechnologyStatesFollowTheGalaxy) {
     galaxy->QueryTypes().AddTechType("Fusion", 4);
     galaxy->QueryTypes().AddTechType("Warp", 9);
     ASSERT_EQ(galaxy->QueryTechCount(), 9);
+    galaxy->QueryTech(4)->researchCost = 1000; // 120 points are short of it
     auto owned = std::make_unique<classCivilization>(0);
     classCivilization& civilization = *owned;
     EXPECT_EQ(civilization.HasTech(0), 1);

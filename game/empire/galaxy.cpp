@@ -358,6 +358,7 @@ void classGalaxy::ResetLawsAndNotices() {
     for (UPResolution& law : laws_)
         law = UPResolution{};
     std::memset(firstTimeFlags_, 0, sizeof firstTimeFlags_);
+    firstDebtShown_ = 0;
 }
 
 void classGalaxy::SetMapLinks(GalaxyMapLinks* links) {
@@ -401,5 +402,9 @@ int32_t GalaxyMapLinks::CalcMilitaryStrength(int32_t) {
 }
 
 int32_t GalaxyMapLinks::SumStarbaseAbility(int32_t, int32_t) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::CalcShipMaintenance(int32_t) {
     return 0;
 }

@@ -63,7 +63,8 @@ inline constexpr uint32_t kMessageWorkerDone = 0x401;
 // One United Planets law slot, indexed by the kind of the issue that sets it.
 struct UPResolution {
     int32_t inForce = 0;
-    char text[24] = {};
+    // One flag for each major empire, 0..5: whom the law names.
+    int32_t empireFlag[6] = {};
     int32_t expiryYear = 0;
     int32_t parameter = 0;
 };
@@ -174,6 +175,12 @@ public:
     void SetGameSetting(int32_t index, int32_t value);
     // Law slot by issue kind 0..109, null outside.
     UPResolution* QueryLaw(int32_t kind);
+    // The game's difficulty value (financing terms grow with it).
+    int32_t QueryDifficulty() const { return difficulty_; }
+    void SetDifficulty(int32_t difficulty) { difficulty_ = difficulty; }
+    // Set once the human player was warned of the first debt.
+    int32_t QueryFirstDebtShown() const { return firstDebtShown_; }
+    void SetFirstDebtShown(int32_t shown) { firstDebtShown_ = shown; }
     int32_t QueryFirstTimeFlag(int32_t index) const;
     void SetFirstTimeFlag(int32_t index, int32_t value);
     // Entry of an improvement list, kFreeImprovementEntry outside the lists.
@@ -297,6 +304,8 @@ private:
     uint16_t anomalyPictureCounts_[10] = {};
     UPResolution laws_[kLawSlotCount];
     int32_t firstTimeFlags_[kFirstTimeFlagCount] = {};
+    int32_t difficulty_ = 0;
+    int32_t firstDebtShown_ = 0;
     int32_t victorySwitches_[4] = {};
     int32_t wonderFlags_[kWonderFlagCount] = {};
     int32_t tradeGoodFlags_[kTradeGoodFlagCount] = {};

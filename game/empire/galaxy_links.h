@@ -26,6 +26,8 @@ public:
     virtual uint32_t QueryStarPopulation(const classStar* star);
     // Weighted strength of a civilization's active ships.
     virtual int32_t CalcMilitaryStrength(int32_t civilization);
+    // Monthly maintenance of the civilization's active ships.
+    virtual int32_t CalcShipMaintenance(int32_t civilization);
     // Sum over the civilization's starbases of their modules' value for an ability.
     virtual int32_t SumStarbaseAbility(int32_t civilization, int32_t ability);
 };
