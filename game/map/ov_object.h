@@ -104,8 +104,16 @@ public:
     int IsSelected() const { return (flags_ & kSelected) ? 1 : 0; }
     void SetMarked(int on) { SetFlag(kMarked, on); }
     int IsMarked() const { return (flags_ & kMarked) ? 1 : 0; }
-    void SetSearchMark(int32_t mark) { searchMark_ = mark; }
-    int32_t QuerySearchMark() const { return searchMark_; }
+    // The user-interface thread (labels, stack counts) and the worker threads (neighbourhood
+    // searches) each have their own search mark, so neither clears or skips the other's.
+    enum SearchContext { kInterfaceSearch = 0, kWorkerSearch = 1, kSearchContexts = 2 };
+    void SetSearchMark(int32_t mark, int context = kWorkerSearch) {
+        if (context >= 0 && context < kSearchContexts)
+            searchMark_[context] = mark;
+    }
+    int32_t QuerySearchMark(int context = kWorkerSearch) const {
+        return context >= 0 && context < kSearchContexts ? searchMark_[context] : 0;
+    }
     void SetRadius(float radius) {
         radius_ = radius;
         radiusSquared_ = radius * radius;
@@ -136,7 +144,7 @@ private:
     char name_[kNameSize] = {};
     int32_t index_ = -1;
     uint32_t flags_ = kActive;
-    int32_t searchMark_ = 0;
+    int32_t searchMark_[kSearchContexts] = {};
     int32_t reserved_ = 0;
     Model2DInstance* sprites_[kSpriteSlots] = {};
     uint32_t kind_ = 0;

@@ -4,6 +4,7 @@
 // (sector row << 16) | (sector column & 0xFFFF); objects of one sector are one equal range of an
 // index and keep the order in which they were filed.
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/render/tile_map.h"
@@ -49,6 +50,48 @@ public:
     const SectorIndex& QueryAnomalyIndex() const { return anomalyIndex_; }
     const SectorIndex& QueryResourceIndex() const { return resourceIndex_; }
 
+    // Factories. None files the object: the creator positions it and updates its index.
+    OVObject* CreatePlainObject(const char* modelName);
+    OVObject* CreateStar(const char* modelName, int32_t galaxyIndex);
+    OVObject* CreateAnomaly(const char* modelName);
+    OVObject* CreateResource(const char* modelName);
+    // "Explosion01" or "Explosion02" at the object's position, holding its last frame.
+    OVObject* CreateExplosion(const OVObject* exploding);
+
+    // Position finders: count the active objects of the kind on the square of the point (in the
+    // point's sector, index order), marking each counted one when `mark`, and give the n-th; when
+    // fewer match, n receives how many did and the result is null.
+    OVObject* FindStarAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
+    OVObject* FindStarOfOwnerAt(const Vector3& point, int32_t owner, int32_t* n, int mark,
+                                int context = OVObject::kWorkerSearch) const;
+    OVObject* FindAnomalyAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
+    OVObject* FindResourceAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
+    // The n-th of the stars, then anomalies, then resources on square (x, y); n the total found.
+    OVObject* FindObjectAtSquare(int32_t x, int32_t y, int32_t* n, int mark,
+                                 int context = OVObject::kWorkerSearch) const;
+
+    // 1 when square (x, y) (clamped to the map) or a free square near it was found, written to x
+    // and y; 0 when none. Occupied squares are those of the objects of the square's sector and
+    // its neighbours, so a replacement is never taken from under an object of another sector.
+    int CheckSquareFree(int32_t* x, int32_t* y);
+
+    // Neighbourhood searches over the object's sector, then its eight neighbours: the first
+    // active star with no worker search mark within range (Chebyshev squares, or on both axes
+    // for the sensor form) that the filter accepts. Every candidate in range is marked, also when
+    // the filter rejects it, so repeated calls walk through all of them.
+    using StarFilter = std::function<bool(const OVObject* from, const OVObject* star)>;
+    OVObject* FindStarInRange(const OVObject* from, int32_t range, const StarFilter& filter);
+    OVObject* FindStarInSensorRange(const OVObject* from, int32_t sensorRange);
+
+    // Search marks of the kind set to 0 in the object's sector, or on every object of the kind
+    // for no object.
+    void ClearStarSearchMarks(const OVObject* object, int context = OVObject::kWorkerSearch);
+    void ClearAnomalySearchMarks(const OVObject* object, int context = OVObject::kWorkerSearch);
+    void ClearResourceSearchMarks(const OVObject* object, int context = OVObject::kWorkerSearch);
+    void ClearSearchMarks(const OVObject* object, int context = OVObject::kWorkerSearch);
+    // Marks 0x06000000 on every square of every sector (below sectorsPerSide) that holds a star.
+    void MarkStarSectors(int32_t sectorsPerSide);
+
     // Geometry.
     void SetSectorSize(uint32_t width, uint32_t height) {
         sectorWidth_ = width;
@@ -86,6 +129,14 @@ public:
     TileMap* FindLayer(const char* name) const { return TileMap::FindMap(QueryMapList(), name); }
 
 protected:
+    using Predicate = std::function<bool(const OVObject*)>;
+    OVObject* FindAt(const SectorIndex& index, const Vector3& point, int32_t* n, int mark, int context,
+                     const Predicate& matches) const;
+    void ClearMarks(SectorIndex* index, OVObject* list, const OVObject* object, int context);
+    OVObject* CreateInList(OVObject** list, const char* modelName, uint32_t kind);
+    // Walks the object's sector, then the eight around it, until `visit` returns true.
+    OVObject* SearchNeighbourhood(const SectorIndex& index, const OVObject* from,
+                                  const std::function<bool(OVObject*)>& visit) const;
     void IndexObject(SectorIndex* index, OVObject* object);
     static void Unindex(SectorIndex* index, OVObject* object);
     static void DeleteObjects(OVObject** list);
