@@ -19,6 +19,7 @@
 #include "game/shell/opening_menu.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_model.h"
+#include "game/shell/title_card.h"
 #include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 
@@ -108,6 +109,7 @@ void InitGameSystems() {
     OptionsMenu::ReadPreferences(s.sound);
     DebugMessage("Create setup screens.");
     CreateSetupScreens();
+    StartTitleCard(&ShellRootWindow);
     if (QueryGameOptions().threadedInitialLoading == 1) {
         DebugMessage("Begin playing intro movie.");
         s.movieHandler->PlayMovie(6);

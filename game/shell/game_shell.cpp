@@ -14,6 +14,7 @@
 #include "game/shell/opening_menu.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_model.h"
+#include "game/shell/title_card.h"
 #include "game/shell/ui_layer.h"
 
 GameShellState& ShellState() {
@@ -109,6 +110,7 @@ void GameUninitialize() {
     s.movieWindow = nullptr;
     s.timerBroadcastList = nullptr;
     StopTitleModel();
+    StopTitleCard();
     DestroyUILayer();
     DebugMessage("GameUninitialize end");
 }
