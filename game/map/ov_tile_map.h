@@ -10,6 +10,8 @@
 #include "engine/render/tile_map.h"
 #include "game/map/ov_object.h"
 
+struct GfxDrawRequest;
+
 class OVTileMap : public TileMap {
 public:
     using SectorIndex = std::multimap<uint32_t, OVObject*>;
@@ -57,6 +59,13 @@ public:
     OVObject* CreateResource(const char* modelName);
     // "Explosion01" or "Explosion02" at the object's position, holding its last frame.
     OVObject* CreateExplosion(const OVObject* exploding);
+
+    // The display-list request under the map pixel (its user data is the drawn object); the flags
+    // choose the first or the topmost request. Null when none.
+    GfxDrawRequest* HitTest(int32_t px, int32_t py, uint32_t flags) const;
+    GfxDrawRequest* HitTestAt(const Vector3& point, uint32_t flags) const {
+        return HitTest(int32_t(point.x), int32_t(point.y), flags);
+    }
 
     // Position finders: count the active objects of the kind on the square of the point (in the
     // point's sector, index order), marking each counted one when `mark`, and give the n-th; when

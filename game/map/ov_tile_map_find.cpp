@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/random.h"
+#include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_instance.h"
 #include "game/map/ov_tile_map.h"
 
@@ -57,6 +58,13 @@ OVObject* OVTileMap::CreateExplosion(const OVObject* exploding) {
     explosion->PlayAnimation("Default", Model2DInstance::kHold, 0);
     explosion->SetName(name);
     return explosion;
+}
+
+// ---- hit test
+
+GfxDrawRequest* OVTileMap::HitTest(int32_t px, int32_t py, uint32_t flags) const {
+    GfxManager* gfx = QueryGfxManager();
+    return gfx ? gfx->FindRequestAt(px, py, flags, squarePixelWidth_, squarePixelHeight_) : nullptr;
 }
 
 // ---- position finders

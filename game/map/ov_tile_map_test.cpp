@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/render/gfx_manager.h"
+#include "game/map/fog_bytes.h"
 #include "game/map/map_test_models.h"
 
 namespace {
@@ -114,6 +116,46 @@ TEST(OVTileMapTest, FillingTheMapDeletesEveryObjectAndEmptiesTheIndexes) {
     EXPECT_TRUE(map.QueryResourceIndex().empty());
     EXPECT_TRUE(map.QueryAnomalyIndex().empty());
     EXPECT_EQ(models.InstanceCount(), 0);
+}
+
+TEST(OVTileMapTest, TheFrameUpdateTestsTheFogAndOnlyVisibleObjectsAreDrawn) {
+    map_test::ModelFixture models;
+    GalaxyMap map(24, 24);
+    map.SetName("GameLayer");
+    OVTileMap fogLayer;
+    fogLayer.SetSquarePixelSize(64, 64);
+    fogLayer.SetCellsPerSquare(3, 0xFFFFFFFF);
+    fogLayer.NewMap(24, 24);
+    const uint32_t unexplored[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    fogLayer.FillMap(unexplored, 0);
+    fogLayer.SetName("FOWLayer");
+    TileMap* list = &map;
+    fogLayer.AddToList(&list);
+    map.SetMapList(list);
+    fogLayer.SetMapList(list);
+    map.SetViewSize(768, 768);
+    map.SetViewCentre(384, 384, 768, 768);
+
+    OVObject* seen = map.CreateAnomaly("Probe");
+    OVObject* hidden = map.CreateAnomaly("Probe");
+    for (OVObject* o : {seen, hidden})
+        o->PlayAnimation("Default", Model2DInstance::kLoop, 0);
+    seen->SetPosition(100, 100, 4);
+    hidden->SetPosition(300, 300, 4);
+    map.AddAnomaly(seen);
+    map.AddAnomaly(hidden);
+    fog::FogByteSet(fogLayer.QuerySquare(1, 1), 0, 0); // explored: anomalies show there
+    map.UpdateVisibleObjects(0.1f);
+    EXPECT_EQ(seen->IsVisible(), 1);
+    EXPECT_EQ(hidden->IsVisible(), 0);
+    EXPECT_EQ(hidden->QueryHiddenByFog(), 1);
+    map.AddObjectsToDisplayList(0, 0, 0, 0);
+    std::vector<void*> drawn;
+    for (GfxDrawRequest* r = map.QueryGfxManager()->First(); r; r = map.QueryGfxManager()->Next())
+        drawn.push_back(r->userData);
+    EXPECT_EQ(drawn, (std::vector<void*>{seen}));
+    EXPECT_EQ(map.HitTest(5000, 5000, 0), nullptr);
+    fogLayer.RemoveFromList(&list);
 }
 
 } // namespace
