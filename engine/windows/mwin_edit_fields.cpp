@@ -18,6 +18,7 @@
 #include "engine/windows/mwin_slider.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "engine/windows/mwin_text_label.h"
+#include "engine/windows/tool_tip_window.h"
 
 namespace {
 
@@ -1097,6 +1098,11 @@ uint32_t MWinEditFields::ProcessMessage(MWinFieldGroup* group, uint32_t* message
         *message = translated;
         break;
     case kEventHover:
+        if (control) {
+            int16_t sx = 0, sy = 0;
+            control->QueryScreenPosition(control->QueryX(), control->QueryY(), &sx, &sy);
+            ShowToolTip(control->QueryToolTipText(), sx, sy);
+        }
         return 1;
     default:
         break;

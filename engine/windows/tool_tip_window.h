@@ -1,0 +1,38 @@
+#pragma once
+// The one tool-tip window: the control under the mouse hands it its tip text and screen position
+// on hover; the window sizes itself to the text, stays hidden for the delay (one second unless
+// changed) and is then shown by PollToolTip, which the game calls every frame. It also owns the
+// tool-tip string table ("Data\ToolTips.str") that field tables take their tips from.
+#include <cstdint>
+#include <string>
+
+#include "engine/windows/ft_display_window.h"
+
+class BookStringTable;
+class Library;
+
+class ToolTipWindow : public FTDisplayWindow {
+public:
+    ToolTipWindow(MWin* parent, Library* library, SpriteManager* sprites, uint16_t id);
+    ~ToolTipWindow() override;
+
+    // Null hides the tip; 1, or 0 without a window.
+    int ShowTip(const char* text, int16_t x, int16_t y);
+    int Poll();
+    uint32_t QueryPending() const { return pending_; }
+    uint32_t QueryGlyphArea() const { return glyphArea_; }
+    BookStringTable* QueryStrings() const { return strings_; }
+
+private:
+    uint32_t pending_ = 0;
+    uint32_t glyphArea_ = 80;
+    std::string shown_;
+    BookStringTable* strings_ = nullptr;
+};
+
+// The module's window (null until the game makes one).
+ToolTipWindow* QueryToolTipWindow();
+int ShowToolTip(const char* text, int16_t x, int16_t y);
+// Shows the pending tip once the delay has passed; 1 when it did.
+int PollToolTip();
+void SetToolTipDelay(float seconds);
