@@ -138,34 +138,30 @@ struct IndexTo16 {
             Fill16(row, col, n, highlightPixel);
     }
     template <int kStep> void Literal(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
+        // Locals: the canvas's byte stores could alias the painter's members.
+        const uint16_t* const t = table;
+        const uint32_t* const pr = pairs;
         uint32_t i = 0;
         if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
             uint8_t* p = row + 2 * col;
-            if (pairs) {
-                // Two indices at a time through the pair table: a word of eight indices a round.
-                for (; i + 8 <= n; i += 8, p += 16) {
-                    uint64_t w;
-                    std::memcpy(&w, data + i, 8);
-                    std::memcpy(p, &pairs[w & 0xFFFF], 4);
-                    std::memcpy(p + 4, &pairs[(w >> 16) & 0xFFFF], 4);
-                    std::memcpy(p + 8, &pairs[(w >> 32) & 0xFFFF], 4);
-                    std::memcpy(p + 12, &pairs[w >> 48], 4);
-                }
+            if (pr) {
+                // A load of two indices, a load of their two pixels and a store, with no shifts:
+                // splitting a wider load of indices costs more than the loads it saves.
                 for (; i + 2 <= n; i += 2, p += 4) {
                     uint16_t w;
                     std::memcpy(&w, data + i, 2);
-                    std::memcpy(p, &pairs[w], 4);
+                    std::memcpy(p, &pr[w], 4);
                 }
             }
             // Four looked-up pixels per store.
             for (; i + 4 <= n; i += 4, p += 8) {
-                const uint64_t v = uint64_t(table[data[i]]) | uint64_t(table[data[i + 1]]) << 16 |
-                                   uint64_t(table[data[i + 2]]) << 32 | uint64_t(table[data[i + 3]]) << 48;
+                const uint64_t v = uint64_t(t[data[i]]) | uint64_t(t[data[i + 1]]) << 16 |
+                                   uint64_t(t[data[i + 2]]) << 32 | uint64_t(t[data[i + 3]]) << 48;
                 std::memcpy(p, &v, 8);
             }
         }
         for (; i < n; ++i)
-            Put16(row, col + kStep * static_cast<int32_t>(i), table[data[i]]);
+            Put16(row, col + kStep * static_cast<int32_t>(i), t[data[i]]);
     }
     template <int kStep> void Alpha(uint8_t* row, int32_t col, uint32_t n, const uint8_t* data) {
         for (uint32_t i = 0; i < n; ++i, data += 2) {
