@@ -6,8 +6,10 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_manager.h"
 #include "engine/render/tile_brush.h"
+#include "engine/render/tile_map.h"
 #include "game/map/map_kinds.h"
 #include "game/map/ov_fog_of_war.h"
+#include "game/map/tile_counter.h"
 #include "game/map/tile_map_info.h"
 #include "platform/files.h"
 
@@ -190,8 +192,13 @@ void GalaxyLayers::PaintTileLayer(OVTileMap* layer, const char* tileSet, int32_t
 }
 
 void GalaxyLayers::ApplyTileSet(OVTileMap* layer, const char* tileSet) {
-    if (!layer->SelectBrush(tileSet))
+    TileBrush* brush = layer->SelectBrush(tileSet);
+    if (!brush)
         return;
+    if (TileManager* tiles = TileMapShared().tileManager)
+        WriteTileMapInfo(
+            tileSet, brush->QueryPatternWidth(), brush->QueryPatternHeight(),
+            BrushTileCounter(tiles, brush, layer->QuerySquarePixelWidth(), layer->QuerySquarePixelHeight()));
     layer->MarkOpaqueSquares();
     ReadTileMapInfo(layer, tileSet);
     layer->ErodeOpaqueSquares();
