@@ -98,6 +98,7 @@ MWin::~MWin() {
         }
     }
     childList_.DeactivateList();
+    DeletePicture();
 }
 
 MWin* MWin::QueryRoot() {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/error_status.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/hot_spot_list.h"
 
+class BitmapPainter;
 class Canvas;
 class DigiMix;
 class FTDataManager;
@@ -114,6 +116,11 @@ public:
     Canvas* QueryCanvas() const { return canvas_; }
 
     void SetFillSprite(uint16_t book, uint16_t sprite);
+    // Loads a PCX or TGA picture the window owns and draws at its origin; the draw style becomes
+    // exactly 4. The result of the load.
+    ERRORSTATUS SetBitmap(const char* path);
+    void DrawPicture();
+    BitmapPainter* QueryPicture() const { return picture_; }
     void SetSpriteManager(SpriteManager* sprites) { sprites_ = sprites; }
     SpriteManager* QuerySpriteManager() const { return sprites_; }
     // Sizes the window to a sprite (null: the window's own sprite manager) and keeps its hot spot
@@ -180,6 +187,7 @@ public:
     HotSpotList* QueryChildList() { return &childList_; }
 
 private:
+    void DeletePicture();
     void UpdateSpotRectangle();
     void RelinkChildSpots();
 
@@ -197,6 +205,7 @@ private:
     uint16_t cursorBook_ = kNoSprite, cursorSprite_ = kNoSprite;
     int16_t sizingHotX_ = 0, sizingHotY_ = 0;
     SpriteManager* sprites_ = nullptr;
+    BitmapPainter* picture_ = nullptr; // owned, flag kOwnsPicture
     uint32_t builtFromTable_ = 0;
     uint16_t frameBook_ = kNoSprite;
     uint16_t frameSprites_[9] = {};

@@ -1,6 +1,7 @@
 // The sprite side of the window base: backgrounds painted by the draw style, sizing to a sprite,
 // frames, the focus cursor, the sprite mouse cursor and the module's click-sound mixer.
 #include "engine/core/debug_log.h"
+#include "engine/graphics/bitmap_painter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin.h"
@@ -96,6 +97,34 @@ void MWin::DrawMouseSprite() {
     s.mouseSprites->AssociateCanvas(previous);
 }
 
+ERRORSTATUS MWin::SetBitmap(const char* path) {
+    if (!picture_) {
+        picture_ = new BitmapPainter;
+        flags_ |= kOwnsPicture;
+    } else {
+        picture_->ReleaseImage();
+    }
+    const ERRORSTATUS result = picture_->Load(path, 0);
+    drawStyle_ = kStylePicture;
+    return result;
+}
+
+void MWin::DeletePicture() {
+    delete picture_;
+    picture_ = nullptr;
+    flags_ &= ~kOwnsPicture;
+}
+
+void MWin::DrawPicture() {
+    if (!picture_ || !canvas_)
+        return;
+    int16_t sx = 0, sy = 0;
+    QueryScreenPosition(x_, y_, &sx, &sy);
+    picture_->SetCanvas(canvas_);
+    picture_->SetPosition(sx, sy);
+    picture_->Draw(0, 0);
+}
+
 void DefaultPaint(MWin* window) {
     const uint16_t style = window->QueryDrawStyle();
     uint32_t flags = window->QueryFlags();
@@ -114,10 +143,12 @@ void DefaultPaint(MWin* window) {
         window->QueryCanvas()->FillRect(sx, sy, sx + width - 1, sy + height - 1);
     }
     SpriteManager* sprites = window->QuerySpriteManager();
+    if (sprites && (style & MWin::kStyleTile) && IsSet(window->QueryFillBook(), window->QueryFillSprite()))
+        sprites->TileSprite(sx, sy, width, height, window->QueryFillBook(), window->QueryFillSprite(), 0);
+    if (style & MWin::kStylePicture)
+        window->DrawPicture();
     if (!sprites)
         return;
-    if ((style & MWin::kStyleTile) && IsSet(window->QueryFillBook(), window->QueryFillSprite()))
-        sprites->TileSprite(sx, sy, width, height, window->QueryFillBook(), window->QueryFillSprite(), 0);
     const uint16_t book = window->QueryBackgroundBook(), sprite = window->QueryBackgroundSprite();
     if (!IsSet(book, sprite))
         return;

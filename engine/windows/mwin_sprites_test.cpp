@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/bitmap_test_pictures.h"
 #include "engine/windows/control_test_fixture.h"
 #include "engine/windows/mwin.h"
+#include "platform/files.h"
 #include "tests/support/scoped_log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -165,6 +168,33 @@ TEST_F(WindowSprites, FrameSpritesSitOnTheCornersAndTheBuiltFromTableMarkStartsC
     EXPECT_EQ(Pixel(97, 97), SpriteColour(2));   // corner 0 at (100, 100), hot spot (3, 3)
     EXPECT_EQ(Pixel(122, 112), SpriteColour(2)); // corner 4 at (120, 110)
     EXPECT_EQ(Pixel(110, 97), 0);                // entry 1 skipped
+}
+
+TEST_F(WindowSprites, AnOwnedPictureIsDrawnAtTheWindowsOrigin) {
+    testing_support::TempDir dir;
+    const auto previous = platform::GameFiles().Root();
+    platform::GameFiles().SetRoot(dir.Path());
+    const auto tga = bitmap_test::Tga(2, 2, {{0, 0, 255, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}});
+    dir.Write("Gfx/pic.tga", std::string(tga.begin(), tga.end()));
+    platform::GameFiles().Forget();
+    {
+        MWin panel(&owner_);
+        panel.SetPosition(30, 20);
+        panel.SetSize(10, 10);
+        panel.SetDrawStyle(MWin::kStyleFill | MWin::kStyleSprite);
+        EXPECT_EQ(panel.SetBitmap("Gfx\\pic.tga"), ERRORSTATUS_OK);
+        EXPECT_EQ(panel.QueryDrawStyle(), MWin::kStylePicture);
+        EXPECT_TRUE(panel.QueryFlags() & MWin::kOwnsPicture);
+        DefaultPaint(&panel);
+        EXPECT_NE(Pixel(30, 20), 0);
+        EXPECT_NE(Pixel(31, 21), 0);
+        EXPECT_NE(Pixel(30, 20), Pixel(30, 21)); // two rows of two colours
+        EXPECT_EQ(Pixel(32, 20), 0);
+        // A second load replaces the picture; a missing file is the load's failure.
+        EXPECT_NE(panel.SetBitmap("Gfx\\missing.tga"), ERRORSTATUS_OK);
+    }
+    platform::GameFiles().SetRoot(previous);
+    platform::GameFiles().Forget();
 }
 
 } // namespace
