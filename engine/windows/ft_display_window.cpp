@@ -55,12 +55,16 @@ void FTDisplayWindow::CreateBackCanvas(bool force) {
         _AssertMsg("MWIN2", __LINE__);
         return;
     }
-    if (!force && canvas == backFor_ && backCanvas_)
+    // A display canvas that changed its size since (a display switch) gets a new sub-canvas too.
+    if (!force && canvas == backFor_ && backCanvas_ && canvas->QueryWidth() == backForWidth_ &&
+        canvas->QueryHeight() == backForHeight_)
         return;
     int16_t sx = 0, sy = 0;
     QueryScreenPosition(QueryX(), QueryY(), &sx, &sy);
     backCanvas_ = Canvas::CreateSubCanvas(sx, sy, QueryWidth(), QueryHeight(), canvas, 0);
     backFor_ = canvas;
+    backForWidth_ = canvas->QueryWidth();
+    backForHeight_ = canvas->QueryHeight();
 }
 
 void FTDisplayWindow::SetFontByName(const char* name) {

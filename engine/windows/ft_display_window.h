@@ -60,6 +60,7 @@ private:
     int16_t lineHeight_ = 0, lineCount_ = 0, baseline_ = 0;
     std::unique_ptr<Canvas> backCanvas_;
     Canvas* backFor_ = nullptr;
+    uint32_t backForWidth_ = 0, backForHeight_ = 0;
     uint32_t options_ = kDrawOptions;
     int32_t linesToDraw_ = -1;
     uint32_t visibleLines_ = 0;
