@@ -209,6 +209,39 @@ public:
     int32_t QueryEconomicLevel() const { return economicLevel_; }
     void SetEconomicLevel(int32_t level) { economicLevel_ = level; }
     int32_t QueryWarMonth(int32_t civilization) const;
+    // 1 when talks may open (the translator is known); else the player is told they cannot.
+    int32_t SpeakTo(int32_t civilization);
+    // First contact at map tile (x, y): relation 5 both ways and the greeting to the player.
+    void MeetCivilization(int32_t civilization, int32_t x, int32_t y);
+    int32_t HasMinorContact() const;
+    int32_t AllMinorsGone();
+    void BreakAlliance(int32_t civilization);
+    // 1 when war was declared; nothing (0) against a missing, eliminated or warring empire.
+    int32_t DeclareWar(int32_t civilization);
+    void MakePeace(int32_t civilization);
+    void Eliminate();
+    int32_t CheckEliminated();
+    // The civilization a computer ally went to war with, for the player's alliance question; -1 none.
+    int32_t TakeAllianceCall() {
+        const int32_t call = allianceCallPending_;
+        allianceCallPending_ = -1;
+        return call;
+    }
+    // A change of government; the first one schedules the first election for the next month.
+    void ChangeGovernment(int32_t government);
+    // The own party rules with all seats (when there is a senate).
+    void SetupSenateForParty();
+    // Average approval of the colonies, at most 100; 0 for an empire of no people.
+    int32_t QueryAverageApproval() const;
+    // The party a new computer empire favours by its bonuses.
+    int32_t PickFavouredParty();
+    // Refills the senate's 100 seats.
+    void HoldElection();
+    void SetNextElection(int32_t month) { nextElection_ = month; }
+    static const char* QueryAlignmentKey(int32_t alignment);
+    void QueryAlignmentName(char* buffer, uint32_t size) const;
+    // Moves the alignment within 0..100; 1 when the human player's alignment name changed.
+    int32_t ChangeAlignment(int32_t delta);
     int32_t QueryTradeBan(int32_t civilization) const;
 
     // --- Abilities ---------------------------------------------------------------------------
@@ -294,6 +327,14 @@ public:
     void SetPopulation(int32_t population) { population_ = population; }
     int32_t QueryEventCount() const { return eventCount_; }
     const CivEventEntry* QueryEventEntry(int32_t i) const;
+    // Each takes the first free slot (1 and nothing when none is free or a text is missing).
+    int AddEventLogEntry(int32_t kind, int32_t planet, int32_t improvement, const char* text);
+    int AddEventLogText(const char* text, const char* text2, int32_t kind, const char* picture);
+    int CopyEventLogEntry(const CivEventEntry& entry);
+    // Monthly: entries age, those three months old are freed.
+    void AgeEventLog();
+    // The human player's entries for the news screen since the last monthly step.
+    const std::vector<int32_t>& QueryNewsEntries() const { return newsEntries_; }
     float QueryGrudge(int32_t civilization) const;
     classColony* QueryAITargetColony() const { return aiTargetColony_; }
     int32_t QueryNextElection() const { return nextElection_; }
@@ -303,6 +344,7 @@ private:
     void FreeAgreements();
     // The espionage level reached towards a civilization this month, told to the player.
     void ReportEspionageLevel(int32_t civilization, int32_t before);
+    CivEventEntry* TakeFreeEventEntry();
 
     int32_t index_;
     char name_[kCivNameSize] = {};
@@ -315,6 +357,8 @@ private:
     // Mutable: a knowledge test marks points that reached the cost as known.
     mutable std::vector<uint32_t> techState_;
     std::vector<int32_t> newTechs_;
+    std::vector<int32_t> newsEntries_;
+    int32_t allianceCallPending_ = -1;
     int32_t currentResearch_ = -1;
     int32_t researchMonths_ = 0;
     int32_t bonusResearch_ = 0;

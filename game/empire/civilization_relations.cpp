@@ -1,0 +1,162 @@
+// Relations between empires: contact, talks, war and peace, alliances and the end of an empire.
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/text_formatter.h"
+#include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
+#include "game/empire/galaxy.h"
+#include "game/rules/tech_type.h"
+
+namespace {
+
+constexpr const char* kTranslator = "UniversalTranslator";
+
+int TranslatorExists() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return 0;
+    for (int32_t i = 1; i <= galaxy->QueryTechCount(); ++i) {
+        const classTechType* tech = galaxy->QueryTech(i);
+        if (tech && (std::strcmp(tech->QueryRecordName(), kTranslator) == 0 ||
+                     std::strcmp(tech->QueryName(), kTranslator) == 0))
+            return 1;
+    }
+    return 0;
+}
+
+classCivilization* Find(int32_t index) {
+    classGalaxy* galaxy = QueryGalaxy();
+    return galaxy ? galaxy->FindCivilization(index) : nullptr;
+}
+
+void PostRaceMessage(std::string text, int32_t race, int32_t x, int32_t y, int32_t forced) {
+    EventMessage message;
+    message.text = std::move(text);
+    message.picture = FormatText("gfx/Message_RaceImage%02lu.pcx", {static_cast<unsigned long>(race)});
+    message.sound = FormatText("Race%02lu", {static_cast<unsigned long>(race)});
+    message.x = x;
+    message.y = y;
+    message.forced = forced;
+    PostEventMessage(std::move(message));
+}
+
+// Slots 13 and 17 are kept out of the minor-race contact tests.
+bool IsCountedMinor(int32_t i) {
+    return i >= 6 && i < kCivSlots && i != 13 && i != 17;
+}
+
+} // namespace
+
+int32_t classCivilization::SpeakTo(int32_t civilization) {
+    if (!TranslatorExists())
+        return 0;
+    if (HasTechNamed(kTranslator))
+        return 1;
+    PostRaceMessage(QueryGameText("Diplomacy", "CannotSpeak"), civilization, -1, -1, 0);
+    return 0;
+}
+
+void classCivilization::MeetCivilization(int32_t civilization, int32_t x, int32_t y) {
+    classCivilization* other = Find(civilization);
+    if (civilization == index_ || civilization < 0 || civilization >= kCivSlots)
+        return;
+    relation_[civilization] = 5;
+    if (other)
+        other->relation_[index_] = 5;
+    if (!TranslatorExists())
+        return;
+    if (index_ != 0) {
+        if (civilization != 0 || !other)
+            return;
+        const char* key = other->HasTechNamed(kTranslator) ? "WelcomeMessage" : "WelcomeGarbled";
+        PostRaceMessage(FormatText(QueryGameText("Diplomacy", key), {name_}), index_, x, y, 1);
+        return;
+    }
+    if (!other)
+        return;
+    std::string text;
+    if (!HasTechNamed(kTranslator)) {
+        text = QueryGameText("Diplomacy", "WelcomeGarbled");
+    } else if (civilization <= 5) {
+        const std::string key = FormatText("%d_WelcomeMessage_%d",
+                                           {static_cast<int>(civilization), static_cast<int>(other->alignment_ / 40)});
+        text = FormatText(QueryGameText("Diplomacy", key.c_str()), {other->name_});
+    } else {
+        text = FormatText(QueryGameText("Diplomacy", "WelcomeMessage"), {other->name_});
+    }
+    PostRaceMessage(std::move(text), civilization, x, y, 1);
+}
+
+int32_t classCivilization::HasMinorContact() const {
+    for (int32_t i = 6; i < kCivSlots; ++i) {
+        if (IsCountedMinor(i) && relation_[i] != 0)
+            return 1;
+    }
+    return 0;
+}
+
+int32_t classCivilization::AllMinorsGone() {
+    for (int32_t i = 6; i < kCivSlots; ++i) {
+        classCivilization* minor = IsCountedMinor(i) ? Find(i) : nullptr;
+        if (minor && !minor->CheckEliminated() && relation_[i] != 0)
+            return 0;
+    }
+    return 1;
+}
+
+void classCivilization::BreakAlliance(int32_t civilization) {
+    classCivilization* other = Find(civilization);
+    if (!other || other->eliminated_ || relation_[civilization] != 9)
+        return;
+    relation_[civilization] = 7;
+    other->relation_[index_] = 7;
+}
+
+int32_t classCivilization::DeclareWar(int32_t civilization) {
+    classCivilization* victim = Find(civilization);
+    if (!victim || victim == this || victim->eliminated_ || relation_[civilization] == 1)
+        return 0;
+    classCivilization* player = Find(0);
+    if (index_ != 0 && civilization != 0 && relation_[0] == 9 && player && player->relation_[civilization] < 9 &&
+        player->relation_[civilization] != 1)
+        allianceCallPending_ = civilization; // the player is asked to honour the alliance
+    classGalaxy* galaxy = QueryGalaxy();
+    const int32_t elapsed = galaxy ? galaxy->QueryElapsedMonths() : 0;
+    if (victim->intelligence_ > 40) {
+        if (victim->warMonth_[index_] < 0)
+            victim->grudge_[index_] += 0.25f;
+        if (std::abs(elapsed - victim->warMonth_[index_]) < 24)
+            victim->grudge_[index_] += static_cast<float>(victim->intelligence_) / 100.0f;
+    }
+    warMonth_[civilization] = elapsed;
+    victim->warMonth_[index_] = -elapsed;
+    relation_[civilization] = 1;
+    victim->relation_[index_] = 1;
+    return 1;
+}
+
+void classCivilization::MakePeace(int32_t civilization) {
+    classCivilization* other = Find(civilization);
+    if (civilization < 0 || civilization >= kCivSlots || civilization == index_)
+        return;
+    relation_[civilization] = 4;
+    if (other)
+        other->relation_[index_] = 4;
+}
+
+void classCivilization::Eliminate() {
+    if (civClass_ == kCivMonster)
+        return;
+    eliminated_ = 1;
+}
+
+int32_t classCivilization::CheckEliminated() {
+    if (eliminated_)
+        return 1;
+    if (population_ != 0)
+        return 0;
+    Eliminate();
+    return 1;
+}
