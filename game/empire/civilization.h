@@ -300,6 +300,48 @@ public:
     int32_t QueryCurrentResearch() const { return currentResearch_; }
     void SetCurrentResearch(int32_t id) { currentResearch_ = id; }
 
+    // --- Statistics ---------------------------------------------------------------------------
+    int32_t CalcPopulation();
+    // Sum of the relation codes the other living major empires hold towards this one.
+    int32_t QueryPopularity() const;
+    int32_t CountOwnedSectors() const;
+    // Shares of the galaxy's total among the counted empires (alive, not monsters).
+    uint32_t QueryMilitaryShare() const;
+    uint32_t QueryInfluenceShare() const;
+    uint32_t QueryEconomicShare() const;
+    uint32_t QueryApprovalShare() const;
+    uint32_t QueryPopularityShare() const;
+    // 0 in debt.
+    uint32_t QueryTreasuryShare() const;
+    // Never negative.
+    int32_t QueryDiplomacyShare() const;
+    uint32_t QueryTechShare() const;
+    int32_t QueryResearchShare() const;
+    uint32_t QueryPowerShare() const;
+    // The strongest living empire at war with this one, -1 for none.
+    int32_t FindStrongestEnemy() const;
+    float QueryDiplomacyRatio(const classCivilization* other) const;
+    float QueryInfluenceRatio(const classCivilization* other) const;
+    // The history series of an elapsed month (months past the series are refused).
+    void RecordStatistics(int32_t month);
+    // The nine ranking values, then the ranks among the living major empires (1 best; ties
+    // share the worse rank).
+    void CalcRankValues();
+    void CalcRanks();
+    int32_t QueryRankValue(int32_t i) const { return i >= 0 && i < 9 ? rankValue_[i] : 0; }
+    void SetRankValue(int32_t i, int32_t value) {
+        if (i >= 0 && i < 9)
+            rankValue_[i] = value;
+    }
+    int32_t QueryRank(int32_t i) const { return i >= 0 && i < 9 ? rank_[i] : 0; }
+    // 0..100 from the relations the living major empires hold towards this one.
+    int32_t ReputationFactor() const;
+    // Monthly end-of-game records: average approval and the four tallies.
+    void UpdateTallies();
+    int32_t QueryInfluenceTotal() const { return influenceTotal_; }
+    void SetInfluenceTotal(int32_t total) { influenceTotal_ = total; }
+    void SetMilitaryStrength(int32_t strength) { militaryStrength_ = strength; }
+
     // --- History and records -----------------------------------------------------------------
     // The value of a series in an elapsed month 0..9999; 0 outside.
     int32_t QueryHistory(int32_t series, int32_t month) const;
