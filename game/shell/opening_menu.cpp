@@ -85,10 +85,17 @@ OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteM
     SetMessageCallback(Callback);
     SetPaintCallback(Paint);
     SetName("main menu");
-    // Until the picture codec draws "Setup\SsBG.pcx", the background is the deck's navy.
+    // The deck's navy shows where the background picture does not reach, or when it is missing.
     SetRGBColours(1);
     SetBackColour(Rgb(10, 14, 26));
     SetDrawStyle(kStyleFill);
+    if (canvas) {
+        background_.SetCanvas(canvas);
+        haveBackground_ = background_.Load(kBackground, 0) == ERRORSTATUS_OK &&
+                          background_.QueryCodecType() == kBitmapTypePCX && background_.ReadPalette() == ERRORSTATUS_OK;
+        if (!haveBackground_)
+            DebugMessageF("Opening menu: no background picture %s, the menu is filled plain.", kBackground);
+    }
 
     auto* movie = new BinkWindow(this, 0x4000000, kFirstControlId, 320, 240);
     movie->SetCanvas(canvas);
@@ -191,6 +198,14 @@ void OpeningMenu::Paint(MWin* window) {
     if (!window->QueryRepaintAfterShow())
         return;
     DefaultPaint(window);
+    auto* menu = static_cast<OpeningMenu*>(window);
+    if (menu->haveBackground_ && window->QueryCanvas()) {
+        int16_t x = 0, y = 0;
+        window->QueryScreenPosition(window->QueryX(), window->QueryY(), &x, &y);
+        menu->background_.SetCanvas(window->QueryCanvas());
+        menu->background_.SetPosition(x, y);
+        menu->background_.Draw(0, 1);
+    }
     window->SetRepaintAfterShow(0);
 }
 

@@ -5,6 +5,7 @@
 // and then shown and hidden until shutdown.
 #include <cstdint>
 
+#include "engine/graphics/bitmap_painter.h"
 #include "engine/windows/mwin.h"
 #include "engine/windows/mwin_link.h"
 
@@ -43,6 +44,9 @@ private:
     MWinLink link_;
     MWin* controls_[kStarbaseMovie + 1] = {};
     bool tookEventMusic_ = false;
+    // The background picture, kept for every show; without it the menu is filled plain.
+    BitmapPainter background_;
+    bool haveBackground_ = false;
 };
 
 uint32_t OpeningMenuCallback(void* window, uint32_t message, MWinValue value, uint32_t value2);

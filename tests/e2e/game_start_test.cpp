@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "orvane_run.h"
 
@@ -36,6 +37,27 @@ bool IsNavy(uint32_t pixel) {
     return b > r && b > g && b < 60 && r < 30;
 }
 
+// A 1024 by 768 PCX picture of one colour, run-coded, with its palette: index 1 is (r, g, b).
+std::string SolidPcx(unsigned char r, unsigned char g, unsigned char b) {
+    std::string file(128, '\0');
+    const unsigned char header[] = {10, 5, 1, 8, 0, 0, 0, 0, 0xFF, 3, 0xFF, 2};
+    file.replace(0, sizeof header, reinterpret_cast<const char*>(header), sizeof header);
+    file[65] = 1;
+    file[66] = 0; // 1024 bytes a row
+    file[67] = 4;
+    for (int y = 0; y < 768; ++y)
+        for (int left = 1024; left > 0; left -= 63) {
+            file += static_cast<char>(0xC0 | (left < 63 ? left : 63));
+            file += '\1';
+        }
+    file += '\x0C';
+    std::string palette(768, '\0');
+    palette[3] = static_cast<char>(r);
+    palette[4] = static_cast<char>(g);
+    palette[5] = static_cast<char>(b);
+    return file + palette;
+}
+
 // The centre of the menu's quit button, the last of its column (the return button is hidden).
 constexpr int kQuitX = 512, kQuitY = 558;
 
@@ -66,6 +88,7 @@ TEST(GameStart, TheStartUpLogsItsStepsInOrderAndTheMissingIntroLeadsToTheMenu) {
     EXPECT_FALSE(run.Logged("Scanning sprites."));
     ASSERT_EQ(run.shotWidth, 1024u);
     EXPECT_TRUE(IsNavy(run.Pixel(10, 10))) << std::hex << run.Pixel(10, 10);
+    EXPECT_TRUE(run.Logged("Opening menu: no background picture Setup\\SsBG.pcx, the menu is filled plain."));
     // Nothing asked for the file, so nothing wrote it.
     EXPECT_EQ(run.preferences, "");
 }
@@ -135,6 +158,25 @@ TEST(GameStart, TheIntroEndsOnItsOwnInTheMenu) {
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(run.shotWidth, 1024u);
     EXPECT_TRUE(IsNavy(run.Pixel(10, 10))) << std::hex << run.Pixel(10, 10);
+}
+
+TEST(GameStart, TheMenuIsDrawnOverItsBackgroundPicture) {
+    const auto run = RunOrvane("", 30, {}, {{"Setup/SsBG.pcx", SolidPcx(248, 128, 0)}});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(run.shotWidth, 1024u);
+    EXPECT_FALSE(run.Logged("Opening menu: no background picture"));
+    // Orange through the 16-bit screen, in both corners outside the console.
+    for (const auto& [x, y] : {std::pair{10u, 10u}, std::pair{1013u, 757u}}) {
+        const uint32_t pixel = run.Pixel(x, y);
+        EXPECT_GE(pixel >> 16, 240u) << std::hex << pixel;
+        EXPECT_NEAR(double((pixel >> 8) & 0xFF), 128, 8) << std::hex << pixel;
+        EXPECT_LT(pixel & 0xFF, 8u) << std::hex << pixel;
+    }
+    // A picture that is not a PCX is logged and the menu is filled plain.
+    const auto broken = RunOrvane("", 30, {}, {{"Setup/SsBG.pcx", "not a picture"}});
+    ASSERT_EQ(broken.exitCode, 0) << broken.errorOutput;
+    EXPECT_TRUE(broken.Logged("Opening menu: no background picture Setup\\SsBG.pcx, the menu is filled plain."));
+    EXPECT_TRUE(IsNavy(broken.Pixel(10, 10))) << std::hex << broken.Pixel(10, 10);
 }
 
 TEST(GameStart, QuitOnTheMenuEndsTheProgram) {

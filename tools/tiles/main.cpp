@@ -1,19 +1,32 @@
-// tiles: writes the default data set's tile sets into resource libraries.
+// tiles: writes the default data set's tile sets into resource libraries, and the pictures drawn
+// beside them as PCX files.
 //   tiles make <library file> Space01|StarLayer01|FOWEdges
+//   tiles picture <pcx file> SsBG
 #include <cstdio>
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "tools/tiles/menu_background.h"
+#include "tools/tiles/pcx_writer.h"
 #include "tools/tiles/tile_sets.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4 || std::string(argv[1]) != "make") {
-        std::fprintf(stderr, "tiles: usage: tiles make <library file> Space01|StarLayer01|FOWEdges\n");
+    const std::string command = argc == 4 ? argv[1] : "";
+    if (command != "make" && !(command == "picture" && std::string(argv[3]) == "SsBG")) {
+        std::fprintf(stderr, "tiles: usage: tiles make <library file> Space01|StarLayer01|FOWEdges\n"
+                             "       tiles picture <pcx file> SsBG\n");
         return 1;
     }
     SetDebugLogPath("/dev/null");
     std::string error;
-    if (!MakeTileSet(argv[2], argv[3], &error)) {
+    const bool made =
+        command == "make"
+            ? MakeTileSet(argv[2], argv[3], &error)
+            : tile_art::WritePcxFile(argv[2],
+                                     tile_art::EncodePcx(tile_art::kMenuWidth, tile_art::kMenuHeight,
+                                                         tile_art::DrawMenuBackground(), tile_art::MenuPalette()),
+                                     &error);
+    if (!made) {
         std::fprintf(stderr, "tiles: %s\n", error.c_str());
         return 1;
     }
