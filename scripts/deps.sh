@@ -18,6 +18,8 @@ packages=(
     libmpg123-dev
     # font generator
     libfreetype-dev fonts-dejavu-core
+    # the data forge (build-time only)
+    libcairo2-dev
     # HTTP for the network library
     libcurl4-openssl-dev
     # test tools: a virtual display, media made by tests, fuzzers

@@ -1,0 +1,75 @@
+// forge [--font NAME | --fonts LIST]... LIBRARY DESCRIPTION...: draws the layout sprite book of each description
+// into the library (one book per description, named on its layout line). Any fault in any
+// description is printed with its file and line, and nothing is written.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/library.h"
+#include "engine/sprites/sprite_manager.h"
+#include "tools/forge/forge_layout.h"
+#include "tools/sprite/library_folder.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> fonts, files;
+    std::string library;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--font" && i + 1 < argc) {
+            fonts.push_back(argv[++i]);
+        } else if (a == "--fonts" && i + 1 < argc) {
+            // A font list of the data set: the first word of each line that is not a comment.
+            std::ifstream list(argv[++i]);
+            std::string line;
+            while (std::getline(list, line)) {
+                std::istringstream words(line);
+                std::string name;
+                if (words >> name && name[0] != '#')
+                    fonts.push_back(name);
+            }
+        } else if (library.empty())
+            library = a;
+        else
+            files.push_back(a);
+    }
+    if (library.empty() || files.empty()) {
+        std::fprintf(stderr, "usage: forge [--font NAME]... LIBRARY DESCRIPTION...\n");
+        return 2;
+    }
+    std::vector<forge::Layout> layouts;
+    std::vector<std::string> errors;
+    for (const std::string& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            errors.push_back(file + ":0: cannot be read");
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        forge::Layout layout;
+        if (forge::ParseLayout(text.str(), file, fonts, &layout, &errors))
+            layouts.push_back(layout);
+    }
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty())
+        return 1;
+    std::remove(library.c_str());
+    sprite_tool::LibraryFolder folder(library);
+    Library writer;
+    for (const forge::Layout& layout : layouts) {
+        const std::vector<uint8_t> block = forge::BuildLayoutBook(forge::DrawLayout(layout));
+        if (&layout == &layouts.back())
+            forge::ReleaseDrawing();
+        uint32_t stored = 0;
+        if (writer.AddLibrary(folder.Name(), layout.book.c_str(), SpriteManager::kBlockType, block.data(),
+                              static_cast<uint32_t>(block.size()), &stored, Library::kCreate) != 0) {
+            std::fprintf(stderr, "%s: cannot write book %s\n", library.c_str(), layout.book.c_str());
+            return 1;
+        }
+        std::printf("forge: %s (%zu controls)\n", layout.book.c_str(), layout.controls.size());
+    }
+    return 0;
+}
