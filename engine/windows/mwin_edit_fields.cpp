@@ -194,6 +194,9 @@ void MWinEditFields::Common(MWin* control, MWinFieldDef& row, MWin* parent) {
         control->SetDrawStyle(0);
         control->SetFlags(control->QueryFlags() | MWin::kOpaqueToParent);
     }
+    // Later rows lie over earlier ones (a panel row first, its controls after it).
+    if (control->QueryParent())
+        control->SetZOrder(1);
     control->SetBuiltFromTable(1);
     control->SetName(row.graphic);
     if (parent && !(parent->QueryFlags() & MWin::kAlwaysRedraw))

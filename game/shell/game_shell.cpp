@@ -8,6 +8,7 @@
 #include "engine/windows/bink_window.h"
 #include "game/empire/galaxy.h"
 #include "game/shell/control_gallery.h"
+#include "game/shell/sample_screen.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -47,15 +48,17 @@ void ResetGameShellState() {
 }
 
 void ParseGameCommandLine(const char* commandLine) {
-    uint32_t mouse = 0, gallery = 0;
+    uint32_t mouse = 0, gallery = 0, layout = 0;
     CmdLineOption* options = nullptr;
     AddCommandLineOption("MOUSE", &mouse, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
     AddCommandLineOption("GALLERY", &gallery, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
+    AddCommandLineOption("LAYOUT", &layout, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
     ParseCommandLine(options, commandLine ? commandLine : "", kCmdLineNoDash);
     options->DeleteList();
     if (mouse)
         SetSpriteCursorMode(1);
     RequestControlGallery(gallery != 0);
+    RequestSampleScreen(layout != 0);
 }
 
 void GameStartup(const char* /*commandLine*/) {
@@ -77,6 +80,7 @@ void GameIdle() {
         }
         s.firstPassDone = true;
         StartControlGalleryIfRequested(&ShellRootWindow, s.sound);
+        StartSampleScreenIfRequested(&ShellRootWindow);
     }
     // The loader has long set its event by the time the screens exist: it only has to be joined.
     if (s.screensCreated && s.loaderJoined && QueryGameOptions().threadedInitialLoading == 1 && s.loaderThread) {
@@ -93,6 +97,7 @@ void GameUninitialize() {
     StopInitialLoadingThread();
     s.eventQueueLock.reset();
     StopControlGallery();
+    StopSampleScreen();
     ShellRootWindow.SetMessageCallback(nullptr);
     GalaxyUninitialize();
     // A movie still playing feeds its sound to the mixer: it closes before the sound system goes.

@@ -114,6 +114,8 @@ TEST(Forge, ForgedBookPlacesEveryControlOnItsRectangle) {
         };
         const uint16_t inside = raw(50, 120);
         EXPECT_NE(inside, raw(50, 108)) << "above the button is the panel";
+        EXPECT_NE(inside, raw(15, 120)) << "the button lies over the panel";
+        EXPECT_EQ(raw(15, 120), raw(85, 120)) << "the panel on both sides of it";
         EXPECT_NE(inside, 0);
         screen.DeleteAllChildren();
         canvas.Unlock();
