@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/sprites/index_convert.h"
 #include "engine/sprites/pixel_format16.h"
 #include "engine/sprites/pixel_view.h"
 #include "engine/sprites/sprite_bytes.h"
@@ -144,6 +145,8 @@ struct IndexTo16 {
         uint32_t i = 0;
         if constexpr (kStep > 0 && std::endian::native == std::endian::little) {
             uint8_t* p = row + 2 * col;
+            if (n >= 48 && index_convert::Convert16(p, data, n, t))
+                return;
             if (pr) {
                 // A load of two indices, a load of their two pixels and a store, with no shifts:
                 // splitting a wider load of indices costs more than the loads it saves.
