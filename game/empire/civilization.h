@@ -13,6 +13,17 @@ class classColony;
 class classSenate;
 class classTechType;
 class classTradeRoute;
+class classInvTacticType;
+class classPlanet;
+
+// What the map knows of a star under invasion: the summed quality of its colonized planets, the
+// empty improvement slots of their colonies, the star's defence value and its average approval.
+struct InvasionTarget {
+    int32_t planetQuality = 0;
+    int32_t freeImprovementSlots = 0;
+    int32_t defenceValue = 0;
+    int32_t averageApproval = 0;
+};
 
 // A text of the game's string books, or the key itself when the book or key is missing.
 const char* QueryGameText(const char* book, const char* key);
@@ -341,6 +352,17 @@ public:
     int32_t QueryInfluenceTotal() const { return influenceTotal_; }
     void SetInfluenceTotal(int32_t total) { influenceTotal_ = total; }
     void SetMilitaryStrength(int32_t strength) { militaryStrength_ = strength; }
+
+    // --- Invasion and lookups ------------------------------------------------------------------
+    // The computer attacker's tactic index (0, the first, by default and with fewer than two).
+    int32_t ChooseInvasionTactic(int32_t attackerTroops, int32_t defenderTroops, int32_t attack, int32_t defence,
+                                 const InvasionTarget& target) const;
+    int32_t ScoreInvasionTactic(const classInvTacticType& tactic, int32_t attack, int32_t defence,
+                                int32_t defenderTroops, const InvasionTarget& target) const;
+    // Planet of the first own colony in slot order; null without colonies.
+    classPlanet* QueryHomePlanet() const;
+    classPlanet* PickRandomPlanet() const;
+    int32_t CountOwnedStars() const;
 
     // --- History and records -----------------------------------------------------------------
     // The value of a series in an elapsed month 0..9999; 0 outside.
