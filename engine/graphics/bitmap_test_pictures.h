@@ -1,6 +1,7 @@
 #pragma once
 // PCX and TGA pictures made by the tests: headers field by field, rows coded as the formats
 // code them, so every decoder path can be reached with a handful of bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -73,7 +74,9 @@ inline std::vector<uint8_t> RampPalette() {
 // A TGA header of `type` and `bits`, with an identification field of idLength bytes.
 inline std::vector<uint8_t> TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t bits = 32,
                                       uint8_t idLength = 0, uint16_t mapLength = 0, uint8_t mapBits = 0) {
-    std::vector<uint8_t> out(18, 0);
+    // Sized once: growing the vector from 18 bytes trips a false array-bounds warning at -O3.
+    std::vector<uint8_t> out(18 + idLength + mapLength * ((mapBits + 7) / 8), 0x5A);
+    std::fill(out.begin(), out.begin() + 18, uint8_t{0});
     out[0] = idLength;
     out[2] = type;
     Put16(out, 5, mapLength);
@@ -81,7 +84,6 @@ inline std::vector<uint8_t> TgaHeader(uint8_t type, uint16_t width, uint16_t hei
     Put16(out, 12, width);
     Put16(out, 14, height);
     out[16] = bits;
-    out.resize(18 + idLength + mapLength * ((mapBits + 7) / 8), 0x5A);
     return out;
 }
 
