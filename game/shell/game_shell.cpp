@@ -11,11 +11,12 @@
 #include "game/shell/sample_screen.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/map_editor_screen.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/soundtrack.h"
-#include "game/shell/title_model.h"
 #include "game/shell/title_card.h"
+#include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
 
 GameShellState& ShellState() {
@@ -48,17 +49,19 @@ void ResetGameShellState() {
 }
 
 void ParseGameCommandLine(const char* commandLine) {
-    uint32_t mouse = 0, gallery = 0, layout = 0;
+    uint32_t mouse = 0, gallery = 0, layout = 0, mapEditor = 0;
     CmdLineOption* options = nullptr;
     AddCommandLineOption("MOUSE", &mouse, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
     AddCommandLineOption("GALLERY", &gallery, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
     AddCommandLineOption("LAYOUT", &layout, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
+    AddCommandLineOption("MAPEDIT", &mapEditor, 1, 0, CmdLineOption::kSetMask, nullptr, &options);
     ParseCommandLine(options, commandLine ? commandLine : "", kCmdLineNoDash);
     options->DeleteList();
     if (mouse)
         SetSpriteCursorMode(1);
     RequestControlGallery(gallery != 0);
     RequestSampleScreen(layout != 0);
+    RequestMapEditor(mapEditor != 0);
 }
 
 void GameStartup(const char* /*commandLine*/) {
@@ -81,6 +84,7 @@ void GameIdle() {
         s.firstPassDone = true;
         StartControlGalleryIfRequested(&ShellRootWindow, s.sound);
         StartSampleScreenIfRequested(&ShellRootWindow);
+        StartMapEditorIfRequested(&ShellRootWindow);
     }
     // The loader has long set its event by the time the screens exist: it only has to be joined.
     if (s.screensCreated && s.loaderJoined && QueryGameOptions().threadedInitialLoading == 1 && s.loaderThread) {
@@ -98,6 +102,7 @@ void GameUninitialize() {
     s.eventQueueLock.reset();
     StopControlGallery();
     StopSampleScreen();
+    StopMapEditor();
     ShellRootWindow.SetMessageCallback(nullptr);
     GalaxyUninitialize();
     // A movie still playing feeds its sound to the mixer: it closes before the sound system goes.
