@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/book_string_table.h"
+#include "engine/core/debug_log.h"
 #include "engine/core/tick_counter.h"
 #include "engine/render/font.h"
 #include "engine/render/ft_data_manager.h"
@@ -84,7 +85,7 @@ int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
         RestartDelay();
         shown_.clear();
         SetText("", 0);
-        Hide(0);
+        Conceal();
         if (QueryScrollBar())
             QueryScrollBar()->Hide(0);
         pending_ = 0;
@@ -94,13 +95,14 @@ int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
     if (text[0] && shown_ == text) {
         Delay().UpdateAll();
         if (QueryHidden() && Delay().IsPosted()) {
-            Show();
+            Reveal();
             RestartDelay();
             pending_ = 0;
         }
         return 1;
     }
     shown_ = text;
+    Conceal();
     int32_t screenW = 0, screenH = 0;
     ScreenSize(this, &screenW, &screenH);
     const uint32_t marginX = 2, marginY = 2;
@@ -122,7 +124,6 @@ int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
         --py;
     SetSize(static_cast<int16_t>(finalWidth), static_cast<int16_t>(finalHeight));
     SetPosition(static_cast<int16_t>(px), static_cast<int16_t>(py > 25 ? py - 25 : py));
-    Hide(0);
     return 1;
 }
 
@@ -132,10 +133,36 @@ int ToolTipWindow::Poll() {
     Delay().UpdateAll();
     if (!Delay().IsPosted())
         return 0;
-    Show();
+    Reveal();
     RestartDelay();
     pending_ = 0;
     return 1;
+}
+
+void ToolTipWindow::Reveal() {
+    if (QueryParent())
+        SetZOrder(1); // painted last: over the screens made after it
+    Show();
+    QueryHotSpot()->flags |= _HotSpot::kDisabled;
+}
+
+void ToolTipWindow::Conceal() {
+    if (QueryHidden())
+        return;
+    Hide(1);
+}
+
+ToolTipWindow* CreateToolTipWindow(MWin* root, Library* library, SpriteManager* sprites) {
+    DeleteToolTipWindow();
+    if (!root || !sprites) {
+        ENGINE_ASSERT();
+        return nullptr;
+    }
+    return new ToolTipWindow(root, library, sprites, kToolTipWindowId);
+}
+
+void DeleteToolTipWindow() {
+    delete gWindow; // the destructor clears gWindow
 }
 
 ToolTipWindow* QueryToolTipWindow() {

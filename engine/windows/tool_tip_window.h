@@ -24,11 +24,28 @@ public:
     BookStringTable* QueryStrings() const { return strings_; }
 
 private:
+    // Shown over every other window of its parent, and never under the pointer's hits, so the
+    // control the tip explains keeps the mouse.
+    void Reveal();
+    // Hidden; a tip that was showing has its parent repainted so it leaves nothing behind.
+    void Conceal();
+
     uint32_t pending_ = 0;
     uint32_t glyphArea_ = 80;
     std::string shown_;
     BookStringTable* strings_ = nullptr;
 };
+
+// The id the game gives its tool-tip window.
+inline constexpr uint16_t kToolTipWindowId = 888;
+
+// The game's entry points: CreateToolTipWindow makes the one tool-tip window as a child of the
+// root window (after MWinSetDataManager, whose fonts it draws with), reading "Data\ToolTips.str"
+// through the library; it replaces a window made before. The frame step then calls PollToolTip
+// once per frame, and shutdown calls DeleteToolTipWindow (harmless when the window is gone, as it
+// is when the root's children were deleted first).
+ToolTipWindow* CreateToolTipWindow(MWin* root, Library* library, SpriteManager* sprites);
+void DeleteToolTipWindow();
 
 // The module's window (null until the game makes one).
 ToolTipWindow* QueryToolTipWindow();

@@ -1,0 +1,109 @@
+#include "engine/windows/tool_tip_window.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/windows/control_test_fixture.h"
+#include "engine/windows/event_codes.h"
+#include "platform/clock.h"
+
+namespace {
+
+class ToolTipTest : public control_test::ControlTest {
+protected:
+    ToolTipTest() { platform::SetClock(&clock_); }
+    ~ToolTipTest() override {
+        DeleteToolTipWindow();
+        platform::SetClock(nullptr);
+    }
+    static MWin* LastChild(MWin* parent) {
+        MWin* last = parent->QueryFirstChild();
+        while (last && last->QueryNextSibling())
+            last = last->QueryNextSibling();
+        return last;
+    }
+    // Every window is painted as often as there are display buffers before it counts as clean.
+    void PaintUntilClean() {
+        for (int pass = 0; pass < 4; ++pass)
+            root_.Draw(0);
+    }
+    platform::VirtualClock clock_{1000000};
+};
+
+// The game makes the window once, early; screens made later must not cover the tip, and the tip
+// must not take the pointer from the control it explains.
+TEST_F(ToolTipTest, GameWindowShowsOverLaterScreensAndLetsThePointerThrough) {
+    ToolTipWindow* tip = CreateToolTipWindow(&root_, nullptr, &sprites_);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(QueryToolTipWindow(), tip);
+    EXPECT_EQ(tip->QueryID(), kToolTipWindowId);
+    EXPECT_EQ(tip->QueryParent(), &root_);
+    EXPECT_TRUE(tip->QueryHidden());
+    SetToolTipDelay(1.0f);
+
+    MWin later(&root_);
+    later.SetSize(200, 150);
+    later.SetZOrder(1);
+    later.SetMessageCallback(control_test::Recorder);
+    ASSERT_EQ(LastChild(&root_), &later);
+
+    EXPECT_EQ(ShowToolTip("Leave the galaxy", 60, 80), 1);
+    clock_.AdvanceMilliseconds(400);
+    EXPECT_EQ(PollToolTip(), 0) << "still within the delay";
+    EXPECT_TRUE(tip->QueryHidden());
+    clock_.AdvanceMilliseconds(700);
+    EXPECT_EQ(PollToolTip(), 1);
+    EXPECT_FALSE(tip->QueryHidden());
+    EXPECT_EQ(LastChild(&root_), tip) << "painted after the later screen";
+    EXPECT_EQ(PollToolTip(), 0) << "shown once";
+
+    control_test::TakeHeard();
+    Mouse(kEventMouseMove, static_cast<int16_t>(tip->QueryX() + 1), static_cast<int16_t>(tip->QueryY() + 1));
+    const auto heard = control_test::TakeHeard();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front().substr(0, 4), "8001") << "the screen under the tip gets the pointer";
+
+    // Hiding a tip that was showing repaints what it covered.
+    PaintUntilClean();
+    ASSERT_FALSE(root_.QueryFlags() & MWin::kDirty);
+    EXPECT_EQ(ShowToolTip(nullptr, 0, 0), 1);
+    EXPECT_TRUE(tip->QueryHidden());
+    EXPECT_TRUE(root_.QueryFlags() & MWin::kDirty);
+
+    // A new text replaces a showing tip the same way, and waits for the delay again.
+    ShowToolTip("Start a new game", 60, 80);
+    clock_.AdvanceMilliseconds(1100);
+    ASSERT_EQ(PollToolTip(), 1);
+    PaintUntilClean();
+    ShowToolTip("Load a game", 60, 100);
+    EXPECT_TRUE(tip->QueryHidden());
+    EXPECT_TRUE(root_.QueryFlags() & MWin::kDirty);
+    EXPECT_EQ(PollToolTip(), 0);
+}
+
+TEST_F(ToolTipTest, MakingAgainReplacesTheWindowAndDeletingTwiceIsHarmless) {
+    ToolTipWindow* first = CreateToolTipWindow(&root_, nullptr, &sprites_);
+    ASSERT_NE(first, nullptr);
+    ToolTipWindow* second = CreateToolTipWindow(&root_, nullptr, &sprites_);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(QueryToolTipWindow(), second);
+    int children = 0;
+    for (MWin* c = root_.QueryFirstChild(); c; c = c->QueryNextSibling())
+        ++children;
+    EXPECT_EQ(children, 2) << "the owner and the second window: the first one is gone";
+    DeleteToolTipWindow();
+    EXPECT_EQ(QueryToolTipWindow(), nullptr);
+    DeleteToolTipWindow();
+    EXPECT_EQ(PollToolTip(), 0);
+    EXPECT_EQ(ShowToolTip("x", 0, 0), 0);
+
+    // Shutdown may delete the root's children before the tool tips.
+    CreateToolTipWindow(&root_, nullptr, &sprites_);
+    root_.RemoveChild(&owner_);
+    root_.DeleteAllChildren();
+    EXPECT_EQ(QueryToolTipWindow(), nullptr);
+    DeleteToolTipWindow();
+    EXPECT_EQ(CreateToolTipWindow(nullptr, nullptr, &sprites_), nullptr);
+    root_.AddChild(&owner_, 0);
+}
+
+} // namespace
