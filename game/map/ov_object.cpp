@@ -125,26 +125,38 @@ uint16_t OVObject::QuerySpriteFrameSlot(int32_t slot) const {
 }
 
 uint32_t OVObject::SubmitSprites(GfxManager* gfx) {
-    uint32_t depth = uint32_t(int32_t(position_.z));
+    return SubmitSpriteRequests(gfx, uint32_t(int32_t(position_.z)), kSpriteRequestFlags, nullptr, 0);
+}
+
+uint32_t OVObject::SubmitSpriteRequests(GfxManager* gfx, uint32_t depth, uint32_t flags, LabelCallback callback,
+                                        int pairFlags) {
+    // A slot paired with the next turns with it; the pair's first slot also carries the highlight.
+    constexpr uint32_t kPairedSpriteFlag = 1u << 21, kHighlightSpriteFlag = 1u << 30;
     uint16_t books[4], frames[4];
+    uint32_t spriteFlags[4];
     auto reset = [&] {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             books[i] = frames[i] = kNoFrame;
+            spriteFlags[i] = 0;
+        }
     };
     reset();
     int n = 0;
     for (int32_t slot = 0; slot < kSpriteSlots; ++slot) {
         books[n] = QuerySpriteBook(slot);
         frames[n] = QuerySpriteFrameSlot(slot);
-        if (books[n] != kNoFrame && frames[n] != kNoFrame)
+        if (books[n] != kNoFrame && frames[n] != kNoFrame) {
+            if (pairFlags && pairedSprite_[slot])
+                spriteFlags[n] = kPairedSpriteFlag | (slot == 0 ? kHighlightSpriteFlag : 0);
             ++n;
-        else
+        } else {
             books[n] = frames[n] = kNoFrame;
+        }
         if (n == 4 || slot == kSpriteSlots - 1) {
             if (books[0] != kNoFrame && frames[0] != kNoFrame) {
                 if (gfx)
-                    gfx->AddDrawRequest(depth, int32_t(position_.x), int32_t(position_.y), books, frames,
-                                        kSpriteRequestFlags, this, 0, 0, 0, nullptr, nullptr, nullptr);
+                    gfx->AddDrawRequest(depth, int32_t(position_.x), int32_t(position_.y), books, frames, flags, this,
+                                        0, 0, 0, nullptr, callback, pairFlags ? spriteFlags : nullptr);
                 ++depth;
             }
             reset();

@@ -10,6 +10,7 @@
 #include "engine/graphics/vector3.h"
 #include "game/map/map_kinds.h"
 
+class Canvas;
 class GfxManager;
 class Model2DInstance;
 class Model2DManager;
@@ -51,6 +52,7 @@ public:
     int32_t QueryFreeSpriteSlot() const;
     int32_t QuerySpriteState(int32_t slot) const;
     void SetPairedSprite(int32_t slot, int paired);
+    int QueryPairedSprite(int32_t slot) const { return slot >= 0 && slot < kSpriteSlots ? pairedSprite_[slot] : 0; }
     // Slot -1 turns every sprite.
     void SetFacing(int32_t degrees, int32_t slot);
     int32_t QuerySpriteFacing(int32_t slot) const;
@@ -132,6 +134,13 @@ public:
     int SaveToRecord(uint8_t* record) const;
     int LoadFromRecord(const uint8_t* record, int32_t saveVersion);
     virtual int32_t QueryRecordSizeDelta(int32_t saveVersion) const;
+
+protected:
+    using LabelCallback = void (*)(void* object, Canvas* canvas, int32_t x, int32_t y);
+    // The sprite requests from `depth` on with the flags and label callback; with pairFlags the
+    // entries of paired slots carry their pair bits.
+    uint32_t SubmitSpriteRequests(GfxManager* gfx, uint32_t depth, uint32_t flags, LabelCallback callback,
+                                  int pairFlags);
 
 private:
     void SetFlag(uint32_t flag, int on) { flags_ = on ? flags_ | flag : flags_ & ~flag; }

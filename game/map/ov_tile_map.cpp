@@ -18,6 +18,7 @@ ERRORSTATUS OVTileMap::NewMap(int32_t width, int32_t height) {
         sectorColumns_ = (uint32_t(width) + sectorWidth_ - 1) / sectorWidth_;
         sectorRows_ = (uint32_t(height) + sectorHeight_ - 1) / sectorHeight_;
     }
+    nextShipSerial_ = 0;
     return result;
 }
 
@@ -36,12 +37,19 @@ void OVTileMap::DeleteObjects(OVObject** list) {
 
 void OVTileMap::FillMap(const uint32_t* templateCells, int checker) {
     TileMap::FillMap(templateCells, checker);
-    for (OVObject** list : {&starList_, &spareAnomalyList_, &deadAnomalyList_, &anomalyList_, &resourceList_,
-                            &spareResourceList_, &plainObjectList_})
+    starbaseList_.clear();
+    // Ships first: each takes its destination marker off the plain-object list it is on.
+    for (OVObject** list : {&shipList_, &deadShipList_, &parkedShipList_, &starList_, &spareAnomalyList_,
+                            &deadAnomalyList_, &anomalyList_, &resourceList_, &spareResourceList_, &plainObjectList_})
         DeleteObjects(list);
     starIndex_.clear();
     anomalyIndex_.clear();
     resourceIndex_.clear();
+    shipIndex_.clear();
+    starbaseIndex_.clear();
+    fleetIndex_.clear();
+    fleetRecords_.clear();
+    highestFleet_ = -1;
 }
 
 void OVTileMap::AddObjectsToDisplayList(int32_t, int32_t, int32_t, int32_t) {
@@ -62,7 +70,8 @@ void OVTileMap::UpdateVisibleObjects(float elapsed) {
             continue;
         layer->UpdateVisibleRect();
         const TileMap* fogMap = layer->FindLayer("FOWLayer");
-        for (OVObject* list : {layer->starList_, layer->plainObjectList_, layer->anomalyList_, layer->resourceList_})
+        for (OVObject* list :
+             {layer->shipList_, layer->starList_, layer->plainObjectList_, layer->anomalyList_, layer->resourceList_})
             if (list)
                 list->AnimateList(elapsed, fogMap);
     }

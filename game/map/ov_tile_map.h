@@ -6,15 +6,19 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/render/tile_map.h"
+#include "game/map/fleet_record.h"
 #include "game/map/ov_object.h"
 
+class classStarship;
 struct GfxDrawRequest;
 
 class OVTileMap : public TileMap {
 public:
     using SectorIndex = std::multimap<uint32_t, OVObject*>;
+    using FleetIndex = std::multimap<int32_t, classStarship*>;
 
     OVTileMap();
     ~OVTileMap() override;
@@ -29,6 +33,39 @@ public:
     // This map and every later map of its list: the view rectangle, then each list's animation
     // and fog test against the layer named "FOWLayer" of this map's list.
     void UpdateVisibleObjects(float elapsed);
+
+    // Ships. AddShip appends when not listed yet, files and activates (a starbase also joins the
+    // starbase list); RemoveShip takes it out of the indexes, cancels every destination aimed at
+    // it, unlinks and deactivates it. Parked ships are kept for later, killed ones are deleted at
+    // the next purge.
+    classStarship* CreateShipObject(const char* modelName);
+    void AddShip(classStarship* ship);
+    void RemoveShip(classStarship* ship);
+    void ParkShip(classStarship* ship);
+    classStarship* UnparkShip();
+    void KillShip(classStarship* ship);
+    void IndexShip(classStarship* ship);
+    classStarship* QueryFirstShip() const;
+    classStarship* FindShip(int32_t serial) const;
+    const std::vector<classStarship*>& QueryStarbaseList() const { return starbaseList_; }
+    const SectorIndex& QueryShipIndex() const { return shipIndex_; }
+    const SectorIndex& QueryStarbaseIndex() const { return starbaseIndex_; }
+    int32_t QueryNextShipSerial() const { return nextShipSerial_; }
+    void SetNextShipSerial(int32_t serial) { nextShipSerial_ = serial; }
+    // The turn-start clean-up once the month's planning is done: wrecks older than a month go,
+    // killed ships and used anomalies are deleted, finished plain objects are removed.
+    void PurgeDeadShips(int32_t monthDone, int32_t elapsedMonths);
+    // This map and every later map of its list: the turn start of one civilization's ships (-1
+    // every ship), or of every ship of a computer player.
+    void StartTurnForShips(int32_t civilization);
+    void StartTurnForComputerShips();
+
+    // Fleets: a fleet number, its members in the order they joined and its combined values.
+    const FleetRecord* QueryFleetRecord(int32_t fleet) const;
+    void LeaveFleet(classStarship* ship);
+    const FleetIndex& QueryFleetIndex() const { return fleetIndex_; }
+    int32_t QueryHighestFleet() const { return highestFleet_; }
+    void SetHighestFleet(int32_t fleet) { highestFleet_ = fleet; }
 
     // Lists. Add* appends when not listed yet, files and activates; Remove* takes the entry out of
     // the index and unlinks. Nothing happens on empty lists.
@@ -150,6 +187,9 @@ protected:
     static void Unindex(SectorIndex* index, OVObject* object);
     static void DeleteObjects(OVObject** list);
 
+    OVObject* shipList_ = nullptr;
+    OVObject* deadShipList_ = nullptr;
+    OVObject* parkedShipList_ = nullptr;
     OVObject* starList_ = nullptr;
     OVObject* plainObjectList_ = nullptr;
     OVObject* anomalyList_ = nullptr;
@@ -168,4 +208,11 @@ protected:
     SectorIndex starIndex_;
     SectorIndex anomalyIndex_;
     SectorIndex resourceIndex_;
+    SectorIndex shipIndex_;
+    SectorIndex starbaseIndex_;
+    std::vector<classStarship*> starbaseList_;
+    FleetIndex fleetIndex_;
+    std::map<int32_t, FleetRecord> fleetRecords_;
+    int32_t highestFleet_ = -1;
+    int32_t nextShipSerial_ = 0;
 };

@@ -1,0 +1,277 @@
+#include "game/map/starship.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/debug_log.h"
+#include "engine/render/model2d_instance.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/fleet_record.h"
+#include "game/map/ov_tile_map.h"
+#include "game/rules/ship_type.h"
+
+namespace {
+
+RaceShipTraits raceTraits[classStarship::kPursuerSlots];
+
+} // namespace
+
+void SetRaceShipTraits(int32_t civilization, const RaceShipTraits& traits) {
+    if (civilization >= 0 && civilization < classStarship::kPursuerSlots)
+        raceTraits[civilization] = traits;
+}
+
+const RaceShipTraits& QueryRaceShipTraits(int32_t civilization) {
+    static const RaceShipTraits none;
+    return civilization >= 0 && civilization < classStarship::kPursuerSlots ? raceTraits[civilization] : none;
+}
+
+classStarship::classStarship() {
+    SetKind(map_kind::kShip);
+    SetRadius(31.0f);
+}
+
+classStarship::~classStarship() {
+    DebugTrace("%s destroyed.\n", QueryName());
+    if (destinationMarker_) {
+        destinationMarker_->SetActive(0);
+        if (OVTileMap* map = destinationMarker_->QueryOwnerMap())
+            map->RemovePlainObject(destinationMarker_);
+        delete destinationMarker_;
+        destinationMarker_ = nullptr;
+    }
+}
+
+void classStarship::CreateFromType(classShipType* type, int32_t owner) {
+    owner_ = owner;
+    shipType_ = type;
+    if (!type)
+        return;
+    typeId_ = type->QueryID();
+    hitPoints_ = baseMaxHitPoints_ = type->QueryHitPoints();
+    movesLeft_ = type->QuerySpeed();
+    experiencePoints_ = 0;
+    aiControlled_ = 0;
+    OVObject::SetActive(0);
+    abilities_ = type->abilities;
+}
+
+void classStarship::SetName(const char* name) {
+    if (!name || !*name)
+        return;
+    OVObject::SetName(name);
+    if (destinationMarker_) {
+        char markerName[kNameSize];
+        std::snprintf(markerName, sizeof(markerName), "%s Destination", QueryName());
+        destinationMarker_->SetName(markerName);
+    }
+}
+
+const char* classStarship::QueryModelName() {
+    if (QuerySprite(0)) {
+        const int32_t slot = QueryPairedSprite(0) ? 1 : 0;
+        if (const Model2DInstance* instance = QuerySprite(slot))
+            if (const char* name = instance->QueryModelName())
+                return name;
+    }
+    std::snprintf(fallbackModel_, sizeof(fallbackModel_), "%ld%s", long(owner_),
+                  shipType_ ? shipType_->QueryModel() : "");
+    DebugMessageF("Ship model %s", fallbackModel_);
+    return fallbackModel_;
+}
+
+const FleetRecord* classStarship::QueryFleetRecord() const {
+    const OVTileMap* map = QueryOwnerMap();
+    return map && fleet_ != -1 ? map->QueryFleetRecord(fleet_) : nullptr;
+}
+
+int32_t classStarship::QueryStarbaseAbilitySum(const char*) const {
+    // Module sets come with the starbases; until one is attached no module lends anything.
+    return 0;
+}
+
+const char* classStarship::QueryClassName() const {
+    return shipType_ ? shipType_->QueryName() : "";
+}
+
+const char* classStarship::QueryTypeName() const {
+    return shipType_ ? shipType_->QueryRecordName() : "";
+}
+
+int32_t classStarship::QueryCost() const {
+    return shipType_ ? shipType_->QueryCost() : 0;
+}
+
+int classStarship::IsStarbase() const {
+    return typeId_ != -1 && typeId_ == classShipType::QueryStarbaseID() ? 1 : 0;
+}
+
+int classStarship::IsTradeShip() const {
+    return typeId_ != -1 && typeId_ == classShipType::QueryDecorationID() ? 1 : 0;
+}
+
+classCivilization* classStarship::QueryOwnerCivilization() const {
+    classGalaxy* galaxy = QueryGalaxy();
+    return galaxy ? galaxy->FindCivilization(owner_) : nullptr;
+}
+
+int32_t classStarship::QueryPursuers(int32_t civilization) const {
+    return civilization >= 0 && civilization < kPursuerSlots ? pursuers_[civilization] : 0;
+}
+
+void classStarship::AddPursuer(int32_t civilization) {
+    if (civilization >= 0 && civilization < kPursuerSlots)
+        ++pursuers_[civilization];
+}
+
+// ---- derived values
+
+int32_t classStarship::QueryMaxHitPoints() {
+    int32_t m = baseMaxHitPoints_ + bonusHitPoints_;
+    if (const classCivilization* owner = QueryOwnerCivilization())
+        m += m * owner->QueryAbility(kAbilityHitPoints) / 100;
+    if (m < 1)
+        m = 1;
+    if (hitPoints_ > m)
+        hitPoints_ = m;
+    return m;
+}
+
+int32_t classStarship::QuerySpeed() const {
+    classGalaxy* galaxy = QueryGalaxy();
+    int32_t s = 0;
+    if (IsStarbase()) {
+        // Only a terror star moves, and only while no law forbids it.
+        const UPResolution* law = galaxy ? galaxy->QueryLaw(kLawNoTerrorStars) : nullptr;
+        s = QueryStarbaseAbilitySum("TerrorStar") == 100 && !(law && law->inForce) ? 1 : 0;
+    } else {
+        s = shipType_ ? shipType_->QuerySpeed() : 0;
+        const UPResolution* law = galaxy ? galaxy->QueryLaw(kLawConstructorSpeed) : nullptr;
+        if (HasAbility(kShipStarbase) && law && law->inForce)
+            s = law->parameter;
+        if (!IsTradeShip()) {
+            const classCivilization* owner = QueryOwnerCivilization();
+            const int32_t raced = s + bonusSpeed_;
+            s = raced + raced * QueryRaceShipTraits(owner_).speedPercent / 100 +
+                (owner ? owner->QueryAbility(kAbilitySpeed) : 0) / 10;
+            if (s == 0)
+                s = 1;
+        }
+    }
+    if (galaxy && galaxy->QueryGameSetting(kUltraDriveSetting))
+        s = int32_t(double(s) * 1.5);
+    return s;
+}
+
+int32_t classStarship::QueryTurnMoves() {
+    if (const FleetRecord* record = QueryFleetRecord()) {
+        const int32_t above = QuerySpeed() - record->speed;
+        speedAboveFleet_ = above > 0 ? above : 0;
+        return record->speed;
+    }
+    speedAboveFleet_ = 0;
+    const int32_t penalty = QuerySlowEnemiesPenalty();
+    int32_t m = QuerySpeed() + QuerySpeedAssist() - penalty;
+    if (m < 0 && -penalty < 0)
+        m = 1;
+    return m > 0 ? m : 0;
+}
+
+int32_t classStarship::QuerySensorRange() const {
+    const classCivilization* owner = QueryOwnerCivilization();
+    int32_t range =
+        (shipType_ ? shipType_->QuerySensorRange() : 0) + (owner ? owner->QueryAbility(kAbilitySensors) : 0);
+    const classGalaxy* galaxy = QueryGalaxy();
+    if (galaxy && galaxy->QueryGameSetting(kHyperSensorSetting))
+        range *= 3;
+    return range;
+}
+
+int32_t classStarship::QueryRange() const {
+    const classGalaxy* galaxy = QueryGalaxy();
+    int32_t range = shipType_ ? int32_t(shipType_->QueryRange(galaxy ? galaxy->QuerySectorsPerSide() : 0)) : 0;
+    range += QueryRaceShipTraits(owner_).rangeBonus / 10;
+    return range > 0 ? range : 0;
+}
+
+int32_t classStarship::QueryFleetRange() const {
+    const FleetRecord* record = QueryFleetRecord();
+    return record ? record->range : QueryRange();
+}
+
+int32_t classStarship::QueryFleetSensorRange() const {
+    const FleetRecord* record = QueryFleetRecord();
+    return record ? record->sensorRange : QuerySensorRange();
+}
+
+namespace {
+
+// The share of the owner's ability, experience and the building colony that raises a strength:
+// below -100 it would turn the strength negative, so it stops at -99.
+int32_t StrengthPercent(int32_t ability, int32_t level) {
+    int32_t p = ability + level + 1;
+    return p < -100 ? -99 : p;
+}
+
+} // namespace
+
+int32_t classStarship::QueryAttack() const {
+    if (hitPoints_ < 0)
+        return 0;
+    int32_t base = shipType_ ? shipType_->QueryAttack() : 0;
+    if (!HasAbility(kShipAttack))
+        return base;
+    const classCivilization* owner = QueryOwnerCivilization();
+    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityAttack) : 0, experienceLevel_);
+    int32_t v = base + attackBonus_;
+    if (IsInOrbit())
+        v = int32_t(float(v) + float(v) * 0.5f + 1.0f);
+    return (p + 100) * v / 100 + experienceLevel_ / 2;
+}
+
+int32_t classStarship::QueryDefense() const {
+    const classCivilization* owner = QueryOwnerCivilization();
+    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityDefense) : 0, experienceLevel_);
+    return ((shipType_ ? shipType_->QueryDefense() : 0) + defenseBonus_) * (p + 100) / 100 + experienceLevel_ / 2;
+}
+
+int classStarship::IsNonCombatant() const {
+    return QueryAttack() == 0 || HasAbility(kShipTroops | kShipTrade) ? 1 : 0;
+}
+
+// ---- geometry
+
+int32_t classStarship::QueryPixelDistance(const OVObject* object) const {
+    if (!object)
+        return -1;
+    const int32_t dx = std::abs(int32_t(QueryX()) - int32_t(object->QueryX()));
+    const int32_t dy = std::abs(int32_t(QueryY()) - int32_t(object->QueryY()));
+    return dx > dy ? dx : dy;
+}
+
+void classStarship::PlaceAtSquare(int32_t x, int32_t y) {
+    SetPosition(float(x * 64 + 32), float(y * 64 + 32), 0.0f);
+}
+
+int classStarship::IsWithinMoves(int32_t x, int32_t y) const {
+    return IsWithinSquares(movesLeft_, x, y);
+}
+
+void classStarship::CancelDestination() {
+    targetPlanet_ = nullptr;
+    targetStar_ = nullptr;
+    targetAnomaly_ = nullptr;
+    targetShip_ = nullptr;
+    aiTarget_ = nullptr;
+    if (destinationMarker_) {
+        destinationMarker_->SetPosition(-1.0f, -1.0f, destinationMarker_->QueryZ());
+        destinationMarker_->SetActive(0);
+    }
+    autoPilot_ = playerOrder_ = sentry_ = guard_ = 0;
+}
+
+void classStarship::UnloadTroops(classStar*) {
+    // Filled in with the stars' colonies.
+}

@@ -1,0 +1,312 @@
+#pragma once
+// A ship on the galaxy map: every warship, colony ship, troop transport, constructor, freighter,
+// trade ship and starbase of every civilization. It lives in the ship list of the "GameLayer"
+// map and keeps what its type does not: owner, damage, moves, troops, targets, orbit, standing
+// orders, bonuses, fleet and the marker of its destination. The values derived each turn (hit
+// points, speed, moves, sensor range, range) are computed from the type and the owner's
+// abilities when asked. Ships refer to one another by serial number.
+#include <cstdint>
+
+#include "game/map/ov_object.h"
+
+class classAnomaly;
+class classCivilization;
+class classColony;
+class classPlanet;
+class classShipType;
+class classStar;
+class classStarbase;
+class Canvas;
+struct FleetRecord;
+struct ShipPathStep;
+
+// What a civilization's race adds to its ships: a percentage of speed and a range bonus (a tenth
+// of it in sectors). Both 0 until the race is set up.
+struct RaceShipTraits {
+    int32_t speedPercent = 0;
+    int32_t rangeBonus = 0;
+};
+void SetRaceShipTraits(int32_t civilization, const RaceShipTraits& traits);
+const RaceShipTraits& QueryRaceShipTraits(int32_t civilization);
+
+class classStarship : public OVObject {
+public:
+    static constexpr uint32_t kRecordSize = 752;
+    static constexpr int32_t kPursuerSlots = 36;
+    // Colour of ships whose owner has no civilization record.
+    static constexpr uint32_t kUnownedColour = 0x2096FF;
+    // Speed granted by the random event that speeds up every drive: x 1.5.
+    static constexpr int32_t kUltraDriveSetting = 6;
+    // Sensor range tripled by the random event that boosts every sensor.
+    static constexpr int32_t kHyperSensorSetting = 8;
+    // United Planets laws the ship code reads: 25 stops terror stars, 30 fixes constructor speed.
+    static constexpr int32_t kLawNoTerrorStars = 25, kLawConstructorSpeed = 30;
+    // Owner abilities the ship code reads.
+    static constexpr int32_t kAbilityAttack = 1, kAbilityDefense = 2, kAbilitySpeed = 3, kAbilityHitPoints = 12,
+                             kAbilityRepair = 13, kAbilitySensors = 14;
+    // Trade ships knocked off the map come back at every third turn start.
+    static constexpr int32_t kResetPeriod = 3;
+
+    classStarship();
+    ~classStarship() override;
+
+    // --- Identity ------------------------------------------------------------------------
+    int32_t QueryOwner() const override { return owner_; }
+    void SetOwner(int32_t owner) { owner_ = owner; }
+    int32_t QuerySerial() const { return serial_; }
+    void SetSerial(int32_t serial) { serial_ = serial; }
+    int32_t QueryTypeID() const { return typeId_; }
+    classShipType* QueryShipType() const { return shipType_; }
+    // Takes type id, hit points, speed as moves and abilities from the type; the ship stays
+    // inactive until it is launched.
+    void CreateFromType(classShipType* type, int32_t owner);
+    // Names the ship and its destination marker ("%s Destination"); an empty text changes nothing.
+    void SetName(const char* name);
+    // Slot 1's model when slot 0 holds the highlight pair, else slot 0's; "<owner><type model>"
+    // when slot 0 is empty.
+    const char* QueryModelName();
+    const char* QueryClassName() const;
+    const char* QueryTypeName() const;
+    int32_t QueryCost() const;
+    int IsStarbase() const;
+    int IsTradeShip() const;
+    // The owner's record, or null.
+    classCivilization* QueryOwnerCivilization() const;
+
+    // --- Accessors -------------------------------------------------------------------------
+    int32_t QueryHitPoints() const { return hitPoints_; }
+    void SetHitPoints(int32_t hitPoints) { hitPoints_ = hitPoints; }
+    int32_t QueryBaseMaxHitPoints() const { return baseMaxHitPoints_; }
+    int32_t QueryMovesLeft() const { return movesLeft_; }
+    void SetMovesLeft(int32_t moves) { movesLeft_ = moves; }
+    int32_t QuerySpeedAboveFleet() const { return speedAboveFleet_; }
+    void SetSpeedAboveFleet(int32_t speed) { speedAboveFleet_ = speed; }
+    int32_t QueryTroops() const { return troops_; }
+    void SetTroops(int32_t troops) { troops_ = troops; }
+    uint32_t QueryAbilities() const { return abilities_; }
+    void SetAbilities(uint32_t abilities) { abilities_ = abilities; }
+    int HasAbility(uint32_t mask) const { return (abilities_ & mask) ? 1 : 0; }
+    int32_t QueryFleet() const { return fleet_; }
+    void SetFleet(int32_t fleet) { fleet_ = fleet; }
+    int IsDestroyed() const { return destroyed_; }
+    void SetDestroyed(int32_t destroyed, int16_t month) {
+        destroyed_ = destroyed;
+        monthDestroyed_ = month;
+    }
+    int16_t QueryMonthDestroyed() const { return monthDestroyed_; }
+    int IsInOrbit() const { return orbitStar_ != nullptr; }
+    classStar* QueryOrbitStar() const { return orbitStar_; }
+    void SetOrbitStar(classStar* star, int32_t slot) {
+        orbitStar_ = star;
+        orbitSlot_ = slot;
+    }
+    int32_t QueryOrbitSlot() const { return orbitSlot_; }
+    classStar* QueryHomeStar() const { return homeStar_; }
+    void SetHomeStar(classStar* star) { homeStar_ = star; }
+    classStar* QueryTargetStar() const { return targetStar_; }
+    void SetTargetStar(classStar* star) { targetStar_ = star; }
+    classStarship* QueryTargetShip() const { return targetShip_; }
+    void SetTargetShip(classStarship* ship) { targetShip_ = ship; }
+    classPlanet* QueryTargetPlanet() const { return targetPlanet_; }
+    void SetTargetPlanet(classPlanet* planet) { targetPlanet_ = planet; }
+    classAnomaly* QueryTargetAnomaly() const { return targetAnomaly_; }
+    void SetTargetAnomaly(classAnomaly* anomaly) { targetAnomaly_ = anomaly; }
+    OVObject* QueryAITarget() const { return aiTarget_; }
+    void SetAITarget(OVObject* target) { aiTarget_ = target; }
+    classColony* QueryBuildingColony() const { return buildingColony_; }
+    void SetBuildingColony(classColony* colony) { buildingColony_ = colony; }
+    classStarship* QueryNext() const { return static_cast<classStarship*>(next_); }
+    int32_t QueryExperiencePoints() const { return experiencePoints_; }
+    void SetExperiencePoints(int32_t points) { experiencePoints_ = points; }
+    int32_t QueryExperienceLevel() const { return experienceLevel_; }
+    void SetExperienceLevel(int32_t level) { experienceLevel_ = level; }
+    int32_t QueryAIControlled() const { return aiControlled_; }
+    void SetAIControlled(int32_t flag) { aiControlled_ = flag; }
+    int32_t QueryAIMission() const { return aiMission_; }
+    void SetAIMission(int32_t mission) { aiMission_ = mission; }
+    int32_t QueryAIRole() const { return aiRole_; }
+    void SetAIRole(int32_t role) { aiRole_ = role; }
+    int32_t QueryStarbaseRole() const { return starbaseRole_; }
+    void SetStarbaseRole(int32_t role) { starbaseRole_ = role; }
+    int32_t QueryPursuers(int32_t civilization) const;
+    void AddPursuer(int32_t civilization);
+    int32_t QueryTradeRoute() const { return tradeRoute_; }
+    void SetTradeRoute(int32_t route) { tradeRoute_ = route; }
+    int32_t QueryResetCounter() const { return resetCounter_; }
+    void SetResetCounter(int32_t counter) { resetCounter_ = counter; }
+    classStarbase* QueryStarbase() const { return starbase_; }
+    OVObject* QueryDestinationMarker() const { return destinationMarker_; }
+    void SetDestinationMarker(OVObject* marker) { destinationMarker_ = marker; }
+    ShipPathStep* QueryPath() const { return path_; }
+    int32_t QueryProbeMode() const { return probeMode_; }
+    void SetProbeMode(int32_t mode) { probeMode_ = mode; }
+    int32_t QueryMoving() const { return moving_; }
+    void SetMoving(int32_t moving) { moving_ = moving; }
+    uint32_t QueryEncounterFlags() const { return encounterFlags_; }
+    void SetEncounterFlags(uint32_t flags) { encounterFlags_ = flags; }
+    int32_t QuerySensorSquareX() const { return sensorX_; }
+    int32_t QuerySensorSquareY() const { return sensorY_; }
+    void SetSensorSquare(int32_t x, int32_t y) {
+        sensorX_ = x;
+        sensorY_ = y;
+    }
+    int32_t QueryTargetShipSerial() const { return targetShipSerial_; }
+    int32_t QueryReplanCount() const { return replanCount_; }
+
+    // Standing orders.
+    int32_t QuerySentry() const { return sentry_; }
+    void SetSentry(int32_t on) { sentry_ = on; }
+    int32_t QueryGuard() const { return guard_; }
+    void SetGuard(int32_t on) { guard_ = on; }
+    int32_t QueryAutoAttack() const { return autoAttack_; }
+    void SetAutoAttack(int32_t on) { autoAttack_ = on; }
+    int32_t QueryAutoSurvey() const { return autoSurvey_; }
+    void SetAutoSurvey(int32_t on) { autoSurvey_ = on; }
+    int32_t QueryAutoRetreat() const { return autoRetreat_; }
+    void SetAutoRetreat(int32_t on) { autoRetreat_ = on; }
+    int32_t QuerySectorSweep() const { return sectorSweep_; }
+    void SetSectorSweep(int32_t on) { sectorSweep_ = on; }
+    int32_t QueryAutoPilot() const { return autoPilot_; }
+    void SetAutoPilot(int32_t on) { autoPilot_ = on; }
+    int32_t QueryPlayerOrder() const { return playerOrder_; }
+    void SetPlayerOrder(int32_t on) { playerOrder_ = on; }
+
+    // Bonuses from random events and anomalies.
+    int32_t QueryAttackBonus() const { return attackBonus_; }
+    void SetAttackBonus(int32_t bonus) { attackBonus_ = bonus; }
+    int32_t QueryDefenseBonus() const { return defenseBonus_; }
+    void SetDefenseBonus(int32_t bonus) { defenseBonus_ = bonus; }
+    int32_t QueryBonusHitPoints() const { return bonusHitPoints_; }
+    void SetBonusHitPoints(int32_t bonus) { bonusHitPoints_ = bonus; }
+    int32_t QueryBonusSpeed() const { return bonusSpeed_; }
+    void SetBonusSpeed(int32_t bonus) { bonusSpeed_ = bonus; }
+
+    // --- Derived values ------------------------------------------------------------------
+    // Base maximum plus bonus, raised by the owner's hit-point ability; at least 1. Cuts the
+    // current hit points to it.
+    int32_t QueryMaxHitPoints();
+    // Moves per turn; a starbase moves only as a terror star.
+    int32_t QuerySpeed() const;
+    // The moves granted at turn start: the fleet's speed in a fleet, else the ship's own.
+    int32_t QueryTurnMoves();
+    int32_t QuerySensorRange() const;
+    // Range in sectors: the type's plus a tenth of the owner's range bonus, at least 0.
+    int32_t QueryRange() const;
+    int32_t QueryFleetRange() const;
+    int32_t QueryFleetSensorRange() const;
+    // The strengths used in combat.
+    int32_t QueryAttack() const;
+    int32_t QueryDefense() const;
+    // Help of nearby starbases and the penalty of enemy ones; 0 while no starbase lends any.
+    int32_t QueryRepairAssist() const { return 0; }
+    int32_t QuerySpeedAssist() const { return 0; }
+    int32_t QuerySlowEnemiesPenalty() const { return 0; }
+    int IsNonCombatant() const;
+
+    // --- Geometry ------------------------------------------------------------------------
+    int32_t QueryPixelDistance(const OVObject* object) const;
+    void PlaceAtSquare(int32_t x, int32_t y);
+    int IsWithinMoves(int32_t x, int32_t y) const;
+
+    // --- Turn and ownership ----------------------------------------------------------------
+    void StartTurn(classCivilization* owner);
+    static void StartTurnForList(classStarship* first, int32_t civilization);
+    static void StartTurnForComputerList(classStarship* first);
+    void RecordBestShip();
+    void ChangeOwner(int32_t owner);
+    // Shares the troops out among the star's colonies.
+    void UnloadTroops(classStar* star);
+    // No destination: the marker is parked off the map and the targets are cleared.
+    void CancelDestination();
+    // A human ship's sensor circle moves to its square; with `remove`, the circle recorded last
+    // leaves the fog (any owner).
+    void UpdateSensorFog(int remove);
+    // The nearest star of the owner becomes the home star (none when it owns none).
+    void AssignHomeStar();
+    uint32_t QueryColour() const { return colour_; }
+    void SetColour(uint32_t colour) { colour_ = colour; }
+
+    // --- Presence on the map ---------------------------------------------------------------
+    // Slot 0 takes "<model>HL" with the plain model in slot 1 when that exists. 0 when the slot
+    // holds a sprite afterwards, 1 when it is empty.
+    int SetModel(const char* modelName, int32_t slot);
+    uint32_t SubmitSprites(GfxManager* gfx) override;
+    uint32_t Draw(GfxManager* gfx) { return SubmitSprites(gfx); }
+    // Deactivating a fleet member takes it out of its fleet.
+    void SetActive(int on);
+    void ReturnToMap();
+    // Files the ship again in its map's sector index after a move.
+    void UpdateSectorIndex();
+    // The display list's label callback: the standing order and the number of ships stacked.
+    static void DrawLabel(void* ship, Canvas* canvas, int32_t x, int32_t y);
+
+    // --- Saving ----------------------------------------------------------------------------
+    int SaveToRecord(uint8_t* record) const;
+    // A ship just created from the type named in the record; `size` is the record's size in its
+    // version. 1 when done, 0 for a short record.
+    int LoadFromRecord(const uint8_t* record, uint32_t size, int32_t saveVersion);
+    static int32_t RecordSizeDelta(int32_t saveVersion);
+
+    // The record of the ship's fleet on its map, or null when it sails alone.
+    const FleetRecord* QueryFleetRecord() const;
+
+private:
+    // The sum of one ability over the starbase's modules; 0 without a module set.
+    int32_t QueryStarbaseAbilitySum(const char* ability) const;
+
+    int32_t serial_ = 0;
+    int32_t owner_ = -1;
+    int32_t typeId_ = -1;
+    int32_t hitPoints_ = 0;
+    int32_t baseMaxHitPoints_ = 0;
+    int32_t movesLeft_ = 0;
+    int32_t speedAboveFleet_ = 0;
+    int32_t troops_ = 0;
+    classStar* targetStar_ = nullptr;
+    classStarship* targetShip_ = nullptr;
+    classPlanet* targetPlanet_ = nullptr;
+    OVObject* aiTarget_ = nullptr;
+    classStar* orbitStar_ = nullptr;
+    classStar* homeStar_ = nullptr;
+    classAnomaly* targetAnomaly_ = nullptr;
+    int32_t orbitSlot_ = 0;
+    int32_t aiControlled_ = 0;
+    int32_t aiMission_ = -1;
+    int32_t aiRole_ = 0;
+    int32_t goalX_ = -1, goalY_ = -1;
+    int32_t starbaseRole_ = -1;
+    int32_t pursuers_[kPursuerSlots] = {};
+    int32_t sentry_ = 0, guard_ = 0, autoAttack_ = 0, autoSurvey_ = 0, autoRetreat_ = 0, sectorSweep_ = 0;
+    int32_t sweepSector_ = -1;
+    int32_t sweepX_ = 0, sweepY_ = 0;
+    int32_t experiencePoints_ = 0;
+    int32_t experienceLevel_ = 0;
+    classColony* buildingColony_ = nullptr;
+    classShipType* shipType_ = nullptr;
+    ShipPathStep* path_ = nullptr;
+    float turnRate_ = 384.0f;
+    float moveSpeed_ = 400.0f;
+    int32_t attackBonus_ = 0, defenseBonus_ = 0, bonusHitPoints_ = 0, bonusSpeed_ = 0;
+    OVObject* destinationMarker_ = nullptr;
+    int32_t legGoalX_ = 0, legGoalY_ = 0;
+    int32_t autoPilot_ = 0;
+    int32_t playerOrder_ = 0;
+    int32_t probeMode_ = 0;
+    int32_t moving_ = 0;
+    uint32_t encounterFlags_ = 0;
+    int32_t sensorX_ = -1, sensorY_ = -1;
+    int32_t targetShipSerial_ = -1;
+    int32_t tradeRoute_ = -1;
+    int32_t resetCounter_ = 0;
+    uint32_t abilities_ = 0;
+    int32_t destroyed_ = 0;
+    int32_t relocated_ = 0;
+    int16_t monthDestroyed_ = 0;
+    Vector3 lastProbe_{0, 0, 0};
+    int32_t fleet_ = -1;
+    // The module set of a starbase (owned once starbases are built).
+    classStarbase* starbase_ = nullptr;
+    int32_t replanCount_ = 0;
+    char fallbackModel_[64] = {};
+    uint32_t colour_ = 0;
+};

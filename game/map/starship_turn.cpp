@@ -1,0 +1,158 @@
+// A ship's start of turn, its change of owner, its troops and its sensor circle in the fog.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/random.h"
+#include "engine/core/string_utils.h"
+#include "engine/render/model2d_instance.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/ov_fog_of_war.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
+#include "game/rules/ship_type.h"
+
+namespace {
+
+// The repair ability feeds a draw and a square root: below 0 it counts as 0.
+int32_t RepairAbility(const classCivilization* owner) {
+    const int32_t ability = owner ? owner->QueryAbility(classStarship::kAbilityRepair) : 0;
+    return ability > 0 ? ability : 0;
+}
+
+} // namespace
+
+void classStarship::StartTurn(classCivilization* owner) {
+    const int32_t m = QueryMaxHitPoints();
+    if (destroyed_)
+        return;
+    movesLeft_ = QueryTurnMoves();
+    if (!moving_)
+        PlaceAtSquare(QueryTileX(), QueryTileY());
+
+    const int32_t ability = RepairAbility(owner);
+    if (hitPoints_ < m && Random() % 10 == 9)
+        hitPoints_ += 1;
+    if (hitPoints_ < m)
+        hitPoints_ += QueryRepairAssist();
+    if (hitPoints_ < m) {
+        const int32_t r = Random() % (ability + 1);
+        const double root = std::sqrt(double(ability + 1));
+        if (r > 50)
+            hitPoints_ = int32_t(hitPoints_ + root);
+        else if (r > 30)
+            hitPoints_ = int32_t(hitPoints_ + root / 2);
+        else if (r > 10 || Random() % 5 == 2)
+            hitPoints_ += 1;
+    }
+    if (hitPoints_ < m && IsInOrbit())
+        hitPoints_ = int32_t(hitPoints_ + std::sqrt(double(ability + 1)) + 1);
+    if (hitPoints_ > m)
+        hitPoints_ = m;
+
+    playerOrder_ = 0;
+    for (int32_t& pursuers : pursuers_)
+        pursuers = 0;
+    SetSelected(0);
+    SetMarked(0);
+
+    if (IsTradeShip() && !IsActive()) {
+        ++resetCounter_;
+        if (resetCounter_ % kResetPeriod != 0) {
+            DebugTrace("%s is being reset: %ld / %ld.\n", QueryName(), long(resetCounter_), long(kResetPeriod));
+        } else {
+            DebugTrace("%s is back on the map.\n", QueryName());
+            OVObject::SetActive(1);
+        }
+    }
+    replanCount_ = 0;
+}
+
+void classStarship::StartTurnForList(classStarship* first, int32_t civilization) {
+    classGalaxy* galaxy = QueryGalaxy();
+    for (classStarship* ship = first; ship; ship = ship->QueryNext()) {
+        if (civilization == -1 || ship->owner_ == civilization)
+            ship->StartTurn(galaxy ? galaxy->FindCivilization(ship->owner_) : nullptr);
+        ship->RecordBestShip();
+    }
+}
+
+void classStarship::StartTurnForComputerList(classStarship* first) {
+    classGalaxy* galaxy = QueryGalaxy();
+    for (classStarship* ship = first; ship; ship = ship->QueryNext()) {
+        if (ship->owner_ != 0 && ship->hitPoints_ >= 0)
+            ship->StartTurn(galaxy ? galaxy->FindCivilization(ship->owner_) : nullptr);
+        ship->RecordBestShip();
+    }
+}
+
+void classStarship::RecordBestShip() {
+    classCivilization* owner = QueryOwnerCivilization();
+    if (!owner)
+        return;
+    const int32_t value = QueryAttack() + QueryDefense() / 2;
+    CivRecordsBlock& records = owner->QueryRecords();
+    if (value > records.mostPowerfulShipValue) {
+        records.mostPowerfulShipValue = value;
+        SafeStrNCpy(records.mostPowerfulShipName, QueryName(), sizeof(records.mostPowerfulShipName));
+    }
+}
+
+void classStarship::ChangeOwner(int32_t owner) {
+    const int32_t old = owner_;
+    owner_ = owner;
+    if (const classCivilization* civilization = QueryOwnerCivilization())
+        colour_ = civilization->QueryColour(1);
+    SetOrbitStar(nullptr, 0);
+    if (HasAbility(kShipTrade))
+        tradeRoute_ = -1;
+    if (!IsStarbase() && shipType_) {
+        char model[kNameSize + 16];
+        std::snprintf(model, sizeof(model), "%ld%s", long(owner), shipType_->QueryModel());
+        if (SetModel(model, 0) != 0) {
+            std::snprintf(model, sizeof(model), "35%s", shipType_->QueryModel());
+            SetModel(model, 0);
+        }
+    }
+    PlayAnimation("Default", Model2DInstance::kLoop, 0);
+    if (owner == 0)
+        UpdateSensorFog(0);
+    else if (old == 0)
+        UpdateSensorFog(1);
+    if (OVTileMap* map = QueryOwnerMap())
+        map->LeaveFleet(this);
+    AssignHomeStar();
+    CancelDestination();
+    autoAttack_ = autoSurvey_ = autoRetreat_ = sectorSweep_ = 0;
+}
+
+void classStarship::UpdateSensorFog(int remove) {
+    OVFogOfWar& fog = FogOfWar();
+    if (!fog.QueryFogMap())
+        return;
+    if (remove) {
+        if (sensorX_ != -1) {
+            fog.RemoveSensor(0, QuerySensorRange(), sensorX_, sensorY_);
+            sensorX_ = sensorY_ = -1;
+        }
+        return;
+    }
+    if (owner_ != 0)
+        return;
+    fog.AddSensor(0, QuerySensorRange(), QueryTileX(), QueryTileY(), sensorX_, sensorY_);
+    sensorX_ = QueryTileX();
+    sensorY_ = QueryTileY();
+}
+
+void classStarship::AssignHomeStar() {
+    homeStar_ = nullptr;
+    const classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    for (int32_t slot = kMaxStars - 1; slot >= 0 && !homeStar_; --slot) {
+        classStar* star = galaxy->QueryStar(slot);
+        if (star && classGalaxy::QueryMapLinks().QueryStarOwner(star) == owner_)
+            homeStar_ = star;
+    }
+}
