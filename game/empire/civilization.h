@@ -349,6 +349,13 @@ public:
     int32_t ReputationFactor() const;
     // Monthly end-of-game records: average approval and the four tallies.
     void UpdateTallies();
+    int32_t QueryInfluence() const { return influence_; }
+    void SetInfluence(int32_t influence) { influence_ = influence; }
+    // Influence on sector (x, y): the empire's reach fading with the distance to its stars and
+    // starbases, plus what its stars and starbases in the sector add; never negative.
+    float CalcInfluenceInSector(int32_t x, int32_t y) const;
+    int32_t QueryUPMember() const { return upMember_; }
+    void SetUPMember(int32_t member) { upMember_ = member; }
     int32_t QueryInfluenceTotal() const { return influenceTotal_; }
     void SetInfluenceTotal(int32_t total) { influenceTotal_ = total; }
     void SetMilitaryStrength(int32_t strength) { militaryStrength_ = strength; }
@@ -463,6 +470,7 @@ private:
     int32_t destabilizePoints_[kCivSlots] = {};
     int32_t influenceTotal_ = 0;
     int32_t influence_ = 0;
+    int32_t upMember_ = 0;
     int32_t destabilizeSpending_ = 0;
     int32_t espionageSpending_ = 0;
     int32_t intelligence_ = 0;

@@ -36,6 +36,7 @@ class classShipType;
 class classStar;
 class classStarship;
 class classTechType;
+struct YearlyStatusReport;
 
 inline constexpr int32_t kMaxCivilizations = 36;
 inline constexpr int32_t kMaxStars = 1000;
@@ -230,6 +231,45 @@ public:
     int32_t QueryFirstMonth() const { return firstMonth_; }
     void SetFirstMonth(int32_t flag) { firstMonth_ = flag; }
 
+    // --- Month, influence and standings ---------------------------------------------------
+    // The calendar step of the user-interface thread: fog, finished military projects, ability
+    // totals, then the month (unless this is the first step after a new game or a load) and the
+    // United Planets cycle.
+    void AdvanceMonth();
+    // 1 when the United Planets vote is due (the between-turns sequence clears it).
+    int32_t QueryUPVoteDue() const { return upVoteDue_; }
+    void SetUPVoteDue(int32_t due) { upVoteDue_ = due; }
+    // 1 when a living major empire 1..5 is in contact with the player.
+    int32_t PlayerKnowsMajorEmpire() const;
+    int32_t QueryGameEra() const;
+    // Influence of every empire on a sector (its own sector six times over, plus its eight
+    // neighbours inside the galaxy), and the sector's influence leader.
+    void CalcSectorInfluence(int32_t x, int32_t y);
+    int32_t QuerySectorInfluenceLeader(int32_t x, int32_t y) const;
+    // The civilization with the strictly largest influence of 30 or more (the lower slot on a
+    // tie), -1 for none.
+    int32_t FindSectorOwner(int32_t x, int32_t y) const;
+    // 1 when any of the sector's squares was ever seen by the player, else 0.
+    void UpdateSectorExploration(int32_t x, int32_t y);
+    // Unexplored sectors next to an explored one (not diagonally) become 3.
+    void MarkExplorationFrontier();
+    // "1st", "2nd", "3rd", "4th" .. "11th" .. "21st", "112th" into text (16 bytes suffice).
+    static void FormatOrdinal(uint32_t n, char* text, size_t size);
+    void UpdateCivRankings();
+    void UpdateEconomicStandings(int32_t count);
+    void UpdateMilitaryStandings(int32_t count);
+    int32_t FindLeadingCivilization() const;
+    // 1 + the number of living civilizations stronger than c; count gets the living ones.
+    int32_t QueryMilitaryRank(int32_t civilization, uint32_t* count) const;
+    // Millions living at every star.
+    uint32_t SumStarPopulation() const;
+    // Trade income of every civilization.
+    int32_t SumTradeIncome() const;
+
+    // The advisor's yearly report, composed; ShowYearlyStatus hands it to the player.
+    YearlyStatusReport ComposeYearlyStatus();
+    void ShowYearlyStatus();
+
     // --- Score -----------------------------------------------------------------------------
     // Integer mean intelligence of those of civilizations 1 to 6 that exist; 0 when none does.
     uint32_t QueryAverageIntelligence() const;
@@ -313,6 +353,7 @@ private:
     int32_t nextShipSerial_ = 1;
     int32_t nextObjectIndex_ = 1;
     int32_t firstMonth_ = 1;
+    int32_t upVoteDue_ = 0;
     int32_t civilizationRanks_[kMaxCivilizations] = {};
     char governmentName_[100] = {};
 

@@ -30,6 +30,18 @@ public:
     virtual int32_t CalcShipMaintenance(int32_t civilization);
     // Sum over the civilization's starbases of their modules' value for an ability.
     virtual int32_t SumStarbaseAbility(int32_t civilization, int32_t ability);
+    // Influence of the civilization's active stars in a sector, and the Culture module total of
+    // its active starbases there.
+    virtual int32_t SumStarInfluenceInSector(int32_t, int32_t, int32_t) { return 0; }
+    virtual int32_t SumStarbaseCultureInSector(int32_t, int32_t, int32_t) { return 0; }
+    // The player's fog of war rebuilt from the sensors on the map.
+    virtual void RebuildFog() {}
+    // The player's fog byte of a map square; 255 (never explored) without a fog layer.
+    virtual uint8_t QueryFogByte(int32_t, int32_t) { return 255; }
+    // Colonies whose military production reached their project's cost build it.
+    virtual void CompleteMilitaryProjects() {}
+    // Resource objects owned by a civilization, and those the player's fog does not hide.
+    virtual void CountResources(int32_t, int32_t* owned, int32_t* visible) { *owned = *visible = 0; }
 };
 
 // The steps of the worker threads. Each runs under the galaxy lock; a step that returns 1 has
