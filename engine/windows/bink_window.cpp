@@ -1,7 +1,10 @@
 #include "engine/windows/bink_window.h"
 
+#include "engine/core/debug_log.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/pixel_format.h"
+#include "engine/sprites/sprite_manager.h"
+#include "engine/windows/mwin_edit_fields.h"
 
 namespace {
 
@@ -94,3 +97,22 @@ uint32_t BinkWindow::KeyCallback(void* window, uint32_t message, MWinValue value
     }
     return 0;
 }
+
+MWin* CreateBinkWindow(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
+                       const int16_t* states, MWinFieldDef* row, int16_t*) {
+    const int16_t sprite = states ? (states[0] != -1 ? states[0] : states[1]) : -1;
+    uint16_t width = 0, height = 0;
+    const bool sized = sprite >= 0 && sprites &&
+                       sprites->QuerySpriteSize(book, static_cast<uint16_t>(sprite), &width, &height) == ERRORSTATUS_OK;
+    auto* window = new BinkWindow(parent, 0, id, static_cast<int16_t>(width), static_cast<int16_t>(height));
+    window->SetDrawStyle(0);
+    if (sized)
+        window->SizeToSprite(book, static_cast<uint16_t>(sprite), sprites, 1);
+    else
+        DebugMessageF("MWinEditFields::Create - Unable to find sprite sizing graphic for %s", row ? row->graphic : "");
+    return window;
+}
+
+void BinkWindowUpdateCallback(MWin*, void*, MWinFieldDef*) {}
+
+void BinkWindowMessageCallback(MWin*, uint32_t*, MWinValue*, uint32_t*, void*, MWinFieldDef*, int*, uint32_t*) {}

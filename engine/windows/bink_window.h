@@ -9,6 +9,9 @@
 #include "engine/media/video_window.h"
 #include "engine/windows/mwin.h"
 
+class MemManager;
+struct MWinFieldDef;
+
 class BinkWindow : public MWin {
 public:
     BinkWindow(MWin* parent, uint32_t flags, uint16_t id, int16_t width, int16_t height);
@@ -34,3 +37,14 @@ public:
 private:
     VideoWindow movie_;
 };
+
+// The field-table window type of a movie window in a layout (registered by screens as custom type
+// kBinkWindowFieldType with empty update and message callbacks): a movie window sized and placed by
+// the row's sizing sprite, or its background sprite when it has none. Without either it keeps no
+// size and is logged.
+inline constexpr int32_t kBinkWindowFieldType = static_cast<int32_t>(0x80000010u);
+MWin* CreateBinkWindow(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager* pool, uint16_t id,
+                       const int16_t* states, MWinFieldDef* row, int16_t* nextId);
+void BinkWindowUpdateCallback(MWin* control, void* value, MWinFieldDef* row);
+void BinkWindowMessageCallback(MWin* control, uint32_t* message, MWinValue* p1, uint32_t* p2, void* value,
+                               MWinFieldDef* row, int* changed, uint32_t* result);

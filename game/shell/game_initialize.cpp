@@ -152,7 +152,8 @@ void LoadFontsAndColors() {
 void CreateSetupScreens() {
     GameShellState& s = ShellState();
     DebugMessage("Creating opening menu.");
-    s.openingMenu = new OpeningMenu(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager());
+    s.openingMenu = new OpeningMenu(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
+                                   &QueryFontManager());
     // Windows made later are drawn first: the movie window, made before every screen, stays on top.
     s.openingMenu->MWin::Hide(0);
 }

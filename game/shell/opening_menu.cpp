@@ -3,9 +3,11 @@
 #include "engine/core/debug_log.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
+#include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/mwin_button.h"
+#include "game/shell/field_row.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -21,62 +23,55 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
     return r | (g << 8) | (b << 16);
 }
 
-// The console the buttons sit in.
-constexpr int16_t kConsoleX = 352, kConsoleY = 300, kConsoleWidth = 320, kConsoleHeight = 380;
-constexpr int16_t kButtonWidth = 260, kButtonHeight = 40, kButtonStep = 52;
+const MWinFieldDef kMenuTable[] = {
+    FieldRow(kBinkWindowFieldType, "MenuBink", OpeningMenu::kMenuMovie, "", kFieldTransparent),
+    FieldRow(kBinkWindowFieldType, "StarbaseBink", OpeningMenu::kStarbaseMovie, "", kFieldTransparent),
+    FieldRow(kFieldButton, "StartCivBtn", OpeningMenu::kNewGame),
+    FieldRow(kFieldButton, "RestoreCivBtn", OpeningMenu::kContinueSave),
+    FieldRow(kFieldButton, "LoadCivBtn", OpeningMenu::kLoadGame),
+    FieldRow(kFieldButton, "NetBtn", OpeningMenu::kRanking),
+    FieldRow(kFieldButton, "CreditsBtn", OpeningMenu::kCredits),
+    FieldRow(kFieldButton, "ContinueBtn", OpeningMenu::kReturnToGame),
+    FieldRow(kFieldButton, "QuitBtn", OpeningMenu::kQuit),
+    FieldRow(kFieldGroup, "console", OpeningMenu::kConsole, "Frame", kFieldParent),
+    FieldRow(kFieldEndNested, "", 0),
+    FieldRow(kFieldEnd, "", 0),
+};
 
-struct ButtonRow {
+// The buttons' captions in the string book "MainMenu".
+struct Caption {
     uint16_t key;
     const char* stringKey;
 };
-constexpr ButtonRow kButtons[] = {
-    {OpeningMenu::kNewGame, "NewGame"},           {OpeningMenu::kContinueSave, "ContinueSave"},
-    {OpeningMenu::kLoadGame, "LoadGame"},         {OpeningMenu::kRanking, "Ranking"},
-    {OpeningMenu::kReturnToGame, "ReturnToGame"}, {OpeningMenu::kQuit, "Quit"},
+constexpr Caption kCaptions[] = {
+    {OpeningMenu::kNewGame, "NewGame"},   {OpeningMenu::kContinueSave, "ContinueSave"},
+    {OpeningMenu::kLoadGame, "LoadGame"}, {OpeningMenu::kRanking, "Ranking"},
+    {OpeningMenu::kCredits, "Credits"},   {OpeningMenu::kReturnToGame, "ReturnToGame"},
+    {OpeningMenu::kQuit, "Quit"},
 };
 
-// The buttons' faces and edges, and the gold frame that lights a button under the pointer.
-constexpr uint32_t kButtonFace = Rgb(28, 40, 64), kButtonLight = Rgb(70, 110, 150), kButtonShadow = Rgb(2, 4, 8),
-                   kButtonGlow = Rgb(206, 198, 25), kCaption = Rgb(206, 198, 25), kCaptionHot = Rgb(223, 149, 25);
-constexpr const char* kButtonFont = "Arial12B";
+constexpr const char* kControlFont = "Arial10";
+// The caption under the pointer, on faces that have no hover sprites of their own.
+constexpr const char* kLitCaptionFont = "ArialOrange12B";
+// Colours for captions in fonts that draw in the window's colour.
+constexpr uint32_t kCaption = Rgb(206, 198, 25), kCaptionLit = Rgb(223, 149, 25), kCaptionShadow = Rgb(2, 4, 8);
 
-// A push button that lights its frame while the pointer is over it.
+// A push button of the menu: the button's own handling, then the caption lit under the pointer.
 uint32_t MenuButtonCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
     const uint32_t result = MWinButtonCallback(window, message, value, value2);
     const uint16_t code = MessageCode(message);
     if (code == kEventEnter || code == kEventLeave) {
         auto* button = static_cast<MWinButton*>(static_cast<MWin*>(window));
-        button->SetHighlightColour(kButtonGlow, code == kEventEnter ? 1 : 0);
-        button->Invalidate();
+        if (auto* menu = dynamic_cast<OpeningMenu*>(button->QueryParent()))
+            menu->LightCaption(button, code == kEventEnter);
     }
     return result;
 }
 
-// The console frame: a navy panel with a gold inner line, drawn under the buttons.
-void PaintConsole(MWin* window) {
-    Canvas* canvas = window->QueryCanvas();
-    if (!canvas)
-        return;
-    int16_t x = 0, y = 0;
-    window->QueryScreenPosition(window->QueryX(), window->QueryY(), &x, &y);
-    const int right = x + window->QueryWidth() - 1, bottom = y + window->QueryHeight() - 1;
-    window->SetDrawColour(Rgb(70, 110, 150));
-    canvas->FillRect(x, y, right, bottom);
-    window->SetDrawColour(Rgb(2, 4, 8));
-    canvas->FillRect(x + 1, y + 1, right, bottom);
-    window->SetDrawColour(Rgb(14, 20, 36));
-    canvas->FillRect(x + 2, y + 2, right - 1, bottom - 1);
-    window->SetDrawColour(Rgb(206, 198, 25));
-    canvas->FillRect(x + 6, y + 6, right - 6, y + 6);
-    canvas->FillRect(x + 6, bottom - 6, right - 6, bottom - 6);
-    canvas->FillRect(x + 6, y + 6, x + 6, bottom - 6);
-    canvas->FillRect(right - 6, y + 6, right - 6, bottom - 6);
-}
-
 } // namespace
 
-OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites)
-    : MWin(parent), pool_(pool), sprites_(sprites), link_(this) {
+OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites, FTDataManager* fonts)
+    : MWin(parent), pool_(pool), sprites_(sprites), link_(this), fields_(sprites) {
     SetPosition(0, 0);
     if (canvas)
         SetSize(static_cast<int16_t>(canvas->QueryWidth()), static_cast<int16_t>(canvas->QueryHeight()));
@@ -84,7 +79,6 @@ OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteM
     SetID(1);
     SetMessageCallback(Callback);
     SetPaintCallback(Paint);
-    SetName("main menu");
     // The deck's navy shows where the background picture does not reach, or when it is missing.
     SetRGBColours(1);
     SetBackColour(Rgb(10, 14, 26));
@@ -96,41 +90,38 @@ OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteM
         if (!haveBackground_)
             DebugMessageF("Opening menu: no background picture %s, the menu is filled plain.", kBackground);
     }
-
-    auto* movie = new BinkWindow(this, 0x4000000, kFirstControlId, 320, 240);
-    movie->SetCanvas(canvas);
-    controls_[kMenuMovie] = movie;
-    auto* starbase = new BinkWindow(this, 0x4000000, kFirstControlId + 1, 320, 240);
-    starbase->SetCanvas(canvas);
-    controls_[kStarbaseMovie] = starbase;
-
-    const int16_t left = kConsoleX + (kConsoleWidth - kButtonWidth) / 2;
-    int16_t top = kConsoleY + 30;
-    for (const ButtonRow& row : kButtons) {
-        AddButton(row.key, row.stringKey, left, top);
-        top = static_cast<int16_t>(top + kButtonStep);
-    }
-    // A window made later lies under those made before it: the console goes under the buttons.
-    auto* console = new MWin(this);
-    console->SetID(kFirstControlId + 2);
-    console->SetRGBColours(1);
-    console->SetCanvas(canvas);
-    console->SetPosition(kConsoleX, kConsoleY);
-    console->SetSize(kConsoleWidth, kConsoleHeight);
-    console->SetPaintCallback(PaintConsole);
-    controls_[kConsole] = console;
+    _FontDef font;
+    if (fonts && fonts->FindFont(kControlFont, &font, FTFont::kNameSize) == ERRORSTATUS_OK)
+        fields_.SetFonts(&font, &font);
+    fields_.SetHighlightColour(0);
+    fields_.SetDataManager(fonts);
+    SetName("main menu");
+    fields_.RegisterFieldType(kBinkWindowFieldType, CreateBinkWindow, BinkWindowUpdateCallback,
+                              BinkWindowMessageCallback);
+    group_.block = this;
+    group_.parent = this;
+    group_.table = kMenuTable;
+    int16_t y = 0, next = kFirstControlId;
+    // A missing book is logged by the field set; the menu then has only what could be made.
+    fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0);
+    // The console is the decoration the buttons sit on: it is drawn first and never hit.
+    if (MWin* console = QueryControl(kConsole))
+        console->SetZOrder(0);
+    SetCaptions();
     link_.AddToList(&ShellState().timerBroadcastList);
     // Children that are drawn over the menu's own picture must not make the menu redraw.
     for (uint16_t key = 0; key <= 11; ++key) {
-        if (MWin* control = controls_[key]) {
+        if (MWin* control = QueryControl(key)) {
             control->SetFlags(control->QueryFlags() | kOpaqueToParent);
             control->SetAlwaysRedraw(0);
         }
     }
-    starbase->Hide(0);
-    movie->CloseAndRestore();
-    if (controls_[kCredits])
-        controls_[kCredits]->Hide(0);
+    if (MWin* starbase = QueryControl(kStarbaseMovie))
+        starbase->Hide(0);
+    if (auto* movie = static_cast<BinkWindow*>(QueryControl(kMenuMovie)))
+        movie->CloseAndRestore();
+    if (MWin* credits = QueryControl(kCredits))
+        credits->Hide(0);
 }
 
 OpeningMenu::~OpeningMenu() {
@@ -138,43 +129,46 @@ OpeningMenu::~OpeningMenu() {
     DeleteAllChildren();
 }
 
-void OpeningMenu::AddButton(uint16_t key, const char* stringKey, int16_t x, int16_t y) {
-    auto* button = new MWinButton(this, sprites_, static_cast<uint16_t>(kFirstControlId + 3 + key));
-    button->SetRGBColours(1);
-    button->SetBevelColours(kButtonLight, kButtonShadow, kButtonFace);
-    button->SetText(QueryUIString("MainMenu", stringKey));
-    // Captions in gold, orange under the pointer, in the menu's button font once the data set has it.
-    button->SetTextColours(kCaption, kCaptionHot, kButtonShadow);
-    button->SetFontByName(kButtonFont);
-    button->SetMessageCallback(MenuButtonCallback);
-    button->SetPosition(x, y);
-    button->SetSize(kButtonWidth, kButtonHeight);
-    controls_[key] = button;
+// The table's buttons carry no text: their captions come from the string table. A face that has
+// no foreground sprites draws its caption as a label over the face.
+void OpeningMenu::SetCaptions() {
+    for (const Caption& caption : kCaptions) {
+        auto* button = static_cast<MWinButton*>(QueryControl(caption.key));
+        if (!button)
+            continue;
+        button->SetText(QueryUIString("MainMenu", caption.stringKey));
+        button->QueryFont()->QueryFont(&captionFonts_[caption.key]);
+        if (button->QueryDrawMode() == MWinButton::kModeNone)
+            button->SetTextColours(kCaption, kCaptionLit, kCaptionShadow);
+        button->SetMessageCallback(MenuButtonCallback);
+    }
+}
+
+void OpeningMenu::LightCaption(MWinButton* button, bool lit) {
+    if (button->QueryDrawMode() != MWinButton::kModeLabel)
+        return;
+    const uint16_t key = fields_.QueryFieldKey(button->QueryID(), &group_);
+    if (key > kReturnToGame)
+        return;
+    if (lit)
+        button->SetFontByName(kLitCaptionFont);
+    else
+        button->SetFont(&captionFonts_[key]);
+    button->Invalidate();
 }
 
 MWin* OpeningMenu::QueryControl(uint16_t key) {
-    return key < sizeof controls_ / sizeof controls_[0] ? controls_[key] : nullptr;
+    return fields_.QueryFieldWindow(key, &group_);
 }
 
 void OpeningMenu::Show() {
-    if (MWin* returnButton = controls_[kReturnToGame]) {
+    if (MWin* returnButton = QueryControl(kReturnToGame)) {
         if (IsGameInProgress())
             returnButton->Show();
         else
             returnButton->Hide(0);
     }
-    // The shown buttons close up in their column.
-    int16_t top = kConsoleY + 30;
-    for (const ButtonRow& row : kButtons) {
-        MWin* button = controls_[row.key];
-        // Its own flag: the menu itself is still hidden here.
-        if (!button || (button->QueryFlags() & kHidden))
-            continue;
-        button->SetPosition(button->QueryX(), top);
-        top = static_cast<int16_t>(top + kButtonStep);
-    }
-    if (MWin* console = controls_[kConsole])
-        console->SetSize(kConsoleWidth, static_cast<int16_t>(top - kButtonStep + kButtonHeight + 30 - kConsoleY));
+    // The year's statistics and the extended ship data come with the game's screens.
     if (SoundSystem* sound = ShellState().sound) {
         g_savedEventMusicOff = sound->eventMusicOff_;
         sound->eventMusicOff_ = 0;
@@ -217,7 +211,10 @@ uint32_t OpeningMenuCallback(void* window, uint32_t message, MWinValue value, ui
     return window ? static_cast<MWin*>(window)->SendMessage(message, value, value2) : 0;
 }
 
-uint32_t OpeningMenu::HandleMessage(uint32_t message, MWinValue value, uint32_t) {
+uint32_t OpeningMenu::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // The field set sees each message first and names a control's message by the control's key.
+    if (fields_.ProcessMessage(&group_, &message, &value, &value2))
+        return 1;
     switch (MessageCode(message)) {
     case kEventLeftDown:
     case kEventGameTimer:
@@ -235,14 +232,11 @@ uint32_t OpeningMenu::HandleMessage(uint32_t message, MWinValue value, uint32_t)
             ShowGameScreen();
         }
         return 1;
-    case kEventActivated: {
+    case kEventActivated:
         if (SoundSystem* sound = ShellState().sound)
             sound->PlaySound("click5", 0);
-        const uint16_t id = static_cast<uint16_t>(message & 0xFFFF);
-        if (id >= kFirstControlId + 3)
-            Activate(static_cast<uint16_t>(id - kFirstControlId - 3));
+        Activate(static_cast<uint16_t>(message & 0xFFFF));
         return 1;
-    }
     default:
         return 0;
     }

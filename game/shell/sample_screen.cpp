@@ -12,6 +12,7 @@
 #include "engine/windows/mwin.h"
 #include "engine/windows/mwin_edit_fields.h"
 #include "engine/windows/mwin_text_label.h"
+#include "game/shell/field_row.h"
 
 namespace {
 
@@ -29,16 +30,7 @@ struct SampleData {
 
 MWinFieldDef Row(int32_t type, const char* graphic, uint16_t key, const char* text, uint32_t flags, uintptr_t data,
                  uint32_t mask, uint32_t max) {
-    MWinFieldDef row{};
-    std::snprintf(row.text, sizeof row.text, "%s", text);
-    std::snprintf(row.graphic, sizeof row.graphic, "%s", graphic);
-    row.type = type;
-    row.flags = flags;
-    row.data = data;
-    row.mask = mask;
-    row.max = max;
-    row.key = key;
-    return row;
+    return FieldRow(type, graphic, key, text, flags, data, mask, max);
 }
 
 const MWinFieldDef kTable[] = {

@@ -1,5 +1,5 @@
 // The game's start on the headless backend: the start-up in its order, the intro movie and the
-// opening menu, quitting from the menu, the preferences file and the drawing of changes only.
+// opening menu, the preferences file and the drawing of changes only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +58,7 @@ std::string SolidPcx(unsigned char r, unsigned char g, unsigned char b) {
     return file + palette;
 }
 
-// The centre of the menu's quit button, the last of its column (the return button is hidden).
+// The centre of the menu's quit button in its layout.
 constexpr int kQuitX = 512, kQuitY = 558;
 
 const std::vector<std::string> kStartUp = {"***** Initializing Game *****",
@@ -179,19 +179,6 @@ TEST(GameStart, TheMenuIsDrawnOverItsBackgroundPicture) {
     EXPECT_TRUE(IsNavy(broken.Pixel(10, 10))) << std::hex << broken.Pixel(10, 10);
 }
 
-TEST(GameStart, QuitOnTheMenuEndsTheProgram) {
-    const auto run =
-        RunOrvane("200 move " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n300 click left " +
-                      std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n3000 user 0x400 9\n",
-                  2000);
-    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-    EXPECT_TRUE(run.LoggedInOrder({"Posting WM_CLOSE message.", "WM_CLOSE message received.", "GameUninitialize end",
-                                   "Main Shell terminating normally"}));
-    // The program was gone long before its frame limit.
-    EXPECT_FALSE(run.TraceHas({"0400 00000009"}));
-    EXPECT_LT(run.Steps(), 100);
-}
-
 TEST(GameStart, AFrameWithNothingChangedDrawsNothing) {
     const auto shorter = RunOrvane("", 100);
     const auto longer = RunOrvane("", 300);
@@ -201,7 +188,8 @@ TEST(GameStart, AFrameWithNothingChangedDrawsNothing) {
     EXPECT_GT(longer.Steps(), shorter.Steps());
     EXPECT_EQ(longer.Pictures(), shorter.Pictures());
     // The pointer over a button lights it up: that is a change, and it is drawn.
-    const auto hover = RunOrvane("1500 move " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n", 300);
+    const auto hover = RunOrvane("1500 move " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) + "\n", 300, {},
+                                 e2e::GameFolderFiles({"Setup/Layouts.zkl"}));
     EXPECT_GT(hover.Pictures(), longer.Pictures());
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -163,6 +164,36 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
 }
 
 } // namespace
+
+FolderFiles GameFolderFiles(const std::vector<std::string>& paths) {
+    namespace fs = std::filesystem;
+    const fs::path root = ORVANE_GAME_DIR;
+    FolderFiles files;
+    auto add = [&](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files.emplace_back(fs::relative(file, root).string(), bytes.str());
+    };
+    std::vector<fs::path> starts;
+    if (paths.empty())
+        starts.push_back(root);
+    for (const std::string& path : paths)
+        starts.push_back(root / path);
+    for (const fs::path& start : starts) {
+        std::error_code error;
+        if (fs::is_regular_file(start, error)) {
+            add(start);
+            continue;
+        }
+        if (!fs::is_directory(start, error))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(start, error))
+            if (entry.is_regular_file())
+                add(entry.path());
+    }
+    return files;
+}
 
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments,
                     const FolderFiles& files) {

@@ -33,6 +33,10 @@ struct RunResult {
 // Files to put into the program's folder before it starts: (path under the folder, contents).
 using FolderFiles = std::vector<std::pair<std::string, std::string>>;
 
+// Files of the built game folder: all of them, or those under the given paths (files or folders);
+// a path that is missing gives nothing.
+FolderFiles GameFolderFiles(const std::vector<std::string>& paths = {});
+
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},
                     const FolderFiles& files = {});
 // The same on the real backend, inside a virtual X display (xvfb-run); false when there is none.

@@ -3,27 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "orvane_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-e2e::FolderFiles GameFolder() {
-    e2e::FolderFiles files;
-    for (const auto& entry : fs::recursive_directory_iterator(ORVANE_GAME_DIR)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files.emplace_back(fs::relative(entry.path(), ORVANE_GAME_DIR).string(), bytes.str());
-    }
-    return files;
-}
 
 TEST(SampleScreen, ForgedLayoutPlacesTheControlsAndTheyAnswerTheMouse) {
     if (!fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl"))
@@ -32,7 +17,7 @@ TEST(SampleScreen, ForgedLayoutPlacesTheControlsAndTheyAnswerTheMouse) {
                                     "20 click left 662 540\n" // the Sound toggle
                                     "60 click left 352 540\n" // Accept
                                     "100 move 352 540\n",
-                                    60, {"LAYOUT"}, GameFolder());
+                                    60, {"LAYOUT"}, e2e::GameFolderFiles());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_TRUE(run.Logged("Sample: shown"));
     EXPECT_FALSE(run.Logged("SampleLayout of Gfx\\Layouts.zkl is missing"));
