@@ -9,6 +9,7 @@
 #include "engine/core/book_string_table.h"
 #include "engine/core/book_tag.h"
 #include "engine/core/library.h"
+#include "engine/windows/bink_window.h"
 #include "engine/windows/control_test_fixture.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_list_box.h"
@@ -353,6 +354,37 @@ TEST_F(EditFieldsTest, CustomTypesBelongToTheirInstance) {
     int16_t y = 0, next = 300;
     other.Create(&otherGroup, 0, &y, 0, 0, &next, nullptr, 0);
     EXPECT_TRUE(log_.Contains("Tried to create an unknown edit field type"));
+}
+
+TEST_F(EditFieldsTest, MovieWindowRowsAreSizedByTheirSizingOrBackgroundSprite) {
+    WriteBook({{"Intro_SizePos", At(10, 20, 64, 48, kRed)}, {"Clip_BG", At(100, 30, 32, 24, kBlue)}});
+    OpenLibrary();
+    MWinEditFields fields(&sprites_);
+    ASSERT_EQ(fields.RegisterFieldType(kBinkWindowFieldType, CreateBinkWindow, BinkWindowUpdateCallback,
+                                       BinkWindowMessageCallback),
+              0);
+    MWinFieldGroup group;
+    ASSERT_EQ(
+        Build(fields, group,
+              {Row(kBinkWindowFieldType, "Intro", 1, kFieldTransparent),
+               Row(kBinkWindowFieldType, "Clip", 2, kFieldTransparent), Row(kBinkWindowFieldType, "None", 3), End()}),
+        0);
+    struct Expect {
+        uint16_t key;
+        int x, y, w, h;
+    } expected[] = {{1, 10, 20, 64, 48}, {2, 100, 30, 32, 24}, {3, 0, 0, 0, 0}};
+    for (const Expect& e : expected) {
+        auto* movie = dynamic_cast<BinkWindow*>(fields.QueryFieldWindow(e.key));
+        ASSERT_NE(movie, nullptr) << e.key;
+        EXPECT_EQ(movie->QueryX(), e.x) << e.key;
+        EXPECT_EQ(movie->QueryY(), e.y) << e.key;
+        EXPECT_EQ(movie->QueryWidth(), e.w) << e.key;
+        EXPECT_EQ(movie->QueryHeight(), e.h) << e.key;
+        EXPECT_FALSE(movie->IsOpen());
+    }
+    EXPECT_EQ(fields.QueryFieldWindow(1)->QueryDrawStyle(), 0);
+    EXPECT_TRUE(log_.Contains("MWinEditFields::Create - Unable to find sprite sizing graphic for None"));
+    EXPECT_FALSE(log_.Contains("sizing graphic for Intro"));
 }
 
 TEST_F(EditFieldsTest, BindingWorksBothWays) {

@@ -18,8 +18,8 @@
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/soundtrack.h"
-#include "game/shell/title_model.h"
 #include "game/shell/title_card.h"
+#include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 
@@ -153,7 +153,7 @@ void CreateSetupScreens() {
     GameShellState& s = ShellState();
     DebugMessage("Creating opening menu.");
     s.openingMenu = new OpeningMenu(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
-                                   &QueryFontManager());
+                                    &QueryFontManager());
     // Windows made later are drawn first: the movie window, made before every screen, stays on top.
     s.openingMenu->MWin::Hide(0);
 }

@@ -73,20 +73,19 @@ TEST(OpeningMenu, TheLayoutPlacesTheButtonsWithTheirCaptionsOnTheConsole) {
 TEST(OpeningMenu, TheCaptionUnderThePointerLightsUpUntilThePointerReachesAnotherButton) {
     if (!HaveMenuLayout())
         GTEST_SKIP() << "the data set was built without the forge";
-    const auto over = e2e::RunOrvane("300 move " + std::to_string(kLoad.CentreX()) + " " +
-                                         std::to_string(kLoad.CentreY()) + "\n",
-                                     60, {}, MenuFiles());
+    const auto over =
+        e2e::RunOrvane("300 move " + std::to_string(kLoad.CentreX()) + " " + std::to_string(kLoad.CentreY()) + "\n", 60,
+                       {}, MenuFiles());
     ASSERT_EQ(over.exitCode, 0) << over.errorOutput;
     EXPECT_GT(Count(over, kLoad, IsOrange), 40);
     EXPECT_EQ(Count(over, kLoad, IsGold), 0);
     EXPECT_GT(Count(over, kNewGame, IsGold), 40);
     EXPECT_EQ(Count(over, kNewGame, IsOrange), 0);
     // The pointer that goes on to the next button leaves this one: its caption is gold again.
-    const auto next = e2e::RunOrvane("300 move " + std::to_string(kLoad.CentreX()) + " " +
-                                         std::to_string(kLoad.CentreY()) + "\n500 move " +
-                                         std::to_string(kNewGame.CentreX()) + " " +
-                                         std::to_string(kNewGame.CentreY()) + "\n",
-                                     80, {}, MenuFiles());
+    const auto next = e2e::RunOrvane(
+        "300 move " + std::to_string(kLoad.CentreX()) + " " + std::to_string(kLoad.CentreY()) + "\n500 move " +
+            std::to_string(kNewGame.CentreX()) + " " + std::to_string(kNewGame.CentreY()) + "\n",
+        80, {}, MenuFiles());
     ASSERT_EQ(next.exitCode, 0) << next.errorOutput;
     EXPECT_EQ(Count(next, kLoad, IsOrange), 0);
     EXPECT_GT(Count(next, kLoad, IsGold), 40);
@@ -100,9 +99,9 @@ TEST(OpeningMenu, ScreensThatAreNotThereYetAreLoggedOnceAndTheMenuStays) {
                                         Click(600, kLoad) + Click(700, kLoad),
                                     120, {}, MenuFiles());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-    for (const char* line : {"The player setup screen is not available yet.",
-                             "Continuing from the autosave is not available yet.",
-                             "The save and load window is not available yet."})
+    for (const char* line :
+         {"The player setup screen is not available yet.", "Continuing from the autosave is not available yet.",
+          "The save and load window is not available yet."})
         EXPECT_EQ(std::count_if(run.log.begin(), run.log.end(),
                                 [&](const std::string& logged) { return logged.find(line) != std::string::npos; }),
                   1)
