@@ -12,6 +12,7 @@
 #include "game/map/fleet_record.h"
 #include "game/map/ov_object.h"
 
+class classStar;
 class classStarship;
 struct GfxDrawRequest;
 
@@ -61,8 +62,41 @@ public:
     void StartTurnForComputerShips();
 
     // Fleets: a fleet number, its members in the order they joined and its combined values.
-    const FleetRecord* QueryFleetRecord(int32_t fleet) const;
+    // Destroyed ships, trade ships and ships that cannot move never join. JoinFleetAt puts the
+    // ship into the fleet on its square, or makes it a fleet of one; JoinFleet gathers the
+    // owner's other ships on the ship's square into its fleet. A member that leaves gets back the
+    // moves it was held to.
+    void JoinFleetAt(classStarship* ship);
+    void JoinFleet(classStarship* ship);
+    void AssignToFleet(classStarship* ship, int32_t fleet);
     void LeaveFleet(classStarship* ship);
+    void DisbandFleet(int32_t fleet);
+    const FleetRecord* QueryFleetRecord(int32_t fleet) const;
+    // The slowest speed, the shortest range and the widest sensor range of the members.
+    void RefreshFleetRecord(int32_t fleet);
+    void UpdateFleetRecords();
+    // The first living member with moves left.
+    classStarship* QueryFleetLeader(int32_t fleet) const;
+    classStarship* FindFleetMember(int32_t fleet, uint32_t abilityMask) const;
+    // The member that fights for the fleet: the highest attack x sqrt(hit points + defence + 1).
+    classStarship* QueryFleetChampion(int32_t fleet, int onlyWithMoves) const;
+    // Appends the living members (sharing an ability bit when the mask is not 0); how many.
+    int32_t QueryFleetMembers(int32_t fleet, std::vector<classStarship*>* list, uint32_t abilityMask,
+                              const classStarship* except = nullptr) const;
+    int32_t QueryFleetMates(const classStarship* ship, std::vector<classStarship*>* list, uint32_t abilityMask) const;
+    void SetFleetTargetShip(int32_t fleet, classStarship* target);
+    void SetFleetTargetStar(int32_t fleet, classStar* target);
+    void CancelFleetDestination(int32_t fleet);
+    void SetFleetMoves(int32_t fleet, int32_t moves);
+    // Everyone gets the smallest moves left among the members.
+    void SyncFleetMoves(int32_t fleet);
+    // Setting either order stops every member first.
+    void SetFleetGuard(int on, int32_t fleet);
+    void SetFleetSentry(int on, int32_t fleet);
+    // After the ship moved: the other members follow to its position and facing, leaving their old
+    // sector's range together.
+    void MoveFleet(classStarship* ship);
+    void PlaceFleetAt(int32_t fleet, const Vector3& point);
     const FleetIndex& QueryFleetIndex() const { return fleetIndex_; }
     int32_t QueryHighestFleet() const { return highestFleet_; }
     void SetHighestFleet(int32_t fleet) { highestFleet_ = fleet; }
@@ -184,6 +218,12 @@ protected:
     OVObject* SearchNeighbourhood(const SectorIndex& index, const OVObject* from,
                                   const std::function<bool(OVObject*)>& visit) const;
     void IndexObject(SectorIndex* index, OVObject* object);
+    void FileInFleet(classStarship* ship, int32_t fleet);
+    bool IsFleetMember(const classStarship* ship, int32_t fleet) const;
+    void ForEachFleetMember(int32_t fleet, const std::function<void(classStarship*)>& visit) const;
+    void ForEachLivingMember(int32_t fleet, const std::function<void(classStarship*)>& visit) const;
+    void ComputeFleetRecord(int32_t fleet, FleetRecord* record) const;
+    static int32_t QueryChampionScore(const classStarship* ship);
     static void Unindex(SectorIndex* index, OVObject* object);
     static void DeleteObjects(OVObject** list);
 

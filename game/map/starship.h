@@ -29,6 +29,11 @@ struct RaceShipTraits {
 void SetRaceShipTraits(int32_t civilization, const RaceShipTraits& traits);
 const RaceShipTraits& QueryRaceShipTraits(int32_t civilization);
 
+class classStarship;
+
+// The colony ship whose planet the player is choosing: hiding it keeps it in its fleet.
+void SetPlanetSelectShip(const classStarship* ship);
+
 class classStarship : public OVObject {
 public:
     static constexpr uint32_t kRecordSize = 752;

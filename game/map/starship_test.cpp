@@ -4,53 +4,11 @@
 
 #include <cstring>
 
-#include "game/empire/civilization.h"
-#include "game/empire/test_galaxy.h"
-#include "game/map/map_test_models.h"
-#include "game/map/ov_tile_map.h"
-#include "game/rules/ship_type.h"
+#include "game/map/ship_test_fixture.h"
 
 namespace {
 
-using map_test::ModelFixture;
-using testing_support::TestGalaxy;
-
-// A galaxy with civilization 3 whose abilities a test sets, a 2 × 2-sector map and a ship type.
-class StarshipTest : public ::testing::Test {
-protected:
-    StarshipTest() {
-        civ_ = galaxy_->CreatePlainCivilization("Tester", 3, "");
-        map_.SetSquarePixelSize(64, 64);
-        map_.SetSectorSize(12, 12);
-        map_.NewMap(24, 24);
-        type_.id = 7;
-        std::strcpy(type_.recordName, "Cruiser");
-        std::strcpy(type_.name, "Light Cruiser");
-        std::strcpy(type_.model, "Probe");
-        type_.hitPoints = 20;
-        type_.speed = 4;
-        type_.sensorRange = 2;
-        type_.attack = 10;
-        type_.defense = 6;
-    }
-    ~StarshipTest() override { SetRaceShipTraits(3, RaceShipTraits{}); }
-
-    void SetAbility(int32_t ability, int32_t value) {
-        civ_->SetBaseAbility(ability, value);
-        civ_->RecalcAbility(ability);
-    }
-    classStarship* NewShip(int32_t owner = 3) {
-        classStarship* ship = map_.CreateShipObject("Probe");
-        ship->CreateFromType(&type_, owner);
-        return ship;
-    }
-
-    ModelFixture models_;
-    TestGalaxy galaxy_;
-    classCivilization* civ_ = nullptr;
-    OVTileMap map_;
-    classShipType type_;
-};
+using StarshipTest = map_test::ShipFixture;
 
 TEST_F(StarshipTest, ANewShipHasTheDocumentedDefaults) {
     classStarship ship;
@@ -67,6 +25,7 @@ TEST_F(StarshipTest, ANewShipHasTheDocumentedDefaults) {
 }
 
 TEST_F(StarshipTest, CreatedFromATypeTheShipIsInactiveWithTheTypesValues) {
+    std::strcpy(type_->name, "Light Cruiser");
     classStarship* ship = NewShip();
     EXPECT_EQ(ship->QueryTypeID(), 7);
     EXPECT_EQ(ship->QueryHitPoints(), 20);
@@ -158,6 +117,107 @@ TEST_F(StarshipTest, AModelWithAHighlightVariantFillsTwoPairedSlots) {
     EXPECT_FALSE(ship.QueryPairedSprite(0));
     EXPECT_EQ(ship.QuerySprite(1), nullptr);
     EXPECT_EQ(ship.SetModel("Missing", 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StarshipTest, TheTurnStartGrantsMovesRepairsAndClearsTheTurnsMarks) {
+    classStarship* ship = ShipAt(2, 2);
+    ship->SetPosition(2 * 64 + 10, 2 * 64 + 50, 0);
+    ship->SetMovesLeft(0);
+    ship->SetHitPoints(5);
+    ship->SetPlayerOrder(1);
+    ship->AddPursuer(4);
+    ship->SetSelected(1);
+    ship->SetMarked(1);
+    ship->StartTurn(civ_);
+    EXPECT_EQ(ship->QueryMovesLeft(), 4);
+    EXPECT_EQ(ship->QueryX(), 2 * 64 + 32);
+    EXPECT_EQ(ship->QueryY(), 2 * 64 + 32);
+    EXPECT_GE(ship->QueryHitPoints(), 5);
+    EXPECT_LE(ship->QueryHitPoints(), 20);
+    EXPECT_EQ(ship->QueryPlayerOrder(), 0);
+    EXPECT_EQ(ship->QueryPursuers(4), 0);
+    EXPECT_FALSE(ship->IsSelected());
+    EXPECT_FALSE(ship->IsMarked());
+    // A wreck is left alone.
+    ship->SetDestroyed(1, 0);
+    ship->SetMovesLeft(0);
+    ship->StartTurn(civ_);
+    EXPECT_EQ(ship->QueryMovesLeft(), 0);
+}
+
+TEST_F(StarshipTest, ANegativeRepairAbilityRepairsLikeNone) {
+    // Below 0 the ability would feed a draw modulo a negative number and a square root of one.
+    for (int32_t ability : {-1, -2, -50}) {
+        SetAbility(classStarship::kAbilityRepair, ability);
+        classStarship* ship = ShipAt(1, 1);
+        for (int turn = 0; turn < 20; ++turn) {
+            ship->SetHitPoints(2);
+            ship->StartTurn(civ_);
+            EXPECT_GE(ship->QueryHitPoints(), 2);
+            EXPECT_LE(ship->QueryHitPoints(), 4); // at most 1 by chance and 1 by the small draw
+        }
+    }
+}
+
+TEST_F(StarshipTest, AKnockedOffTradeShipReturnsAtEveryThirdTurnStart) {
+    classShipType* list = nullptr;
+    classShipType* trade = classShipType::AddToList("Decoration", &list, nullptr);
+    trade->speed = 2;
+    classStarship* ship = ShipAt(1, 1, 3, trade);
+    ASSERT_TRUE(ship->IsTradeShip());
+    ship->SetResetCounter(1);
+    ship->OVObject::SetActive(0);
+    ship->StartTurn(civ_);
+    EXPECT_EQ(ship->QueryResetCounter(), 2);
+    EXPECT_FALSE(ship->IsActive());
+    ship->StartTurn(civ_);
+    EXPECT_EQ(ship->QueryResetCounter(), 3);
+    EXPECT_TRUE(ship->IsActive());
+    map_.FillMap(nullptr, 0);
+    delete list;
+    classShipType::ResetSpecialIDs();
+}
+
+TEST_F(StarshipTest, TheListTurnStartTakesOneOwnerOrAllAndRecordsTheBestShip) {
+    classStarship* own = ShipAt(1, 1);
+    classStarship* other = ShipAt(2, 2, 4);
+    own->SetName("Pride");
+    own->SetMovesLeft(0);
+    other->SetMovesLeft(0);
+    map_.StartTurnForShips(3);
+    EXPECT_EQ(own->QueryMovesLeft(), 4);
+    EXPECT_EQ(other->QueryMovesLeft(), 0);
+    map_.StartTurnForComputerShips();
+    EXPECT_EQ(other->QueryMovesLeft(), 4);
+    // 10 x 101% + 6 x 101% / 2.
+    EXPECT_EQ(civ_->QueryRecords().mostPowerfulShipValue, 13);
+    EXPECT_STREQ(civ_->QueryRecords().mostPowerfulShipName, "Pride");
+}
+
+TEST_F(StarshipTest, AChangeOfOwnerDropsFleetRouteOrdersAndDestination) {
+    models_.Manager().AddModels(new Model2D("35Probe"));
+    classStarship* ship = ShipAt(4, 4);
+    classStarship* mate = ShipAt(4, 4);
+    map_.JoinFleetAt(ship);
+    ship->SetAbilities(kShipTrade);
+    ship->SetTradeRoute(2);
+    ship->SetAutoAttack(1);
+    ship->SetSectorSweep(1);
+    ship->SetAutoPilot(1);
+    ship->ChangeOwner(4);
+    EXPECT_EQ(ship->QueryOwner(), 4);
+    EXPECT_EQ(ship->QueryFleet(), -1);
+    EXPECT_EQ(mate->QueryFleet(), 0);
+    EXPECT_EQ(ship->QueryTradeRoute(), -1);
+    EXPECT_EQ(ship->QueryAutoAttack(), 0);
+    EXPECT_EQ(ship->QuerySectorSweep(), 0);
+    EXPECT_EQ(ship->QueryAutoPilot(), 0);
+    // "4Probe" does not exist: the generic owner's model is taken.
+    EXPECT_STREQ(ship->QueryModelName(), "35Probe");
 }
 
 } // namespace
