@@ -110,6 +110,9 @@ public:
     int32_t QueryClass() const { return civClass_; }
     void SetClass(int32_t civClass) { civClass_ = civClass; }
     int32_t QueryEliminated() const { return eliminated_; }
+    // Set while it leads culturally and is at war with another living major empire.
+    int32_t QueryVictoryFlag() const { return victoryFlag_; }
+    void SetVictoryFlag(int32_t flag) { victoryFlag_ = flag; }
     void SetEliminated(int32_t eliminated) { eliminated_ = eliminated; }
     // Colour 1..6 as 0x00BBGGRR; 0 for any other number.
     uint32_t QueryColour(int32_t number) const;
@@ -180,6 +183,12 @@ public:
     void SetDestabilizeShare(int32_t c, int16_t share) {
         if (c >= 0 && c < kCivSlots)
             destabilizeShare_[c] = share;
+    }
+    // Points the spies gathered to unsettle civilization c.
+    int32_t QueryDestabilizePoints(int32_t c) const { return c >= 0 && c < kCivSlots ? destabilizePoints_[c] : 0; }
+    void SetDestabilizePoints(int32_t c, int32_t points) {
+        if (c >= 0 && c < kCivSlots)
+            destabilizePoints_[c] = points;
     }
     int32_t CalcExpenses();
     int32_t QueryNetIncome() const { return totalIncome_ - totalExpenses_; }
@@ -303,6 +312,8 @@ public:
     int32_t QueryResearchMonths() const { return researchMonths_; }
     void SetResearchOutput(int32_t output) { researchOutput_ = output; }
     void SetBonusResearch(int32_t bonus) { bonusResearch_ = bonus; }
+    int32_t QueryBonusResearch() const { return bonusResearch_; }
+    void AddBonusResearch(int32_t points) { bonusResearch_ += points; }
     int32_t QueryEspionagePoints(int32_t civilization) const;
     void SetEspionagePoints(int32_t civilization, int32_t points);
     // The state of a technology (all bits = known, else research points), 0 outside the table.
@@ -392,6 +403,10 @@ public:
     int32_t QueryAchievement(int32_t i) const { return i >= 0 && i < 100 ? achievement_[i] : 0; }
     void SetAchievement(int32_t i, int32_t value);
     int32_t QueryEconomyBonus(int32_t i) const { return i >= 0 && i < 10 ? economyBonus_[i] : 0; }
+    void SetEconomyBonus(int32_t i, int32_t value) {
+        if (i >= 0 && i < 10)
+            economyBonus_[i] = value;
+    }
     int32_t QueryColonyCount() const { return colonyCount_; }
     void SetColonyCount(int32_t count) { colonyCount_ = count; }
     int32_t QueryPopulation() const { return population_; }
@@ -410,6 +425,7 @@ public:
     classColony* QueryAITargetColony() const { return aiTargetColony_; }
     int32_t QueryNextElection() const { return nextElection_; }
     int32_t QueryMonthsInDebt() const { return monthsInDebt_; }
+    void SetMonthsInDebt(int32_t months) { monthsInDebt_ = months; }
 
 private:
     void FreeAgreements();

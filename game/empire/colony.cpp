@@ -131,7 +131,10 @@ int32_t classColony::HasImprovement(int32_t type) const {
     if (!galaxy || type < 0 || type >= kColonyImprovementSlots || type >= galaxy->QueryImprovementTypeCount())
         return 0;
     const classImprovementType* improvement = galaxy->QueryImprovement(type);
-    return improvement && improvementProgress_[type] >= improvement->QueryCost() ? 1 : 0;
+    // A completed entry holds all bits set, so the progress compares unsigned.
+    return improvement && static_cast<uint32_t>(improvementProgress_[type]) >= static_cast<uint32_t>(improvement->QueryCost())
+               ? 1
+               : 0;
 }
 
 int32_t classColony::SumImprovementStat(int32_t column) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class classCivilization;
 class classPlanet;
 class classStar;
 class classStarship;
@@ -95,6 +96,59 @@ public:
     int32_t QueryStarshipDisplayBonus() const;
     int32_t QueryPlanetExtraModifier() const;
 
+    // --- The month ------------------------------------------------------------------------
+    // Production, unrest, approval, growth, the three outputs fed into the projects and the
+    // research, and the tax income, in that order. Runs on the planning thread under the lock.
+    void UpdateMonth();
+    // Each formula stores what it computes where its comment says; screens call them for forecasts.
+    int32_t CalcProduction();                       // stores production
+    int32_t CalcUnrestLoss() const;
+    void ApplyUnrest();                             // stores the unrest total and the tax income
+    int32_t CalcApproval();                         // stores approval, moves the unrest months
+    int32_t CalcGrowth() const;
+    int32_t CalcMilitaryOutput();                   // stores the military output
+    int32_t CalcSocialOutput();                     // stores the social output
+    int32_t CalcResearchOutput();                   // stores the research output
+    int32_t CalcResearchBonus() const;
+    int32_t CalcManufacturing() const;
+    int32_t CalcStarbaseAssist(int32_t amount) const;
+    int32_t CalcTaxIncome();                        // stores the tax income
+    float CalcMonsterParkBonus(float tax) const;
+    int32_t CalcUpkeep() const;
+    int32_t CalcColonySpending();                   // stores the upkeep
+    int32_t QueryProductionDisplayBonus() const;
+    // Months to pay `remaining` points: kind 1 military, 2 social; -1 without output, 10000 for
+    // any other kind.
+    int32_t QueryTurnsToBuild(int32_t kind, int32_t remaining) const;
+    int32_t QueryMilitaryTurnsLeft() const;
+    int32_t QuerySocialTurnsLeft() const;
+    uint32_t QueryUnrestMonths() const { return unrestMonths_; }
+    void SetUnrestMonths(uint32_t months) { unrestMonths_ = months; }
+    uint32_t QueryUnrestTotal() const { return unrestTotal_; }
+    void SetUnrestTotal(uint32_t total) { unrestTotal_ = total; }
+    int32_t QueryResearchTotal() const { return researchTotal_; }
+    int32_t QueryApprovalThisMonth() const { return approvalThisMonth_; }
+
+    // --- Projects -------------------------------------------------------------------------
+    // A design the galaxy knows, with a free orbit slot at the star: cost, name and role set, 1.
+    // An unknown design clears the project (0); a full star changes nothing (0).
+    int SetMilitaryProject(const char* design, int32_t role);
+    void AddMilitaryProduction(int32_t points);
+    void BuyMilitaryProject();
+    int32_t QueryBoughtThisMonth() const { return boughtThisMonth_; }
+    // Builds the paid design at the colony's star (month advance, user-interface thread); the
+    // new ship while it waits for an orbit slot, else null.
+    classStarship* CompleteMilitaryProject();
+    // Puts the waiting ship into orbit; 1 while the star is full.
+    int PlacePendingShip();
+    // By name or display name; socialProject -1 and 0 when none has it.
+    int SetSocialProject(const char* improvement);
+    // 1 when the improvement was completed by these points.
+    int AddSocialProduction(int32_t points);
+    void BuySocialProject();
+    // The first entry of the colony's build order not yet complete here, or -1.
+    int32_t FindNextSocialProject() const;
+
     // The 1010-byte save record.
     void ToSaveRecord(uint8_t record[kColonyRecordSize]) const;
     // Reads a record of the given save version (`size` bytes available, at least the version's
@@ -106,6 +160,14 @@ public:
 
 private:
     int32_t PlanetModifier(int32_t modifier) const;
+    classCivilization* QueryOwnerCivilization() const;
+    // 1 when the United Planets law of that kind is in force and names this colony.
+    int LawNamesColony(int32_t kind) const;
+    // Repeats the finished design (the human player's AutoBuild) or clears the project.
+    void RepeatOrClearMilitaryProject(classStarship* ship);
+    // Drops improvement `type` from the other colonies building it (all owners, or only this
+    // colony's own with sameOwnerOnly).
+    void DropProjectElsewhere(int32_t type, int sameOwnerOnly) const;
 
     uint32_t population_ = 0;
     int32_t approval_ = 0;

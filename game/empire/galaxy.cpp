@@ -162,6 +162,14 @@ classShipType* classGalaxy::QueryFirstShipType() const {
     return types_->QueryFirstShipType();
 }
 
+classShipType* classGalaxy::FindShipTypeByName(const char* name) const {
+    return name ? types_->FindShipTypeByName(name) : nullptr;
+}
+
+classTechType* classGalaxy::FindTechByName(const char* name) const {
+    return name ? types_->FindTechByName(name) : nullptr;
+}
+
 int classGalaxy::SetDate(int32_t year, int32_t month) {
     if (month < 1 || month > 12)
         return 1;
@@ -359,6 +367,7 @@ void classGalaxy::ResetLawsAndNotices() {
         law = UPResolution{};
     std::memset(firstTimeFlags_, 0, sizeof firstTimeFlags_);
     firstDebtShown_ = 0;
+    culturalDefeatWarned_ = 0;
 }
 
 void classGalaxy::SetMapLinks(GalaxyMapLinks* links) {

@@ -126,6 +126,9 @@ public:
     classPoliticalPartyType* FindPoliticalParty(int32_t id) const;
     // Head of the ship type list (walked with each type's next link).
     classShipType* QueryFirstShipType() const;
+    // By record name or display name; null for none or a null name.
+    classShipType* FindShipTypeByName(const char* name) const;
+    classTechType* FindTechByName(const char* name) const;
 
     // --- Size ----------------------------------------------------------------------------
     // Sets the sectors a side (4, 5, 8, 12, 16 or 24; any other value is refused, 1) and the
@@ -206,6 +209,12 @@ public:
     int32_t QueryTradeRouteAllowance() const { return tradeRouteAllowance_; }
     // At most 9.
     void SetTradeRouteAllowance(int32_t allowance);
+    // The player's "AutoBuild" option: his colonies repeat a finished design.
+    int32_t QueryAutoBuild() const { return autoBuild_; }
+    void SetAutoBuild(int32_t on) { autoBuild_ = on; }
+    // Set once the player was warned of a computer empire's cultural lead.
+    int32_t QueryCulturalDefeatWarned() const { return culturalDefeatWarned_; }
+    void SetCulturalDefeatWarned(int32_t warned) { culturalDefeatWarned_ = warned; }
     int32_t QueryCulturalVictoryMonths() const { return culturalVictoryMonths_; }
     void SetCulturalVictoryMonths(int32_t months) { culturalVictoryMonths_ = months; }
     int32_t QueryOwnershipChanged() const { return ownershipChanged_.load(); }
@@ -230,6 +239,9 @@ public:
     void SetShipsMoving(int32_t moving) { shipsMoving_.store(moving); }
     int32_t QueryFirstMonth() const { return firstMonth_; }
     void SetFirstMonth(int32_t flag) { firstMonth_ = flag; }
+    // Clears civilization c's bonus research and runs the month of each of its colonies, in slot
+    // order.
+    void UpdateColoniesOf(int32_t civilization);
 
     // --- Month, influence and standings ---------------------------------------------------
     // The calendar step of the user-interface thread: fog, finished military projects, ability
@@ -350,6 +362,8 @@ private:
     int32_t wonderFlags_[kWonderFlagCount] = {};
     int32_t tradeGoodFlags_[kTradeGoodFlagCount] = {};
     int32_t tutorialMode_ = 0;
+    int32_t autoBuild_ = 1;
+    int32_t culturalDefeatWarned_ = 0;
     int32_t nextShipSerial_ = 1;
     int32_t nextObjectIndex_ = 1;
     int32_t firstMonth_ = 1;

@@ -5,10 +5,20 @@
 // worker threads' steps, the messages for the user-interface thread and the classes of the
 // computer players. Nothing registered gives the quiet answer of an empty map.
 #include <cstdint>
+#include <vector>
 
+class classColony;
 class classCivilization;
 class classGalaxy;
 class classStar;
+class classStarship;
+
+// A starbase as the colonies' production sees it.
+struct StarbaseAssist {
+    int32_t owner = -1;
+    // Sum of its modules' production assist.
+    int32_t productionAssist = 0;
+};
 
 // What the civilizations, colonies and planets need to know of the map objects.
 class GalaxyMapLinks {
@@ -38,10 +48,41 @@ public:
     virtual void RebuildFog() {}
     // The player's fog byte of a map square; 255 (never explored) without a fog layer.
     virtual uint8_t QueryFogByte(int32_t, int32_t) { return 255; }
-    // Colonies whose military production reached their project's cost build it.
-    virtual void CompleteMilitaryProjects() {}
     // Resource objects owned by a civilization, and those the player's fog does not hide.
     virtual void CountResources(int32_t, int32_t* owned, int32_t* visible) { *owned = *visible = 0; }
+    // The starbases standing in a sector, appended to `out`.
+    virtual void CollectSectorStarbases(int32_t sectorX, int32_t sectorY, std::vector<StarbaseAssist>& out);
+
+    // --- Ships built by colonies ---------------------------------------------------------
+    // Free orbit slots of a star, 0..16 (0 for no star).
+    virtual int32_t QueryNumFreeOrbitSlots(const classStar* star);
+    // A new ship of the design for the owner, standing inactive on the star, filed in its sector,
+    // in service, with the colony and star as its home (and a row in the human player's ship
+    // list); null when it could not be made.
+    virtual classStarship* BuildColonyShip(const char* design, int32_t owner, classColony* colony, classStar* star);
+    // 0 when the ship entered one of the star's orbit slots; 1 when the star is full or the ship
+    // is in orbit already.
+    virtual int32_t EnterOrbit(classStar* star, classStarship* ship);
+    // 1 when the ship is in orbit or active on the map.
+    virtual int32_t IsShipPlaced(const classStarship* ship);
+    // The ship type's record name, its display name and the ship's own name ("" without ship).
+    virtual const char* QueryShipClassName(const classStarship* ship);
+    virtual const char* QueryShipTypeName(const classStarship* ship);
+    virtual const char* QueryShipName(const classStarship* ship);
+    // The id of the ship's type, -1 without ship.
+    virtual int32_t QueryShipTypeId(const classStarship* ship);
+    virtual void SetShipAIRole(classStarship* ship, int32_t role);
+    virtual void UpdateStarIcons(classStar* star);
+    // The human player's fleet records and fog of war, after his sensor range changed.
+    virtual void RebuildPlayerSight();
+    // A small picture with a text for the player, without sound.
+    virtual void ShowEventPicture(const char* picture, const char* text);
+
+    // --- The computer players' counts ----------------------------------------------------
+    // Ships of the civilization with hit points above 0 and the troop ability.
+    virtual int32_t CountTroopShips(int32_t civilization);
+    // Destroys the ships in the star's orbit slots whose mission code is `mission`.
+    virtual void DestroyOrbitingShips(classStar* star, int32_t mission);
 };
 
 // The steps of the worker threads. Each runs under the galaxy lock; a step that returns 1 has

@@ -1,6 +1,7 @@
 // The calendar step the user-interface thread takes once a month, with the United Planets cycle.
 #include "engine/core/debug_log.h"
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 
@@ -15,8 +16,13 @@ constexpr int32_t kUnitedPlanetsLogKind = 4;
 void classGalaxy::AdvanceMonth() {
     GalaxyMapLinks& links = QueryMapLinks();
     links.RebuildFog();
-    if (!firstMonth_)
-        links.CompleteMilitaryProjects();
+    // Colonies whose military production reached their project's cost build it.
+    if (!firstMonth_) {
+        for (classColony* colony : colonies_) {
+            if (colony)
+                colony->CompleteMilitaryProject();
+        }
+    }
     for (classCivilization* civilization : civilizations_) {
         if (civilization && !civilization->QueryEliminated())
             civilization->RecalcAbilities();
