@@ -132,7 +132,8 @@ int32_t classColony::HasImprovement(int32_t type) const {
         return 0;
     const classImprovementType* improvement = galaxy->QueryImprovement(type);
     // A completed entry holds all bits set, so the progress compares unsigned.
-    return improvement && static_cast<uint32_t>(improvementProgress_[type]) >= static_cast<uint32_t>(improvement->QueryCost())
+    return improvement &&
+                   static_cast<uint32_t>(improvementProgress_[type]) >= static_cast<uint32_t>(improvement->QueryCost())
                ? 1
                : 0;
 }

@@ -101,21 +101,21 @@ public:
     // research, and the tax income, in that order. Runs on the planning thread under the lock.
     void UpdateMonth();
     // Each formula stores what it computes where its comment says; screens call them for forecasts.
-    int32_t CalcProduction();                       // stores production
+    int32_t CalcProduction(); // stores production
     int32_t CalcUnrestLoss() const;
-    void ApplyUnrest();                             // stores the unrest total and the tax income
-    int32_t CalcApproval();                         // stores approval, moves the unrest months
+    void ApplyUnrest();     // stores the unrest total and the tax income
+    int32_t CalcApproval(); // stores approval, moves the unrest months
     int32_t CalcGrowth() const;
-    int32_t CalcMilitaryOutput();                   // stores the military output
-    int32_t CalcSocialOutput();                     // stores the social output
-    int32_t CalcResearchOutput();                   // stores the research output
+    int32_t CalcMilitaryOutput(); // stores the military output
+    int32_t CalcSocialOutput();   // stores the social output
+    int32_t CalcResearchOutput(); // stores the research output
     int32_t CalcResearchBonus() const;
     int32_t CalcManufacturing() const;
     int32_t CalcStarbaseAssist(int32_t amount) const;
-    int32_t CalcTaxIncome();                        // stores the tax income
+    int32_t CalcTaxIncome(); // stores the tax income
     float CalcMonsterParkBonus(float tax) const;
     int32_t CalcUpkeep() const;
-    int32_t CalcColonySpending();                   // stores the upkeep
+    int32_t CalcColonySpending(); // stores the upkeep
     int32_t QueryProductionDisplayBonus() const;
     // Months to pay `remaining` points: kind 1 military, 2 social; -1 without output, 10000 for
     // any other kind.

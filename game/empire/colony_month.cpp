@@ -125,7 +125,8 @@ int32_t classColony::CalcProduction() {
         return 0;
     }
     const float q = static_cast<float>(QueryPlanetQuality());
-    float f = sqrtf(powf(static_cast<float>(population_) + 1.0f, 0.3f) * static_cast<float>(owner->QueryGovernmentLevel()) * q);
+    float f = sqrtf(powf(static_cast<float>(population_) + 1.0f, 0.3f) *
+                    static_cast<float>(owner->QueryGovernmentLevel()) * q);
     f += static_cast<float>(owner->QueryEconomyBonus(6)) * f / 10.0f;
     f += static_cast<float>(SumImprovementStat(kManufacturing)) * (0.7f * f) / 100.0f;
     f = (6.0f * powf(static_cast<float>(approval_) + 1.0f, 0.45f) + 100.0f) * f / 100.0f;
@@ -160,8 +161,8 @@ int32_t classColony::CalcStarbaseAssist(int32_t amount) const {
     int32_t sum = 0;
     int somePositive = 0;
     for (const StarbaseAssist& starbase : starbases) {
-        const int counts = starbase.owner == owner_ ||
-                           (alliesToo && starbase.owner >= 0 && owner->QueryRelation(starbase.owner) == kRelationAlliance);
+        const int counts = starbase.owner == owner_ || (alliesToo && starbase.owner >= 0 &&
+                                                        owner->QueryRelation(starbase.owner) == kRelationAlliance);
         if (!counts)
             continue;
         sum += amount * starbase.productionAssist / 100;
