@@ -1,7 +1,9 @@
 #include "engine/sprites/sprite_blit.h"
 
-#include "engine/sprites/sprite_blit_effects.h"
+#include <type_traits>
 
+#include "engine/sprites/sprite_blit_effects.h"
+#include "engine/sprites/sprite_fast_walk.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_painters.h"
 #include "engine/sprites/sprite_runs.h"
@@ -25,10 +27,15 @@ Result Walk(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, c
     const int32_t first = kMirrored ? x + 1 : x;
     const bool inside =
         first >= box.left && first + header.width <= box.right && y >= box.top && y + header.height <= box.bottom;
-    if (inside)
+    if (inside) {
+        if constexpr (!kMirrored && std::is_same_v<Format, Format10> && std::is_same_v<Painter, IndexTo16>) {
+            if (view.depth == 16 && sprite_fast_walk::Walk8NTo16(sprite, book.flags, x, y, view, painter))
+                return kDrawn;
+        }
         WalkSprite<Format, false, kMirrored>(sprite, book.flags, x, y, box, view, painter);
-    else
+    } else {
         WalkSprite<Format, true, kMirrored>(sprite, book.flags, x, y, box, view, painter);
+    }
     return kDrawn;
 }
 

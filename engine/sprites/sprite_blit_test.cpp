@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_stream.h"
@@ -89,17 +91,17 @@ struct Fixture {
 // Draws the fixture at (x, y) within `rect` (null: the whole canvas) and compares every pixel of
 // the canvas with the picture drawn cell by cell.
 void ExpectLikeReference(const Fixture& f, int32_t x, int32_t y, const int32_t* rect, uint32_t flags, bool mirrored,
-                         const char* what) {
-    TestCanvas drawn = f.Blank(48, 40);
-    TestCanvas expected = f.Blank(48, 40);
+                         const char* what, int32_t width = 48, int32_t height = 40) {
+    TestCanvas drawn = f.Blank(width, height);
+    TestCanvas expected = f.Blank(width, height);
     const ClipBox box = ClipToView(drawn.view, rect);
     const auto result = mirrored
                             ? sprite_blit::BlitMirrored(f.sprite.data(), f.book, x, y, flags, box, drawn.view, f.colors)
                             : sprite_blit::Blit(f.sprite.data(), f.book, x, y, flags, box, drawn.view, f.colors);
     ASSERT_EQ(result, sprite_blit::kDrawn) << f.pairing.name;
     sprite_test::DrawReference(f.picture, x, y, box, f.ReferenceRules(flags, mirrored), expected);
-    for (int32_t cy = 0; cy < 40; ++cy)
-        for (int32_t cx = 0; cx < 48; ++cx)
+    for (int32_t cy = 0; cy < height; ++cy)
+        for (int32_t cx = 0; cx < width; ++cx)
             ASSERT_EQ(drawn.Get(cx, cy), expected.Get(cx, cy))
                 << f.pairing.name << ", " << what << ": pixel " << cx << "," << cy << " drawn at " << x << "," << y;
 }
@@ -122,6 +124,52 @@ TEST(SpriteBlit, EveryPairingDrawsItsPicturePixelForPixelInsideAndAcrossEveryEdg
             const Fixture f(pairing, seed++, 17, 11);
             for (const Place& place : places)
                 ExpectLikeReference(f, place.x, place.y, place.rect, flags, false, place.what);
+        }
+    }
+}
+
+// Rows of runs of every length a run code can hold and longer (split into several codes), of
+// every kind in turn, so that sprites drawn whole inside the canvas meet each way a run can be
+// painted; the pixels beside every run must stay as they were.
+sprite_builder::Picture LongRunPicture(bool alpha, uint32_t valueLimit) {
+    const int lengths[] = {1, 2, 15, 16, 17, 31, 32, 33, 47, 48, 62, 63, 64, 65, 100};
+    sprite_builder::Picture picture(150, 6);
+    SeedRandom(5);
+    int next = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++next) {
+            const int run = lengths[next % std::size(lengths)];
+            const int kind = next % (alpha ? 5 : 4);
+            for (int i = 0; i < run && x < picture.width; ++i, ++x) {
+                sprite_builder::Pixel& p = picture.At(x, y);
+                const auto value = static_cast<uint16_t>((Random() * 2 + Random()) % valueLimit);
+                if (kind == 1 || kind == 3)
+                    p = {sprite_builder::Cell::kOpaque, value, 0, 0};
+                else if (kind == 2)
+                    p.cell = sprite_builder::Cell::kHighlight;
+                else if (kind == 4)
+                    p = {sprite_builder::Cell::kAlpha, static_cast<uint16_t>(value % 256),
+                         static_cast<uint8_t>(Random() % 256), 0};
+            }
+        }
+    }
+    return picture;
+}
+
+TEST(SpriteBlit, LongRunsOfSpritesInsideTheCanvasDrawLikeTheReference) {
+    for (const Pairing& pairing : kPairings) {
+        if (pairing.depth != 16)
+            continue;
+        for (uint32_t flags : {0u, kDrawHighlight}) {
+            Fixture f(pairing, 3, 1, 1);
+            const bool wide = pairing.type == kType16Uncompressed || pairing.type == kType16Compressed;
+            f.picture = LongRunPicture(pairing.bookFlags & kBookAlphaRuns, wide ? 65536 : 256);
+            f.sprite = sprite_builder::EncodeSprite(f.picture, pairing.type, pairing.bookFlags);
+            ASSERT_TRUE(
+                sprite_stream::CheckSprite(f.sprite.data(), static_cast<uint32_t>(f.sprite.size()), pairing.bookFlags)
+                    .ok);
+            ExpectLikeReference(f, 5, 2, nullptr, flags, false, "inside", 160, 10);
+            ExpectLikeReference(f, 0, 0, nullptr, flags, false, "at the corner", 150, 6);
         }
     }
 }
