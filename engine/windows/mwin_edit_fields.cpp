@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/book_string_table.h"
@@ -146,6 +147,29 @@ void MWinEditFields::SizeControl(MWin* control, const MWinFieldDef& row, int fal
         sizing = states_[fallback];
     if (sizing < 0 || control->SizeToSprite(book_, static_cast<uint16_t>(sizing), sprites_, 1) != 0)
         DebugMessageF("MWinEditFields::Create - Unable to find sprite sizing graphic for %s", row.graphic);
+}
+
+// The scroll-bar states of the row's graphic, alike for a scroll-bar row and for the scroll bar of
+// a list or formatted-text row; each group is handed over only when the book has one of it, so a
+// bar without arrow sprites keeps its bevelled arrows.
+void MWinEditFields::ScrollBarSprites(MWinScrollBar* bar) {
+    auto any = [&](std::initializer_list<int> states) {
+        for (int state : states)
+            if (states_[state] >= 0)
+                return true;
+        return false;
+    };
+    if (any({kStateTopBGUp, kStateTopBGDown, kStateBotBGUp, kStateBotBGDown, kStateTab}))
+        bar->SetSprites(book_, Sprite(states_[kStateTopBGUp]), Sprite(states_[kStateTopBGDown]),
+                        Sprite(states_[kStateBotBGUp]), Sprite(states_[kStateBotBGDown]), Sprite(states_[kStateTab]));
+    if (any({kStateTopFGUp, kStateTopFGDown, kStateTopHLUp, kStateTopHLDown, kStateBotFGUp, kStateBotFGDown,
+             kStateBotHLUp, kStateBotHLDown}))
+        bar->SetArrowSprites(book_, Sprite(states_[kStateTopFGUp]), Sprite(states_[kStateTopFGDown]),
+                             Sprite(states_[kStateTopHLUp]), Sprite(states_[kStateTopHLDown]),
+                             Sprite(states_[kStateBotFGUp]), Sprite(states_[kStateBotFGDown]),
+                             Sprite(states_[kStateBotHLUp]), Sprite(states_[kStateBotHLDown]));
+    if (states_[kStateSBBG] >= 0)
+        bar->SetSliderBackground(book_, Sprite(states_[kStateSBBG]));
 }
 
 void MWinEditFields::CloseRow() {
@@ -350,6 +374,8 @@ MWin* MWinEditFields::CreateRow(MWinFieldDef& row, int16_t* nextId, uint16_t gap
                 bar->SizeToSprite(book_, Sprite(states_[kStateSBSizePos]), sprites_, 1);
                 bar->SetName((std::string(row.graphic) + " scrollbar").c_str());
                 bar->SetMovesItself(1);
+                ScrollBarSprites(bar);
+                bar->SetSpriteCentred(1);
                 bar->SetRange(static_cast<int32_t>(row.max));
                 bar->SetPosition(0);
                 ft->AttachScrollBar(bar);
@@ -402,6 +428,8 @@ MWin* MWinEditFields::CreateRow(MWinFieldDef& row, int16_t* nextId, uint16_t gap
                 else
                     DebugMessageF("MWinEditFields::Create - Unable to find scroll bar sizing graphic for %s",
                                   row.graphic);
+                ScrollBarSprites(bar);
+                bar->SetSpriteCentred(1);
             }
         } else {
             CloseRow();
@@ -471,15 +499,7 @@ MWin* MWinEditFields::CreateRow(MWinFieldDef& row, int16_t* nextId, uint16_t gap
                 SizeControl(bar, row, -1);
                 if (states_[kStateBG] >= 0)
                     bar->SetBackgroundSprite(book_, Sprite(states_[kStateBG]));
-                bar->SetSprites(book_, Sprite(states_[kStateTopBGUp]), Sprite(states_[kStateTopBGDown]),
-                                Sprite(states_[kStateBotBGUp]), Sprite(states_[kStateBotBGDown]),
-                                Sprite(states_[kStateTab]));
-                bar->SetArrowSprites(book_, Sprite(states_[kStateTopFGUp]), Sprite(states_[kStateTopFGDown]),
-                                     Sprite(states_[kStateTopHLUp]), Sprite(states_[kStateTopHLDown]),
-                                     Sprite(states_[kStateBotFGUp]), Sprite(states_[kStateBotFGDown]),
-                                     Sprite(states_[kStateBotHLUp]), Sprite(states_[kStateBotHLDown]));
-                if (states_[kStateSBBG] >= 0)
-                    bar->SetSliderBackground(book_, Sprite(states_[kStateSBBG]));
+                ScrollBarSprites(bar);
                 bar->SetIgnoreMouse(row.flags & kFieldReadOnly ? 1 : 0);
                 if (row.flags & kFieldDisabled)
                     bar->SetEnabled(0);

@@ -18,6 +18,7 @@ class BookStringTable;
 class FTDataManager;
 class MemManager;
 class MWinListBox;
+class MWinScrollBar;
 class MWinTextLabel;
 
 // One table row.
@@ -209,6 +210,7 @@ private:
     MWin* CreateRow(MWinFieldDef& row, int16_t* nextId, uint16_t gap);
     void LookUpStates(const char* graphic);
     void SizeControl(MWin* control, const MWinFieldDef& row, int fallback);
+    void ScrollBarSprites(MWinScrollBar* bar);
     void Common(MWin* control, MWinFieldDef& row, MWin* parent);
     MWinFieldType* FindType(int32_t type);
     void TranslateNextFocusIDs(MWinFieldGroup* group);

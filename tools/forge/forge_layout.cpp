@@ -12,6 +12,7 @@
 #include "engine/sprites/pixel_format16.h"
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
+#include "tools/forge/forge_paint.h"
 
 namespace forge {
 
@@ -126,10 +127,20 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
                               value = eq == std::string::npos ? "" : words[i].substr(eq + 1);
             if (key == "face" && Colour(value, &c.face)) {
             } else if (key == "text" && Colour(value, &c.text)) {
+                c.textGiven = true;
+            } else if (key == "glow" && Colour(value, &c.glow)) {
+                c.glowGiven = true;
             } else if (key == "caption") {
                 c.caption = value;
             } else if (key == "font" && !value.empty()) {
                 c.font = value;
+            } else if (key == "hlfont" && !value.empty()) {
+                c.hlFont = value;
+            } else if (key == "cursor" && (value == "yes" || value == "no")) {
+                c.cursor = value == "yes" ? 1 : 0;
+            } else if (key == "tip" && !value.empty() && value[0] != '[' && value.find("//") == std::string::npos) {
+                // The tips are written as string-table text, where '[' opens a key and "//" a comment.
+                c.tip = value;
             } else if (key == "line" && Number(value, &c.line) && c.line > 0) {
             } else if (key == "bar" && Number(value, &c.bar) && c.bar > 0) {
             } else {
@@ -144,8 +155,12 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
             fail("rectangle of " + c.name + " lies outside its parent");
             continue;
         }
-        if (!c.font.empty() && std::find(fonts.begin(), fonts.end(), c.font) == fonts.end()) {
-            fail("font '" + c.font + "' is not registered");
+        const std::string* unknown = nullptr;
+        for (const std::string* font : {&c.font, &c.hlFont})
+            if (!font->empty() && std::find(fonts.begin(), fonts.end(), *font) == fonts.end())
+                unknown = font;
+        if (unknown) {
+            fail("font '" + *unknown + "' is not registered");
             continue;
         }
         if (!names.insert(c.name).second) {
@@ -167,60 +182,17 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
 
 namespace {
 
-double R(uint32_t c) {
-    return ((c >> 16) & 0xFF) / 255.0;
-}
-double G(uint32_t c) {
-    return ((c >> 8) & 0xFF) / 255.0;
-}
-double B(uint32_t c) {
-    return (c & 0xFF) / 255.0;
-}
-uint32_t Shade(uint32_t c, double f) {
-    auto ch = [&](int shift) {
-        const double v = ((c >> shift) & 0xFF) * f;
-        return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0)) << shift;
-    };
-    return ch(16) | ch(8) | ch(0);
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min(r, std::min(w, h) / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-// A bevelled, rounded face with a vertical gradient; pressed faces are darker and lit from below.
-void Face(cairo_t* cr, int w, int h, uint32_t colour, bool pressed, double radius) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    const uint32_t top = Shade(colour, pressed ? 0.7 : 1.35), bottom = Shade(colour, pressed ? 1.0 : 0.75);
-    cairo_pattern_add_color_stop_rgb(g, 0, R(top), G(top), B(top));
-    cairo_pattern_add_color_stop_rgb(g, 1, R(bottom), G(bottom), B(bottom));
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    const uint32_t edge = Shade(colour, pressed ? 0.5 : 1.6);
-    cairo_set_source_rgb(cr, R(edge), G(edge), B(edge));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-}
-
-StateSprite Draw(const std::string& tag, int w, int h, int parentW, int parentH, int x, int y,
-                 void (*paint)(cairo_t*, int, int, const Control&, bool), const Control& c, bool pressed) {
+// A sprite drawn by `paint` on a w × h surface, with its hot spot.
+template <typename Paint> StateSprite Draw(const std::string& tag, int w, int h, int hotX, int hotY, Paint paint) {
     StateSprite s;
     s.tag = tag;
     s.width = w;
     s.height = h;
-    s.hotX = (parentW - 1) / 2 - x;
-    s.hotY = (parentH - 1) / 2 - y;
+    s.hotX = hotX;
+    s.hotY = hotY;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    paint(cr, w, h, c, pressed);
+    paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -233,39 +205,42 @@ StateSprite Draw(const std::string& tag, int w, int h, int parentW, int parentH,
     return s;
 }
 
-void PaintPanel(cairo_t* cr, int w, int h, const Control& c, bool) {
-    Face(cr, w, h, c.face, false, 8);
-    if (!c.caption.empty()) {
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 14);
-        cairo_set_source_rgb(cr, R(c.text), G(c.text), B(c.text));
-        cairo_move_to(cr, 10, 18);
-        cairo_show_text(cr, c.caption.c_str());
+StateSprite NameTag(const std::string& tag) {
+    StateSprite s;
+    s.tag = tag;
+    return s;
+}
+
+void Nothing(cairo_t*) {}
+
+// The sprites of a w × h scroll bar: the two arrows along its longer side,
+// the track between them and the thumb. These are drawn at their controls' own origins (arrows,
+// track) or centred on the thumb's box, so their hot spots are their own.
+void ScrollBar(const Control& c, int w, int h, std::vector<StateSprite>* out) {
+    const std::string n = c.name + "_";
+    const bool vertical = h >= w;
+    const int across = vertical ? w : h, along = vertical ? h : w;
+    const int arrow = std::max(1, std::min(across, along / 3));
+    const int aw = vertical ? across : arrow, ah = vertical ? arrow : across;
+    const int track = std::max(1, along - 2 * arrow);
+    const char* ends[2] = {"Top", "Bot"};
+    for (int e = 0; e < 2; ++e) {
+        const int direction = vertical ? e : 2 + e;
+        for (int pressed = 0; pressed < 2; ++pressed)
+            out->push_back(Draw(n + ends[e] + (pressed ? "BGDown" : "BGUp"), aw, ah, 0, 0,
+                                [&](cairo_t* cr) { paint::ButtonFace(cr, aw, ah, c.face, pressed != 0); }));
+        out->push_back(Draw(n + ends[e] + "FGUp", aw, ah, aw / 2, ah / 2,
+                            [&](cairo_t* cr) { paint::Arrow(cr, aw, ah, direction, paint::kLightBlue); }));
+        out->push_back(Draw(n + ends[e] + "HLUp", aw, ah, aw / 2, ah / 2, [&](cairo_t* cr) {
+            paint::Glow(cr, aw, ah, c.glow);
+            paint::Arrow(cr, aw, ah, direction, c.glow);
+        }));
     }
-}
-void PaintButton(cairo_t* cr, int w, int h, const Control& c, bool pressed) {
-    Face(cr, w, h, c.face, pressed, 5);
-}
-void PaintWell(cairo_t* cr, int w, int h, const Control& c, bool) {
-    const uint32_t dark = Shade(c.face, 0.35);
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
-    cairo_set_source_rgb(cr, R(dark), G(dark), B(dark));
-    cairo_fill_preserve(cr);
-    const uint32_t edge = Shade(c.face, 1.2);
-    cairo_set_source_rgb(cr, R(edge), G(edge), B(edge));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-}
-void PaintClear(cairo_t*, int, int, const Control&, bool) {}
-void PaintFill(cairo_t* cr, int w, int h, const Control& c, bool) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    const uint32_t glow = Shade(c.face, 1.8);
-    cairo_pattern_add_color_stop_rgb(g, 0, R(c.face), G(c.face), B(c.face));
-    cairo_pattern_add_color_stop_rgb(g, 1, R(glow), G(glow), B(glow));
-    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 2);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    const int tw = vertical ? across : track, th = vertical ? track : across;
+    out->push_back(Draw(n + "SBBG", tw, th, 0, 0, [&](cairo_t* cr) { paint::Well(cr, tw, th, c.face); }));
+    const int thumb = std::max(std::min(track, 8), std::min(track, std::max(arrow, track / 4)));
+    const int mw = vertical ? across : thumb, mh = vertical ? thumb : across;
+    out->push_back(Draw(n + "Tab", mw, mh, mw / 2, mh / 2, [&](cairo_t* cr) { paint::Thumb(cr, mw, mh, c.face); }));
 }
 
 } // namespace
@@ -275,39 +250,65 @@ std::vector<StateSprite> DrawLayout(const Layout& layout) {
     const int W = layout.width, H = layout.height;
     for (const Control& c : layout.controls) {
         const std::string n = c.name + "_";
-        auto add = [&](const std::string& state, int x, int y, int w, int h,
-                       void (*paint)(cairo_t*, int, int, const Control&, bool),
-                       bool pressed = false) { out.push_back(Draw(n + state, w, h, W, H, x, y, paint, c, pressed)); };
+        // A sprite placed on (x, y): its hot spot goes to the centre of the parent.
+        auto placed = [&](const std::string& state, int x, int y, int w, int h, auto paint) {
+            out.push_back(Draw(n + state, w, h, (W - 1) / 2 - x, (H - 1) / 2 - y, paint));
+        };
+        const uint32_t captionColour = c.textGiven ? c.text : 0xF0F0F0;
         if (c.kind == "panel") {
-            add("BG", c.x, c.y, c.width, c.height, PaintPanel);
+            placed("BG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) {
+                paint::Panel(cr, c.width, c.height, c.face, c.textGiven ? c.text : paint::kGold, c.caption, c.font);
+            });
         } else if (c.kind == "button" || c.kind == "toggle") {
-            add("BGUp", c.x, c.y, c.width, c.height, PaintButton);
-            add("BGDown", c.x, c.y, c.width, c.height, PaintButton, true);
+            const bool toggle = c.kind == "toggle";
+            for (int pressed = 0; pressed < 2; ++pressed)
+                placed(pressed ? "BGDown" : "BGUp", c.x, c.y, c.width, c.height, [&](cairo_t* cr) {
+                    paint::ButtonFace(cr, c.width, c.height, c.face, pressed != 0);
+                    const int left = toggle ? paint::Lamp(cr, c.height, pressed != 0) : 0;
+                    paint::Caption(cr, c.width, c.height, left, c.caption, c.font, captionColour, pressed != 0);
+                });
+            // The hover glow: with it the button draws its own caption over the faces.
+            if (c.glowGiven)
+                placed("HLUp", c.x, c.y, c.width, c.height,
+                       [&](cairo_t* cr) { paint::Glow(cr, c.width, c.height, c.glow); });
         } else if (c.kind == "entry") {
-            add("SizePos", c.x, c.y, c.width, c.height, PaintClear);
-            add("BG", c.x, c.y, c.width, c.height, PaintWell);
+            placed("SizePos", c.x, c.y, c.width, c.height, Nothing);
+            placed("BG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) { paint::Well(cr, c.width, c.height, c.face); });
         } else if (c.kind == "label") {
-            add("SizePos", c.x, c.y, c.width, c.height, PaintClear);
+            placed("SizePos", c.x, c.y, c.width, c.height, Nothing);
         } else if (c.kind == "list") {
-            add("SizePos", c.x, c.y, c.width - c.bar, c.height, PaintClear);
-            add("BG", c.x, c.y, c.width - c.bar, c.height, PaintWell);
-            add("SBSizePos", c.x + c.width - c.bar, c.y, c.bar, c.height, PaintClear);
-            add("LBLineSize", 0, 0, 1, c.line, PaintClear);
+            const int lw = c.width - c.bar;
+            placed("SizePos", c.x, c.y, lw, c.height, Nothing);
+            placed("BG", c.x, c.y, lw, c.height, [&](cairo_t* cr) { paint::Well(cr, lw, c.height, c.face, c.line); });
+            placed("SBSizePos", c.x + lw, c.y, c.bar, c.height, Nothing);
+            placed("LBLineSize", 0, 0, 1, c.line, Nothing);
+            ScrollBar(c, c.bar, c.height, &out);
         } else if (c.kind == "slider" || c.kind == "gauge") {
-            add("BG", c.x, c.y, c.width, c.height, PaintWell);
-            add("FG", c.x, c.y, c.width, c.height, PaintFill);
-            if (c.kind == "slider")
-                add("Tab", 0, 0, std::min(12, c.width), c.height, PaintButton);
+            placed("BG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) { paint::Well(cr, c.width, c.height, c.face); });
+            placed("FG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) { paint::Fill(cr, c.width, c.height, c.face); });
+            if (c.kind == "slider") {
+                // The thumb is drawn with its hot spot at the centre of its box.
+                const bool horizontal = c.width >= c.height;
+                const int tw = horizontal ? std::min(12, c.width) : c.width;
+                const int th = horizontal ? c.height : std::min(12, c.height);
+                out.push_back(
+                    Draw(n + "Tab", tw, th, tw / 2, th / 2, [&](cairo_t* cr) { paint::Thumb(cr, tw, th, c.face); }));
+            }
         } else if (c.kind == "scrollbar") {
-            add("SizePos", c.x, c.y, c.width, c.height, PaintClear);
-            add("SBBG", c.x, c.y, c.width, c.height, PaintWell);
-            add("Tab", 0, 0, c.width, std::min(c.width, c.height), PaintButton);
+            placed("SizePos", c.x, c.y, c.width, c.height, Nothing);
+            ScrollBar(c, c.width, c.height, &out);
         }
-        if (!c.font.empty()) {
-            StateSprite tag;
-            tag.tag = n + "Font_" + c.font;
-            out.push_back(tag);
+        // The focus frame is drawn with its hot spot on the control's centre.
+        if (c.cursor == 1 || (c.cursor == -1 && c.kind == "entry")) {
+            int fw = c.kind == "list" ? c.width - c.bar : c.width, fh = c.height;
+            out.push_back(Draw(n + "Focus", fw, fh, (fw - 1) / 2, (fh - 1) / 2,
+                               [&](cairo_t* cr) { paint::FocusFrame(cr, fw, fh); }));
+            out.push_back(NameTag(n + "Cursor_" + n + "Focus"));
         }
+        if (!c.font.empty())
+            out.push_back(NameTag(n + "Font_" + c.font));
+        if (!c.hlFont.empty())
+            out.push_back(NameTag(n + "HLFont_" + c.hlFont));
     }
     return out;
 }
@@ -317,10 +318,26 @@ void ReleaseDrawing() {
     FcFini();
 }
 
+namespace {
+
+// 4 × 4 ordered dither: keeps the 5-6-5 display from banding the gentle gradients.
+constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+uint16_t Rgb565(uint32_t r, uint32_t g, uint32_t b, int x, int y) {
+    const uint32_t d = kBayer[y & 3][x & 3];
+    r = std::min<uint32_t>(255, r + d / 2);
+    g = std::min<uint32_t>(255, g + d / 4);
+    b = std::min<uint32_t>(255, b + d / 2);
+    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+} // namespace
+
 std::vector<uint8_t> BuildLayoutBook(const std::vector<StateSprite>& sprites) {
+    using namespace sprite_format;
     sprite_builder::BookSource source;
-    source.format = sprite_format::kType16Uncompressed;
-    source.flags = sprite_format::kBook16Bit;
+    source.format = kType16Compressed;
+    source.flags = kBook16Bit | kBookCompressed | kBookAlphaRuns;
     BookTag* tags = nullptr;
     for (size_t i = 0; i < sprites.size(); ++i) {
         const StateSprite& s = sprites[i];
@@ -335,15 +352,18 @@ std::vector<uint8_t> BuildLayoutBook(const std::vector<StateSprite>& sprites) {
         for (size_t p = 0; p < s.argb.size(); ++p) {
             const uint32_t v = s.argb[p];
             const uint32_t a = v >> 24;
-            if (a < 128)
+            if (a == 0)
                 continue;
-            // Premultiplied: undo it for the mostly opaque cells that are kept.
+            // Cairo keeps premultiplied colour: undo it, then let the book blend what is not opaque.
             auto ch = [&](int shift) { return std::min<uint32_t>(255, ((v >> shift) & 0xFF) * 255 / a); };
-            const uint16_t rgb565 = static_cast<uint16_t>((ch(16) >> 3) << 11 | (ch(8) >> 2) << 5 | (ch(0) >> 3));
-            picture.pixels[p] = {sprite_builder::Cell::kOpaque, PixelFormat16::Rgb565().DisplayToFile(rgb565), 0, 0};
+            const int x = static_cast<int>(p % s.width), y = static_cast<int>(p / s.width);
+            const uint16_t file = PixelFormat16::Rgb565().DisplayToFile(Rgb565(ch(16), ch(8), ch(0), x, y));
+            if (a == 255)
+                picture.pixels[p] = {sprite_builder::Cell::kOpaque, file, 0, 0};
+            else
+                picture.pixels[p] = {sprite_builder::Cell::kAlpha, file, static_cast<uint8_t>(255 - a), 0};
         }
-        source.sprites.push_back(
-            sprite_builder::EncodeSprite(picture, sprite_format::kType16Uncompressed, sprite_format::kBook16Bit));
+        source.sprites.push_back(sprite_builder::EncodeSprite(picture, kType16Compressed, source.flags));
     }
     uint8_t* block = nullptr;
     uint32_t size = 0;
@@ -357,6 +377,19 @@ std::vector<uint8_t> BuildLayoutBook(const std::vector<StateSprite>& sprites) {
         tags = next;
     }
     return sprite_builder::BuildBlock(source);
+}
+
+std::string WriteTips(const std::vector<Layout>& layouts) {
+    std::string out;
+    for (const Layout& layout : layouts) {
+        std::string book;
+        for (const Control& c : layout.controls)
+            if (!c.tip.empty())
+                book += "[" + c.name + "]\n" + c.tip + "\n";
+        if (!book.empty())
+            out += "[TABLEALIAS " + layout.book + "Tips]\n" + book + "[TABLEEND]\n\n";
+    }
+    return out;
 }
 
 } // namespace forge

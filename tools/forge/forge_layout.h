@@ -6,9 +6,30 @@
 //
 // Description, one item a line ('#' starts a comment):
 //   layout <BookName> <width> <height>
-//   <kind> <name> <x> <y> <width> <height> [face=#RRGGBB] [text=#RRGGBB] [caption="..."] [font=Name]
+//   <kind> <name> <x> <y> <width> <height> [face=#RRGGBB] [text=#RRGGBB] [glow=#RRGGBB]
+//          [caption="..."] [font=Name] [hlfont=Name] [cursor=yes|no] [tip="..."]
 //          [line=<row height>] [bar=<scroll bar width>]
 // kinds: panel button toggle entry list slider scrollbar label gauge.
+//
+// What each kind gets:
+//   panel      BG; a caption becomes the title in a band along its top.
+//   button     BGUp and BGDown; with glow= also the hover glow HLUp in that colour. With the glow
+//              the button draws the caption its row gives over the faces, in the Font tag's font;
+//              without it the faces carry no foreground sprite and the screen decides how the
+//              caption shows (as a label, say). A caption in the description is drawn into the
+//              faces instead, for buttons whose row has no text.
+//   toggle     the button's faces with a lamp, lit on BGDown (the toggle's on state); the caption
+//              is drawn into the faces beside the lamp; glow= as for buttons.
+//   entry      SizePos, BG and a focus frame named by the Cursor tag (cursor=no leaves it out).
+//   list       SizePos, BG, LBLineSize, and its scroll bar of width `bar` at its right edge:
+//              SBSizePos with the scroll-bar sprites below.
+//   slider     BG (track), FG (fill) and Tab (thumb); gauge: BG and FG.
+//   scrollbar  SizePos with the scroll-bar sprites: SBBG (track), Tab (thumb) and the arrows
+//              TopBGUp, TopBGDown, TopFGUp, TopHLUp and the same four of Bot.
+//   label      SizePos.
+// font= writes the Font tag, hlfont= the HLFont tag (lists), cursor=yes a focus frame for kinds
+// other than entries; tip= is the control's tool tip, written by WriteTips into the book
+// "<BookName>Tips" under the control's name.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +37,11 @@
 namespace forge {
 
 struct Control {
-    std::string kind, name, caption, font;
+    std::string kind, name, caption, font, hlFont, tip;
     int x = 0, y = 0, width = 0, height = 0;
-    uint32_t face = 0x30507A, text = 0xF0F0F0;
+    uint32_t face = 0x30507A, text = 0xF0F0F0, glow = 0xCEC619;
+    bool textGiven = false, glowGiven = false;
+    int cursor = -1; // -1: the kind's default (entries only)
     int line = 14, bar = 15;
     int lineNumber = 0;
 };
@@ -50,5 +73,9 @@ void ReleaseDrawing();
 
 // The layout's sprite book as an SPR1 block with its tag block.
 std::vector<uint8_t> BuildLayoutBook(const std::vector<StateSprite>& sprites);
+
+// The tool-tip books of the layouts in string-table text: per layout with any tip, the book
+// "<BookName>Tips" with one key per control that has a tip, named after the control.
+std::string WriteTips(const std::vector<Layout>& layouts);
 
 } // namespace forge

@@ -1,6 +1,8 @@
-// forge [--font NAME | --fonts LIST]... LIBRARY DESCRIPTION...: draws the layout sprite book of each description
-// into the library (one book per description, named on its layout line). Any fault in any
-// description is printed with its file and line, and nothing is written.
+// forge [--font NAME | --fonts LIST]... [--tips OUT [--tips-base FILE]] LIBRARY DESCRIPTION...: draws the
+// layout sprite book of each description into the library (one book per description, named on its
+// layout line). With --tips, the string table OUT gets the text of FILE followed by the tool-tip
+// book of every layout with tips. Any fault in any description is printed with its file and line,
+// and nothing is written.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,7 +16,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> fonts, files;
-    std::string library;
+    std::string library, tips, tipsBase;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--font" && i + 1 < argc) {
@@ -29,13 +31,18 @@ int main(int argc, char** argv) {
                 if (words >> name && name[0] != '#')
                     fonts.push_back(name);
             }
+        } else if (a == "--tips" && i + 1 < argc) {
+            tips = argv[++i];
+        } else if (a == "--tips-base" && i + 1 < argc) {
+            tipsBase = argv[++i];
         } else if (library.empty())
             library = a;
         else
             files.push_back(a);
     }
     if (library.empty() || files.empty()) {
-        std::fprintf(stderr, "usage: forge [--font NAME]... LIBRARY DESCRIPTION...\n");
+        std::fprintf(stderr, "usage: forge [--font NAME | --fonts LIST]... [--tips OUT [--tips-base FILE]] LIBRARY "
+                             "DESCRIPTION...\n");
         return 2;
     }
     std::vector<forge::Layout> layouts;
@@ -52,10 +59,32 @@ int main(int argc, char** argv) {
         if (forge::ParseLayout(text.str(), file, fonts, &layout, &errors))
             layouts.push_back(layout);
     }
+    std::string base;
+    if (!tipsBase.empty()) {
+        std::ifstream in(tipsBase, std::ios::binary);
+        if (!in)
+            errors.push_back(tipsBase + ":0: cannot be read");
+        std::stringstream text;
+        text << in.rdbuf();
+        base = text.str();
+    }
     for (const std::string& e : errors)
         std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty())
         return 1;
+    if (!tips.empty()) {
+        std::ofstream out(tips, std::ios::binary | std::ios::trunc);
+        out << base;
+        if (!base.empty() && base.back() != '\n')
+            out << '\n';
+        const std::string books = forge::WriteTips(layouts);
+        if (!books.empty())
+            out << "\n// Tool tips of forged layouts, one book per layout, keyed by control name.\n\n" << books;
+        if (!out.good()) {
+            std::fprintf(stderr, "%s: cannot be written\n", tips.c_str());
+            return 1;
+        }
+    }
     std::remove(library.c_str());
     sprite_tool::LibraryFolder folder(library);
     Library writer;
