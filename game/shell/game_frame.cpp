@@ -9,6 +9,8 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_link.h"
+#include "engine/windows/tool_tip_window.h"
+#include "game/empire/galaxy.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -80,9 +82,14 @@ void GameFrameStep() {
     }
     if (s.movieHandler)
         s.movieHandler->CheckMovieEnd(MovieHandler::kFrameCheck);
-    // The map, the ships and the between-turns sequence run while the game screen shows a game.
-    if (s.betweenTurnsPending || s.betweenTurnsRunning)
-        RunBetweenTurnsSequence();
+    // The map, the ships, the tool tips and the between-turns sequence run while the game screen
+    // shows a game and the loader is done.
+    if (IsGameScreenVisible() && !s.loaderThread && QueryGalaxy()) {
+        if (s.betweenTurnsPending || s.betweenTurnsRunning)
+            RunBetweenTurnsSequence();
+        else
+            PollToolTip();
+    }
     if (s.timerBroadcastList)
         MWinBroadcast(s.timerBroadcastList, MakeMessage(kEventGameTimer, 0),
                       static_cast<MWinValue>(static_cast<uint32_t>(s.frameTime * 1000.0f)), 0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "platform/profile.h"
 
@@ -211,6 +212,7 @@ void OptionsMenu::WritePreferences(SoundSystem* sound) {
         profile.SetString(kGameOptionsSection, key.key, Unsigned(options.*key.field));
     profile.SetString(kGameOptionsSection, "CurrPlayListDir", options.currPlayListDir);
     profile.SetString(kGameOptionsSection, "CurrentPlayList", options.currentPlayList);
-    // A write failure is not reported to the player; the options stay in memory.
-    profile.Save();
+    // The player is not told; the options stay in memory for this run and the log says why.
+    if (!profile.Save())
+        DebugMessageF("Could not write %s; the options are kept for this run only.", kPreferencesFile);
 }

@@ -93,6 +93,17 @@ TEST_F(GameOptionsTest, ADamagedFileGivesTheDefaultsAndIsRewrittenOnTheNextSave)
     EXPECT_EQ(text.find('\0'), std::string::npos);
 }
 
+TEST_F(GameOptionsTest, AFailedWriteIsLoggedAndTheOptionsStayForTheRun) {
+    // A folder in the file's place: the replacement cannot be renamed over it.
+    std::filesystem::create_directories(dir_ / "Data" / "Prefs.ini" / "inside");
+    testing_support::ScopedLog log;
+    QueryGameOptions().autoSave = 0;
+    OptionsMenu::WritePreferences(nullptr);
+    EXPECT_TRUE(log.Contains("Could not write Data\\Prefs.ini; the options are kept for this run only."));
+    EXPECT_EQ(QueryGameOptions().autoSave, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Data" / "Prefs.ini" / "inside"));
+}
+
 TEST_F(GameOptionsTest, TheSoundSystemGetsAndGivesBackItsOptions) {
     testing_support::ScopedLog log;
     dir_.Write("Data/Prefs.ini", "[GameOptions]\nMusicVolume=40\nDisableSfx=1\nUserDefinedPlayList=1\n"

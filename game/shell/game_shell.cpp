@@ -6,14 +6,15 @@
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/tool_tip_window.h"
 #include "game/empire/galaxy.h"
 #include "game/shell/control_gallery.h"
-#include "game/shell/sample_screen.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/map_editor_screen.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/sample_screen.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_card.h"
 #include "game/shell/title_model.h"
@@ -112,6 +113,7 @@ void GameUninitialize() {
     s.sound = nullptr;
     delete s.openingMenu;
     s.openingMenu = nullptr;
+    DeleteToolTipWindow();
     delete s.soundtrack;
     s.soundtrack = nullptr;
     delete s.movieHandler;

@@ -50,6 +50,9 @@ void EnsureGameScreens();
 void CreateGalaxyAndScreens();
 void CreateOtherScreens();
 
+// 1 when the machine is on a network, 0 when not (the score submission treats that as offline).
+int CheckNetworkAlive();
+
 // Further shutdown entry points that the shell does not call.
 int GameShutdown();
 int ClientLinkShutdown();

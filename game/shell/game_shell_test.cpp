@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
+#include "engine/windows/tool_tip_window.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_shell.h"
+#include "platform/net.h"
 #include "tests/support/scoped_log.h"
 
 namespace {
@@ -84,6 +88,33 @@ TEST(GameShell, WithoutItsIntroMovieTheGameGoesOnToTheOpeningMenu) {
     platform::SetClock(nullptr);
     ResetGameShellState();
     ResetShellForTests();
+}
+
+TEST(GameShell, TheScreensOfAGameStartWithTheToolTipWindow) {
+    testing_support::ScopedLog log;
+    CreateUILayer();
+    QueryFontManager().SetSpriteManager(QueryUISpriteManager());
+    ShellState().loadProgress = 5;
+    CreateOtherScreens();
+    ToolTipWindow* tips = QueryToolTipWindow();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->QueryParent(), &ShellRootWindow);
+    EXPECT_EQ(tips->QueryID(), 888);
+    EXPECT_TRUE(tips->QueryHidden());
+    EXPECT_EQ(ShellState().loadProgress.load(), 6u);
+    DeleteToolTipWindow();
+    EXPECT_EQ(QueryToolTipWindow(), nullptr);
+    QueryFontManager().SetSpriteManager(nullptr);
+    DestroyUILayer();
+    ResetGameShellState();
+}
+
+TEST(GameShell, TheNetworkCheckFollowsThePlatformsAnswer) {
+    platform::SetNetworkProbeForTests([] { return true; });
+    EXPECT_EQ(CheckNetworkAlive(), 1);
+    platform::SetNetworkProbeForTests([] { return false; });
+    EXPECT_EQ(CheckNetworkAlive(), 0);
+    platform::SetNetworkProbeForTests(nullptr);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/library.h"
 #include "engine/graphics/palette_manager.h"
+#include "engine/render/ft_data_manager.h"
+#include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/tool_tip_window.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/galaxy.h"
 #include "game/shell/game_options.h"
@@ -126,5 +129,9 @@ void CreateGalaxyAndScreens() {
 }
 
 void CreateOtherScreens() {
+    GameShellState& s = ShellState();
+    CreateToolTipWindow(&ShellRootWindow, QueryUILibrary(), QueryFontManager().QuerySpriteManager());
+    s.loadProgress += 1;
+    UpdateProgress();
     LogUnavailableOnce("The screens of a game");
 }

@@ -157,3 +157,8 @@ bool IsGameInProgress() {
 bool HasGalaxyMap() {
     return false;
 }
+
+// The game screen comes with its own issue; until then it is never shown.
+bool IsGameScreenVisible() {
+    return false;
+}

@@ -41,6 +41,8 @@ void RunBetweenTurnsSequence();
 bool IsGameInProgress();
 // True when the galaxy and its game map exist.
 bool HasGalaxyMap();
+// True while the game screen is shown.
+bool IsGameScreenVisible();
 
 // Logs "<what> is not available yet." the first time it is asked for.
 void LogUnavailableOnce(const char* what);
