@@ -6,9 +6,20 @@
 
 #include "game/empire/civilization.h"
 
+class classStarship;
+
 class AIP1 : public classCivilization {
 public:
     explicit AIP1(int32_t index) : classCivilization(index) {}
+
+    // The single-ship target finders of its ship orders; each sets the ship's target and gives
+    // 1 when it found one.
+    virtual int32_t FindAttackTarget(classStarship* /*ship*/) { return 0; }
+    virtual int32_t FindShipToAttack(classStarship* /*ship*/) { return 0; }
+    virtual int32_t FindColonizeTarget(classStarship* /*ship*/) { return 0; }
+    virtual int32_t FindStarbaseSite(classStarship* /*ship*/) { return 0; }
+    virtual int32_t FindShipToEscort(classStarship* /*ship*/) { return 0; }
+    virtual int32_t FindForeignTroopShip(classStarship* /*ship*/) { return 0; }
 };
 
 class AIMinorraces : public AIP1 {

@@ -51,7 +51,8 @@ void classCivilization::InitStatistics() {
     std::memset(baseAbility_, 0, sizeof baseAbility_);
     for (TradeGoodRecord& good : tradeGoods_)
         good = TradeGoodRecord{};
-    std::memset(aiCounters_, 0, sizeof aiCounters_);
+    for (int32_t& design : bestDesign_)
+        design = -1;
     for (int32_t i = 0; i < kCivSlots; ++i) {
         if (i != index_)
             relation_[i] = 0;

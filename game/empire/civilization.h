@@ -39,6 +39,7 @@ inline constexpr int32_t kCivHistoryMonths = 10000;
 inline constexpr int32_t kCivHistorySeries = 11;
 inline constexpr int32_t kCivColourCount = 6;
 inline constexpr int32_t kCivStartValues = 7;
+inline constexpr int32_t kBestDesignSlots = 15;
 inline constexpr uint32_t kTechKnown = 0xFFFFFFFF;
 inline constexpr int32_t kRelationSelf = 5;
 // "Every civilization" for the budget and fee operations.
@@ -75,22 +76,49 @@ public:
     // Virtual, so a computer player deleted through the galaxy's slot ends as what it is.
     virtual ~classCivilization();
 
-    // The computer player's turn steps; the plain civilization takes none.
+    // The computer player's turn steps, in their fixed order. The planning thread runs
+    // PlanDiplomacy, PlanEmpire, DirectShips and PlanProduction for every living computer
+    // player; the human player's are never run. The bodies here sequence the other steps; the
+    // computer players replace the rest.
     virtual void PlanMilitaryProjects() {}
-    virtual void DemandTribute() {}
+    virtual void DemandTribute(classCivilization* /*other*/) {}
+    // Keeps its place in the order; nothing calls it.
     virtual void ReservedPlan() {}
-    virtual void CacheBestProjects() {}
+    // The best design of each role the planning uses, kept as ship type ids.
+    virtual void CacheBestProjects();
     virtual void PlanSocialProjects() {}
     virtual void ManageEconomy() {}
-    virtual void DirectShips() {}
-    virtual void PlanProduction() {}
-    virtual void PlanEmpire() {}
+    // AssignShipMissions, then OrderShips; 0.
+    virtual int32_t DirectShips();
+    // The design cache when it is empty, then the ship and improvement projects.
+    virtual void PlanProduction();
+    // Research, shipyard, designs and government when nothing is researched; the economy every
+    // month; then the troop ship count.
+    virtual void PlanEmpire();
     virtual void PlanDiplomacy() {}
-    virtual void ChooseProjectForRole() {}
+    // Record name of the best design for a role, or null.
+    virtual const char* ChooseProjectForRole(int32_t /*role*/) { return nullptr; }
     virtual void AssignShipMissions() {}
     virtual void OrderShips() {}
     virtual void ChooseResearch() {}
-    virtual void ConsiderWarWith() {}
+    virtual void ConsiderWarWith(classCivilization* /*other*/) {}
+
+    // The colony whose production times the design choice: the first own colony whose military
+    // production lies near the empire's average, else the last one.
+    void ChooseShipyardColony();
+    // Own ships with hit points and the troop ability, stored.
+    int32_t CountTroopShips();
+    int32_t QueryTroopShipCount() const { return planValue_; }
+    // Destroys the ships in orbit of the colony's star whose mission code is 2.
+    void CleanUpShipsInOrbit(classColony* colony);
+    // Ship type id of the best design of role 1..14, -1 for none.
+    int32_t QueryBestDesign(int32_t role) const {
+        return role >= 1 && role < kBestDesignSlots ? bestDesign_[role] : -1;
+    }
+    void SetBestDesign(int32_t role, int32_t typeId) {
+        if (role >= 1 && role < kBestDesignSlots)
+            bestDesign_[role] = typeId;
+    }
 
     // The reset at the start of a new game and of a load: statistics, abilities, trade goods,
     // relations and agreements cleared in place (the old leases and tributes are freed).
@@ -508,7 +536,8 @@ private:
     int32_t aiShipPlan_[5] = {1, 0, 0, 0, 0};
     int32_t aiRegard_[kCivSlots] = {};
     int32_t startValues_[kCivStartValues] = {};
-    int32_t aiCounters_[15] = {};
+    // Ship type ids by role (entry 0 unused); -1 none.
+    int32_t bestDesign_[kBestDesignSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     classColony* aiTargetColony_ = nullptr;
     int32_t aiThreat_[kCivSlots] = {};
     float grudge_[kCivSlots] = {};

@@ -57,6 +57,17 @@ inline constexpr int32_t kFirstYear = 2178;
 inline constexpr uint32_t kPathStepSize = 36;
 inline constexpr uint16_t kFreeImprovementEntry = 0xFFFF;
 
+// Outcomes of a game.
+enum GameOutcome : int32_t {
+    kOutcomeNone = 0,
+    kOutcomeConquest = 1,
+    kOutcomeTechnology = 2,
+    kOutcomeDefeat = 3,
+    kOutcomeAlliance = 4,
+    kOutcomeCulturalDefeat = 5,
+    kOutcomeCulturalVictory = 6,
+};
+
 // Messages the workers hand to the user-interface thread.
 inline constexpr uint32_t kMessageAdvanceMonth = 0x400;
 inline constexpr uint32_t kMessageWorkerDone = 0x401;
@@ -281,6 +292,18 @@ public:
     // The advisor's yearly report, composed; ShowYearlyStatus hands it to the player.
     YearlyStatusReport ComposeYearlyStatus();
     void ShowYearlyStatus();
+
+    // --- Victory ---------------------------------------------------------------------------
+    // Decides, when the player ends his part of a turn, whether the game is over; stores and
+    // gives the outcome (kOutcome...) and the winner (-1 unless a cultural or alliance result).
+    int32_t CheckVictory();
+    // Tells the player that civilization c is close to winning by its culture.
+    void WarnCulturalDefeat(int32_t civilization);
+    // The victory-conditions panel's progress texts, into a buffer of `size` bytes.
+    void FormatStarShare(char* buffer, uint32_t size) const;
+    void FormatCulturalProgress(char* buffer, uint32_t size) const;
+    void FormatAllianceProgress(char* buffer, uint32_t size) const;
+    void FormatTechnologyProgress(char* buffer, uint32_t size) const;
 
     // --- Score -----------------------------------------------------------------------------
     // Integer mean intelligence of those of civilizations 1 to 6 that exist; 0 when none does.
