@@ -126,6 +126,7 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
             const std::string key = words[i].substr(0, eq),
                               value = eq == std::string::npos ? "" : words[i].substr(eq + 1);
             if (key == "face" && Colour(value, &c.face)) {
+                c.faceGiven = true;
             } else if (key == "text" && Colour(value, &c.text)) {
                 c.textGiven = true;
             } else if (key == "glow" && Colour(value, &c.glow)) {
@@ -276,6 +277,9 @@ std::vector<StateSprite> DrawLayout(const Layout& layout) {
             placed("BG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) { paint::Well(cr, c.width, c.height, c.face); });
         } else if (c.kind == "label") {
             placed("SizePos", c.x, c.y, c.width, c.height, Nothing);
+            if (c.faceGiven)
+                placed("BG", c.x, c.y, c.width, c.height,
+                       [&](cairo_t* cr) { paint::Well(cr, c.width, c.height, c.face); });
         } else if (c.kind == "list") {
             const int lw = c.width - c.bar;
             placed("SizePos", c.x, c.y, lw, c.height, Nothing);

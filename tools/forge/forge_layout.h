@@ -26,7 +26,7 @@
 //   slider     BG (track), FG (fill) and Tab (thumb); gauge: BG and FG.
 //   scrollbar  SizePos with the scroll-bar sprites: SBBG (track), Tab (thumb) and the arrows
 //              TopBGUp, TopBGDown, TopFGUp, TopHLUp and the same four of Bot.
-//   label      SizePos.
+//   label      SizePos; with face= also a BG strip under its text (else the label fills itself).
 // font= writes the Font tag, hlfont= the HLFont tag (lists), cursor=yes a focus frame for kinds
 // other than entries; tip= is the control's tool tip, written by WriteTips into the book
 // "<BookName>Tips" under the control's name.
@@ -40,7 +40,7 @@ struct Control {
     std::string kind, name, caption, font, hlFont, tip;
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t face = 0x30507A, text = 0xF0F0F0, glow = 0xCEC619;
-    bool textGiven = false, glowGiven = false;
+    bool faceGiven = false, textGiven = false, glowGiven = false;
     int cursor = -1; // -1: the kind's default (entries only)
     int line = 14, bar = 15;
     int lineNumber = 0;

@@ -32,7 +32,9 @@ const char kSample[] = "# a sample screen\n"
                        "entry  Name  20 30 100 16\n"
                        "list   Items 130 30 60 70 line=14 bar=12 font=Tiny10 hlfont=Tiny10B cursor=yes\n"
                        "slider Vol   20 70 100 10\n"
-                       "scrollbar Bar 100 50 12 60 tip=\"Scrolls.\"\n";
+                       "scrollbar Bar 100 50 12 60 tip=\"Scrolls.\"\n"
+                       "label  Note  20 90 60 12\n"
+                       "label  Strip 20 130 60 12 face=#203050\n";
 
 MWinFieldDef Row(int32_t type, const char* graphic, uint16_t key, uint32_t max = 0, const char* text = "",
                  const char* tip = "") {
@@ -277,6 +279,8 @@ TEST_F(ForgedScreen, CursorHLFontAndScrollBarSpritesReachTheControls) {
     EXPECT_EQ(Sprite("Ok_Cursor_Ok_Focus"), nullptr) << "buttons have none unless asked";
     EXPECT_NE(Sprite("Ok_HLUp"), nullptr);
     EXPECT_EQ(Sprite("Plain_HLUp"), nullptr) << "no glow unless asked: the screen draws such captions its own way";
+    EXPECT_EQ(Sprite("Note_BG"), nullptr) << "a label fills itself unless given a face";
+    EXPECT_NE(Sprite("Strip_BG"), nullptr);
     struct Expect {
         const char* tag;
         int w, h, hotX, hotY;
