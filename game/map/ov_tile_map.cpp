@@ -39,8 +39,9 @@ void OVTileMap::FillMap(const uint32_t* templateCells, int checker) {
     TileMap::FillMap(templateCells, checker);
     starbaseList_.clear();
     // Ships first: each takes its destination marker off the plain-object list it is on.
-    for (OVObject** list : {&shipList_, &deadShipList_, &parkedShipList_, &starList_, &spareAnomalyList_,
-                            &deadAnomalyList_, &anomalyList_, &resourceList_, &spareResourceList_, &plainObjectList_})
+    for (OVObject** list : {&shipList_, &deadShipList_, &parkedShipList_, &starList_, &retiredStarList_,
+                            &spareAnomalyList_, &deadAnomalyList_, &anomalyList_, &resourceList_, &spareResourceList_,
+                            &plainObjectList_})
         DeleteObjects(list);
     starIndex_.clear();
     anomalyIndex_.clear();
@@ -112,6 +113,13 @@ void OVTileMap::RemoveStar(OVObject* star) {
         return;
     Unindex(&starIndex_, star);
     star->RemoveFromList(&starList_);
+}
+
+void OVTileMap::RetireStar(OVObject* star) {
+    if (!star || star->IsInList(&retiredStarList_))
+        return;
+    RemoveStar(star);
+    star->AddToList(&retiredStarList_);
 }
 
 void OVTileMap::AddAnomaly(OVObject* anomaly) {

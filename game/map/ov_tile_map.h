@@ -15,6 +15,7 @@
 class classStar;
 class classStarship;
 struct GfxDrawRequest;
+class classStar;
 
 class OVTileMap : public TileMap {
 public:
@@ -105,6 +106,9 @@ public:
     // the index and unlinks. Nothing happens on empty lists.
     void AddStar(OVObject* star);
     void RemoveStar(OVObject* star);
+    // Takes a destroyed star off the map; the map keeps it until it is cleared, since the star's
+    // galaxy slot still points at it.
+    void RetireStar(OVObject* star);
     void AddAnomaly(OVObject* anomaly);
     void RemoveAnomaly(OVObject* anomaly);
     void AddResource(OVObject* resource);
@@ -125,7 +129,7 @@ public:
 
     // Factories. None files the object: the creator positions it and updates its index.
     OVObject* CreatePlainObject(const char* modelName);
-    OVObject* CreateStar(const char* modelName, int32_t galaxyIndex);
+    classStar* CreateStar(const char* modelName, int32_t galaxyIndex);
     OVObject* CreateAnomaly(const char* modelName);
     OVObject* CreateResource(const char* modelName);
     // "Explosion01" or "Explosion02" at the object's position, holding its last frame.
@@ -214,6 +218,7 @@ protected:
                      const Predicate& matches) const;
     void ClearMarks(SectorIndex* index, OVObject* list, const OVObject* object, int context);
     OVObject* CreateInList(OVObject** list, const char* modelName, uint32_t kind);
+    OVObject* LinkInList(OVObject* object, OVObject** list, const char* modelName, uint32_t kind);
     // Walks the object's sector, then the eight around it, until `visit` returns true.
     OVObject* SearchNeighbourhood(const SectorIndex& index, const OVObject* from,
                                   const std::function<bool(OVObject*)>& visit) const;
@@ -231,6 +236,7 @@ protected:
     OVObject* deadShipList_ = nullptr;
     OVObject* parkedShipList_ = nullptr;
     OVObject* starList_ = nullptr;
+    OVObject* retiredStarList_ = nullptr;
     OVObject* plainObjectList_ = nullptr;
     OVObject* anomalyList_ = nullptr;
     OVObject* spareAnomalyList_ = nullptr;

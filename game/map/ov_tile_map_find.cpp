@@ -6,6 +6,7 @@
 #include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_instance.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ constexpr uint32_t kStarSectorMark = 0x06000000;
 // ---- factories
 
 OVObject* OVTileMap::CreateInList(OVObject** list, const char* modelName, uint32_t kind) {
-    OVObject* object = new OVObject;
+    return LinkInList(new OVObject, list, modelName, kind);
+}
+
+OVObject* OVTileMap::LinkInList(OVObject* object, OVObject** list, const char* modelName, uint32_t kind) {
     object->AddToList(list);
     object->SetSprite(modelName, 0);
     object->SetOwnerMap(this);
@@ -31,8 +35,8 @@ OVObject* OVTileMap::CreatePlainObject(const char* modelName) {
     return CreateInList(&plainObjectList_, modelName, 0);
 }
 
-OVObject* OVTileMap::CreateStar(const char* modelName, int32_t galaxyIndex) {
-    OVObject* star = CreateInList(&starList_, modelName, map_kind::kStar);
+classStar* OVTileMap::CreateStar(const char* modelName, int32_t galaxyIndex) {
+    auto* star = static_cast<classStar*>(LinkInList(new classStar, &starList_, modelName, map_kind::kStar));
     star->SetIndex(galaxyIndex);
     return star;
 }

@@ -7,6 +7,7 @@
 
 #include "game/map/map_test_models.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 
 namespace {
 

@@ -1,0 +1,145 @@
+#include "game/map/galaxy_colonies.h"
+
+#include "engine/core/debug_log.h"
+#include "game/empire/civilization.h"
+#include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/map/star.h"
+#include "game/map/star_links.h"
+
+namespace {
+
+constexpr int32_t kPlayer = 0;
+constexpr int16_t kAcquiredByFounding = 1;
+constexpr int32_t kFirstColonyNotice = 0;
+
+} // namespace
+
+classStar* QueryPlanetStar(const classGalaxy& galaxy, const classPlanet* planet) {
+    return planet ? galaxy.QueryStar(planet->QueryStarIndex()) : nullptr;
+}
+
+namespace {
+
+classColony* Found(classGalaxy& galaxy, classPlanet* planet, int32_t owner, uint32_t population,
+                   classStarship* ship) {
+    if (!planet)
+        return nullptr;
+    const int32_t slot = planet->QueryIndex();
+    planet->SetColonized(1);
+    galaxy.SetOwnershipChanged(1);
+    classColony* colony = galaxy.QueryColony(slot);
+    if (!colony) {
+        colony = new classColony;
+        if (galaxy.SetColony(slot, colony) != 0) {
+            delete colony;
+            return nullptr;
+        }
+        colony->SetIndex(slot);
+        colony->ResetImprovements(galaxy.QueryImprovementTypeCount());
+        colony->SetOwner(owner);
+        colony->AddPopulation(int32_t(population));
+        colony->SetPlanet(slot);
+        colony->CalcRankValue();
+        colony->SetAcquisition(kAcquiredByFounding, galaxy.QueryYear(), -1);
+    }
+
+    classStar* star = QueryPlanetStar(galaxy, planet);
+    if (star) {
+        const int32_t starSlot = star->FindPlanetSlot(slot);
+        star->SetOwner(owner);
+        star->SetColonySlot(starSlot, slot);
+    }
+    if (owner == kPlayer) {
+        QueryStarViewLinks().RefreshPlanetRow(slot);
+        if (star && star->QueryNumColonies() == 1)
+            star->RevealArea(0);
+    }
+    if (ship)
+        QueryStarShipLinks().Destroy(ship);
+
+    classCivilization* civilization = galaxy.FindCivilization(owner);
+    if (civilization)
+        civilization->SetColonyCount(civilization->QueryColonyCount() + 1);
+    UpdateStarIcons(galaxy, owner);
+    if (owner == kPlayer && civilization && ship && !galaxy.QueryFirstTimeFlag(kFirstColonyNotice) &&
+        civilization->QueryColonyCount() != 1) {
+        QueryStarViewLinks().ShowEventPicture("mini_colony", QueryGameText("EventScreen", "FirstColony"));
+        galaxy.SetFirstTimeFlag(kFirstColonyNotice, 1);
+    }
+    return colony;
+}
+
+} // namespace
+
+classColony* FoundColony(classGalaxy& galaxy, classPlanet* planet, int32_t civilization, uint32_t population) {
+    return Found(galaxy, planet, civilization, population, nullptr);
+}
+
+classColony* FoundColonyFromShip(classGalaxy& galaxy, classPlanet* planet, classStarship* ship) {
+    if (!ship)
+        return nullptr;
+    StarShipLinks& ships = QueryStarShipLinks();
+    const int32_t troops = ships.QueryTroops(ship);
+    return Found(galaxy, planet, ships.QueryOwner(ship), troops > 0 ? uint32_t(troops) : 0, ship);
+}
+
+void DestroyColony(classGalaxy& galaxy, int32_t planetSlot) {
+    classColony* colony = galaxy.QueryColony(planetSlot);
+    if (!colony)
+        return;
+    galaxy.SetOwnershipChanged(1);
+    classPlanet* planet = galaxy.QueryPlanet(planetSlot);
+    classStar* star = QueryPlanetStar(galaxy, planet);
+    if (star)
+        for (int32_t i = 0; i < classStar::kPlanetSlots; ++i)
+            if (star->QueryColonySlot(i) == planetSlot)
+                star->SetColonySlot(i, -1);
+    if (planet)
+        planet->SetColonized(0);
+    const int32_t owner = colony->QueryOwner();
+    if (classCivilization* civilization = galaxy.FindCivilization(owner))
+        civilization->SetColonyCount(civilization->QueryColonyCount() - 1);
+    galaxy.SetColony(planetSlot, nullptr);
+    QueryStarViewLinks().RemovePlanetRow(planetSlot);
+    if (!star || star->HasColony())
+        return;
+
+    const int32_t former = star->QueryOwner();
+    if (former == kPlayer)
+        star->RevealArea(1);
+    star->SetOwner(-1);
+    star->HideIcons();
+    UpdateStarIcons(galaxy, former);
+    StarShipLinks& ships = QueryStarShipLinks();
+    ships.ForEachShip([&](classStarship* ship) {
+        if (ships.QueryHomeStar(ship) == star)
+            AssignHomeStar(galaxy, ship);
+    });
+    for (int32_t slot = 0; slot < classStar::kOrbitSlots; ++slot)
+        if (classStarship* ship = star->QueryOrbitingShip(slot))
+            star->LeaveOrbit(ship);
+}
+
+void AssignHomeStar(classGalaxy& galaxy, classStarship* ship) {
+    if (!ship)
+        return;
+    StarShipLinks& ships = QueryStarShipLinks();
+    const int32_t owner = ships.QueryOwner(ship);
+    classStar* home = nullptr;
+    for (int32_t slot = kMaxStars - 1; slot >= 0 && !home; --slot) {
+        classStar* star = galaxy.QueryStar(slot);
+        if (star && !star->IsDestroyed() && star->QueryOwner() == owner)
+            home = star;
+    }
+    ships.SetHomeStar(ship, home);
+}
+
+void UpdateStarIcons(classGalaxy& galaxy, int32_t civilization) {
+    for (int32_t slot = 0; slot < kMaxStars; ++slot) {
+        classStar* star = galaxy.QueryStar(slot);
+        if (star && (civilization == -1 || star->QueryOwner() == civilization))
+            star->UpdateIcons();
+    }
+}
