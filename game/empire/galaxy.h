@@ -343,6 +343,17 @@ public:
     void ResetImprovementLists();
     void ResetLawsAndNotices();
 
+    // --- Star names and texts ------------------------------------------------------------------
+    // Reads "Data\stars.lst": one name a line, blanks around it and "//" comments dropped, at most
+    // 1000 names of at most 254 characters. 1 (logged) when the file cannot be read; the names
+    // read before stay then.
+    int ReadStarNames(const char* path);
+    int32_t QueryStarNameCount() const { return int32_t(starNames_.size()); }
+    // Name i in file order, null outside the list.
+    const char* QueryStarName(int32_t i) const;
+    // "%lu Mil" up to 999 millions, "%.2f Bil" of the billions above.
+    static void FormatPopulation(uint32_t millions, char* text, size_t size);
+
 private:
     static uint32_t AIPlanningRoutine(void* galaxy);
     static uint32_t AIThreadRoutine(void* galaxy);
@@ -393,6 +404,7 @@ private:
     int32_t upVoteDue_ = 0;
     int32_t civilizationRanks_[kMaxCivilizations] = {};
     char governmentName_[100] = {};
+    std::vector<std::string> starNames_;
 
     // Sector grids, [x][y].
     uint32_t sectorInfluence_[kMaxSectorsPerSide][kMaxSectorsPerSide][kMaxCivilizations] = {};
