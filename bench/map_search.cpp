@@ -8,6 +8,7 @@
 
 #include "engine/core/random.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 
 namespace {
 

@@ -46,7 +46,7 @@ classGalaxy::~classGalaxy() {
         delete civilization;
         civilization = nullptr;
     }
-    ClearWorld();
+    ClearMap();
     DebugMessage("Killing Galaxy: Completed");
 }
 
@@ -135,6 +135,12 @@ void classGalaxy::ClearWorld() {
     std::memset(resources_, 0, sizeof resources_);
     currentShip_ = nullptr;
     waitingShips_.clear();
+}
+
+void classGalaxy::ClearMap() {
+    ClearWorld();
+    ClearSectorGrids();
+    QueryMapLinks().ClearMap();
 }
 
 int32_t classGalaxy::QueryTechCount() const {
@@ -226,8 +232,13 @@ void classGalaxy::SetSectorInfluence(int32_t x, int32_t y, int32_t civilization,
         sectorInfluence_[x][y][civilization] = influence;
 }
 
+int classGalaxy::IsAlwaysInRange(int32_t civilization) const {
+    const classCivilization* c = FindCivilization(civilization);
+    return c && c->QueryClass() == kCivMonster ? 1 : 0;
+}
+
 int32_t classGalaxy::QueryRangeDistance(int32_t civilization, int32_t x, int32_t y) const {
-    if (!InGrid(x, y) || civilization < 0 || civilization >= kMaxCivilizations)
+    if (!InGrid(x, y) || civilization < 0 || civilization >= kMaxCivilizations || IsAlwaysInRange(civilization))
         return 0;
     return rangeGrid_[civilization][x][y];
 }
@@ -238,7 +249,7 @@ void classGalaxy::SetRangeDistance(int32_t civilization, int32_t x, int32_t y, i
 }
 
 int32_t classGalaxy::QueryStarRangeDistance(int32_t civilization, int32_t x, int32_t y) const {
-    if (!InGrid(x, y) || civilization < 0 || civilization >= kMaxCivilizations)
+    if (!InGrid(x, y) || civilization < 0 || civilization >= kMaxCivilizations || IsAlwaysInRange(civilization))
         return 0;
     return starRangeGrid_[civilization][x][y];
 }
@@ -413,6 +424,10 @@ int32_t GalaxyMapLinks::CalcMilitaryStrength(int32_t) {
 int32_t GalaxyMapLinks::SumStarbaseAbility(int32_t, int32_t) {
     return 0;
 }
+
+void GalaxyMapLinks::BuildMap(int32_t) {}
+
+void GalaxyMapLinks::ClearMap() {}
 
 int32_t GalaxyMapLinks::CalcShipMaintenance(int32_t) {
     return 0;

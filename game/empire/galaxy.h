@@ -110,6 +110,9 @@ public:
     int SetResource(int32_t slot, classResource* resource);
     // Deletes every planet and colony and empties the map's slots.
     void ClearWorld();
+    // The reset before a new map is built or the galaxy goes: the world, the sector grids and the
+    // map layers (with the stars, anomalies and resources on them).
+    void ClearMap();
 
     // --- Civilizations -------------------------------------------------------------------
     // In the first free of the 36 slots, the class of the race code (a computer player from the
@@ -341,6 +344,11 @@ public:
     // Fills the governor names from the string table ("DefaultGovernor0".."4").
     void LoadGovernorNames();
     void ResetImprovementLists();
+    // Appends to improvement list 0 every ordinary improvement type the player can build (only
+    // those that technology `tech` allows, unless kNoTech); the next free position of the list.
+    static constexpr int32_t kNoTech = -1;
+    static constexpr int32_t kColonyImprovementTypes = 200;
+    int32_t BuildNewImprovementList(int32_t tech);
     void ResetLawsAndNotices();
 
     // --- Star names and texts ------------------------------------------------------------------
@@ -360,6 +368,8 @@ private:
     static uint32_t ShipMoverRoutine(void* galaxy);
     void RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t));
     int InGrid(int32_t x, int32_t y) const;
+    // Monsters and pirates (class 5) read range 0 everywhere.
+    int IsAlwaysInRange(int32_t civilization) const;
     classCivilization* PlaceCivilization(classCivilization* civilization, int32_t slot, const char* name, int32_t index,
                                          const char* description, int descriptionFirst);
 

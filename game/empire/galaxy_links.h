@@ -40,6 +40,10 @@ public:
     virtual int32_t CalcShipMaintenance(int32_t civilization);
     // Sum over the civilization's starbases of their modules' value for an ability.
     virtual int32_t SumStarbaseAbility(int32_t civilization, int32_t ability);
+    // The map layers of a galaxy of that many sectors a side are made (after the old map was
+    // cleared); the map layers go, with every star, anomaly and resource on them.
+    virtual void BuildMap(int32_t sectorsPerSide);
+    virtual void ClearMap();
     // Influence of the civilization's active stars in a sector, and the Culture module total of
     // its active starbases there.
     virtual int32_t SumStarInfluenceInSector(int32_t, int32_t, int32_t) { return 0; }

@@ -17,9 +17,12 @@ int classGalaxy::SetGalaxySize(int32_t sectorsPerSide) {
         DebugMessageF("Galaxy: %d sectors a side is not a galaxy size; refused", sectorsPerSide);
         return 1;
     }
+    ClearMap();
     sectorsPerSide_ = sectorsPerSide;
     mapSquareWidth_ = sectorsPerSide * kSquaresPerSector;
     mapPixelWidth_ = mapSquareWidth_ * kPixelsPerSquare;
+    CalcPlanetCount();
+    QueryMapLinks().BuildMap(sectorsPerSide);
     return 0;
 }
 

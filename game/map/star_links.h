@@ -26,6 +26,9 @@ public:
     virtual int32_t QueryTroops(const classStarship*) { return 0; }
     virtual int IsActive(const classStarship*) { return 0; }
     virtual int IsSelected(const classStarship*) { return 0; }
+    virtual int IsStarbase(const classStarship*) { return 0; }
+    // Sector column and row of the ship.
+    virtual void QuerySector(const classStarship*, int32_t* x, int32_t* y) { *x = *y = -1; }
     // The star the ship is heading for, its home star (null for none).
     virtual classStar* QueryDestinationStar(const classStarship*) { return nullptr; }
     virtual classStar* QueryHomeStar(const classStarship*) { return nullptr; }

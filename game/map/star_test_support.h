@@ -76,6 +76,9 @@ struct FakeShip {
     int32_t orbitSlot = -1;
     int killed = 0;
     int destroyed = 0;
+    int starbase = 0;
+    int32_t sectorX = -1, sectorY = -1;
+    uint32_t sectorKey = 0xFFFFFFFFu;
     std::vector<classStarship*> fleet;
 };
 
@@ -128,6 +131,16 @@ public:
     void ForEachShip(const std::function<void(classStarship*)>& visit) override {
         for (size_t i = 0; i < ships_.size(); ++i)
             visit(Id(i));
+    }
+    void ForEachShipInSector(uint32_t key, const std::function<void(classStarship*)>& visit) override {
+        for (size_t i = 0; i < ships_.size(); ++i)
+            if (ships_[i]->sectorKey == key)
+                visit(Id(i));
+    }
+    int IsStarbase(const classStarship* s) override { return Of(s).starbase; }
+    void QuerySector(const classStarship* s, int32_t* x, int32_t* y) override {
+        *x = Of(s).sectorX;
+        *y = Of(s).sectorY;
     }
 
 private:

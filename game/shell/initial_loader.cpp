@@ -13,6 +13,7 @@
 #include "engine/windows/tool_tip_window.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -117,6 +118,7 @@ void EnsureGameScreens() {
 void CreateGalaxyAndScreens() {
     GameShellState& s = ShellState();
     RegisterComputerPlayers();
+    InstallGalaxyMap();
     GalaxyInitialize();
     s.loadProgress += 1;
     UpdateProgress();

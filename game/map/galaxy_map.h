@@ -1,0 +1,40 @@
+#pragma once
+// The galaxy's map: its four layers, and its answers to the galaxy about the stars. The program
+// installs it as the galaxy's map links, so that setting the galaxy's size builds the layers for
+// that size, clearing the galaxy frees them (with every star, anomaly and resource on them), and
+// a loaded game gets its fog of war back from its save folder.
+#include <cstdint>
+#include <string>
+
+#include "game/empire/galaxy_links.h"
+#include "game/map/galaxy_layers.h"
+
+class OVTileMap;
+
+class GalaxyMap : public GalaxyMapLinks {
+public:
+    GalaxyLayers& Layers() { return layers_; }
+    // The "GameLayer" and "FOWLayer" layers, null before a size was set.
+    OVTileMap* QueryGameMap() const { return layers_.Find("GameLayer"); }
+    OVTileMap* QueryFogMap() const { return layers_.Find("FOWLayer"); }
+    // The fog layer from the save folder's "FOW.galaxy" (a fresh one when it is missing or
+    // damaged), then rebuilt from what the player's stars and ships see.
+    void LoadFogOfWar(const std::string& folder);
+
+    int32_t QueryStarOwner(const classStar* star) override;
+    int32_t StarHasDefenders(const classStar* star) override;
+    int32_t QueryStarSectorX(const classStar* star) override;
+    int32_t QueryStarSectorY(const classStar* star) override;
+    uint32_t QueryStarPopulation(const classStar* star) override;
+    void BuildMap(int32_t sectorsPerSide) override;
+    void ClearMap() override;
+
+private:
+    GalaxyLayers layers_;
+};
+
+// The program's galaxy map.
+GalaxyMap& QueryGalaxyMap();
+// Makes the program's galaxy map the galaxy's map links, and the game map's starships the
+// stars' ships.
+void InstallGalaxyMap();
