@@ -8,6 +8,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/empire/senate.h"
+#include "game/empire/trade_route.h"
 #include "game/rules/tech_type.h"
 
 namespace {
@@ -24,6 +25,8 @@ classCivilization::classCivilization(int32_t index) : index_(index) {
     eventLog_.resize(kCivEventEntries);
     records_.bestDefendedStar = -1;
     senate_ = new classSenate();
+    for (classTradeRoute*& route : tradeRoutes_)
+        route = new classTradeRoute();
     if (index_ >= 0 && index_ < kCivSlots)
         relation_[index_] = kRelationSelf;
     for (int32_t i = 0; i < 5; ++i)
@@ -32,6 +35,10 @@ classCivilization::classCivilization(int32_t index) : index_(index) {
 
 classCivilization::~classCivilization() {
     FreeAgreements();
+    for (classTradeRoute*& route : tradeRoutes_) {
+        delete route;
+        route = nullptr;
+    }
     delete senate_;
 }
 

@@ -15,6 +15,8 @@ class classTechType;
 class classTradeRoute;
 class classInvTacticType;
 class classPlanet;
+class classStar;
+class classStarship;
 
 // What the map knows of a star under invasion: the summed quality of its colonized planets, the
 // empty improvement slots of their colonies, the star's defence value and its average approval.
@@ -229,6 +231,52 @@ public:
     const TradeGoodRecord* QueryTradeGood(int32_t slot) const;
     TradeGoodRecord* QueryTradeGood(int32_t slot);
     classTradeRoute* QueryTradeRoute(int32_t slot) const;
+
+    // --- Trade routes --------------------------------------------------------------------------
+    // Routes this empire may run (0 with trade off); loops over own routes stop there.
+    int32_t QueryMaxTradeRoutes() const;
+    // First slot without a home star, -1 when none.
+    int32_t FindFreeRouteSlot() const;
+    // Starts the first unused slot with the freighter from the star; its number or -1.
+    int32_t StartFreeRouteSlot(classStarship* freighter, classStar* star);
+    // The first route with the star as its home (end 0) or partner (end 1), null when none.
+    classTradeRoute* FindRouteAtStar(const classStar* star, int32_t* end) const;
+    classTradeRoute* FindRouteOfFreighter(const classStarship* ship) const;
+    // A trade ship bound for the star gets the first slot that is not active; -1 when the star's
+    // owner bans this empire's routes or no slot is left.
+    int32_t AssignTradeRoute(classStarship* freighter, const classStar* star);
+    // 1 with the value of an established route on its way, else 0 and both outs 0.
+    int32_t QueryRouteValue(int32_t route, int32_t* value, int32_t* value2) const;
+    // Routes with a value (0 with trade off), also stored.
+    int32_t CountTradeRoutes();
+    int32_t QueryTradeRouteCount() const { return tradeRouteCount_; }
+    // Stored values of the routes between this empire and civilization i, both ways (QueryTradeTo:
+    // this empire's only), and of every foreign route ending here; each left as trade income.
+    int32_t QueryTradeWith(int32_t civilization);
+    int32_t QueryTradeTo(int32_t civilization);
+    int32_t QueryIncomingTrade();
+    // Percentage of the galaxy's trade income.
+    int32_t QueryTradeShare();
+    // What a route is worth when it opens, by its length and the ends' people.
+    uint32_t QueryRoutePotential(int32_t route) const;
+    // This month's value of a route, by the freighter's progress; stored in the route.
+    int32_t CalcRouteValue(int32_t route);
+    // Own routes and foreign routes touching own stars, less the trade levy; stored.
+    int32_t CalcTradeIncome();
+    // The route's freighter reached a star: the route opens there, or the freighter turns round.
+    void RouteArrival(int32_t route, classStar* star);
+    // 1 when an own route at peace runs through sector (x, y).
+    int32_t IsTradeRouteInSector(int32_t x, int32_t y) const;
+    // A star changes hands: routes to it end, routes from it pass to the new owner where they can.
+    void TransferRoutesFromStar(const classStar* star, int32_t newOwner);
+    // This empire and its enemies end their routes to the star.
+    void EndTradeRoutesAtStar(const classStar* star);
+    void EndOwnRoutesFromStar(const classStar* star);
+    // Own routes with an end at a star of civilization i end.
+    void EndRoutesWith(int32_t civilization);
+    // Trade off for good: every route here and to here ends (for the human player, every law too).
+    void EndAllTrade();
+    void SetTradeBan(int32_t civilization, int32_t ban);
 
     // --- Politics ----------------------------------------------------------------------------
     int32_t QueryRelation(int32_t civilization) const;
@@ -457,6 +505,11 @@ public:
 
 private:
     void FreeAgreements();
+    // Cancels, among the first `slots` routes, those with the partner star (or with either end,
+    // when bothEnds) owned by civilization `owner`.
+    void CancelRoutesTouching(int32_t owner, int32_t slots, int bothEnds);
+    // Resumes, within the route limit, the routes whose partner star civilization `owner` holds.
+    void ResumeRoutesTo(int32_t owner);
     // The espionage level reached towards a civilization this month, told to the player.
     void ReportEspionageLevel(int32_t civilization, int32_t before);
     CivEventEntry* TakeFreeEventEntry();

@@ -7,6 +7,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/trade_route.h"
 #include "game/rules/tech_type.h"
 
 namespace {
@@ -134,6 +135,8 @@ int32_t classCivilization::DeclareWar(int32_t civilization) {
     victim->warMonth_[index_] = -elapsed;
     relation_[civilization] = 1;
     victim->relation_[index_] = 1;
+    CancelRoutesTouching(civilization, kCivTradeRoutes, 0);
+    victim->CancelRoutesTouching(index_, kCivTradeRoutes, 0);
     return 1;
 }
 
@@ -142,14 +145,25 @@ void classCivilization::MakePeace(int32_t civilization) {
     if (civilization < 0 || civilization >= kCivSlots || civilization == index_)
         return;
     relation_[civilization] = 4;
-    if (other)
-        other->relation_[index_] = 4;
+    if (!other)
+        return;
+    other->relation_[index_] = 4;
+    ResumeRoutesTo(civilization);
+    other->ResumeRoutesTo(index_);
 }
 
 void classCivilization::Eliminate() {
     if (civClass_ == kCivMonster)
         return;
     eliminated_ = 1;
+    for (int32_t i = 0; i < QueryMaxTradeRoutes(); ++i)
+        tradeRoutes_[i]->Cancel();
+    classGalaxy* galaxy = QueryGalaxy();
+    for (int32_t c = 0; galaxy && c < kCivSlots; ++c) {
+        classCivilization* other = galaxy->FindCivilization(c);
+        if (other && other != this && !other->eliminated_)
+            other->CancelRoutesTouching(index_, other->QueryMaxTradeRoutes(), 1);
+    }
 }
 
 int32_t classCivilization::CheckEliminated() {

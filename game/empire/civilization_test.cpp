@@ -37,7 +37,8 @@ TEST(Civilization, AFreshEmpire) {
     EXPECT_EQ(civilization.QueryColour(5), 0x808080u);
     EXPECT_EQ(civilization.QueryColour(6), 0u);
     EXPECT_NE(civilization.QuerySenate(), nullptr);
-    EXPECT_EQ(civilization.QueryTradeRoute(0), nullptr);
+    EXPECT_NE(civilization.QueryTradeRoute(0), nullptr); // all ten always there
+    EXPECT_NE(civilization.QueryTradeRoute(9), nullptr);
     EXPECT_EQ(civilization.QueryTradeRoute(10), nullptr);
     EXPECT_STREQ(civilization.QueryTradeGood(49)->name, "empty");
     EXPECT_EQ(civilization.QueryTradeGood(50), nullptr);

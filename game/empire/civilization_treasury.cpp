@@ -104,7 +104,7 @@ int32_t classCivilization::CalcOtherIncome() {
 
 int32_t classCivilization::CalcIncome() {
     CalcColonyIncome();
-    // Trade income is set by the trade routes' own monthly sum.
+    CalcTradeIncome();
     CalcOtherIncome();
     totalIncome_ = colonyIncome_ + tradeIncome_ + otherIncome_;
     return totalIncome_;

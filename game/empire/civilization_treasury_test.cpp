@@ -5,6 +5,8 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/test_trade_map.h"
+#include "game/empire/trade_route.h"
 
 using testing_support::TestGalaxy;
 
@@ -155,7 +157,13 @@ TEST(Treasury, EspionageBudgets) {
     // A negative income spends nothing, whatever the shares.
     f.rival->SetEliminated(0);
     c.SetEspionageShare(1, 50);
-    c.SetTradeIncome(-500);
+    // A route whose starbases take more than it brings: -500 a month.
+    testing_support::TradeMapLinks map;
+    classTradeRoute* route = c.QueryTradeRoute(0);
+    route->Start(map.PlaceShip(0, map.PlaceStar(0, 0, 0, 0), 0), map.Star(0));
+    route->SetPartnerStar(map.PlaceStar(1, 640, 0, 1));
+    map.ships[0].destination = 1;
+    map.ships[0].assist = -500;
     EXPECT_EQ(c.CalcIncome(), -300);
     EXPECT_EQ(c.EspionageSpendingOn(1), 0);
     EXPECT_EQ(c.EspionageSpendingOn(kAllCivilizations), 0);

@@ -49,7 +49,9 @@ TEST(EmpireTexts, DefaultStringsHoldEveryKey) {
                         {"ForeignStats", "Good"},
                         {"ForeignStats", "Neutral"},
                         {"ForeignStats", "Evil"},
-                        {"ForeignStats", "ChaoticEvil"}};
+                        {"ForeignStats", "ChaoticEvil"},
+                        {"Trade", "RouteEstablished"},
+                        {"Trade", "AlienTradeRoute"}};
     for (const Key& k : keys)
         EXPECT_NE(strings.QueryString(k.book, k.key, 1, 0), nullptr) << k.book << " " << k.key;
     for (int race = 0; race < 6; ++race) {

@@ -126,6 +126,8 @@ public:
     // and acquired, 20 alien ships destroyed, 21 own ships lost, 23 soldiers killed; other codes
     // and unknown civilizations are ignored.
     void AddToTally(int32_t civilization, int32_t code, int32_t amount);
+    // The trade income of every civilization in the slots, each recomputed.
+    int32_t SumTradeIncome();
     // The five default colours of an index (and the sixth for 0..5) into a civilization.
     static void ApplyDefaultColours(classCivilization* civilization, int32_t index);
 

@@ -1,4 +1,5 @@
-// The quiet answers of an empty map for the links the colonies and the computer players use.
+// The quiet answers of an empty map for the links the colonies, the computer players, the trade
+// routes and the empires' lookups use.
 #include "game/empire/galaxy_links.h"
 
 void GalaxyMapLinks::CollectSectorStarbases(int32_t, int32_t, std::vector<StarbaseAssist>&) {}
@@ -48,3 +49,79 @@ int32_t GalaxyMapLinks::CountTroopShips(int32_t) {
 }
 
 void GalaxyMapLinks::DestroyOrbitingShips(classStar*, int32_t) {}
+
+Vector3 GalaxyMapLinks::QueryStarPosition(const classStar*) {
+    return Vector3{0, 0, 0};
+}
+
+const char* GalaxyMapLinks::QueryStarName(const classStar*) {
+    return "";
+}
+
+int32_t GalaxyMapLinks::QueryShipOwner(const classStarship*) {
+    return -1;
+}
+
+Vector3 GalaxyMapLinks::QueryShipPosition(const classStarship*) {
+    return Vector3{0, 0, 0};
+}
+
+int32_t GalaxyMapLinks::QueryShipHitPoints(const classStarship*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::QueryShipSerial(const classStarship*) {
+    return -1;
+}
+
+classStar* GalaxyMapLinks::QueryShipHomeStar(const classStarship*) {
+    return nullptr;
+}
+
+classStar* GalaxyMapLinks::QueryShipTargetStar(const classStarship*) {
+    return nullptr;
+}
+
+int32_t GalaxyMapLinks::ShipHasDestination(const classStarship*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::QueryShipTradeAssist(const classStarship*) {
+    return 0;
+}
+
+void GalaxyMapLinks::SetFreighterRoute(classStarship*, int32_t) {}
+
+void GalaxyMapLinks::CancelShipDestination(classStarship*) {}
+
+void GalaxyMapLinks::MoveShip(classStarship*, const Vector3&) {}
+
+void GalaxyMapLinks::DestroyFreighter(classStarship*) {}
+
+void GalaxyMapLinks::ChangeFreighterOwner(classStarship*, int32_t) {}
+
+void GalaxyMapLinks::ReturnShipToMap(classStarship*) {}
+
+void GalaxyMapLinks::ParkFreighter(classStarship*, classStar*) {}
+
+void GalaxyMapLinks::StartFreighterTowards(classStarship*, classStar*) {}
+
+void GalaxyMapLinks::ResumeFreighter(classStarship*, classStar*) {}
+
+void GalaxyMapLinks::TurnFreighterTowards(classStarship*, classStar*) {}
+
+classStarship* GalaxyMapLinks::ReplaceFreighter(classStarship*, int32_t, classStar*, int32_t) {
+    return nullptr;
+}
+
+int GalaxyMapLinks::WriteShipRecord(const classStarship*, uint8_t*, uint32_t) {
+    return 0;
+}
+
+classStarship* GalaxyMapLinks::RestoreFreighter(const uint8_t*, uint32_t, int32_t) {
+    return nullptr;
+}
+
+uint32_t GalaxyMapLinks::QueryShipRecordSizeDelta(int32_t) {
+    return 0;
+}

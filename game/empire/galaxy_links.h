@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-class classColony;
+#include "engine/graphics/vector3.h"
+
 class classCivilization;
+class classColony;
 class classGalaxy;
 class classStar;
 class classStarship;
@@ -87,6 +89,54 @@ public:
     virtual int32_t CountTroopShips(int32_t civilization);
     // Destroys the ships in the star's orbit slots whose mission code is `mission`.
     virtual void DestroyOrbitingShips(classStar* star, int32_t mission);
+    // Pixel position of a star (the origin for no star).
+    virtual Vector3 QueryStarPosition(const classStar* star);
+    // The star's name, "" for no star.
+    virtual const char* QueryStarName(const classStar* star);
+
+    // --- Ships, as the trade routes see their freighters ---------------------------------------
+    // Owning civilization, -1 for no ship.
+    virtual int32_t QueryShipOwner(const classStarship* ship);
+    virtual Vector3 QueryShipPosition(const classStarship* ship);
+    virtual int32_t QueryShipHitPoints(const classStarship* ship);
+    virtual int32_t QueryShipSerial(const classStarship* ship);
+    // The star the ship was built at, null for none.
+    virtual classStar* QueryShipHomeStar(const classStarship* ship);
+    // The star the ship heads for, null for none.
+    virtual classStar* QueryShipTargetStar(const classStarship* ship);
+    // 1 while the ship has a destination (marker on the map, or a target star, ship or planet).
+    virtual int32_t ShipHasDestination(const classStarship* ship);
+    // Trade assist the ship draws from starbases.
+    virtual int32_t QueryShipTradeAssist(const classStarship* ship);
+    // The route slot the freighter runs, -1 for none.
+    virtual void SetFreighterRoute(classStarship* ship, int32_t route);
+    virtual void CancelShipDestination(classStarship* ship);
+    // Moves the ship and files it under its new square.
+    virtual void MoveShip(classStarship* ship, const Vector3& position);
+    // A freighter leaving its route for good: destroyed without a report and never relaunched.
+    virtual void DestroyFreighter(classStarship* ship);
+    // Hands the freighter to another civilization, its animation kept.
+    virtual void ChangeFreighterOwner(classStarship* ship, int32_t civilization);
+    // Puts the ship back into the map's ship list unless the map holds it already.
+    virtual void ReturnShipToMap(classStarship* ship);
+    // Onto the home star with no destination, no path and 1 hit point.
+    virtual void ParkFreighter(classStarship* ship, classStar* home);
+    // Off towards a star: target and marker there, auto-pilot for the player, one square out.
+    virtual void StartFreighterTowards(classStarship* ship, classStar* star);
+    // Back on the route after a peace: the ship's path is planned to the end it heads for.
+    virtual void ResumeFreighter(classStarship* ship, classStar* end);
+    // At one end of an established route: the path is cleared and the other end becomes the goal.
+    virtual void TurnFreighterTowards(classStarship* ship, classStar* star);
+    // The trade ship that opened route `slot` of a civilization makes way for the route's own
+    // freighter, a ship of the decoration type based at home; null when none could be made.
+    virtual classStarship* ReplaceFreighter(classStarship* ship, int32_t civilization, classStar* home, int32_t slot);
+    // The ship's save record into `size` bytes; 1 when written.
+    virtual int WriteShipRecord(const classStarship* ship, uint8_t* record, uint32_t size);
+    // A freighter off the map, made again from its save record; null when the record shows it on
+    // the map (the ships file restores those) or it cannot be made.
+    virtual classStarship* RestoreFreighter(const uint8_t* record, uint32_t size, int32_t saveVersion);
+    // Bytes a ship record of an older save version lacks.
+    virtual uint32_t QueryShipRecordSizeDelta(int32_t saveVersion);
 };
 
 // The steps of the worker threads. Each runs under the galaxy lock; a step that returns 1 has

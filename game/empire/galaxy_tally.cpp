@@ -1,4 +1,6 @@
 // The battle tallies that ships, invasions and research add to a civilization's records.
+#include <cstdint>
+
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 
@@ -26,4 +28,13 @@ void classGalaxy::AddToTally(int32_t civilization, int32_t code, int32_t amount)
     default:
         break;
     }
+}
+
+int32_t classGalaxy::SumTradeIncome() {
+    int64_t sum = 0;
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
+        if (classCivilization* civilization = QueryCivilizationSlot(slot))
+            sum += civilization->CalcTradeIncome();
+    }
+    return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }

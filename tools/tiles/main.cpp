@@ -1,7 +1,7 @@
 // tiles: writes the default data set's tile sets into resource libraries, and the pictures drawn
 // beside them as PCX files.
 //   tiles make <library file> Space01|StarLayer01|FOWEdges
-//   tiles picture <pcx file> SsBG
+//   tiles picture <pcx file> SsBG|TradeRouteEstablished
 #include <cstdio>
 #include <string>
 
@@ -9,23 +9,35 @@
 #include "tools/tiles/menu_background.h"
 #include "tools/tiles/pcx_writer.h"
 #include "tools/tiles/tile_sets.h"
+#include "tools/tiles/trade_picture.h"
+
+namespace {
+
+// The picture of a name as a PCX file; empty for a name it does not know.
+std::vector<uint8_t> EncodePicture(const std::string& name) {
+    if (name == "SsBG")
+        return tile_art::EncodePcx(tile_art::kMenuWidth, tile_art::kMenuHeight, tile_art::DrawMenuBackground(),
+                                   tile_art::MenuPalette());
+    if (name == "TradeRouteEstablished")
+        return tile_art::EncodePcx(tile_art::kTradePictureWidth, tile_art::kTradePictureHeight,
+                                   tile_art::DrawTradePicture(), tile_art::TradePicturePalette());
+    return {};
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc == 4 ? argv[1] : "";
-    if (command != "make" && !(command == "picture" && std::string(argv[3]) == "SsBG")) {
+    const std::vector<uint8_t> picture = command == "picture" ? EncodePicture(argv[3]) : std::vector<uint8_t>{};
+    if (command != "make" && picture.empty()) {
         std::fprintf(stderr, "tiles: usage: tiles make <library file> Space01|StarLayer01|FOWEdges\n"
-                             "       tiles picture <pcx file> SsBG\n");
+                             "       tiles picture <pcx file> SsBG|TradeRouteEstablished\n");
         return 1;
     }
     SetDebugLogPath("/dev/null");
     std::string error;
     const bool made =
-        command == "make"
-            ? MakeTileSet(argv[2], argv[3], &error)
-            : tile_art::WritePcxFile(argv[2],
-                                     tile_art::EncodePcx(tile_art::kMenuWidth, tile_art::kMenuHeight,
-                                                         tile_art::DrawMenuBackground(), tile_art::MenuPalette()),
-                                     &error);
+        command == "make" ? MakeTileSet(argv[2], argv[3], &error) : tile_art::WritePcxFile(argv[2], picture, &error);
     if (!made) {
         std::fprintf(stderr, "tiles: %s\n", error.c_str());
         return 1;
