@@ -286,7 +286,9 @@ Canvas* Canvas::MoveSubCanvas(int x, int y, int width, int height) {
     x_ = static_cast<uint16_t>(x);
     y_ = static_cast<uint16_t>(y);
     // All sizes follow, not only width and height; the row table is rebuilt at the next lock.
-    SetSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1);
+    // A parent made taller since the table was sized needs a longer one.
+    SetSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+            static_cast<uint32_t>(height) <= rowCapacity_ ? 1 : 0);
     pitch_ = 0;
     return this;
 }
@@ -330,7 +332,7 @@ ERRORSTATUS Canvas::Lock(int* restored) {
     } else if (flags_ & kSubCanvas) {
         const Canvas* parent = parent_;
         if (!parent || !parent->pixels_ || !parent->rowTable_ || parent->pitch_ == 0 || x_ + width_ > parent->width_ ||
-            y_ + height_ > parent->height_ || !rowTable_) {
+            y_ + height_ > parent->height_ || !rowTable_ || height_ > rowCapacity_) {
             ENGINE_ASSERT();
             return ERRORSTATUS_FAILED;
         }

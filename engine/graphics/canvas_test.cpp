@@ -135,6 +135,21 @@ TEST_F(CanvasTest, MovingASubCanvasKeepsEverySizeInStep) {
     EXPECT_TRUE(log_.Contains("Tried to move a sub-canvas out of bounds."));
 }
 
+TEST_F(CanvasTest, ASubCanvasMovedAfterItsParentGrewGetsRowsForTheNewHeight) {
+    // A display canvas is made again, larger, under the same object when the display mode changes.
+    Canvas parent(8, 4, 1, Canvas::kOwnBuffer | Canvas::kDepth8);
+    Canvas sub(0, 0, 8, 8, &parent, 0);
+    ASSERT_EQ(sub.QueryHeight(), 4);
+    parent.Create(16, 12, 1, Canvas::kOwnBuffer | Canvas::kDepth8);
+    ASSERT_EQ(sub.MoveSubCanvas(0, 0, 16, 12), &sub);
+    EXPECT_EQ(sub.QueryHeight(), 12);
+    ASSERT_EQ(sub.Lock(nullptr), 0);
+    sub.SetPaletteColor(1);
+    sub.FillRect(0, 0, 15, 11);
+    sub.Unlock();
+    EXPECT_EQ(canvas_testing::CountSet(parent), 16 * 12);
+}
+
 TEST_F(CanvasTest, SubCanvasOfABottomUpParentAndOfADoubleRowParent) {
     Canvas parent(8, 4, 0, Canvas::kOwnBuffer | Canvas::kDepth8);
     Canvas sub(2, 1, 3, 2, &parent, 0);

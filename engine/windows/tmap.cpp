@@ -50,6 +50,12 @@ Canvas* TMap::SubCanvas() {
             if (!map->QueryCanvas() || map->QueryCanvas() == old)
                 map->SetCanvas(subCanvas_.get());
         PlaceSubCanvas();
+    } else if (canvas->QueryWidth() != parentWidth_ || canvas->QueryHeight() != parentHeight_) {
+        // The display canvas is made again under the same object when the display mode changes
+        // (a full-screen movie switches it to its own size and back). The sub-canvas was cut to
+        // the old size, so it is placed again and the maps take the view for the new size.
+        PlaceSubCanvas();
+        SetView(viewX_, viewY_);
     }
     return subCanvas_.get();
 }
@@ -60,6 +66,8 @@ void TMap::PlaceSubCanvas() {
     int16_t sx = 0, sy = 0;
     QueryScreenPosition(QueryX(), QueryY(), &sx, &sy);
     subCanvas_->MoveSubCanvas(sx, sy, QueryWidth(), QueryHeight());
+    parentWidth_ = subCanvas_->QueryParent()->QueryWidth();
+    parentHeight_ = subCanvas_->QueryParent()->QueryHeight();
 }
 
 void TMap::SetPosition(int16_t x, int16_t y) {

@@ -90,6 +90,8 @@ private:
 
     TileMap* maps_ = nullptr;
     std::unique_ptr<Canvas> subCanvas_;
+    // The canvas size the sub-canvas was last placed in.
+    int32_t parentWidth_ = 0, parentHeight_ = 0;
     int32_t viewX_ = 0, viewY_ = 0;
     TMapEditorLink* editor_ = nullptr;
     uint32_t mapFlags_ = kDragsAllowed;

@@ -44,6 +44,30 @@ TEST_F(TMapTest, AnEmptyListPaintsTheWindowRed) {
         EXPECT_EQ(Pixel(x, y), 0) << x << "," << y;
 }
 
+TEST_F(TMapTest, TheSubCanvasFollowsACanvasMadeAgainAtAnotherSize) {
+    // A full-screen movie switches the display to its own size and back; the window was laid
+    // out while the canvas was small.
+    canvas_.Unlock();
+    canvas_.Create(64, 48, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    TMap window(&root_, 0, 0);
+    window.SetSize(180, 140);
+    TestMap map;
+    MakeMap(&map, 100);
+    window.SetMapList(&map);
+    window.SetView(0, 0);
+    EXPECT_EQ(window.QuerySubCanvas()->QueryWidth(), 64);
+    canvas_.Create(200, 150, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    canvas_.Lock(nullptr);
+    canvas_.Clear(0);
+    Paint();
+    EXPECT_EQ(window.QuerySubCanvas()->QueryWidth(), 180);
+    EXPECT_EQ(window.QuerySubCanvas()->QueryHeight(), 140);
+    // The view is bounded again for the larger window: its centre keeps the map's corner in view.
+    EXPECT_EQ(window.QueryViewX(), 90);
+    EXPECT_EQ(window.QueryViewY(), 70);
+    EXPECT_EQ(map.QueryViewCentreX(), 90);
+}
+
 TEST_F(TMapTest, ConstructionDefaultsAndOwnOutlines) {
     TMap window(&root_, 0, 0);
     EXPECT_EQ(window.QueryMapFlags(), TMap::kDragsAllowed);
