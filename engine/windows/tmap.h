@@ -21,6 +21,8 @@ public:
     virtual void UpdateReadout(int16_t x, int16_t y) = 0;
     virtual TileMap* QuerySelectedMap() = 0;
     virtual TMOutlineList* QueryEditorOutlines() = 0;
+    // The window's list was replaced; the old maps are freed right after.
+    virtual void MapListChanged() {}
 };
 
 // The owner of the shown map list: it compiles the maps into a block and reads them back.

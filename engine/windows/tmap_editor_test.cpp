@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/core/library.h"
@@ -11,6 +12,11 @@
 #include "engine/render/tile_map.h"
 #include "engine/render/tile_map_test_support.h"
 #include "engine/windows/control_test_fixture.h"
+#include "engine/windows/mwin_button.h"
+#include "engine/windows/mwin_list_box.h"
+#include "engine/windows/mwin_text_entry.h"
+#include "engine/windows/popups.h"
+#include "engine/windows/tmap_default_list_owner.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"
 
@@ -21,98 +27,74 @@ using tile_map_test::TestMap;
 
 constexpr uint32_t kMapBlockType = 0x4D415053;
 
-// Owns the map list shown by the window; compiles it into a list block and reads one back.
-class Owner : public TMapListOwner {
+// The default owner, counting the edits it is told to end.
+class Owner : public TMapDefaultListOwner {
 public:
-    Owner(TMap* window, TMapEditor** editor) : window_(window), editor_(editor) {}
-    ~Owner() override {
-        Replace(nullptr);
-        if (block_)
-            TileGrid::Pool().Free(&block_);
-    }
-    void Replace(TileMap* list) {
-        while (TileMap* map = list_) {
-            map->RemoveFromList(&list_);
-            delete map;
-        }
-        list_ = list;
-        window_->SetMapList(list_);
-        if (*editor_)
-            (*editor_)->SelectMap(list_);
-    }
+    explicit Owner(TMap* window) : TMapDefaultListOwner(window, std::make_unique<TestMap>(), kMapBlockType) {}
     void EndEdit() override { ++endEdits; }
-    int ReadMaps(const uint8_t* data, uint32_t size) override {
-        if (!data)
-            return 0;
-        TestMap prototype;
-        TileMap* list = nullptr;
-        uint32_t used = 0;
-        if (prototype.ListFromBlock(data, size, &used, &list) != ERRORSTATUS_OK)
-            return 1;
-        Replace(list);
-        return 0;
-    }
-    int QueryFocusPosition(float*, float*) override { return 0; }
-    int CompileMaps(const uint8_t** data, uint32_t* size) override {
-        if (block_)
-            TileGrid::Pool().Free(&block_);
-        if (!list_ || list_->ListToBlock(&block_, &blockSize_) != ERRORSTATUS_OK)
-            return 1;
-        *data = block_;
-        *size = blockSize_;
-        return 0;
-    }
-    uint32_t QueryBlockType() override { return kMapBlockType; }
-    Library* QueryLibrary() override { return TileMapShared().library; }
-
     Bytes Compiled() {
         const uint8_t* data = nullptr;
         uint32_t size = 0;
         EXPECT_EQ(CompileMaps(&data, &size), 0);
         return Bytes(data, data + size);
     }
-    TileMap* List() const { return list_; }
 
     int endEdits = 0;
-
-private:
-    TMap* window_;
-    TMapEditor** editor_;
-    TileMap* list_ = nullptr;
-    uint8_t* block_ = nullptr;
-    uint32_t blockSize_ = 0;
 };
 
 class TMapEditorTest : public control_test::ControlTest {
 protected:
     TMapEditorTest() {
         window_.SetSize(192, 128);
-        window_.SetListOwner(&owner_);
         auto* map = new TestMap;
         map->SetName("Sector");
         map->SetSquarePixelSize(32, 32);
         map->NewMap(6, 4);
         map->SetBaseSize(6, 4);
         map->AddTileBook("Gfx\\Terrain.tiles", 1);
-        editor_ = new TMapEditor(&root_, 0, &sprites_, &window_, 40);
+        TMapEditorStartup(&root_, &sprites_, &canvas_, nullptr);
+        editor_ = new TMapEditor(&root_, 0, &sprites_, nullptr, &window_, 40);
         owner_.Replace(map);
         window_.SetView(96, 64);
     }
     ~TMapEditorTest() override {
         delete editor_;
         editor_ = nullptr;
+        TMapEditorShutdown();
     }
     uint32_t Send(MWin* window, uint16_t code, uint16_t id, MWinValue p1, uint32_t p2) {
         return window->SendMessage(MakeMessage(code, id), p1, p2);
     }
     uint32_t Mouse(uint16_t code, int16_t x, int16_t y) { return Send(&window_, code, 0, 0, MakePosition(x, y)); }
-    TileMap* Map() { return owner_.List(); }
+    TileMap* Map() { return owner_.QueryList(); }
+    // What a control of the panel tells the editor when it is used.
+    uint32_t Use(uint16_t key, uint16_t code = kEventActivated, MWinValue p1 = 0) {
+        MWin* control = editor_->QueryField(key);
+        EXPECT_NE(control, nullptr) << key;
+        if (!control)
+            return 0;
+        MWin* to = control->QueryNotifyWindow();
+        return to->QueryMessageCallback()(to, MakeMessage(code, control->QueryID()), p1, 0);
+    }
+    // Types a text into an entry of the panel and presses Enter.
+    void Type(uint16_t key, const char* text) {
+        static_cast<MWinTextEntry*>(editor_->QueryField(key))->SetText(text);
+        Use(key, kEventEntryChanged);
+        Use(key, kEventEntryEnter);
+    }
+    // Presses the first (accept) or second button of the open message box.
+    void Answer(int button) {
+        classMessageBox* box = TMapEditorQueryMessageBox();
+        ASSERT_FALSE(box->QueryHidden());
+        MessageBoxCallback(box, MakeMessage(kEventActivated, static_cast<uint16_t>(button)), 0, 0);
+    }
+    bool BoxOpen() { return !TMapEditorQueryMessageBox()->QueryHidden(); }
 
     testing_support::ScopedLog log_;
     tile_map_test::Module module_{{{0, "land_grass_B2x2"}, {4, "land_sand_4x2"}}};
     TMap window_{&root_, 0, 0};
+    Owner owner_{&window_};
     TMapEditor* editor_ = nullptr;
-    Owner owner_{&window_, &editor_};
 };
 
 TEST_F(TMapEditorTest, PanelSitsOnTheRightAndTakesOverTheWindow) {
@@ -133,6 +115,83 @@ TEST_F(TMapEditorTest, PanelSitsOnTheRightAndTakesOverTheWindow) {
     EXPECT_TRUE(editor_->QueryHidden());
 }
 
+TEST_F(TMapEditorTest, ThePanelIsBuiltFromItsTableAndItsTogglesChooseThePage) {
+    using K = TMapEditor;
+    for (uint16_t key = K::kKeyBrushPage; key <= K::kSaveButton; ++key)
+        EXPECT_NE(editor_->QueryField(key), nullptr) << key;
+    // The flow layout: the readout in two columns at the top, inside the panel's inset.
+    MWin* pixelX = editor_->QueryField(K::kKeyPixelX);
+    MWin* pixelY = editor_->QueryField(K::kKeyPixelY);
+    EXPECT_EQ(pixelX->QueryY(), pixelY->QueryY());
+    EXPECT_GT(pixelY->QueryX(), pixelX->QueryX());
+    EXPECT_LE(pixelY->QueryX() + pixelY->QueryWidth(), 160 - 4);
+    EXPECT_GT(editor_->QueryField(K::kKeyTileX)->QueryY(), pixelX->QueryY());
+    // One frame per page; only the chosen page's frame is shown.
+    MWin* brushes = editor_->QueryField(K::kKeyBrushList)->QueryParent();
+    MWin* flags = editor_->QueryField(K::kKeySolidOn)->QueryParent();
+    MWin* map = editor_->QueryField(K::kKeyMapList)->QueryParent();
+    ASSERT_NE(brushes, editor_);
+    EXPECT_FALSE(brushes->QueryFlags() & MWin::kHidden);
+    EXPECT_TRUE(flags->QueryFlags() & MWin::kHidden);
+    EXPECT_TRUE(map->QueryFlags() & MWin::kHidden);
+    EXPECT_EQ(Use(K::kKeyFlagsPage), 0u);
+    EXPECT_EQ(editor_->Record().mode, TMapEditorRecord::kModeFlags);
+    EXPECT_TRUE(brushes->QueryFlags() & MWin::kHidden);
+    EXPECT_FALSE(flags->QueryFlags() & MWin::kHidden);
+    EXPECT_TRUE(editor_->QueryField(K::kKeyFlagsPage)->QueryFlags() & MWinButton::kDown);
+    EXPECT_FALSE(editor_->QueryField(K::kKeyBrushPage)->QueryFlags() & MWinButton::kDown);
+    // Draw and Erase share one mask; the solid toggles theirs.
+    Use(K::kKeyErase);
+    EXPECT_EQ(editor_->Record().options & (TMapEditorRecord::kDraw | TMapEditorRecord::kErase),
+              TMapEditorRecord::kErase);
+    Use(K::kKeySolidOn);
+    Use(K::kKeySolidOff);
+    EXPECT_EQ(editor_->Record().options & (TMapEditorRecord::kSolidOn | TMapEditorRecord::kSolidOff),
+              TMapEditorRecord::kSolidOff);
+}
+
+TEST_F(TMapEditorTest, TheListsShowTheMapsGroupsAndBrushes) {
+    using K = TMapEditor;
+    editor_->ShowEditor(1);
+    auto* maps = static_cast<MWinListBox*>(editor_->QueryField(K::kKeyMapList));
+    auto* groups = static_cast<MWinListBox*>(editor_->QueryField(K::kKeyGroupList));
+    auto* brushes = static_cast<MWinListBox*>(editor_->QueryField(K::kKeyBrushList));
+    ASSERT_EQ(maps->QueryItemCount(), 1);
+    EXPECT_STREQ(maps->QuerySelectedText(), "Sector");
+    EXPECT_EQ(editor_->QuerySelectedMap(), Map());
+    EXPECT_STREQ(editor_->Record().name, "Sector");
+    EXPECT_EQ(editor_->Record().width, 6u);
+    ASSERT_EQ(groups->QueryItemCount(), 1);
+    EXPECT_STREQ(groups->QuerySelectedText(), "land");
+    ASSERT_EQ(brushes->QueryItemCount(), 2);
+    EXPECT_STREQ(brushes->QueryItem(0)->FirstText(), "grass"); // sorted
+    // Choosing a brush names it in the record.
+    MWinListItem* sand = brushes->FindItemByText("sand");
+    ASSERT_NE(sand, nullptr);
+    Use(K::kKeyBrushList, kEventRowCurrent, sand->key);
+    EXPECT_STREQ(editor_->Record().brushName, "sand");
+
+    // Renaming, zoom and visibility go to the selected map.
+    Type(K::kKeyName, "Nebula");
+    EXPECT_STREQ(Map()->QueryName(), "Nebula");
+    EXPECT_STREQ(maps->QuerySelectedText(), "Nebula");
+    Type(K::kKeyScale, "50");
+    EXPECT_EQ(Map()->QueryZoom(), 50);
+    Use(K::kKeyVisible);
+    EXPECT_EQ(Map()->QueryTileLayerOn(), 0);
+
+    // A list read back replaces the maps: the editor lets go of the old ones first.
+    auto* other = new TestMap;
+    other->SetName("Other");
+    other->NewMap(2, 2);
+    owner_.Replace(other);
+    EXPECT_STREQ(maps->QuerySelectedText(), "Other");
+    EXPECT_EQ(editor_->QuerySelectedMap(), other);
+    EXPECT_EQ(groups->QueryItemCount(), 0);
+    EXPECT_EQ(brushes->QueryItemCount(), 0);
+    Paint();
+}
+
 TEST_F(TMapEditorTest, PaintingErasingAndSolidMarks) {
     window_.SetEditMode(1);
     ASSERT_EQ(editor_->QuerySelectedMap(), Map());
@@ -149,6 +208,8 @@ TEST_F(TMapEditorTest, PaintingErasingAndSolidMarks) {
     EXPECT_EQ(Map()->QueryCell(3, 0, 0), Map()->QueryCell(5, 3, 0));
     EXPECT_EQ(editor_->Record().tileX, 3u);
     EXPECT_EQ(editor_->Record().pixelY, uint32_t(Map()->ViewToMapY(12)));
+    // The readout shows in its entries.
+    EXPECT_STREQ(static_cast<MWinTextEntry*>(editor_->QueryField(TMapEditor::kKeyTileX))->QueryText(), "3");
 
     editor_->Record().options = TMapEditorRecord::kErase;
     editor_->PaintAt(40, 40);
@@ -170,7 +231,8 @@ TEST_F(TMapEditorTest, PaintingErasingAndSolidMarks) {
     editor_->PaintAt(-500, 3000);
 }
 
-TEST_F(TMapEditorTest, AStrokeSavedAndLoadedGivesTheSameBlock) {
+TEST_F(TMapEditorTest, AStrokeSavedAndLoadedThroughTheMessageBoxGivesTheSameBlock) {
+    using K = TMapEditor;
     window_.SetEditMode(1);
     std::strcpy(editor_->Record().brushName, "sand");
     const Bytes blank = owner_.Compiled();
@@ -181,24 +243,35 @@ TEST_F(TMapEditorTest, AStrokeSavedAndLoadedGivesTheSameBlock) {
     const Bytes painted = owner_.Compiled();
     ASSERT_NE(painted, blank);
 
-    std::strcpy(editor_->Record().bookName, "Sector1");
-    std::strcpy(editor_->Record().libraryName, "Maps.lib");
-    EXPECT_EQ(Send(editor_, kEventActivated, TMapEditor::kSaveButton, 0, 0), 1u);
+    Type(K::kKeyBook, "Sector1");
+    Type(K::kKeyLibrary, "Maps.lib");
+    EXPECT_STREQ(editor_->Record().libraryName, "Maps.lib");
+    EXPECT_EQ(Use(K::kSaveButton), 1u);
     EXPECT_EQ(editor_->QueryMessageTitle(), "Save Confirmation");
-    EXPECT_EQ(editor_->QueryPendingConfirmation(), TMapEditor::kSaveButton);
+    EXPECT_EQ(editor_->QueryPendingConfirmation(), uint32_t(K::kSaveButton));
     EXPECT_EQ(owner_.endEdits, 1);
-    Send(editor_, TMapEditor::kEventPopupAccepted, 0, TMapEditor::kSaveButton, 0);
+    ASSERT_TRUE(BoxOpen());
+    EXPECT_EQ(MWinQueryModalWindow(), TMapEditorQueryMessageBox());
+    // Cancel writes nothing.
+    Answer(1);
+    EXPECT_FALSE(BoxOpen());
+    EXPECT_EQ(editor_->QueryPendingConfirmation(), 0u);
+    EXPECT_FALSE(platform::GameFiles().Exists("Maps.lib"));
+    Use(K::kSaveButton);
+    Answer(0);
     EXPECT_EQ(editor_->QueryMessageText(), "Map library successfully written to disk.");
     EXPECT_TRUE(platform::GameFiles().Exists("Maps.lib"));
+    Answer(0); // the notice
+    EXPECT_FALSE(BoxOpen());
 
     // Wipe the map, then load the library back.
     const uint32_t empty = 0;
     Map()->Fill(&empty);
     ASSERT_NE(owner_.Compiled(), painted);
-    EXPECT_EQ(Send(editor_, kEventActivated, TMapEditor::kLoadButton, 0, 0), 1u);
+    Use(K::kLoadButton);
     EXPECT_EQ(editor_->QueryMessageText(), "Replace current maps with ones from disk?");
-    Send(editor_, TMapEditor::kEventPopupAccepted, 0, TMapEditor::kLoadButton, 0);
-    EXPECT_EQ(editor_->QueryPendingConfirmation(), 0u);
+    Answer(0);
+    EXPECT_FALSE(BoxOpen());
     EXPECT_FALSE(log_.Contains("Map editor: Error")) << log_.Text();
     EXPECT_EQ(owner_.Compiled(), painted);
     EXPECT_EQ(editor_->QuerySelectedMap(), Map());
@@ -207,6 +280,7 @@ TEST_F(TMapEditorTest, AStrokeSavedAndLoadedGivesTheSameBlock) {
     std::strcpy(editor_->Record().bookName, "Nowhere");
     editor_->LoadMaps();
     EXPECT_EQ(editor_->QueryMessageText(), "Unable to locate book Nowhere");
+    EXPECT_TRUE(BoxOpen());
 }
 
 TEST_F(TMapEditorTest, NamesAreCheckedBeforeAnythingIsWritten) {
@@ -222,9 +296,11 @@ TEST_F(TMapEditorTest, NamesAreCheckedBeforeAnythingIsWritten) {
     for (const Case& c : cases) {
         std::strcpy(editor_->Record().bookName, c.book);
         std::strcpy(editor_->Record().libraryName, c.library);
-        Send(editor_, kEventActivated, TMapEditor::kSaveButton, 0, 0);
+        Use(TMapEditor::kSaveButton);
+        EXPECT_EQ(editor_->QueryMessageTitle(), "Error");
         EXPECT_EQ(editor_->QueryMessageText(), c.message) << c.book << "|" << c.library;
         EXPECT_EQ(editor_->QueryPendingConfirmation(), 0u);
+        Answer(0);
     }
     // A typed library path stays inside the game folder.
     std::strcpy(editor_->Record().bookName, "Sector1");
@@ -242,17 +318,19 @@ TEST_F(TMapEditorTest, NamesAreCheckedBeforeAnythingIsWritten) {
 }
 
 TEST_F(TMapEditorTest, EnteredSizesResizeTheSelectedMap) {
-    editor_->Record().width = 9;
-    Send(editor_, kEventEntryEnter, 10, 0, 0);
+    using K = TMapEditor;
+    Map()->SetCell(1, 1, 0, 0x12345);
+    Type(K::kKeyWidth, "9");
     EXPECT_EQ(Map()->QueryWidth(), 9);
     EXPECT_EQ(Map()->QueryHeight(), 4);
-    editor_->Record().height = 2;
-    Send(editor_, kEventEntryEnter, 11, 0, 0);
+    EXPECT_EQ(Map()->QueryCell(1, 1, 0), 0x12345u); // overlapping squares stay
+    Type(K::kKeyHeight, "2");
     EXPECT_EQ(Map()->QueryWidth(), 9);
     EXPECT_EQ(Map()->QueryHeight(), 2);
-    editor_->Record().baseWidth = 3;
-    editor_->Record().baseHeight = 5;
-    Send(editor_, kEventEntryEnter, 14, 0, 0);
+    Type(K::kKeyBaseWidth, "3");
+    EXPECT_EQ(Map()->QueryBaseWidth(), 3);
+    EXPECT_EQ(Map()->QueryBaseHeight(), 4);
+    Type(K::kKeyBaseHeight, "5");
     EXPECT_EQ(Map()->QueryBaseWidth(), 3);
     EXPECT_EQ(Map()->QueryBaseHeight(), 5);
 }
