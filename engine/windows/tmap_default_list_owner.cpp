@@ -26,6 +26,8 @@ void TMapDefaultListOwner::Replace(TileMap* list) {
     // The window and its editor let go of the old maps before they are freed.
     if (window_) {
         window_->SetMapList(list);
+        // Maps read from a block show the place the window was showing.
+        window_->SetView(window_->QueryViewX(), window_->QueryViewY());
         if (TMapEditorLink* editor = window_->QueryEditor())
             editor->MapListChanged();
     }

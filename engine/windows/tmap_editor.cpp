@@ -36,6 +36,14 @@ bool Unnamed(const char* name) {
     return name[0] == '\0' || name[0] == ' ';
 }
 
+// Buttons without sprites (the flow layout's, the message box's) are bevelled and labelled in
+// the controls' default colours; a toggle that is on shows pressed in.
+void Bevel(MWinButton* button) {
+    const MWinControlColours colours = MWinQueryControlDefaults();
+    button->SetBevelColours(colours.light, colours.shadow, colours.face);
+    button->SetTextColours(colours.text, colours.hot, colours.shadow);
+}
+
 TileMap* MapAt(TileMap* list, int32_t position) {
     for (int32_t i = 0; list && i < position; ++i)
         list = list->QueryNext();
@@ -105,19 +113,14 @@ TMapEditor::~TMapEditor() {
 }
 
 void TMapEditor::GiveButtonsTheirLook() {
-    // Buttons of the flow layout have no sprites: they are bevelled and labelled in the
-    // controls' default colours, and a toggle that is on shows pressed in.
-    const MWinControlColours colours = MWinQueryControlDefaults();
     for (const MWinFieldDef& row : group_.rows) {
         if (row.type == kFieldEnd)
             break;
-        const bool button = (row.type >= kFieldToggle32 && row.type <= kFieldToggle8) || row.type == kFieldButton;
-        if (!button || row.graphic[0])
+        const bool isButton = (row.type >= kFieldToggle32 && row.type <= kFieldToggle8) || row.type == kFieldButton;
+        if (!isButton || row.graphic[0])
             continue;
-        if (auto* button = static_cast<MWinButton*>(fields_->QueryFieldWindow(row.key, &group_))) {
-            button->SetBevelColours(colours.light, colours.shadow, colours.face);
-            button->SetTextColours(colours.text, colours.hot, colours.shadow);
-        }
+        if (auto* button = static_cast<MWinButton*>(fields_->QueryFieldWindow(row.key, &group_)))
+            Bevel(button);
     }
 }
 
@@ -143,8 +146,11 @@ void TMapEditor::ShowEditor(int on) {
         savedY_ = mapWindow_->QueryY();
         savedWidth_ = mapWindow_->QueryWidth();
         savedHeight_ = mapWindow_->QueryHeight();
-        if (QueryParent())
-            QueryParent()->AddChild(mapWindow_, 0);
+        // Over the parent's other windows, right under the panel.
+        if (QueryParent()) {
+            QueryParent()->AddChild(mapWindow_, 1);
+            SetZOrder(1);
+        }
         mapWindow_->Show();
         ArrangeWithEditor(1);
         mapWindow_->SetEditMode(1);
@@ -336,7 +342,8 @@ void TMapEditor::ShowMessage(const char* title, const std::string& text, uint16_
         box->SetPosition(static_cast<int16_t>((parent->QueryWidth() - box->QueryWidth()) / 2),
                          static_cast<int16_t>((parent->QueryHeight() - box->QueryHeight()) / 2));
     }
-    box->Activate(this, value, 0);
+    // The map under it is drawn every frame, so the box is too.
+    box->Activate(this, value, 1);
 }
 
 void TMapEditor::SaveMaps() {
@@ -517,6 +524,8 @@ void TMapEditorStartup(MWin* parent, SpriteManager* sprites, Canvas* canvas, FTD
         DebugMessage("TMapEditorStartup - the font Arial10 is missing");
     gMessageBox = new classMessageBox(parent, sprites, kMessageBoxId, haveFonts ? &title : nullptr,
                                       haveFonts ? &text : nullptr, fonts);
+    Bevel(gMessageBox->QueryButton(0));
+    Bevel(gMessageBox->QueryButton(1));
 }
 
 void TMapEditorShutdown() {
