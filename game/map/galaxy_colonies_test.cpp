@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/book_string_table.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
 #include "game/map/fog_bytes.h"
@@ -206,6 +207,10 @@ TEST(GalaxyColoniesTest, AConquestHandsOverColoniesAndShipsAndTellsThePlayer) {
     FakeShips ships;
     RecordingView view;
     QueryEventMessages().Drain();
+    BookStringTable strings;
+    const std::string text = "[TABLEALIAS Dialog]\n[HumanStarConquered]\n%s took %s %n %p %s\n[TABLEEND]\n";
+    ASSERT_EQ(strings.ParseText(text.data(), uint32_t(text.size())), ERRORSTATUS_OK);
+    classGalaxy::SetStringTable(&strings);
     classStar* star = world.AddStar(0, 10, 10, {10});
     star->SetName("Rigel");
     classColony* colony = FoundColony(*world.galaxy, star->QueryPlanet(0), 0, 300);
@@ -234,6 +239,9 @@ TEST(GalaxyColoniesTest, AConquestHandsOverColoniesAndShipsAndTellsThePlayer) {
     const std::vector<EventMessage> messages = QueryEventMessages().Drain();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].picture, "Gfx\\Conquered.pcx");
+    // The data's template takes only the two texts given; the rest stays as written.
+    EXPECT_EQ(messages[0].text, "Civ1 took Rigel %n %p %s");
+    classGalaxy::SetStringTable(nullptr);
     EXPECT_EQ(messages[0].x, 10);
     EXPECT_EQ(messages[0].y, 10);
     // The player lost the last population: the end is shown.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/string_utils.h"
 #include "engine/render/gfx_manager.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
@@ -334,9 +333,7 @@ void classStar::SetName(const char* name) {
 const char* classStar::QueryListName() {
     if (owner_ == -1 || HasDefenders())
         return QueryName();
-    char cut[kListNameSize];
-    SafeStrNCpy(cut, QueryName(), kListNameSize);
-    std::snprintf(listName_, sizeof(listName_), "%.30s*", cut);
+    std::snprintf(listName_, sizeof(listName_), "%.31s*", QueryName());
     return listName_;
 }
 

@@ -22,7 +22,8 @@ public:
     static constexpr int32_t kOrbitSlots = 16;
     static constexpr int32_t kCivilizationMarks = 36;
     static constexpr uint32_t kRecordSize = 430;
-    static constexpr uint32_t kListNameSize = 32;
+    // 31 characters of the name, the "*" and the terminator.
+    static constexpr uint32_t kListNameSize = 33;
     // Sprite slots.
     enum : int32_t {
         kSlotPicture = 0,

@@ -236,7 +236,7 @@ std::vector<FogSensor> CollectPlayerSensors(const OVTileMap* map) {
     if (map)
         for (OVObject* object = map->QueryFirstStar(); object; object = object->QueryNext()) {
             const classStar* star = dynamic_cast<const classStar*>(object);
-            if (star && star->QueryOwner() == kPlayer && !star->IsDestroyed())
+            if (star && star->QueryOwner() == kPlayer && star->IsActive() && !star->IsDestroyed())
                 sensors.push_back({star->QueryTileX(), star->QueryTileY(), star->QuerySensorRadius()});
         }
     QueryStarShipLinks().CollectPlayerSensors(&sensors);

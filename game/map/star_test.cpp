@@ -153,7 +153,7 @@ TEST(StarTest, ListNameMarksOwnedUndefendedStars) {
     star.LeaveOrbit(guard);
     const std::string longName(45, 'n');
     star.SetName(longName.c_str());
-    EXPECT_EQ(std::string(star.QueryListName()), std::string(30, 'n') + "*");
+    EXPECT_EQ(std::string(star.QueryListName()), std::string(31, 'n') + "*");
 }
 
 TEST(StarTest, OrbitDefenceCountsLivingShipsOnly) {
@@ -213,6 +213,14 @@ TEST(StarTest, InfluenceGrowsWithPopulationAndTheLaw) {
     classColony* colony = Settle(world, star, 1, 1, 8000);
     // sqrt(8000 / 1000 + 1) + 7 = 10.
     EXPECT_EQ(star->CalcInfluence(), 10);
+    world.Civ(1)->SetBaseAbility(9, -250); // would turn the influence negative
+    world.Civ(1)->RecalcAbility(9);
+    EXPECT_EQ(star->CalcInfluence(), 10);
+    world.Civ(1)->SetBaseAbility(9, 50);
+    world.Civ(1)->RecalcAbility(9);
+    EXPECT_EQ(star->CalcInfluence(), 15);
+    world.Civ(1)->SetBaseAbility(9, 0);
+    world.Civ(1)->RecalcAbility(9);
     UPResolution* law = world.galaxy->QueryLaw(21);
     law->inForce = 1;
     law->parameter = colony->QueryPlanetIndex();

@@ -132,7 +132,7 @@ void StarshipStarLinks::Destroy(classStarship* ship) {
 void StarshipStarLinks::CollectPlayerSensors(std::vector<FogSensor>* sensors) {
     ForEachShip([&](classStarship* ship) {
         if (ship->QueryOwner() == kPlayer && ship->IsActive() && !ship->IsDestroyed())
-            sensors->push_back({ship->QueryTileX(), ship->QueryTileY(), ship->QuerySensorRange()});
+            sensors->push_back({ship->QueryTileX(), ship->QueryTileY(), ship->QueryFleetSensorRange()});
     });
 }
 
