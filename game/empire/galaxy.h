@@ -186,6 +186,9 @@ public:
     void SetRangeDistance(int32_t civilization, int32_t x, int32_t y, int32_t distance);
     int32_t QueryStarRangeDistance(int32_t civilization, int32_t x, int32_t y) const;
     void SetStarRangeDistance(int32_t civilization, int32_t x, int32_t y, int32_t distance);
+    // 1 where the selected ship reaches, else 0.
+    int32_t QueryShipRange(int32_t x, int32_t y) const;
+    void SetShipRange(int32_t x, int32_t y, int32_t inRange);
     // Owner -1, exploration, influence, sector values and ship range cleared for every sector.
     void ClearSectorGrids();
 

@@ -91,3 +91,12 @@ void classGalaxy::MarkExplorationFrontier() {
         }
     }
 }
+
+int32_t classGalaxy::QueryShipRange(int32_t x, int32_t y) const {
+    return InGrid(x, y) ? shipRangeGrid_[x][y] : 0;
+}
+
+void classGalaxy::SetShipRange(int32_t x, int32_t y, int32_t inRange) {
+    if (InGrid(x, y))
+        shipRangeGrid_[x][y] = inRange;
+}
