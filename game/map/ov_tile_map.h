@@ -16,6 +16,8 @@ class classStar;
 class classStarship;
 struct GfxDrawRequest;
 class classStar;
+class classAnomaly;
+class classResource;
 
 class OVTileMap : public TileMap {
 public:
@@ -130,8 +132,8 @@ public:
     // Factories. None files the object: the creator positions it and updates its index.
     OVObject* CreatePlainObject(const char* modelName);
     classStar* CreateStar(const char* modelName, int32_t galaxyIndex);
-    OVObject* CreateAnomaly(const char* modelName);
-    OVObject* CreateResource(const char* modelName);
+    classAnomaly* CreateAnomaly(const char* modelName);
+    classResource* CreateResource(const char* modelName);
     // "Explosion01" or "Explosion02" at the object's position, holding its last frame.
     OVObject* CreateExplosion(const OVObject* exploding);
 

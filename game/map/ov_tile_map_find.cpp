@@ -5,7 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_instance.h"
+#include "game/map/anomaly.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 #include "game/map/star.h"
 
 namespace {
@@ -41,14 +43,16 @@ classStar* OVTileMap::CreateStar(const char* modelName, int32_t galaxyIndex) {
     return star;
 }
 
-OVObject* OVTileMap::CreateAnomaly(const char* modelName) {
-    OVObject* anomaly = CreateInList(&anomalyList_, modelName, map_kind::kAnomaly);
+classAnomaly* OVTileMap::CreateAnomaly(const char* modelName) {
+    auto* anomaly =
+        static_cast<classAnomaly*>(LinkInList(new classAnomaly, &anomalyList_, modelName, map_kind::kAnomaly));
     anomaly->SetActive(1);
     return anomaly;
 }
 
-OVObject* OVTileMap::CreateResource(const char* modelName) {
-    OVObject* resource = CreateInList(&resourceList_, modelName, map_kind::kResource);
+classResource* OVTileMap::CreateResource(const char* modelName) {
+    auto* resource =
+        static_cast<classResource*>(LinkInList(new classResource, &resourceList_, modelName, map_kind::kResource));
     resource->SetActive(1);
     return resource;
 }

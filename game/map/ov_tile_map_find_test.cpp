@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "game/map/anomaly.h"
 #include "game/map/map_test_models.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 #include "game/map/star.h"
 
 namespace {

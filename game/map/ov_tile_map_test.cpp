@@ -1,4 +1,6 @@
+#include "game/map/anomaly.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 
 #include <gtest/gtest.h>
 
