@@ -1,0 +1,273 @@
+#include "tools/galaxy/galaxy_commands.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <unistd.h>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/random.h"
+#include "game/ai/computer_players.h"
+#include "game/empire/civilization.h"
+#include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/map/anomaly.h"
+#include "game/map/galaxy_generator.h"
+#include "game/map/galaxy_layers.h"
+#include "game/map/map_object_links.h"
+#include "game/map/resource.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+#include "game/rules/anomaly_type.h"
+#include "game/rules/resource_type.h"
+#include "platform/files.h"
+
+namespace galaxy_tool {
+
+namespace {
+
+struct Opponent {
+    const char* empire;
+    const char* leader;
+    int32_t intelligence;
+    int32_t alignment;
+};
+
+const Opponent kOpponents[kSetupOpponents] = {{"Vorlash Dominion", "Kaleth", 46, 20},
+                                              {"Selvarin Concord", "Ysmira", 55, 70},
+                                              {"Quorin Collective", "Oronde", 32, 45},
+                                              {"Brelith Hegemony", "Vask", 61, 30},
+                                              {"Free Systems", "Maren", 80, 60}};
+
+int32_t SizeIndexOf(int32_t sectors) {
+    const int32_t sizes[6] = {4, 5, 8, 12, 16, 24};
+    for (int32_t i = 0; i < 6; ++i) {
+        if (sizes[i] == sectors)
+            return i;
+    }
+    return -1;
+}
+
+void Copy(char* to, const char* from, size_t size) {
+    std::strncpy(to, from, size - 1);
+    to[size - 1] = '\0';
+}
+
+int32_t HomeStarOf(const classCivilization* c) {
+    const classPlanet* home = c->QueryHomePlanet();
+    return home ? home->QueryStarIndex() : -1;
+}
+
+const classStarship* FirstShip(const GalaxyLayers& layers) {
+    const OVTileMap* map = layers.Find("GameLayer");
+    return map ? map->QueryFirstShip() : nullptr;
+}
+
+int32_t CountShips(const GalaxyLayers& layers) {
+    int32_t count = 0;
+    for (const classStarship* ship = FirstShip(layers); ship; ship = ship->QueryNext())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+int StartNewGame(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameOptions& options) {
+    NewGameSetup setup;
+    Copy(setup.empireName, "Terran Alliance", sizeof setup.empireName);
+    Copy(setup.leaderName, "Commander", sizeof setup.leaderName);
+    setup.advantageLevel = 5;
+    setup.galaxySize = SizeIndexOf(options.sectors);
+    setup.habitablePlanets = 10;
+    setup.starDensity = 0;
+    for (int32_t i = 0; i < kSetupOpponents; ++i) {
+        setup.opponentPresent[i] = 1;
+        setup.opponentIntelligence[i] = kOpponents[i].intelligence;
+        setup.opponentAlignment[i] = kOpponents[i].alignment;
+        Copy(setup.opponentEmpireNames[i], kOpponents[i].empire, kSetupNameSize);
+        Copy(setup.opponentLeaderNames[i], kOpponents[i].leader, kSetupNameSize);
+    }
+    for (int32_t& on : setup.victorySwitches)
+        on = 1;
+    SeedRandom(options.seed);
+    return GenerateGalaxy(galaxy, layers, &setup);
+}
+
+void RunMonth(classGalaxy& galaxy) {
+    const int32_t side = galaxy.QuerySectorsPerSide();
+    for (int32_t x = 0; x < side; ++x) {
+        for (int32_t y = 0; y < side; ++y) {
+            galaxy.CalcSectorInfluence(x, y);
+            galaxy.UpdateSectorExploration(x, y);
+        }
+    }
+    for (int32_t x = 0; x < side; ++x)
+        for (int32_t y = 0; y < side; ++y)
+            galaxy.SetSectorOwner(x, y, galaxy.FindSectorOwner(x, y));
+    galaxy.MarkExplorationFrontier();
+    galaxy.UpdateEconomicStandings(6);
+    galaxy.UpdateMilitaryStandings(6);
+    galaxy.AdvanceMonth();
+}
+
+void WriteSummary(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out) {
+    int32_t active = 0;
+    for (int32_t i = 0; i < galaxy.QueryStarCount(); ++i)
+        active += galaxy.QueryStar(i) && galaxy.QueryStar(i)->IsActive() ? 1 : 0;
+    int32_t anomalies = 0;
+    for (int32_t i = 0; i < galaxy.QueryAnomalyCount(); ++i)
+        anomalies += galaxy.QueryAnomaly(i) ? 1 : 0;
+    int32_t resources = 0;
+    for (int32_t i = 0; i < kMaxResources; ++i)
+        resources += galaxy.QueryResource(i) ? 1 : 0;
+    out << "galaxy " << galaxy.QuerySectorsPerSide() << " x " << galaxy.QuerySectorsPerSide() << " sectors, "
+        << galaxy.QueryMonthName(galaxy.QueryMonth()) << " " << galaxy.QueryYear() << "\n";
+    out << "stars " << galaxy.QueryStarCount() << " (" << active << " on the map), planets "
+        << galaxy.QueryPlanetCount() << ", anomalies " << anomalies << ", resources " << resources << ", ships "
+        << CountShips(layers) << "\n";
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
+        const classCivilization* c = galaxy.QueryCivilizationSlot(slot);
+        if (!c)
+            continue;
+        const int32_t home = HomeStarOf(c);
+        const classStar* star = galaxy.QueryStar(home);
+        out << "civilization " << c->QueryIndex() << " " << c->QueryName() << ": home "
+            << (star ? star->QueryName() : "none") << "\n";
+    }
+}
+
+void WriteDump(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out) {
+    out << "galaxy sectors " << galaxy.QuerySectorsPerSide() << " date " << galaxy.QueryYear() << " "
+        << galaxy.QueryMonth() << " first-month " << galaxy.QueryFirstMonth() << "\n";
+    for (int32_t i = 0; i < galaxy.QueryStarCount(); ++i) {
+        const classStar* s = galaxy.QueryStar(i);
+        if (!s)
+            continue;
+        out << "star " << i << " \"" << s->QueryName() << "\" type " << s->QueryType() << " active " << s->IsActive()
+            << " at " << s->QueryStarX() << "," << s->QueryStarY() << " square " << s->QueryTileX() << ","
+            << s->QueryTileY() << " owner " << s->QueryOwner() << " influence " << s->QueryInfluenceBase()
+            << " planets";
+        for (int32_t p = 0; p < s->QueryPlanetCount(); ++p)
+            out << " " << s->QueryPlanetSlot(p);
+        out << "\n";
+    }
+    for (int32_t i = 0; i < galaxy.QueryPlanetCount(); ++i) {
+        const classPlanet* p = galaxy.QueryPlanet(i);
+        if (p)
+            out << "planet " << i << " \"" << p->QueryName() << "\" star " << p->QueryStarIndex() << " quality "
+                << p->QueryBaseQuality() << "\n";
+    }
+    for (int32_t i = 0; i < kMaxColonies; ++i) {
+        if (const classColony* colony = galaxy.QueryColony(i))
+            out << "colony " << i << " owner " << colony->QueryOwner() << " population " << colony->QueryPopulation()
+                << "\n";
+    }
+    for (int32_t i = 0; i < galaxy.QueryAnomalyCount(); ++i) {
+        const classAnomaly* a = galaxy.QueryAnomaly(i);
+        if (a)
+            out << "anomaly " << i << " \"" << (a->QueryType() ? a->QueryType()->QueryName() : "") << "\" square "
+                << a->QueryTileX() << "," << a->QueryTileY() << "\n";
+    }
+    for (int32_t i = 0; i < kMaxResources; ++i) {
+        const classResource* r = galaxy.QueryResource(i);
+        if (r)
+            out << "resource " << i << " \"" << (r->QueryType() ? r->QueryType()->QueryName() : "") << "\" square "
+                << r->QueryTileX() << "," << r->QueryTileY() << "\n";
+    }
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
+        const classCivilization* c = galaxy.QueryCivilizationSlot(slot);
+        if (!c)
+            continue;
+        out << "civilization " << c->QueryIndex() << " \"" << c->QueryName() << "\" leader \"" << c->QueryLeaderName()
+            << "\" class " << c->QueryClass() << " treasury " << c->QueryTreasury() << " intelligence "
+            << c->QueryIntelligence() << " alignment " << c->QueryAlignment() << " party " << c->QueryParty()
+            << " home " << HomeStarOf(c) << " personality";
+        for (int32_t k = 0; k < kCivStartValues; ++k)
+            out << " " << c->QueryStartValue(k);
+        out << " abilities";
+        for (int32_t a = 0; a < kCivAbilityCount; ++a)
+            out << " " << c->QueryBaseAbility(a);
+        out << " war";
+        for (int32_t other = 0; other < kMaxCivilizations; ++other)
+            if (c->QueryRelation(other) == 1)
+                out << " " << other;
+        out << "\n";
+    }
+    for (const classStarship* ship = FirstShip(layers); ship; ship = ship->QueryNext()) {
+        out << "ship " << ship->QuerySerial() << " \"" << ship->QueryName() << "\" type " << ship->QueryTypeName()
+            << " owner " << ship->QueryOwner() << " square " << ship->QueryTileX() << "," << ship->QueryTileY()
+            << " troops " << ship->QueryTroops() << " role " << ship->QueryAIRole() << "\n";
+    }
+    const int32_t side = galaxy.QuerySectorsPerSide();
+    for (int32_t y = 0; y < side; ++y) {
+        out << "sectors " << y << ":";
+        for (int32_t x = 0; x < side; ++x)
+            out << " " << galaxy.QuerySectorOwner(x, y) << "/" << galaxy.QuerySectorExploration(x, y);
+        out << "\n";
+    }
+}
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
+    auto usage = [&errors]() {
+        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--dump]\n"
+                  "  N: sectors a side, one of 4 5 8 12 16 24\n";
+        return 2;
+    };
+    if (argc < 2 || std::strcmp(argv[1], "new") != 0)
+        return usage();
+    NewGameOptions options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (word == "--dump")
+            options.dump = true;
+        else if (word == "--size" && hasValue)
+            options.sectors = std::atoi(argv[++i]);
+        else if (word == "--seed" && hasValue)
+            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (word == "--months" && hasValue)
+            options.months = std::atoi(argv[++i]);
+        else if (word == "--game" && hasValue)
+            options.gameFolder = argv[++i];
+        else
+            return usage();
+    }
+    if (SizeIndexOf(options.sectors) < 0 || options.months < 0) {
+        errors << "galaxy: the size must be 4, 5, 8, 12, 16 or 24 sectors a side\n";
+        return 2;
+    }
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("orvane-galaxy-" + std::to_string(static_cast<long>(::getpid())) + ".log");
+    SetDebugLogPath(log.c_str());
+    platform::GameFiles().SetRoot(options.gameFolder);
+    RegisterComputerPlayers();
+    GalaxyInitialize();
+    classGalaxy* galaxy = QueryGalaxy();
+    int result = 1;
+    {
+        GalaxyLayers layers;
+        MapObjectLinks links(layers);
+        classGalaxy::SetMapLinks(&links);
+        if (galaxy && StartNewGame(*galaxy, layers, options) == 0) {
+            // The first step of a new game keeps its date, so the calendar moves once more.
+            while (galaxy->QueryElapsedMonths() < options.months)
+                RunMonth(*galaxy);
+            if (options.dump)
+                WriteDump(*galaxy, layers, out);
+            else
+                WriteSummary(*galaxy, layers, out);
+            result = 0;
+        } else {
+            errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
+        }
+        GalaxyUninitialize();
+        classGalaxy::SetMapLinks(nullptr);
+    }
+    if (result == 0)
+        std::filesystem::remove(log);
+    return result;
+}
+
+} // namespace galaxy_tool

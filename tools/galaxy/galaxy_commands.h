@@ -1,0 +1,34 @@
+#pragma once
+// The game model without a screen: a new galaxy from a game folder's rules and a seed, its months
+// advanced with what the model has, and its whole state written in a stable text form that tests
+// and benchmarks compare.
+//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--dump]
+// N is the sectors a side (4, 5, 8, 12, 16 or 24); the game folder defaults to the current one.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+class classGalaxy;
+class GalaxyLayers;
+
+namespace galaxy_tool {
+
+struct NewGameOptions {
+    int32_t sectors = 5;
+    uint32_t seed = 1;
+    int32_t months = 0;
+    bool dump = false;
+    std::string gameFolder = ".";
+};
+
+// Seeds the generator and builds the galaxy of a new game with five computer empires.
+int StartNewGame(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameOptions& options);
+// One month of the model: sector influence and owners, the player's exploration, standings and
+// the calendar step.
+void RunMonth(classGalaxy& galaxy);
+void WriteSummary(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out);
+void WriteDump(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out);
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& errors);
+
+} // namespace galaxy_tool

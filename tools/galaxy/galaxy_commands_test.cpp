@@ -1,0 +1,102 @@
+// The tool over the default data set's rules: golden dumps of a small and a large galaxy, the
+// summary, months, and refused arguments. A change to the generator or to the default rules
+// changes the dumps on purpose: run the test with ORVANE_UPDATE_GOLDEN=1 to write them anew and
+// review the difference.
+#include "tools/galaxy/galaxy_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class GalaxyTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "rules", folder_ / "Data",
+                              std::filesystem::copy_options::recursive);
+    }
+
+    int Run(std::vector<std::string> words, std::string* out, std::string* errors = nullptr) {
+        words.insert(words.begin(), "galaxy");
+        words.push_back("--game");
+        words.push_back(folder_.Path().string());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        std::ostringstream o;
+        std::ostringstream e;
+        const int result = galaxy_tool::Main(int(argv.size()), argv.data(), o, e);
+        *out = o.str();
+        if (errors)
+            *errors = e.str();
+        return result;
+    }
+
+    void CompareWithGolden(const std::string& dump, const std::string& name) {
+        const std::filesystem::path golden =
+            std::filesystem::path(ORVANE_SOURCE_DIR) / "tools" / "galaxy" / "testdata" / name;
+        if (std::getenv("ORVANE_UPDATE_GOLDEN")) {
+            std::ofstream(golden, std::ios::binary) << dump;
+            return;
+        }
+        std::ifstream file(golden, std::ios::binary);
+        ASSERT_TRUE(file) << golden;
+        std::stringstream expected;
+        expected << file.rdbuf();
+        EXPECT_TRUE(dump == expected.str()) << "the dump differs from " << golden;
+    }
+
+    testing_support::TempDir folder_;
+};
+
+TEST_F(GalaxyTool, SmallGalaxyDumpIsTheGoldenOne) {
+    std::string first;
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--dump"}, &first), 0);
+    std::string second;
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--dump"}, &second), 0);
+    EXPECT_EQ(first, second);
+    CompareWithGolden(first, "size5_seed1.txt");
+    std::string other;
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "2", "--dump"}, &other), 0);
+    EXPECT_NE(first, other);
+}
+
+TEST_F(GalaxyTool, LargeGalaxyDumpIsTheGoldenOne) {
+    std::string dump;
+    ASSERT_EQ(Run({"new", "--size", "24", "--seed", "7", "--dump"}, &dump), 0);
+    CompareWithGolden(dump, "size24_seed7.txt");
+}
+
+TEST_F(GalaxyTool, SummaryNamesTheCivilizationsAndMonthsMoveTheCalendar) {
+    std::string out;
+    ASSERT_EQ(Run({"new", "--size", "8", "--seed", "3"}, &out), 0);
+    EXPECT_NE(out.find("galaxy 8 x 8 sectors, Jan 2178"), std::string::npos) << out;
+    EXPECT_NE(out.find("civilization 0 Terran Alliance: home Sol"), std::string::npos) << out;
+    EXPECT_NE(out.find("civilization 17 Space Sharks"), std::string::npos) << out;
+    ASSERT_EQ(Run({"new", "--size", "8", "--seed", "3", "--months", "14"}, &out), 0);
+    EXPECT_NE(out.find("Mar 2179"), std::string::npos) << out;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--months", "2", "--dump"}, &out), 0);
+    EXPECT_NE(out.find("date 2178 3 first-month 0"), std::string::npos);
+    // Sol's sector is the player's after a month of influence.
+    EXPECT_NE(out.find(" 0/1"), std::string::npos);
+}
+
+TEST_F(GalaxyTool, BadArgumentsAreRefused) {
+    std::string out;
+    std::string errors;
+    EXPECT_EQ(Run({"new", "--size", "6"}, &out, &errors), 2);
+    EXPECT_NE(errors.find("4, 5, 8, 12, 16 or 24"), std::string::npos);
+    EXPECT_EQ(Run({"old"}, &out, &errors), 2);
+    EXPECT_EQ(Run({"new", "--seed"}, &out, &errors), 2);
+    EXPECT_EQ(Run({"new", "--months", "-1"}, &out, &errors), 2);
+}
+
+} // namespace
