@@ -16,6 +16,8 @@
 #include "game/map/resource.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
+#include "game/rules/resource_type.h"
+#include "game/rules/type_database.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -225,6 +227,105 @@ TEST_F(Generator, TheSameSeedGivesTheSameGalaxy) {
     SeedRandom(9);
     ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
     EXPECT_EQ(positions(), first);
+}
+
+TEST_F(Generator, ResourceTypesAreDealtOutBeforeAnyRepeats) {
+    SeedRandom(21);
+    const NewGameSetup setup = Setup(5, 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    classGalaxy& g = Galaxy();
+    const int32_t types = g.QueryTypes().QueryResourceTypeCount();
+    ASSERT_GT(g.QueryResourceCount(), types);
+    std::vector<const classResourceType*> dealt;
+    for (int32_t m = 0; m < g.QueryResourceCount(); ++m) {
+        ASSERT_NE(g.QueryResource(m), nullptr) << m;
+        dealt.push_back(g.QueryResource(m)->QueryType());
+        ASSERT_NE(dealt.back(), nullptr);
+    }
+    for (int32_t i = 0; i < types; ++i)
+        for (int32_t j = i + 1; j < types; ++j)
+            EXPECT_NE(dealt[i], dealt[j]) << i << " " << j;
+    for (size_t m = static_cast<size_t>(types); m < dealt.size(); ++m)
+        EXPECT_NE(dealt[m], dealt[m - 1]) << m;
+}
+
+TEST_F(Generator, AShipWithNoFreeSquareAroundItsStarEntersOrbit) {
+    SeedRandom(4);
+    const NewGameSetup setup = Setup(0, 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    classGalaxy& g = Galaxy();
+    classStar* star = g.QueryStar(1);
+    OVTileMap* map = layers_.Find("GameLayer");
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            if (map->IsInside(star->QueryTileX() + dx, star->QueryTileY() + dy))
+                map->QuerySquare(star->QueryTileX() + dx, star->QueryTileY() + dy)[0] |= TileMap::kMarkMask;
+    classStarship* ship = CreateShipOfType(g, layers_, "ColonyShip", 0);
+    ASSERT_NE(ship, nullptr);
+    PlaceShipNearStar(layers_, ship, star);
+    EXPECT_EQ(star->QueryOrbitingShip(0), ship);
+
+    // A free square takes the ship: the first of x - 1 .. x + 1, then y - 1 .. y + 1.
+    classStar* other = g.QueryStar(2);
+    map->ClearSquareMarks();
+    map->QuerySquare(other->QueryTileX() - 1, other->QueryTileY() - 1)[0] |= TileMap::kMarkMask;
+    classStarship* second = CreateShipOfType(g, layers_, "SurveyShip", 0);
+    PlaceShipNearStar(layers_, second, other);
+    EXPECT_EQ(second->QueryTileX(), other->QueryTileX() - 1);
+    EXPECT_EQ(second->QueryTileY(), other->QueryTileY());
+    EXPECT_NE(map->QuerySquare(second->QueryTileX(), second->QueryTileY())[0] & TileMap::kMarkMask, 0u);
+}
+
+TEST_F(Generator, RandomShipsAreCheapAndPlain) {
+    SeedRandom(6);
+    const NewGameSetup setup = Setup(0, 1);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    for (int i = 0; i < 20; ++i) {
+        classStarship* ship = CreateRandomShip(Galaxy(), layers_, 1);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_LE(ship->QueryCost(), 120);
+        EXPECT_EQ(ship->QueryAbilities() & (0x4u | 0x1u | 0x800u | 0x400u | 0x2u | 0x40u | 0x200u | 0x20u), 0u);
+        EXPECT_EQ(ship->QueryOwner(), 1);
+    }
+    EXPECT_EQ(CreateShipOfType(Galaxy(), layers_, "NoSuchShip", 1), nullptr);
+}
+
+TEST_F(Generator, RandomAnomaliesFillTheFirstEmptySlotOnlyWhenTheDrawSaysSo) {
+    SeedRandom(8);
+    const NewGameSetup setup = Setup(0, 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    classGalaxy& g = Galaxy();
+    g.SetAnomaly(3, nullptr);
+    int spawned = 0;
+    for (uint32_t seed = 1; seed < 200 && !g.QueryAnomaly(3); ++seed) {
+        SeedRandom(seed);
+        const bool chance = Random() % 10 == 5;
+        SeedRandom(seed);
+        SpawnRandomAnomaly(g, layers_);
+        if (!chance) {
+            EXPECT_EQ(g.QueryAnomaly(3), nullptr);
+        }
+        spawned += g.QueryAnomaly(3) != nullptr;
+    }
+    ASSERT_EQ(spawned, 1);
+    EXPECT_EQ(g.QueryAnomaly(3)->QueryIndex(), 3);
+    EXPECT_NE(g.QueryAnomaly(3)->QueryType(), nullptr);
+}
+
+TEST_F(Generator, WithoutAnomalyTypesThereAreNoAnomaliesAndNoneSpawn) {
+    galaxy_.reset();
+    std::filesystem::remove(folder_ / "Data" / "Default.ANOMALY");
+    galaxy_ = std::make_unique<testing_support::TestGalaxy>();
+    SeedRandom(2);
+    const NewGameSetup setup = Setup(0, 1);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    for (int32_t l = 0; l < Galaxy().QueryAnomalyCount(); ++l)
+        EXPECT_EQ(Galaxy().QueryAnomaly(l), nullptr);
+    for (uint32_t seed = 1; seed < 50; ++seed) {
+        SeedRandom(seed);
+        SpawnRandomAnomaly(Galaxy(), layers_);
+    }
+    EXPECT_EQ(Galaxy().QueryAnomaly(0), nullptr);
 }
 
 } // namespace
