@@ -64,7 +64,8 @@ classStar* FindHomeStar(classGalaxy& galaxy, const classCivilization* civilizati
     const classStar* sol = galaxy.QueryStar(0);
     for (int32_t draw = 0; draw < kSecondSearchDraws; ++draw) {
         classStar* star = galaxy.QueryStar(Random() % stars);
-        if (IsFree(star) && PixelDistance(star, sol) / 64.0 >= galaxy.QuerySectorsPerSide())
+        // A star that stayed off the map is no home, whichever search finds it.
+        if (IsFree(star) && star->IsActive() && PixelDistance(star, sol) / 64.0 >= galaxy.QuerySectorsPerSide())
             return star;
     }
     // A small, crowded galaxy: any free star with planets.
