@@ -191,11 +191,11 @@ void CreateEmpire(GalaxyGeneration& g, int32_t i) {
         LaunchShip(g, "ColonyShip", i + 1, home, colonyName.c_str(), 7, 100);
         const std::string flagshipName = FormatText("%s Flagship", {c->QueryName()});
         classStarship* survey = LaunchShip(g, "SurveyShip", i + 1, home, flagshipName.c_str(), 6, 100);
-        g.galaxy.QueryStar(0)->SetInfluenceBase(kHomeStarInfluence);
         if (survey)
             survey->UpdateSensorFog(0);
         home->RevealArea(0);
     }
+    g.galaxy.QueryStar(0)->SetInfluenceBase(kHomeStarInfluence);
     c->DirectShips();
 }
 
