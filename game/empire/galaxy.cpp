@@ -121,6 +121,14 @@ int classGalaxy::SetResource(int32_t slot, classResource* resource) {
     return 0;
 }
 
+void classGalaxy::ClearCivilizations() {
+    for (classCivilization*& civilization : civilizations_) {
+        delete civilization;
+        civilization = nullptr;
+    }
+    civilizationCount_ = 0;
+}
+
 void classGalaxy::ClearWorld() {
     for (classColony*& colony : colonies_) {
         delete colony;

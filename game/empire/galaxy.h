@@ -113,6 +113,8 @@ public:
     // The reset before a new map is built or the galaxy goes: the world, the sector grids and the
     // map layers (with the stars, anomalies and resources on them).
     void ClearMap();
+    // Deletes every civilization, for a new game in this galaxy.
+    void ClearCivilizations();
 
     // --- Civilizations -------------------------------------------------------------------
     // In the first free of the 36 slots, the class of the race code (a computer player from the

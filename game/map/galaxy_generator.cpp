@@ -311,6 +311,7 @@ int GenerateGalaxy(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameSetup
     galaxy.CalcStarCount();
     galaxy.CalcPlanetCount();
     galaxy.ClearWorld();
+    galaxy.ClearCivilizations();
     layers.Build(setup->galaxySize);
     GalaxyGeneration g{galaxy, layers, *setup};
     g.map = layers.Find("GameLayer");

@@ -223,10 +223,13 @@ TEST_F(Generator, TheSameSeedGivesTheSameGalaxy) {
     NewGameSetup setup = Setup(1, 5);
     ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
     const std::vector<int32_t> first = positions();
-    Fresh();
+    const int32_t civilizations = Galaxy().QueryCivilizationCount();
+    // A second new game in the same galaxy starts from nothing of the first.
     SeedRandom(9);
     ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
     EXPECT_EQ(positions(), first);
+    EXPECT_EQ(Galaxy().QueryCivilizationCount(), civilizations);
+    EXPECT_EQ(civilizations, 1 + 5 + 2 + 2);
 }
 
 TEST_F(Generator, ResourceTypesAreDealtOutBeforeAnyRepeats) {
