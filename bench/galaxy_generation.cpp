@@ -6,8 +6,7 @@
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/galaxy.h"
-#include "game/map/galaxy_layers.h"
-#include "game/map/map_object_links.h"
+#include "game/map/galaxy_map.h"
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_commands.h"
 
@@ -20,16 +19,10 @@ struct Game {
         SetDebugLogPath("/dev/null");
         platform::GameFiles().SetRoot(ORVANE_GAME_FOLDER);
         RegisterComputerPlayers();
+        InstallGalaxyMap();
         GalaxyInitialize();
-        classGalaxy::SetMapLinks(&links);
     }
-    ~Game() {
-        GalaxyUninitialize();
-        classGalaxy::SetMapLinks(nullptr);
-        layers.Clear();
-    }
-    GalaxyLayers layers;
-    MapObjectLinks links{layers};
+    ~Game() { GalaxyUninitialize(); }
 };
 
 void BM_GenerateLargestGalaxy(benchmark::State& state) {
@@ -39,7 +32,7 @@ void BM_GenerateLargestGalaxy(benchmark::State& state) {
     uint32_t seed = 1;
     for (auto _ : state) {
         options.seed = seed++;
-        if (galaxy_tool::StartNewGame(*QueryGalaxy(), game.layers, options) != 0)
+        if (galaxy_tool::StartNewGame(*QueryGalaxy(), options) != 0)
             state.SkipWithError("no galaxy");
     }
 }
@@ -49,7 +42,7 @@ void BM_AdvanceMonthOnLargestGalaxy(benchmark::State& state) {
     Game game;
     galaxy_tool::NewGameOptions options;
     options.sectors = kLargest;
-    if (galaxy_tool::StartNewGame(*QueryGalaxy(), game.layers, options) != 0)
+    if (galaxy_tool::StartNewGame(*QueryGalaxy(), options) != 0)
         state.SkipWithError("no galaxy");
     for (auto _ : state)
         galaxy_tool::RunMonth(*QueryGalaxy());

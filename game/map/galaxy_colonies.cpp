@@ -22,8 +22,7 @@ classStar* QueryPlanetStar(const classGalaxy& galaxy, const classPlanet* planet)
 
 namespace {
 
-classColony* Found(classGalaxy& galaxy, classPlanet* planet, int32_t owner, uint32_t population,
-                   classStarship* ship) {
+classColony* Found(classGalaxy& galaxy, classPlanet* planet, int32_t owner, uint32_t population, classStarship* ship) {
     if (!planet)
         return nullptr;
     const int32_t slot = planet->QueryIndex();

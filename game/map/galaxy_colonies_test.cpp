@@ -26,7 +26,9 @@ public:
     RecordingView(const RecordingView&) = delete;
     RecordingView& operator=(const RecordingView&) = delete;
 
-    void ShowEventPicture(const char* media, const char* text) override { pictures.push_back(std::string(media) + "|" + text); }
+    void ShowEventPicture(const char* media, const char* text) override {
+        pictures.push_back(std::string(media) + "|" + text);
+    }
     void ShowStarOnMap(const classStar* star) override { shown.push_back(star); }
     void RemovePlanetRow(int32_t slot) override { removedRows.push_back(slot); }
 

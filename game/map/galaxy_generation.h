@@ -12,7 +12,6 @@ class classStar;
 
 struct GalaxyGeneration {
     classGalaxy& galaxy;
-    GalaxyLayers& layers;
     const NewGameSetup& setup;
     OVTileMap* map = nullptr;
     int32_t sectors = 0;

@@ -11,6 +11,7 @@
 #include "game/map/anomaly.h"
 #include "game/map/galaxy_generation.h"
 #include "game/map/galaxy_layers.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/resource.h"
 #include "game/map/roman_numeral.h"
 #include "game/map/star.h"
@@ -297,24 +298,21 @@ void GalaxyGeneration::MarkAround(int32_t x, int32_t y) const {
             MarkSquare(x + dx, y + dy);
 }
 
-int GenerateGalaxy(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameSetup* setup) {
+int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup) {
     for (int32_t i = 0; i < kWonderFlagCount; ++i)
         galaxy.SetWonderFlag(i, 0);
     for (int32_t i = 0; i < kTradeGoodFlagCount; ++i)
         galaxy.SetTradeGoodFlag(i, 0);
     DebugMessage("Set galaxy size.");
     const int32_t sectors = setup ? GalaxySectorsForSize(setup->galaxySize) : -1;
-    if (sectors < 0 || galaxy.SetGalaxySize(sectors) != 0) {
+    // Setting the size clears the old map and builds the layers of the new one.
+    if (sectors < 0 || galaxy.SetGalaxySize(sectors) != 0 || !QueryGalaxyMap().QueryGameMap()) {
         DebugError("Fatal Error!!!  Unable to create galaxy!");
         return 1;
     }
-    galaxy.CalcStarCount();
-    galaxy.CalcPlanetCount();
-    galaxy.ClearWorld();
     galaxy.ClearCivilizations();
-    layers.Build(setup->galaxySize);
-    GalaxyGeneration g{galaxy, layers, *setup};
-    g.map = layers.Find("GameLayer");
+    GalaxyGeneration g{galaxy, *setup};
+    g.map = QueryGalaxyMap().QueryGameMap();
     g.sectors = sectors;
     galaxy.SetAdvantageLevel(setup->advantageLevel);
     galaxy.ReadStarNames("Data\\stars.lst");

@@ -12,22 +12,22 @@
 class classGalaxy;
 class classStar;
 class classStarship;
-class GalaxyLayers;
 
-// Builds the game on the layers (made for the setup's size). 1, logged, when the setup is missing
-// or its size is not one of the six.
-int GenerateGalaxy(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameSetup* setup);
+// Builds the game on the galaxy's map (QueryGalaxyMap, installed as the galaxy's map links), made
+// anew for the setup's size. 1, logged, when the setup is missing, its size is not one of the six
+// or there is no game map.
+int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup);
 
 // The first free square around the star (x - 1 .. x + 1 outer, y inner) takes the ship and is
 // marked occupied; with none free the ship enters the star's orbit.
-void PlaceShipNearStar(GalaxyLayers& layers, classStarship* ship, classStar* star);
+void PlaceShipNearStar(classStarship* ship, classStar* star);
 // A ship of the type with this record name for civilization c on the game layer, with full hit
 // points and moves and c's colour (0x2096FF for no civilization); null without the type.
-classStarship* CreateShipOfType(classGalaxy& galaxy, GalaxyLayers& layers, const char* typeName, int32_t civilization);
+classStarship* CreateShipOfType(classGalaxy& galaxy, const char* typeName, int32_t civilization);
 // A ship of a random cheap, plain type for civilization c; null when the rules have none.
-classStarship* CreateRandomShip(classGalaxy& galaxy, GalaxyLayers& layers, int32_t civilization);
+classStarship* CreateRandomShip(classGalaxy& galaxy, int32_t civilization);
 // One time in ten, an anomaly of a random type on a free square, in the first empty slot.
-void SpawnRandomAnomaly(classGalaxy& galaxy, GalaxyLayers& layers);
+void SpawnRandomAnomaly(classGalaxy& galaxy);
 
 // The setup text of computer empire i (1..5), and the report of a new minor race.
 std::string FormatEnemyReport(int32_t civilization);

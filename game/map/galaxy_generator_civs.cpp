@@ -9,7 +9,7 @@
 #include "game/empire/planet.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/galaxy_generation.h"
-#include "game/map/galaxy_layers.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
 
@@ -116,7 +116,7 @@ void CreatePlayer(GalaxyGeneration& g) {
 // A first ship next to its home star, full of troops.
 classStarship* LaunchShip(GalaxyGeneration& g, const char* type, int32_t owner, classStar* home, const char* name,
                           int32_t role, int32_t troops) {
-    classStarship* ship = CreateShipOfType(g.galaxy, g.layers, type, owner);
+    classStarship* ship = CreateShipOfType(g.galaxy, type, owner);
     if (!ship)
         return nullptr;
     ship->SetActive(1);
@@ -125,7 +125,7 @@ classStarship* LaunchShip(GalaxyGeneration& g, const char* type, int32_t owner, 
     ship->SetAIControlled(1);
     if (role >= 0)
         ship->SetAIRole(role);
-    PlaceShipNearStar(g.layers, ship, home);
+    PlaceShipNearStar(ship, home);
     ship->SetTroops(troops);
     return ship;
 }

@@ -12,9 +12,10 @@
 #include "game/empire/planet.h"
 #include "game/empire/test_galaxy.h"
 #include "game/map/anomaly.h"
-#include "game/map/galaxy_layers.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/resource.h"
 #include "game/map/star.h"
+#include "game/map/star_links.h"
 #include "game/map/starship.h"
 #include "game/rules/resource_type.h"
 #include "game/rules/type_database.h"
@@ -31,17 +32,19 @@ protected:
                               std::filesystem::copy_options::recursive);
         previousRoot_ = platform::GameFiles().Root();
         platform::GameFiles().SetRoot(folder_.Path());
+        InstallGalaxyMap();
         galaxy_ = std::make_unique<testing_support::TestGalaxy>();
     }
     void TearDown() override {
         galaxy_.reset();
-        layers_.Clear();
+        SetStarShipLinks(nullptr);
         platform::GameFiles().SetRoot(previousRoot_);
     }
     classGalaxy& Galaxy() { return **galaxy_; }
     // The next new game in a galaxy of its own.
     void Fresh() {
         galaxy_.reset();
+        InstallGalaxyMap();
         galaxy_ = std::make_unique<testing_support::TestGalaxy>();
     }
 
@@ -152,7 +155,6 @@ protected:
     testing_support::TempDir folder_;
     std::filesystem::path previousRoot_;
     std::unique_ptr<testing_support::TestGalaxy> galaxy_;
-    GalaxyLayers layers_;
 };
 
 TEST_F(Generator, InvariantsHoldForManySeedsAndEverySize) {
@@ -161,7 +163,7 @@ TEST_F(Generator, InvariantsHoldForManySeedsAndEverySize) {
         for (uint32_t seed = 1; seed <= seedsBySize[size]; ++seed) {
             SeedRandom(seed);
             const NewGameSetup setup = Setup(size, static_cast<int32_t>(seed % 6));
-            ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+            ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
             CheckInvariants(size, seed);
             if (HasFatalFailure())
                 return;
@@ -171,10 +173,10 @@ TEST_F(Generator, InvariantsHoldForManySeedsAndEverySize) {
 }
 
 TEST_F(Generator, RefusesAMissingSetupOrABadSize) {
-    EXPECT_EQ(GenerateGalaxy(Galaxy(), layers_, nullptr), 1);
+    EXPECT_EQ(GenerateGalaxy(Galaxy(), nullptr), 1);
     NewGameSetup setup = Setup(0, 0);
     setup.galaxySize = 6;
-    EXPECT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 1);
+    EXPECT_EQ(GenerateGalaxy(Galaxy(), &setup), 1);
     EXPECT_EQ(Galaxy().QueryStar(0), nullptr);
 }
 
@@ -185,7 +187,7 @@ TEST_F(Generator, SetupExtremesNeitherDivideByZeroNorHang) {
             NewGameSetup setup = Setup(0, 2);
             setup.habitablePlanets = habitable;
             setup.advantageLevel = advantage;
-            ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+            ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
             EXPECT_GE(Galaxy().QueryPlanet(0)->QueryBaseQuality(), 16);
             Fresh();
         }
@@ -197,7 +199,7 @@ TEST_F(Generator, AShortStarListNamesTheRestByNumber) {
     folder_.Write("Data/stars.lst", "// two names\nAlpha\n\n   Beta   // and a comment\n");
     SeedRandom(5);
     const NewGameSetup setup = Setup(0, 1);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     classGalaxy& g = Galaxy();
     EXPECT_STREQ(g.QueryStar(0)->QueryName(), "Sol");
     EXPECT_STREQ(g.QueryStar(1)->QueryName(), "Beta");
@@ -221,12 +223,12 @@ TEST_F(Generator, TheSameSeedGivesTheSameGalaxy) {
     };
     SeedRandom(9);
     NewGameSetup setup = Setup(1, 5);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     const std::vector<int32_t> first = positions();
     const int32_t civilizations = Galaxy().QueryCivilizationCount();
     // A second new game in the same galaxy starts from nothing of the first.
     SeedRandom(9);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     EXPECT_EQ(positions(), first);
     EXPECT_EQ(Galaxy().QueryCivilizationCount(), civilizations);
     EXPECT_EQ(civilizations, 1 + 5 + 2 + 2);
@@ -235,7 +237,7 @@ TEST_F(Generator, TheSameSeedGivesTheSameGalaxy) {
 TEST_F(Generator, ResourceTypesAreDealtOutBeforeAnyRepeats) {
     SeedRandom(21);
     const NewGameSetup setup = Setup(5, 0);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     classGalaxy& g = Galaxy();
     const int32_t types = g.QueryTypes().QueryResourceTypeCount();
     ASSERT_GT(g.QueryResourceCount(), types);
@@ -255,25 +257,25 @@ TEST_F(Generator, ResourceTypesAreDealtOutBeforeAnyRepeats) {
 TEST_F(Generator, AShipWithNoFreeSquareAroundItsStarEntersOrbit) {
     SeedRandom(4);
     const NewGameSetup setup = Setup(0, 0);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     classGalaxy& g = Galaxy();
     classStar* star = g.QueryStar(1);
-    OVTileMap* map = layers_.Find("GameLayer");
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
     for (int32_t dx = -1; dx <= 1; ++dx)
         for (int32_t dy = -1; dy <= 1; ++dy)
             if (map->IsInside(star->QueryTileX() + dx, star->QueryTileY() + dy))
                 map->QuerySquare(star->QueryTileX() + dx, star->QueryTileY() + dy)[0] |= TileMap::kMarkMask;
-    classStarship* ship = CreateShipOfType(g, layers_, "ColonyShip", 0);
+    classStarship* ship = CreateShipOfType(g, "ColonyShip", 0);
     ASSERT_NE(ship, nullptr);
-    PlaceShipNearStar(layers_, ship, star);
+    PlaceShipNearStar(ship, star);
     EXPECT_EQ(star->QueryOrbitingShip(0), ship);
 
     // A free square takes the ship: the first of x - 1 .. x + 1, then y - 1 .. y + 1.
     classStar* other = g.QueryStar(2);
     map->ClearSquareMarks();
     map->QuerySquare(other->QueryTileX() - 1, other->QueryTileY() - 1)[0] |= TileMap::kMarkMask;
-    classStarship* second = CreateShipOfType(g, layers_, "SurveyShip", 0);
-    PlaceShipNearStar(layers_, second, other);
+    classStarship* second = CreateShipOfType(g, "SurveyShip", 0);
+    PlaceShipNearStar(second, other);
     EXPECT_EQ(second->QueryTileX(), other->QueryTileX() - 1);
     EXPECT_EQ(second->QueryTileY(), other->QueryTileY());
     EXPECT_NE(map->QuerySquare(second->QueryTileX(), second->QueryTileY())[0] & TileMap::kMarkMask, 0u);
@@ -282,21 +284,21 @@ TEST_F(Generator, AShipWithNoFreeSquareAroundItsStarEntersOrbit) {
 TEST_F(Generator, RandomShipsAreCheapAndPlain) {
     SeedRandom(6);
     const NewGameSetup setup = Setup(0, 1);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     for (int i = 0; i < 20; ++i) {
-        classStarship* ship = CreateRandomShip(Galaxy(), layers_, 1);
+        classStarship* ship = CreateRandomShip(Galaxy(), 1);
         ASSERT_NE(ship, nullptr);
         EXPECT_LE(ship->QueryCost(), 120);
         EXPECT_EQ(ship->QueryAbilities() & (0x4u | 0x1u | 0x800u | 0x400u | 0x2u | 0x40u | 0x200u | 0x20u), 0u);
         EXPECT_EQ(ship->QueryOwner(), 1);
     }
-    EXPECT_EQ(CreateShipOfType(Galaxy(), layers_, "NoSuchShip", 1), nullptr);
+    EXPECT_EQ(CreateShipOfType(Galaxy(), "NoSuchShip", 1), nullptr);
 }
 
 TEST_F(Generator, RandomAnomaliesFillTheFirstEmptySlotOnlyWhenTheDrawSaysSo) {
     SeedRandom(8);
     const NewGameSetup setup = Setup(0, 0);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     classGalaxy& g = Galaxy();
     g.SetAnomaly(3, nullptr);
     int spawned = 0;
@@ -304,7 +306,7 @@ TEST_F(Generator, RandomAnomaliesFillTheFirstEmptySlotOnlyWhenTheDrawSaysSo) {
         SeedRandom(seed);
         const bool chance = Random() % 10 == 5;
         SeedRandom(seed);
-        SpawnRandomAnomaly(g, layers_);
+        SpawnRandomAnomaly(g);
         if (!chance) {
             EXPECT_EQ(g.QueryAnomaly(3), nullptr);
         }
@@ -318,15 +320,15 @@ TEST_F(Generator, RandomAnomaliesFillTheFirstEmptySlotOnlyWhenTheDrawSaysSo) {
 TEST_F(Generator, WithoutAnomalyTypesThereAreNoAnomaliesAndNoneSpawn) {
     galaxy_.reset();
     std::filesystem::remove(folder_ / "Data" / "Default.ANOMALY");
-    galaxy_ = std::make_unique<testing_support::TestGalaxy>();
+    Fresh();
     SeedRandom(2);
     const NewGameSetup setup = Setup(0, 1);
-    ASSERT_EQ(GenerateGalaxy(Galaxy(), layers_, &setup), 0);
+    ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
     for (int32_t l = 0; l < Galaxy().QueryAnomalyCount(); ++l)
         EXPECT_EQ(Galaxy().QueryAnomaly(l), nullptr);
     for (uint32_t seed = 1; seed < 50; ++seed) {
         SeedRandom(seed);
-        SpawnRandomAnomaly(Galaxy(), layers_);
+        SpawnRandomAnomaly(Galaxy());
     }
     EXPECT_EQ(Galaxy().QueryAnomaly(0), nullptr);
 }

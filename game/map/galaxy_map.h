@@ -28,6 +28,11 @@ public:
     uint32_t QueryStarPopulation(const classStar* star) override;
     void BuildMap(int32_t sectorsPerSide) override;
     void ClearMap() override;
+    // The influence of owned stars, the player's fog and the space resources (galaxy_map_sight.cpp).
+    int32_t SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) override;
+    void RebuildFog() override;
+    uint8_t QueryFogByte(int32_t x, int32_t y) override;
+    void CountResources(int32_t civilization, int32_t* owned, int32_t* visible) override;
 
 private:
     GalaxyLayers layers_;

@@ -9,7 +9,7 @@
 #include "game/empire/galaxy.h"
 #include "game/map/anomaly.h"
 #include "game/map/galaxy_generator.h"
-#include "game/map/galaxy_layers.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/anomaly_type.h"
@@ -40,8 +40,8 @@ int IsSquareMarked(const OVTileMap* map, int32_t x, int32_t y) {
 
 } // namespace
 
-void PlaceShipNearStar(GalaxyLayers& layers, classStarship* ship, classStar* star) {
-    OVTileMap* map = layers.Find("GameLayer");
+void PlaceShipNearStar(classStarship* ship, classStar* star) {
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
     if (!ship || !star || !map)
         return;
     const int32_t sx = star->QueryTileX();
@@ -61,8 +61,8 @@ void PlaceShipNearStar(GalaxyLayers& layers, classStarship* ship, classStar* sta
     star->EnterOrbit(ship);
 }
 
-classStarship* CreateShipOfType(classGalaxy& galaxy, GalaxyLayers& layers, const char* typeName, int32_t civilization) {
-    OVTileMap* map = layers.Find("GameLayer");
+classStarship* CreateShipOfType(classGalaxy& galaxy, const char* typeName, int32_t civilization) {
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
     classShipType* type = galaxy.QueryTypes().FindShipTypeByName(typeName);
     if (!map || !type)
         return nullptr;
@@ -83,7 +83,7 @@ classStarship* CreateShipOfType(classGalaxy& galaxy, GalaxyLayers& layers, const
     return ship;
 }
 
-classStarship* CreateRandomShip(classGalaxy& galaxy, GalaxyLayers& layers, int32_t civilization) {
+classStarship* CreateRandomShip(classGalaxy& galaxy, int32_t civilization) {
     const TypeDatabase& types = galaxy.QueryTypes();
     const int32_t count = types.QueryShipTypeCount();
     if (count <= 0)
@@ -102,13 +102,13 @@ classStarship* CreateRandomShip(classGalaxy& galaxy, GalaxyLayers& layers, int32
         DebugMessage("No ship type is fit for a random ship");
         return nullptr;
     }
-    return CreateShipOfType(galaxy, layers, chosen->QueryRecordName(), civilization);
+    return CreateShipOfType(galaxy, chosen->QueryRecordName(), civilization);
 }
 
-void SpawnRandomAnomaly(classGalaxy& galaxy, GalaxyLayers& layers) {
+void SpawnRandomAnomaly(classGalaxy& galaxy) {
     if (Random() % 10 != 5)
         return;
-    OVTileMap* map = layers.Find("GameLayer");
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
     const int32_t typeCount = galaxy.QueryTypes().QueryAnomalyTypeCount();
     if (!map || typeCount <= 0)
         return;

@@ -15,8 +15,7 @@
 #include "game/empire/planet.h"
 #include "game/map/anomaly.h"
 #include "game/map/galaxy_generator.h"
-#include "game/map/galaxy_layers.h"
-#include "game/map/map_object_links.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/resource.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
@@ -60,21 +59,21 @@ int32_t HomeStarOf(const classCivilization* c) {
     return home ? home->QueryStarIndex() : -1;
 }
 
-const classStarship* FirstShip(const GalaxyLayers& layers) {
-    const OVTileMap* map = layers.Find("GameLayer");
+const classStarship* FirstShip() {
+    const OVTileMap* map = QueryGalaxyMap().QueryGameMap();
     return map ? map->QueryFirstShip() : nullptr;
 }
 
-int32_t CountShips(const GalaxyLayers& layers) {
+int32_t CountShips() {
     int32_t count = 0;
-    for (const classStarship* ship = FirstShip(layers); ship; ship = ship->QueryNext())
+    for (const classStarship* ship = FirstShip(); ship; ship = ship->QueryNext())
         ++count;
     return count;
 }
 
 } // namespace
 
-int StartNewGame(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameOptions& options) {
+int StartNewGame(classGalaxy& galaxy, const NewGameOptions& options) {
     NewGameSetup setup;
     Copy(setup.empireName, "Terran Alliance", sizeof setup.empireName);
     Copy(setup.leaderName, "Commander", sizeof setup.leaderName);
@@ -92,7 +91,7 @@ int StartNewGame(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameOptions
     for (int32_t& on : setup.victorySwitches)
         on = 1;
     SeedRandom(options.seed);
-    return GenerateGalaxy(galaxy, layers, &setup);
+    return GenerateGalaxy(galaxy, &setup);
 }
 
 void RunMonth(classGalaxy& galaxy) {
@@ -112,7 +111,7 @@ void RunMonth(classGalaxy& galaxy) {
     galaxy.AdvanceMonth();
 }
 
-void WriteSummary(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out) {
+void WriteSummary(const classGalaxy& galaxy, std::ostream& out) {
     int32_t active = 0;
     for (int32_t i = 0; i < galaxy.QueryStarCount(); ++i)
         active += galaxy.QueryStar(i) && galaxy.QueryStar(i)->IsActive() ? 1 : 0;
@@ -126,7 +125,7 @@ void WriteSummary(const classGalaxy& galaxy, const GalaxyLayers& layers, std::os
         << galaxy.QueryMonthName(galaxy.QueryMonth()) << " " << galaxy.QueryYear() << "\n";
     out << "stars " << galaxy.QueryStarCount() << " (" << active << " on the map), planets "
         << galaxy.QueryPlanetCount() << ", anomalies " << anomalies << ", resources " << resources << ", ships "
-        << CountShips(layers) << "\n";
+        << CountShips() << "\n";
     for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
         const classCivilization* c = galaxy.QueryCivilizationSlot(slot);
         if (!c)
@@ -138,7 +137,7 @@ void WriteSummary(const classGalaxy& galaxy, const GalaxyLayers& layers, std::os
     }
 }
 
-void WriteDump(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out) {
+void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
     out << "galaxy sectors " << galaxy.QuerySectorsPerSide() << " date " << galaxy.QueryYear() << " "
         << galaxy.QueryMonth() << " first-month " << galaxy.QueryFirstMonth() << "\n";
     for (int32_t i = 0; i < galaxy.QueryStarCount(); ++i) {
@@ -195,7 +194,7 @@ void WriteDump(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostre
                 out << " " << other;
         out << "\n";
     }
-    for (const classStarship* ship = FirstShip(layers); ship; ship = ship->QueryNext()) {
+    for (const classStarship* ship = FirstShip(); ship; ship = ship->QueryNext()) {
         out << "ship " << ship->QuerySerial() << " \"" << ship->QueryName() << "\" type " << ship->QueryTypeName()
             << " owner " << ship->QueryOwner() << " square " << ship->QueryTileX() << "," << ship->QueryTileY()
             << " troops " << ship->QueryTroops() << " role " << ship->QueryAIRole() << "\n";
@@ -243,28 +242,23 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     SetDebugLogPath(log.c_str());
     platform::GameFiles().SetRoot(options.gameFolder);
     RegisterComputerPlayers();
+    InstallGalaxyMap();
     GalaxyInitialize();
     classGalaxy* galaxy = QueryGalaxy();
     int result = 1;
-    {
-        GalaxyLayers layers;
-        MapObjectLinks links(layers);
-        classGalaxy::SetMapLinks(&links);
-        if (galaxy && StartNewGame(*galaxy, layers, options) == 0) {
-            // The first step of a new game keeps its date, so the calendar moves once more.
-            while (galaxy->QueryElapsedMonths() < options.months)
-                RunMonth(*galaxy);
-            if (options.dump)
-                WriteDump(*galaxy, layers, out);
-            else
-                WriteSummary(*galaxy, layers, out);
-            result = 0;
-        } else {
-            errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
-        }
-        GalaxyUninitialize();
-        classGalaxy::SetMapLinks(nullptr);
+    if (galaxy && StartNewGame(*galaxy, options) == 0) {
+        // The first step of a new game keeps its date, so the calendar moves once more.
+        while (galaxy->QueryElapsedMonths() < options.months)
+            RunMonth(*galaxy);
+        if (options.dump)
+            WriteDump(*galaxy, out);
+        else
+            WriteSummary(*galaxy, out);
+        result = 0;
+    } else {
+        errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
     }
+    GalaxyUninitialize();
     if (result == 0)
         std::filesystem::remove(log);
     return result;

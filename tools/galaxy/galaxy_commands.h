@@ -9,7 +9,6 @@
 #include <string>
 
 class classGalaxy;
-class GalaxyLayers;
 
 namespace galaxy_tool {
 
@@ -21,13 +20,14 @@ struct NewGameOptions {
     std::string gameFolder = ".";
 };
 
-// Seeds the generator and builds the galaxy of a new game with five computer empires.
-int StartNewGame(classGalaxy& galaxy, GalaxyLayers& layers, const NewGameOptions& options);
+// Seeds the generator and builds the galaxy of a new game with five computer empires on the
+// program's galaxy map (installed by Main; a caller of its own installs it with InstallGalaxyMap).
+int StartNewGame(classGalaxy& galaxy, const NewGameOptions& options);
 // One month of the model: sector influence and owners, the player's exploration, standings and
 // the calendar step.
 void RunMonth(classGalaxy& galaxy);
-void WriteSummary(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out);
-void WriteDump(const classGalaxy& galaxy, const GalaxyLayers& layers, std::ostream& out);
+void WriteSummary(const classGalaxy& galaxy, std::ostream& out);
+void WriteDump(const classGalaxy& galaxy, std::ostream& out);
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors);
 

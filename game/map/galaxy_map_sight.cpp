@@ -1,28 +1,13 @@
-#include "game/map/map_object_links.h"
-
+// What the galaxy reads of its map's stars, fog and resources for influence, exploration and the
+// yearly report.
 #include "game/map/fog_bytes.h"
-#include "game/map/galaxy_layers.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/ov_fog_of_war.h"
+#include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 
-int32_t MapObjectLinks::QueryStarOwner(const classStar* star) {
-    return star ? star->QueryOwner() : -1;
-}
-
-int32_t MapObjectLinks::QueryStarSectorX(const classStar* star) {
-    return star ? star->QuerySectorX() : -1;
-}
-
-int32_t MapObjectLinks::QueryStarSectorY(const classStar* star) {
-    return star ? star->QuerySectorY() : -1;
-}
-
-uint32_t MapObjectLinks::QueryStarPopulation(const classStar* star) {
-    return star ? star->QueryPopulation() : 0;
-}
-
-int32_t MapObjectLinks::SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) {
-    const OVTileMap* map = layers_.Find("GameLayer");
+int32_t GalaxyMap::SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) {
+    const OVTileMap* map = QueryGameMap();
     if (!map)
         return 0;
     int32_t sum = 0;
@@ -35,21 +20,21 @@ int32_t MapObjectLinks::SumStarInfluenceInSector(int32_t civilization, int32_t x
     return sum;
 }
 
-void MapObjectLinks::RebuildFog() {
+void GalaxyMap::RebuildFog() {
     if (FogOfWar().QueryFogMap())
-        FogOfWar().Rebuild(CollectPlayerSensors(layers_.Find("GameLayer")));
+        FogOfWar().Rebuild(CollectPlayerSensors(QueryGameMap()));
 }
 
-uint8_t MapObjectLinks::QueryFogByte(int32_t x, int32_t y) {
+uint8_t GalaxyMap::QueryFogByte(int32_t x, int32_t y) {
     const TileMap* fogMap = FogOfWar().QueryFogMap();
     if (!fogMap || !fogMap->IsInside(x, y))
         return fog::kUnexplored;
     return fog::FogByteGet(fogMap->QuerySquare(x, y), 0);
 }
 
-void MapObjectLinks::CountResources(int32_t civilization, int32_t* owned, int32_t* visible) {
+void GalaxyMap::CountResources(int32_t civilization, int32_t* owned, int32_t* visible) {
     *owned = *visible = 0;
-    const OVTileMap* map = layers_.Find("GameLayer");
+    const OVTileMap* map = QueryGameMap();
     for (OVObject* resource = map ? map->QueryFirstResource() : nullptr; resource; resource = resource->QueryNext()) {
         *owned += resource->QueryOwner() == civilization ? 1 : 0;
         *visible += QueryFogByte(resource->QueryTileX(), resource->QueryTileY()) != fog::kUnexplored ? 1 : 0;
