@@ -76,7 +76,9 @@ BitmapPainter::~BitmapPainter() {
         codecs_->DeleteList();
     codecs_ = nullptr;
     codec_ = nullptr;
-    BitmapPool().Free(&buffer_);
+    // The pool reports a free of nothing as a fault: a painter that never kept a mask has none.
+    if (buffer_)
+        BitmapPool().Free(&buffer_);
 }
 
 void BitmapPainter::SetCanvas(Canvas* canvas) {
@@ -195,7 +197,8 @@ ERRORSTATUS BitmapPainter::EnsureBuffer() {
     if (needed == 0)
         return ERRORSTATUS_OK;
     if (bufferSize_ < needed) {
-        BitmapPool().Free(&buffer_);
+        if (buffer_)
+            BitmapPool().Free(&buffer_);
         bufferSize_ = 0;
         if (BitmapPool().Allocate(&buffer_, needed, __FILE__, __LINE__) != ERRORSTATUS_OK) {
             BITMAP_ASSERT();

@@ -121,6 +121,18 @@ TEST_F(BitmapPainterTest, ARefusedPictureIsGivenBackAndTheMaskFollowsThePicture)
     EXPECT_EQ(canvas.QueryPixel(1, 0), 2u);
 
     {
+        // A painter that drew without keeping a mask goes without a word; one that kept one frees it.
+        ScopedLog log;
+        {
+            BitmapPainter plain;
+            ASSERT_EQ(plain.Load("Gfx\\Star05.pcx", 0), 0);
+            BitmapPainter masked;
+            ASSERT_EQ(masked.Load("Gfx\\Star05.pcx", 0), 0);
+            ASSERT_EQ(masked.SetKeepBuffer(1), 0);
+        }
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+    {
         ScopedLog log;
         BitmapPainter none;
         none.SetCanvas(nullptr);

@@ -109,7 +109,8 @@ void InitGameSystems() {
     OptionsMenu::ReadPreferences(s.sound);
     DebugMessage("Create setup screens.");
     CreateSetupScreens();
-    StartTitleCard(&ShellRootWindow);
+    // The title lies on the menu's picture, so a repaint of the menu draws it again.
+    StartTitleCard(s.openingMenu ? static_cast<MWin*>(s.openingMenu) : &ShellRootWindow);
     if (QueryGameOptions().threadedInitialLoading == 1) {
         DebugMessage("Begin playing intro movie.");
         s.movieHandler->PlayMovie(6);

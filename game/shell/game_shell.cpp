@@ -111,6 +111,8 @@ void GameUninitialize() {
         s.movieWindow->Close();
     delete s.sound;
     s.sound = nullptr;
+    // The title card is drawn by the menu: it lets go of the menu first.
+    StopTitleCard();
     delete s.openingMenu;
     s.openingMenu = nullptr;
     DeleteToolTipWindow();
@@ -122,7 +124,6 @@ void GameUninitialize() {
     s.movieWindow = nullptr;
     s.timerBroadcastList = nullptr;
     StopTitleModel();
-    StopTitleCard();
     DestroyUILayer();
     DebugMessage("GameUninitialize end");
 }

@@ -29,11 +29,14 @@ struct Box {
     int CentreY() const { return top + height / 2; }
 };
 constexpr Box kNewGame{382, 330, 260, 40}, kContinue{382, 382, 260, 40}, kLoad{382, 434, 260, 40},
-    kRanking{382, 486, 260, 40}, kQuit{382, 538, 260, 40}, kReturn{382, 626, 260, 40};
+    kRanking{382, 486, 260, 40}, kQuit{382, 538, 260, 40}, kReturn{382, 626, 260, 40}, kTitle{412, 715, 200, 35};
 
 bool IsGold(uint32_t p) {
     const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
     return r > 170 && g > 160 && b < 90 && r - g < 40;
+}
+bool IsWhite(uint32_t p) {
+    return (p >> 16) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
 }
 bool IsOrange(uint32_t p) {
     const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -60,6 +63,9 @@ TEST(OpeningMenu, TheLayoutPlacesTheButtonsWithTheirCaptionsOnTheConsole) {
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_FALSE(run.Logged("Unable to load sprite book"));
     EXPECT_FALSE(run.Logged("Unable to find sprite sizing graphic"));
+    // Nothing of the menu is freed twice or not at all when the program ends.
+    EXPECT_FALSE(run.Logged("MemMan"));
+    EXPECT_FALSE(run.Logged("ASSERT ERROR"));
     ASSERT_EQ(run.shotWidth, 1024u);
     // Each shown button has a gold caption on its face; the return button is hidden without a game.
     for (const Box& box : {kNewGame, kContinue, kLoad, kRanking, kQuit})
@@ -81,6 +87,8 @@ TEST(OpeningMenu, TheCaptionUnderThePointerLightsUpUntilThePointerReachesAnother
     EXPECT_EQ(Count(over, kLoad, IsGold), 0);
     EXPECT_GT(Count(over, kNewGame, IsGold), 40);
     EXPECT_EQ(Count(over, kNewGame, IsOrange), 0);
+    // The menu repainted under the pointer keeps the title line at its foot.
+    EXPECT_GT(Count(over, kTitle, IsWhite), 40);
     // The pointer that goes on to the next button leaves this one: its caption is gold again.
     const auto next = e2e::RunOrvane(
         "300 move " + std::to_string(kLoad.CentreX()) + " " + std::to_string(kLoad.CentreY()) + "\n500 move " +
