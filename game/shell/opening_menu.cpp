@@ -51,22 +51,8 @@ constexpr Caption kCaptions[] = {
 };
 
 constexpr const char* kControlFont = "Arial10";
-// The caption under the pointer, on faces that have no hover sprites of their own.
-constexpr const char* kLitCaptionFont = "ArialOrange12B";
 // Colours for captions in fonts that draw in the window's colour.
 constexpr uint32_t kCaption = Rgb(206, 198, 25), kCaptionLit = Rgb(223, 149, 25), kCaptionShadow = Rgb(2, 4, 8);
-
-// A push button of the menu: the button's own handling, then the caption lit under the pointer.
-uint32_t MenuButtonCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
-    const uint32_t result = MWinButtonCallback(window, message, value, value2);
-    const uint16_t code = MessageCode(message);
-    if (code == kEventEnter || code == kEventLeave) {
-        auto* button = static_cast<MWinButton*>(static_cast<MWin*>(window));
-        if (auto* menu = dynamic_cast<OpeningMenu*>(button->QueryParent()))
-            menu->LightCaption(button, code == kEventEnter);
-    }
-    return result;
-}
 
 } // namespace
 
@@ -129,32 +115,18 @@ OpeningMenu::~OpeningMenu() {
     DeleteAllChildren();
 }
 
-// The table's buttons carry no text: their captions come from the string table. A face that has
-// no foreground sprites draws its caption as a label over the face.
+// The table's buttons carry no text: their captions come from the string table. A face with its
+// hover glow draws the caption over itself in the layout's font; a face without foreground sprites
+// draws it as a label.
 void OpeningMenu::SetCaptions() {
     for (const Caption& caption : kCaptions) {
         auto* button = static_cast<MWinButton*>(QueryControl(caption.key));
         if (!button)
             continue;
         button->SetText(QueryUIString("MainMenu", caption.stringKey));
-        button->QueryFont()->QueryFont(&captionFonts_[caption.key]);
         if (button->QueryDrawMode() == MWinButton::kModeNone)
             button->SetTextColours(kCaption, kCaptionLit, kCaptionShadow);
-        button->SetMessageCallback(MenuButtonCallback);
     }
-}
-
-void OpeningMenu::LightCaption(MWinButton* button, bool lit) {
-    if (button->QueryDrawMode() != MWinButton::kModeLabel)
-        return;
-    const uint16_t key = fields_.QueryFieldKey(button->QueryID(), &group_);
-    if (key > kReturnToGame)
-        return;
-    if (lit)
-        button->SetFontByName(kLitCaptionFont);
-    else
-        button->SetFont(&captionFonts_[key]);
-    button->Invalidate();
 }
 
 MWin* OpeningMenu::QueryControl(uint16_t key) {

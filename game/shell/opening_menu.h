@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "engine/graphics/bitmap_painter.h"
-#include "engine/render/font.h"
 #include "engine/windows/mwin.h"
 #include "engine/windows/mwin_edit_fields.h"
 #include "engine/windows/mwin_link.h"
@@ -15,7 +14,6 @@
 class Canvas;
 class FTDataManager;
 class MemManager;
-class MWinButton;
 class SpriteManager;
 
 class OpeningMenu : public MWin {
@@ -38,9 +36,6 @@ public:
     // The control of a key, or null.
     MWin* QueryControl(uint16_t key);
 
-    // A button face without hover sprites lights its caption under the pointer instead.
-    void LightCaption(MWinButton* button, bool lit);
-
 private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     static void Paint(MWin* window);
@@ -57,8 +52,6 @@ private:
     // The background picture, kept for every show; without it the menu is filled plain.
     BitmapPainter background_;
     bool haveBackground_ = false;
-    // Each button's caption font from the layout, given back when the pointer leaves it.
-    _FontDef captionFonts_[kReturnToGame + 1];
 };
 
 uint32_t OpeningMenuCallback(void* window, uint32_t message, MWinValue value, uint32_t value2);

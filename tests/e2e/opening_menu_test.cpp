@@ -1,6 +1,6 @@
 // The opening menu on the headless backend, built from its field table and the forged layout book
-// "Ss" of the default data set: the buttons where the layout puts them, their captions, the lit
-// caption under the pointer, the screens that are not there yet, and a menu without its layout.
+// "Ss" of the default data set: the buttons where the layout puts them, their captions, the glow
+// under the pointer, the screens that are not there yet, and a menu without its layout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,20 +76,21 @@ TEST(OpeningMenu, TheLayoutPlacesTheButtonsWithTheirCaptionsOnTheConsole) {
     EXPECT_NE(run.Pixel(kNewGame.left - 10, kNewGame.CentreY()), run.Pixel(300, kNewGame.CentreY()));
 }
 
-TEST(OpeningMenu, TheCaptionUnderThePointerLightsUpUntilThePointerReachesAnotherButton) {
+TEST(OpeningMenu, TheButtonUnderThePointerGlowsUntilThePointerReachesAnotherButton) {
     if (!HaveMenuLayout())
         GTEST_SKIP() << "the data set was built without the forge";
     const auto over =
         e2e::RunOrvane("300 move " + std::to_string(kLoad.CentreX()) + " " + std::to_string(kLoad.CentreY()) + "\n", 60,
                        {}, MenuFiles());
     ASSERT_EQ(over.exitCode, 0) << over.errorOutput;
-    EXPECT_GT(Count(over, kLoad, IsOrange), 40);
-    EXPECT_EQ(Count(over, kLoad, IsGold), 0);
+    // The button under the pointer glows orange around its gold caption; the others do not glow.
+    EXPECT_GT(Count(over, kLoad, IsOrange), 400);
+    EXPECT_GT(Count(over, kLoad, IsGold), 40);
     EXPECT_GT(Count(over, kNewGame, IsGold), 40);
     EXPECT_EQ(Count(over, kNewGame, IsOrange), 0);
     // The menu repainted under the pointer keeps the title line at its foot.
     EXPECT_GT(Count(over, kTitle, IsWhite), 40);
-    // The pointer that goes on to the next button leaves this one: its caption is gold again.
+    // The pointer that goes on to the next button leaves this one: its glow goes out.
     const auto next = e2e::RunOrvane(
         "300 move " + std::to_string(kLoad.CentreX()) + " " + std::to_string(kLoad.CentreY()) + "\n500 move " +
             std::to_string(kNewGame.CentreX()) + " " + std::to_string(kNewGame.CentreY()) + "\n",
@@ -97,7 +98,7 @@ TEST(OpeningMenu, TheCaptionUnderThePointerLightsUpUntilThePointerReachesAnother
     ASSERT_EQ(next.exitCode, 0) << next.errorOutput;
     EXPECT_EQ(Count(next, kLoad, IsOrange), 0);
     EXPECT_GT(Count(next, kLoad, IsGold), 40);
-    EXPECT_GT(Count(next, kNewGame, IsOrange), 40);
+    EXPECT_GT(Count(next, kNewGame, IsOrange), 400);
 }
 
 TEST(OpeningMenu, ScreensThatAreNotThereYetAreLoggedOnceAndTheMenuStays) {
