@@ -14,6 +14,7 @@ class classSenate;
 class classTechType;
 class classTradeRoute;
 class classInvTacticType;
+class OVObject;
 class classPlanet;
 class classStar;
 class classStarship;
@@ -316,6 +317,14 @@ public:
     int32_t DeclareWar(int32_t civilization);
     void MakePeace(int32_t civilization);
     void Eliminate();
+    // Monthly: first contact with the empires whose ships and stars the player can see.
+    void UpdateContacts();
+    // Every star passes to civilization i, every ship goes, and the empire ends.
+    void SurrenderTo(int32_t civilization);
+    // Stars of civilization i break away to this empire (at least one); 0 when i has none.
+    int32_t BreakAwayStarsOf(int32_t civilization);
+    // Own ships (route freighters excepted) pursuing a ship of civilization i give up.
+    void CancelShipsAimedAt(int32_t civilization);
     int32_t CheckEliminated();
     // The civilization a computer ally went to war with, for the player's alliance question; -1 none.
     int32_t TakeAllianceCall() {
@@ -443,6 +452,8 @@ public:
     float CalcInfluenceInSector(int32_t x, int32_t y) const;
     int32_t QueryUPMember() const { return upMember_; }
     void SetUPMember(int32_t member) { upMember_ = member; }
+    // Monthly: the influence of the own stars, weighed by reputation, added to the total.
+    int32_t UpdateInfluence();
     int32_t QueryInfluenceTotal() const { return influenceTotal_; }
     void SetInfluenceTotal(int32_t total) { influenceTotal_ = total; }
     void SetMilitaryStrength(int32_t strength) { militaryStrength_ = strength; }
@@ -457,6 +468,21 @@ public:
     classPlanet* QueryHomePlanet() const;
     classPlanet* PickRandomPlanet() const;
     int32_t CountOwnedStars() const;
+    // A new empire's home colony on a free star with planets, away from the other major empires
+    // (class 4 only); the star, or null when no star of the galaxy qualifies.
+    classStar* PlaceHomeColony(int32_t quality);
+    // A warship (attack above 4) drawn as the ship list is walked; may be null even when some exist.
+    classStarship* PickRandomWarship() const;
+    int32_t HasObjectInSector(int32_t x, int32_t y) const;
+    // 1 when an object of another civilization (index below 36) lies in the sector.
+    int32_t HasForeignObjectInSector(int32_t x, int32_t y) const;
+    // Squares (Chebyshev) to the nearest own active star, written to `star`; the largest value and
+    // null without one.
+    uint32_t FindNearestOwnStar(const OVObject* object, classStar** star) const;
+    // Reads the range distance of sector (n, n) and gives 0.
+    int32_t QuerySectorRange(int32_t n) const;
+    // The human player's ships (route freighters excepted) act on their standing orders.
+    void RunPlayerStandingOrders();
 
     // --- History and records -----------------------------------------------------------------
     // The value of a series in an elapsed month 0..9999; 0 outside.

@@ -148,6 +148,8 @@ void classCivilization::MakePeace(int32_t civilization) {
     if (!other)
         return;
     other->relation_[index_] = 4;
+    CancelShipsAimedAt(civilization);
+    other->CancelShipsAimedAt(index_);
     ResumeRoutesTo(civilization);
     other->ResumeRoutesTo(index_);
 }
@@ -163,6 +165,11 @@ void classCivilization::Eliminate() {
         classCivilization* other = galaxy->FindCivilization(c);
         if (other && other != this && !other->eliminated_)
             other->CancelRoutesTouching(index_, other->QueryMaxTradeRoutes(), 1);
+    }
+    GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
+    for (classStarship* ship = links.QueryFirstShip(); ship; ship = links.QueryNextShip(ship)) {
+        if (links.QueryShipOwner(ship) == index_ && !links.IsShipDestroyed(ship))
+            links.DestroyShip(ship, -1);
     }
 }
 

@@ -163,6 +163,8 @@ int32_t classCivilization::CompleteTech(int32_t id) {
     if (index_ != 0)
         return id;
     newTechs_.push_back(id);
+    if (classGalaxy* galaxy = QueryGalaxy())
+        galaxy->BuildNewImprovementList(id);
     return id;
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/random.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/test_galaxy.h"
+#include "game/rules/improvement_type.h"
 #include "game/rules/tech_type.h"
 #include "game/rules/type_database.h"
 
@@ -155,6 +157,23 @@ TEST(Research, TransfersGiveEachTechnologyOnce) {
     EXPECT_EQ(third->HasTech(3), 1);
     EXPECT_EQ(third->QueryBaseAbility(5), 7);
     EXPECT_EQ(third->FindTechToOffer(f.rival), nullptr);
+}
+
+TEST(Research, APlayersNewTechnologyListsTheImprovementsItEnables) {
+    ResearchFixture f;
+    f.galaxy->ResetImprovementLists();
+    TypeDatabase& types = f.galaxy->QueryTypes();
+    const int32_t first = f.galaxy->QueryImprovementTypeCount();
+    for (const char* name : {"Laser Lab", "Optic Dome", "Maser Mill"}) {
+        auto* type = static_cast<classImprovementType*>(types.AddImprovementType(name));
+        type->techRequirement = std::strcmp(name, "Maser Mill") == 0 ? 3 : 2;
+    }
+    f.rival->CompleteTech(2);
+    EXPECT_EQ(f.galaxy->QueryImprovementListEntry(0, 0), kFreeImprovementEntry);
+    f.player->CompleteTech(2);
+    EXPECT_EQ(f.galaxy->QueryImprovementListEntry(0, 0), first);
+    EXPECT_EQ(f.galaxy->QueryImprovementListEntry(0, 1), first + 1);
+    EXPECT_EQ(f.galaxy->QueryImprovementListEntry(0, 2), kFreeImprovementEntry);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Measures by which empires are compared: shares of the galaxy, ranks, history series, tallies.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/empire/civilization.h"
@@ -224,6 +226,25 @@ int32_t classCivilization::ReputationFactor() const {
     return divisor == 0 ? 0 : sum * 100 / divisor;
 }
 
+int32_t classCivilization::UpdateInfluence() {
+    classGalaxy* galaxy = QueryGalaxy();
+    GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
+    int64_t sum = 0;
+    for (int32_t slot = 0; galaxy && slot < kMaxStars; ++slot) {
+        const classStar* star = galaxy->QueryStar(slot);
+        if (!star || !links.IsStarActive(star) || links.QueryStarOwner(star) != index_)
+            continue;
+        const int64_t base = links.QueryStarInfluence(star);
+        const int64_t b = base + base * QueryAbility(9) / 100;
+        if (b > 0)
+            sum += b;
+    }
+    sum = ReputationFactor() * sum / 100;
+    influence_ = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+    influenceTotal_ += influence_;
+    return influenceTotal_;
+}
+
 void classCivilization::UpdateTallies() {
     const int32_t approval = QueryAverageApproval();
     if (records_.averageApproval == 0)
@@ -231,6 +252,17 @@ void classCivilization::UpdateTallies() {
     records_.averageApproval = static_cast<int16_t>(
         static_cast<uint16_t>((static_cast<uint16_t>(records_.averageApproval) + static_cast<uint32_t>(approval)) / 2));
     classGalaxy* galaxy = QueryGalaxy();
+    GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
+    int32_t bestDefence = 0;
+    records_.bestDefendedStar = -1;
+    for (int32_t slot = 0; galaxy && slot < kMaxStars; ++slot) {
+        const classStar* star = galaxy->QueryStar(slot);
+        const int32_t defence = star && links.QueryStarOwner(star) == index_ ? links.QueryStarDefence(star) : 0;
+        if (defence > bestDefence) {
+            bestDefence = defence;
+            records_.bestDefendedStar = slot;
+        }
+    }
     const int32_t elapsed = galaxy ? galaxy->QueryElapsedMonths() : 0;
     if (elapsed < 2)
         return;

@@ -3,6 +3,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/test_trade_map.h"
 
 using testing_support::TestGalaxy;
 using testing_support::TestMapLinks;
@@ -90,6 +91,41 @@ TEST(Statistics, ReputationAndStrongestEnemy) {
     for (classCivilization* c : f.empire)
         c->SetEliminated(1);
     EXPECT_EQ(f.empire[0]->ReputationFactor(), 0);
+}
+
+TEST(Statistics, InfluenceOfOwnStarsWeighedByReputation) {
+    testing_support::MapFixture f;
+    f.AddStar(0, 100, 100, 1);
+    f.AddStar(1, 900, 100, 1);
+    f.AddStar(2, 1700, 100, 1);
+    f.AddStar(3, 2500, 100, 2);
+    f.map.stars[0].influence = 30;
+    f.map.stars[1].influence = -10; // counts nothing
+    f.map.stars[2].influence = 50;
+    f.map.stars[2].active = 0; // off the map
+    f.map.stars[3].influence = 90;
+    f.rival->SetBaseAbility(9, 50);
+    f.rival->RecalcAbility(9);
+    f.rival->SetInfluenceTotal(100);
+    const int32_t reputation = f.rival->ReputationFactor();
+    ASSERT_GT(reputation, 0);
+    EXPECT_EQ(f.rival->UpdateInfluence(), 100 + reputation * 45 / 100);
+    EXPECT_EQ(f.rival->QueryInfluence(), reputation * 45 / 100);
+}
+
+TEST(Statistics, BestDefendedStarIsTheFirstStrongest) {
+    testing_support::MapFixture f;
+    f.AddStar(0, 100, 100, 1);
+    f.AddStar(1, 900, 100, 1);
+    f.AddStar(2, 1700, 100, 1);
+    f.AddStar(3, 2500, 100, 2);
+    f.rival->UpdateTallies();
+    EXPECT_EQ(f.rival->QueryRecords().bestDefendedStar, -1);
+    f.map.stars[1].defence = 40;
+    f.map.stars[2].defence = 40;
+    f.map.stars[3].defence = 90; // another empire's
+    f.rival->UpdateTallies();
+    EXPECT_EQ(f.rival->QueryRecords().bestDefendedStar, 1);
 }
 
 } // namespace

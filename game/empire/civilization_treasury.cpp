@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
@@ -21,6 +22,32 @@ UPResolution* LawInForce(int32_t kind) {
 
 int32_t LawFlag(const UPResolution* law, int32_t civilization) {
     return civilization >= 0 && civilization < 6 ? law->empireFlag[civilization] : 0;
+}
+
+// Law 28: a fee for each starbase standing in a sector another empire owns.
+constexpr int32_t kStarbaseFeeLaw = 28;
+
+// Starbases under the starbase-fee law: of others in this empire's sectors (`foreign`), or
+// this empire's own in sectors that others own.
+int32_t CountFeeStarbases(int32_t civilization, bool foreign) {
+    classGalaxy* galaxy = QueryGalaxy();
+    const int32_t side = galaxy ? galaxy->QuerySectorsPerSide() : 0;
+    int32_t count = 0;
+    std::vector<StarbaseAssist> starbases;
+    for (int32_t x = 0; x < side; ++x) {
+        for (int32_t y = 0; y < side; ++y) {
+            const int32_t sectorOwner = galaxy->QuerySectorOwner(x, y);
+            if (foreign ? sectorOwner != civilization : sectorOwner == civilization || sectorOwner == -1)
+                continue;
+            starbases.clear();
+            classGalaxy::QueryMapLinks().CollectSectorStarbases(x, y, starbases);
+            for (const StarbaseAssist& starbase : starbases) {
+                if ((starbase.owner == civilization) != foreign)
+                    ++count;
+            }
+        }
+    }
+    return count;
 }
 
 classCivilization* LivingCivilization(int32_t index) {
@@ -60,6 +87,8 @@ int32_t classCivilization::CalcRuleIncome() const {
             income += static_cast<int32_t>(static_cast<uint32_t>(other->totalIncome_) *
                                            static_cast<uint32_t>(law->parameter) / 100u / 4u);
     }
+    if (const UPResolution* law = LawInForce(kStarbaseFeeLaw))
+        income += law->parameter * CountFeeStarbases(index_, true);
     if (LawInForce(4)) {
         for (int32_t c = 0; c < 6; ++c) {
             if (c == index_)
@@ -118,6 +147,8 @@ int32_t classCivilization::CalcPayments() {
     }
     if (const UPResolution* law = LawInForce(31); law && LawFlag(law, index_) == 1)
         sum += static_cast<int32_t>(static_cast<uint32_t>(CalcIncome()) * static_cast<uint32_t>(law->parameter) / 100u);
+    if (const UPResolution* law = LawInForce(kStarbaseFeeLaw))
+        sum += law->parameter * CountFeeStarbases(index_, false);
     if (const UPResolution* law = LawInForce(3); law && tradeEnabled_) {
         for (int32_t c = 0; c < 6; ++c) {
             if (c != index_ && relation_[c] == 1)

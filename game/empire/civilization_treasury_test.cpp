@@ -242,4 +242,21 @@ TEST(Treasury, SpreadPopulationWithAndWithoutColonies) {
     EXPECT_EQ(second->QueryPopulation(), 85u);
 }
 
+TEST(Treasury, StarbaseFeesUnderLaw28) {
+    testing_support::MapFixture f;
+    f.galaxy->SetSectorOwner(0, 0, 1);
+    f.galaxy->SetSectorOwner(1, 0, 2);
+    // Two of civilization 2's starbases in civilization 1's sector, one of 1's in 2's, one of 1's
+    // in a sector nobody owns, and one of 1's at home.
+    f.map.starbases = {{2, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 3, 3}, {1, 0, 0}};
+    EXPECT_EQ(f.rival->CalcRuleIncome(), 0);
+    UPResolution* law = f.galaxy->QueryLaw(28);
+    law->inForce = 1;
+    law->parameter = 7;
+    EXPECT_EQ(f.rival->CalcRuleIncome(), 2 * 7);
+    EXPECT_EQ(f.rival->CalcPayments(), 7);
+    EXPECT_EQ(f.third->CalcRuleIncome(), 7);
+    EXPECT_EQ(f.third->CalcPayments(), 2 * 7);
+}
+
 } // namespace

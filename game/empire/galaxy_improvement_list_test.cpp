@@ -42,9 +42,8 @@ TEST(GalaxyImprovementListTest, NewImprovementsByKnownTechnologyAndKind) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(galaxy->BuildNewImprovementList(classGalaxy::kNoTech), 1);
     EXPECT_EQ(ListZero(*galaxy), (std::vector<uint16_t>{0}));
+    // The player's new technology appends only what it allows.
     player->CompleteTech(tech);
-    // Only what the new technology allows is appended.
-    EXPECT_EQ(galaxy->BuildNewImprovementList(tech), 2);
     EXPECT_EQ(ListZero(*galaxy), (std::vector<uint16_t>{0, 1}));
 
     for (int32_t i = 0; i < kImprovementListLength; ++i)

@@ -125,3 +125,75 @@ classStarship* GalaxyMapLinks::RestoreFreighter(const uint8_t*, uint32_t, int32_
 uint32_t GalaxyMapLinks::QueryShipRecordSizeDelta(int32_t) {
     return 0;
 }
+
+int32_t GalaxyMapLinks::IsStarActive(const classStar*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::QueryStarPlanetCount(const classStar*) {
+    return 0;
+}
+
+classPlanet* GalaxyMapLinks::QueryStarPlanet(const classStar*, int32_t) {
+    return nullptr;
+}
+
+int32_t GalaxyMapLinks::QueryStarInfluence(const classStar*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::QueryStarDefence(const classStar*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::QueryStarHiddenByFog(const classStar*) {
+    return 1;
+}
+
+void GalaxyMapLinks::SetStarOwner(classStar*, int32_t) {}
+
+void GalaxyMapLinks::ChangeStarOwner(classStar*, int32_t) {}
+
+void GalaxyMapLinks::SetStarSprite(classStar*, int32_t, const char*) {}
+
+classColony* GalaxyMapLinks::FoundColony(classPlanet*, int32_t, uint32_t) {
+    return nullptr;
+}
+
+classStarship* GalaxyMapLinks::QueryFirstShip() {
+    return nullptr;
+}
+
+classStarship* GalaxyMapLinks::QueryNextShip(const classStarship*) {
+    return nullptr;
+}
+
+int32_t GalaxyMapLinks::QueryShipAttack(const classStarship*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::QueryShipHiddenByFog(const classStarship*) {
+    return 1;
+}
+
+int32_t GalaxyMapLinks::IsShipDestroyed(const classStarship*) {
+    return 0;
+}
+
+int32_t GalaxyMapLinks::IsDecorationShip(const classStarship*) {
+    return 0;
+}
+
+classStarship* GalaxyMapLinks::QueryShipTargetShip(const classStarship*) {
+    return nullptr;
+}
+
+void GalaxyMapLinks::DestroyShip(classStarship*, int32_t) {}
+
+void GalaxyMapLinks::RunStandingOrder(classStarship*) {}
+
+Vector3 GalaxyMapLinks::QueryObjectPosition(const OVObject*) {
+    return Vector3{0, 0, 0};
+}
+
+void GalaxyMapLinks::CollectSectorOwners(int32_t, int32_t, std::vector<int32_t>*) {}

@@ -9,9 +9,11 @@
 
 #include "engine/graphics/vector3.h"
 
+class OVObject;
 class classCivilization;
 class classColony;
 class classGalaxy;
+class classPlanet;
 class classStar;
 class classStarship;
 
@@ -137,6 +139,42 @@ public:
     virtual classStarship* RestoreFreighter(const uint8_t* record, uint32_t size, int32_t saveVersion);
     // Bytes a ship record of an older save version lacks.
     virtual uint32_t QueryShipRecordSizeDelta(int32_t saveVersion);
+
+    // --- Stars and ships, as the empires' lookups and their end see them -----------------------
+    // 1 for a star on the map.
+    virtual int32_t IsStarActive(const classStar* star);
+    virtual int32_t QueryStarPlanetCount(const classStar* star);
+    // Planet of star slot 0..4, null for none.
+    virtual classPlanet* QueryStarPlanet(const classStar* star, int32_t slot);
+    // The influence the star exerts, and the defence of the ships in its orbit.
+    virtual int32_t QueryStarInfluence(const classStar* star);
+    virtual int32_t QueryStarDefence(const classStar* star);
+    // 1 while the player's fog of war hides the star (and for no star).
+    virtual int32_t QueryStarHiddenByFog(const classStar* star);
+    // Only the owner changes (a new home star); ChangeStarOwner hands the colonies over too.
+    virtual void SetStarOwner(classStar* star, int32_t civilization);
+    virtual void ChangeStarOwner(classStar* star, int32_t civilization);
+    virtual void SetStarSprite(classStar* star, int32_t slot, const char* modelName);
+    // A colony of the civilization on the planet without a ship; null when none was founded.
+    virtual classColony* FoundColony(classPlanet* planet, int32_t civilization, uint32_t population);
+    // The map's ship list in order (null after the last).
+    virtual classStarship* QueryFirstShip();
+    virtual classStarship* QueryNextShip(const classStarship* ship);
+    virtual int32_t QueryShipAttack(const classStarship* ship);
+    virtual int32_t QueryShipHiddenByFog(const classStarship* ship);
+    virtual int32_t IsShipDestroyed(const classStarship* ship);
+    // 1 for the stand-ins of the decoration type that run trade routes.
+    virtual int32_t IsDecorationShip(const classStarship* ship);
+    virtual classStarship* QueryShipTargetShip(const classStarship* ship);
+    // The ship is destroyed, given the order code first unless it is -1; it stays in the ship
+    // list (marked) until the map purges its wrecks.
+    virtual void DestroyShip(classStarship* ship, int32_t orderCode);
+    // The ship acts on its standing order (sentry, guard, survey, sweep, ...).
+    virtual void RunStandingOrder(classStarship* ship);
+    // Pixel position of any map object.
+    virtual Vector3 QueryObjectPosition(const OVObject* object);
+    // The owners (-1 for none) of the map objects filed in sector (x, y).
+    virtual void CollectSectorOwners(int32_t x, int32_t y, std::vector<int32_t>* owners);
 };
 
 // The steps of the worker threads. Each runs under the galaxy lock; a step that returns 1 has

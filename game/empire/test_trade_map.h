@@ -1,10 +1,16 @@
 #pragma once
-// For tests: a small map of stars and ships behind the galaxy's map links, for the trade routes.
-// Stars and ships are plain records here; the route code only ever holds their addresses.
+// For tests: a small map of stars and ships behind the galaxy's map links, for the trade routes
+// and the empires' lookups. Stars and ships are plain records here; the empire code only ever
+// holds their addresses.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/empire/test_galaxy.h"
 
 namespace testing_support {
 
@@ -13,6 +19,12 @@ struct FakeStar {
     int32_t owner = -1;
     uint32_t people = 0;
     std::string name;
+    int active = 1;
+    int hidden = 0;
+    int32_t influence = 0;
+    int32_t defence = 0;
+    std::vector<classPlanet*> planets;
+    std::string sprites[3];
 };
 
 struct FakeShip {
@@ -25,6 +37,14 @@ struct FakeShip {
     int destination = 0;
     int destroyed = 0;
     int parked = 0;
+    int32_t attack = 0;
+    int hidden = 0;
+    int decoration = 0;
+    int32_t order = -1;
+    int standingOrders = 0;
+    // In the map's ship list (ships are listed in index order).
+    int listed = 0;
+    classStarship* targetShip = nullptr;
     classStar* home = nullptr;
     classStar* target = nullptr;
     // The decoration freighter that took this trade ship's place, if any.
@@ -57,8 +77,10 @@ public:
         ships[i].owner = owner;
         ships[i].serial = 100 + i;
         ships[i].position = home ? Of(home).position : Vector3{0, 0, 0};
+        ships[i].listed = 1;
         return Ship(i);
     }
+    int IndexOf(const classStarship* ship) const { return int(&Of(ship) - ships); }
 
     int32_t QueryStarOwner(const classStar* star) override { return star ? Of(star).owner : -1; }
     uint32_t QueryStarPopulation(const classStar* star) override { return star ? Of(star).people : 0; }
@@ -112,6 +134,72 @@ public:
         return freighter;
     }
 
+    int32_t IsStarActive(const classStar* star) override { return star ? Of(star).active : 0; }
+    int32_t QueryStarPlanetCount(const classStar* star) override { return int32_t(Of(star).planets.size()); }
+    classPlanet* QueryStarPlanet(const classStar* star, int32_t slot) override {
+        return slot >= 0 && size_t(slot) < Of(star).planets.size() ? Of(star).planets[size_t(slot)] : nullptr;
+    }
+    int32_t QueryStarInfluence(const classStar* star) override { return Of(star).influence; }
+    int32_t QueryStarDefence(const classStar* star) override { return Of(star).defence; }
+    int32_t QueryStarHiddenByFog(const classStar* star) override { return Of(star).hidden; }
+    void SetStarOwner(classStar* star, int32_t civilization) override { Of(star).owner = civilization; }
+    void ChangeStarOwner(classStar* star, int32_t civilization) override {
+        Of(star).owner = civilization;
+        ++handOvers;
+    }
+    void SetStarSprite(classStar* star, int32_t slot, const char* model) override {
+        if (slot >= 0 && slot < 3)
+            Of(star).sprites[slot] = model;
+    }
+    classColony* FoundColony(classPlanet* planet, int32_t civilization, uint32_t population) override {
+        founded.push_back({planet, civilization, population});
+        return nullptr;
+    }
+    classStarship* QueryFirstShip() override { return NextListed(0); }
+    classStarship* QueryNextShip(const classStarship* ship) override { return NextListed(IndexOf(ship) + 1); }
+    int32_t QueryShipAttack(const classStarship* ship) override { return Of(ship).attack; }
+    int32_t QueryShipHiddenByFog(const classStarship* ship) override { return Of(ship).hidden; }
+    int32_t IsShipDestroyed(const classStarship* ship) override { return Of(ship).destroyed; }
+    int32_t IsDecorationShip(const classStarship* ship) override { return Of(ship).decoration; }
+    classStarship* QueryShipTargetShip(const classStarship* ship) override { return Of(ship).targetShip; }
+    void DestroyShip(classStarship* ship, int32_t order) override {
+        if (order != -1)
+            Of(ship).order = order;
+        Of(ship).destroyed = 1;
+    }
+    void RunStandingOrder(classStarship* ship) override { ++Of(ship).standingOrders; }
+    Vector3 QueryObjectPosition(const OVObject* object) override {
+        return object ? reinterpret_cast<const FakeShip*>(object)->position : Vector3{0, 0, 0};
+    }
+    void CollectSectorOwners(int32_t x, int32_t y, std::vector<int32_t>* owners) override {
+        const float sector = float(kPixelsPerSquare * kSquaresPerSector);
+        auto in = [&](const Vector3& p) { return int32_t(p.x / sector) == x && int32_t(p.y / sector) == y; };
+        for (const FakeStar& star : stars)
+            if (!star.name.empty() && in(star.position))
+                owners->push_back(star.owner);
+        for (const FakeShip& ship : ships)
+            if (ship.listed && in(ship.position))
+                owners->push_back(ship.owner);
+    }
+    void CollectSectorStarbases(int32_t x, int32_t y, std::vector<StarbaseAssist>& out) override {
+        for (const FakeStarbase& starbase : starbases)
+            if (starbase.sectorX == x && starbase.sectorY == y)
+                out.push_back({starbase.owner, 0});
+    }
+    void RebuildFog() override { ++fogRebuilds; }
+
+    classStarship* NextListed(int from) {
+        for (int i = std::max(from, 0); i < kShips; ++i)
+            if (ships[i].listed)
+                return Ship(i);
+        return nullptr;
+    }
+    // A ship object standing for any map object at (x, y).
+    const OVObject* ObjectAt(int i, float x, float y) {
+        ships[i].position = Vector3{x, y, 0};
+        return reinterpret_cast<const OVObject*>(&ships[i]);
+    }
+
     void Head(classStarship* ship, classStar* star) {
         Of(ship).target = star;
         Of(ship).destination = 1;
@@ -123,6 +211,48 @@ public:
     int nextReplacement = 8;
     std::vector<classStarship*> returned;
     std::vector<classStarship*> resumed;
+    struct Founding {
+        classPlanet* planet;
+        int32_t civilization;
+        uint32_t population;
+    };
+    std::vector<Founding> founded;
+    struct FakeStarbase {
+        int32_t owner, sectorX, sectorY;
+    };
+    std::vector<FakeStarbase> starbases;
+    int handOvers = 0;
+    int fogRebuilds = 0;
+};
+
+// Three empires (the player, 1 and 2) on a galaxy of 4 x 4 sectors over the fake map.
+struct MapFixture {
+    MapFixture() {
+        galaxy->SetGalaxySize(4);
+        player = galaxy->CreatePlainCivilization("Player", 0, nullptr);
+        rival = galaxy->CreatePlainCivilization("Rival", 1, nullptr);
+        third = galaxy->CreatePlainCivilization("Third", 2, nullptr);
+        QueryEventMessages().Drain();
+    }
+    ~MapFixture() { QueryEventMessages().Drain(); }
+
+    // Star i in galaxy slot i with one planet, galaxy planet i.
+    classStar* AddStar(int i, float x, float y, int32_t owner) {
+        classStar* star = map.PlaceStar(i, x, y, owner);
+        galaxy->SetPlanet(i, new classPlanet());
+        planets[i] = galaxy->QueryPlanet(i);
+        planets[i]->SetStarIndex(i);
+        map.stars[i].planets = {planets[i]};
+        galaxy->SetStar(i, star);
+        return star;
+    }
+
+    TestGalaxy galaxy;
+    TradeMapLinks map;
+    classPlanet* planets[TradeMapLinks::kStars] = {};
+    classCivilization* player = nullptr;
+    classCivilization* rival = nullptr;
+    classCivilization* third = nullptr;
 };
 
 } // namespace testing_support
