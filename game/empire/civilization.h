@@ -441,6 +441,13 @@ public:
             rankValue_[i] = value;
     }
     int32_t QueryRank(int32_t i) const { return i >= 0 && i < 9 ? rank_[i] : 0; }
+    // The rank of an own colony (slot 0..999) among the empire's colonies, 0 when unranked.
+    int32_t QueryColonyRating(int32_t slot) const { return slot >= 0 && slot < 1000 ? colonyRating_[slot] : 0; }
+    void SetColonyRating(int32_t slot, int32_t rank) {
+        if (slot >= 0 && slot < 1000)
+            colonyRating_[slot] = rank;
+    }
+    void ClearColonyRatings();
     // 0..100 from the relations the living major empires hold towards this one.
     int32_t ReputationFactor() const;
     // Monthly end-of-game records: average approval and the four tallies.

@@ -42,6 +42,8 @@ inline constexpr int32_t kMaxCivilizations = 36;
 inline constexpr int32_t kMaxStars = 1000;
 inline constexpr int32_t kMaxPlanets = 5000;
 inline constexpr int32_t kMaxColonies = 5000;
+// Only colonies of the first thousand slots take part in the rankings.
+inline constexpr int32_t kRankedColonies = 1000;
 inline constexpr int32_t kMaxAnomalies = 3375;
 inline constexpr int32_t kMaxResources = 50;
 inline constexpr int32_t kMaxSectorsPerSide = 24;
@@ -249,6 +251,18 @@ public:
     int32_t QueryCivilizationRank(int32_t index) const;
     void SetCivilizationRank(int32_t index, int32_t rank);
 
+    // --- Rankings (rank 1 is the best; equal values share a rank) ---------------------------
+    // Every living civilization by its final score; missing and eliminated ones rank 0.
+    void CalcRankings();
+    // The rank value of every colony of slots 0..999.
+    void UpdateColonyRankValues();
+    // Colonies of slots 0..999 among themselves; empty slots rank 0.
+    void RankAllColonies();
+    // A living civilization's colonies of slots 0..999 among themselves, into its colony ratings.
+    void RankColoniesOf(int32_t civilization);
+    // The rank of the colony in a slot 0..999, 0 outside.
+    int32_t QueryColonyRank(int32_t slot) const;
+
     // --- Turn state ------------------------------------------------------------------------
     int32_t QueryTurnMode() const { return turnMode_.load(); }
     void SetTurnMode(int32_t mode) { turnMode_.store(mode); }
@@ -420,6 +434,7 @@ private:
     int32_t firstMonth_ = 1;
     int32_t upVoteDue_ = 0;
     int32_t civilizationRanks_[kMaxCivilizations] = {};
+    int32_t colonyRanks_[kRankedColonies] = {};
     char governmentName_[100] = {};
     std::vector<std::string> starNames_;
 
