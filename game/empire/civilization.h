@@ -4,6 +4,7 @@
 // lives here: treasury, relations, abilities, technology states, history series and records.
 // Its virtual operations are the computer player's turn steps; the plain civilization has none
 // to take, and the computer players derive from it.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,10 @@ inline constexpr int32_t kCivHistorySeries = 11;
 inline constexpr int32_t kCivColourCount = 6;
 inline constexpr int32_t kCivStartValues = 7;
 inline constexpr int32_t kBestDesignSlots = 15;
+// The civilization's save files: Player.civ's record, a trade good's and an event's record.
+inline constexpr size_t kCivPlayerRecordSize = 81775;
+inline constexpr size_t kCivTradeGoodRecordSize = 275;
+inline constexpr size_t kCivEventRecordSize = 793;
 inline constexpr uint32_t kTechKnown = 0xFFFFFFFF;
 inline constexpr int32_t kRelationSelf = 5;
 // "Every civilization" for the budget and fee operations.
@@ -535,6 +540,28 @@ public:
     int32_t QueryNextElection() const { return nextElection_; }
     int32_t QueryMonthsInDebt() const { return monthsInDebt_; }
     void SetMonthsInDebt(int32_t months) { monthsInDebt_ = months; }
+    // The computer player's three social project lists (50, 100 and 100 entries).
+    int32_t QueryAISocialPlan(int32_t list, int32_t i) const;
+    void SetAISocialPlan(int32_t list, int32_t i, int32_t value);
+    int32_t QueryAIRegard(int32_t c) const { return c >= 0 && c < kCivSlots ? aiRegard_[c] : 0; }
+    void SetAIRegard(int32_t c, int32_t value) {
+        if (c >= 0 && c < kCivSlots)
+            aiRegard_[c] = value;
+    }
+
+    // --- Save files ----------------------------------------------------------------------------
+    // Writes slot n's seven files into "Data\SaveGames\<folder>\"; a file with nothing to hold
+    // (no events, leases, tributes or routes) is not written and an old one is removed. 1 when
+    // every file was written, 0 (logged) when one could not be.
+    int Save(const char* folderName, uint32_t slot) const;
+    // Reads slot n's files from a folder path, records of older versions too. Missing files are
+    // skipped; 1, or 0 (logged) when a file is damaged (a record of the wrong length, counts that
+    // disagree with the file) and was not read.
+    int Load(const char* folderPath, uint32_t slot, int32_t version);
+    // Bytes an older version's Player.civ record lacks before its last 112 bytes.
+    static uint32_t QueryPlayerRecordShortfall(int32_t version);
+    // The Player.civ record of kCivPlayerRecordSize bytes.
+    void ToPlayerRecord(std::vector<uint8_t>* record) const;
 
 private:
     void FreeAgreements();
@@ -543,6 +570,10 @@ private:
     void CancelRoutesTouching(int32_t owner, int32_t slots, int bothEnds);
     // Resumes, within the route limit, the routes whose partner star civilization `owner` holds.
     void ResumeRoutesTo(int32_t owner);
+    // Reads a whole-length record; gives the technology count it was saved with.
+    uint32_t FromPlayerRecord(const std::vector<uint8_t>& record, const char* fileName);
+    void SaveTradeRoutes(std::vector<uint8_t>* bytes) const;
+    bool LoadTradeRoutes(const std::vector<uint8_t>& bytes, int32_t version, const char* fileName);
     // The espionage level reached towards a civilization this month, told to the player.
     void ReportEspionageLevel(int32_t civilization, int32_t before);
     CivEventEntry* TakeFreeEventEntry();
@@ -624,6 +655,9 @@ private:
     int32_t startValues_[kCivStartValues] = {};
     // Ship type ids by role (entry 0 unused); -1 none.
     int32_t bestDesign_[kBestDesignSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t aiSocialPlanFirst_[50] = {};
+    int32_t aiSocialPlanSecond_[100] = {};
+    int32_t aiSocialPlanThird_[100] = {};
     classColony* aiTargetColony_ = nullptr;
     int32_t aiThreat_[kCivSlots] = {};
     float grudge_[kCivSlots] = {};
