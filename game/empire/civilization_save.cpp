@@ -13,6 +13,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/save_record.h"
 #include "game/empire/senate.h"
+#include "game/empire/trade_route.h"
 #include "platform/files.h"
 
 namespace {
@@ -625,17 +626,45 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
     return savedTechCount;
 }
 
-// Route records are the trade routes' own; until the galaxy keeps routes there are none to write,
-// and a saved file is left unread (logged once).
+// One record per route slot below the route limit whose home end is set, each naming its slot.
 void classCivilization::SaveTradeRoutes(std::vector<uint8_t>* bytes) const {
     bytes->clear();
+    const int32_t limit = std::min(QueryMaxTradeRoutes(), kCivTradeRoutes);
+    for (int32_t slot = 0; slot < limit; ++slot) {
+        const classTradeRoute* route = tradeRoutes_[slot];
+        if (!route || !route->QueryHomeStar())
+            continue;
+        const size_t at = bytes->size();
+        bytes->resize(at + classTradeRoute::kRecordSize, 0);
+        route->ToRecord(bytes->data() + at, classTradeRoute::kRecordSize, slot);
+    }
 }
 
-bool classCivilization::LoadTradeRoutes(const std::vector<uint8_t>& bytes, int32_t, const char* fileName) {
-    if (!bytes.empty())
-        DebugMessageF("Civilization load: %s holds trade routes, which this game does not keep; they are left out",
-                      fileName);
-    return true;
+bool classCivilization::LoadTradeRoutes(const std::vector<uint8_t>& bytes, int32_t version, const char* fileName) {
+    const uint32_t delta = classTradeRoute::QueryRecordSizeDelta(version);
+    const size_t size = classTradeRoute::kRecordSize > delta ? classTradeRoute::kRecordSize - delta : 0;
+    if (size == 0 || bytes.size() % size != 0) {
+        DebugMessageF("Civilization load: %s holds %zu bytes, not whole route records", fileName, bytes.size());
+        return false;
+    }
+    bool ok = true;
+    for (size_t at = 0; at + size <= bytes.size(); at += size) {
+        // A zeroed full-size record takes the older, shorter one.
+        std::vector<uint8_t> record(classTradeRoute::kRecordSize, 0);
+        std::memcpy(record.data(), bytes.data() + at, size);
+        const int32_t slot = classTradeRoute::QueryRecordSlot(record.data(), classTradeRoute::kRecordSize);
+        if (slot < 0 || !tradeRoutes_[slot]) {
+            DebugMessageF("Civilization load: %s holds a route record for a slot outside the ten; it is left out",
+                          fileName);
+            ok = false;
+            continue;
+        }
+        if (tradeRoutes_[slot]->FromRecord(record.data(), classTradeRoute::kRecordSize, version))
+            ++tradeRouteCount_;
+        else
+            ok = false;
+    }
+    return ok;
 }
 
 int32_t classCivilization::QueryAISocialPlan(int32_t list, int32_t i) const {

@@ -11,6 +11,8 @@
 #include "game/empire/save_record.h"
 #include "game/empire/senate.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/test_trade_map.h"
+#include "game/empire/trade_route.h"
 #include "game/rules/type_database.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"
@@ -325,6 +327,39 @@ TEST(CivilizationSave, EventCountsAreFoundByLengthAndEmptyListsLeaveNoFiles) {
     ASSERT_EQ(copy->Load(f.Folder("Digits").c_str(), 1, 22), 1);
     EXPECT_EQ(copy->QueryTechState(4), kTechKnown);
     EXPECT_EQ(copy->QueryTechState(5), 0u) << "past the galaxy's technologies";
+}
+
+TEST(CivilizationSave, TradeRoutesWithinTheLimitAreSavedBySlotAndForeignSlotsRefused) {
+    SaveFixture f;
+    testing_support::TradeMapLinks map;
+    classStar* home = map.PlaceStar(0, 1000, 1000, 1);
+    classStar* partner = map.PlaceStar(1, 1300, 1000, 2);
+    f.galaxy->SetStar(0, home);
+    f.galaxy->SetStar(1, partner);
+    f.galaxy->SetTradeRouteAllowance(3);
+    classCivilization* c = f.galaxy->CreatePlainCivilization("Empire", 1, nullptr);
+    c->QueryTradeRoute(2)->Start(map.PlaceShip(0, home, 1), home);
+    c->QueryTradeRoute(2)->SetPartnerStar(partner);
+    c->QueryTradeRoute(2)->SetValue(33);
+    c->QueryTradeRoute(5)->Start(map.PlaceShip(1, home, 1), home); // beyond the limit: not saved
+    ASSERT_EQ(c->Save("Routes", 1), 1);
+    std::vector<uint8_t> routes = f.Bytes("Routes", "TradeRoutes.civ", 1);
+    ASSERT_EQ(routes.size(), classTradeRoute::kRecordSize);
+    classCivilization* copy = f.galaxy->CreatePlainCivilization("Copy", 1, nullptr);
+    ASSERT_EQ(copy->Load(f.Folder("Routes").c_str(), 1, 22), 1);
+    EXPECT_EQ(copy->QueryTradeRoute(2)->QueryPartnerStar(), partner);
+    EXPECT_EQ(copy->QueryTradeRoute(2)->QueryValue(), 33);
+    EXPECT_EQ(copy->QueryTradeRoute(5)->QueryHomeStar(), nullptr);
+    // A record naming slot 12 is refused, the file's other records still load.
+    std::vector<uint8_t> twice = routes;
+    twice.insert(twice.end(), routes.begin(), routes.end());
+    RecordWriter slot(twice.data() + classTradeRoute::kRecordSize + 16, 4);
+    slot.PutInt32(12);
+    f.WriteBytes("Routes", "TradeRoutes.civ", 1, twice);
+    ScopedLog log;
+    EXPECT_EQ(copy->Load(f.Folder("Routes").c_str(), 1, 22), 0);
+    EXPECT_EQ(copy->QueryTradeRoute(2)->QueryValue(), 33);
+    EXPECT_TRUE(log.Contains("a route record for a slot outside the ten")) << log.Text();
 }
 
 TEST(CivilizationSave, MissingFilesAreSkippedAndUnsafeFolderNamesRefused) {
