@@ -670,3 +670,8 @@ private:
     int32_t researchOutput_ = 0;
     int32_t outputExtra_[3] = {};
 };
+
+// 1 for a civilization that exists and is not eliminated.
+inline int IsLivingCivilization(const classCivilization* civilization) {
+    return civilization && !civilization->QueryEliminated() ? 1 : 0;
+}

@@ -335,6 +335,22 @@ public:
     // Ranking points of civilization c; with a report, its figures are appended ("%lu&" each).
     uint32_t CalcFinalScore(int32_t civilization, int32_t outcome, std::string* report) const;
 
+    // --- The monthly update of the planning thread ---------------------------------------
+    // Sectors, laws, autosave and favoured-civilization bookkeeping, the event logs and every
+    // colony; 1.
+    int UpdateGalaxyBeforeAdvance();
+    // Asks the user-interface thread for the month advance; the planning worker waits for it
+    // before its next step. Without a registered report nothing is asked and nothing waits.
+    void RequestMonthAdvance();
+    // Every living civilization's monthly steps, once the calendar has moved.
+    void UpdateGalaxyAfterAdvance();
+    int32_t QueryPendingAutosave() const { return pendingAutosave_; }
+    void SetPendingAutosave(int32_t pending) { pendingAutosave_ = pending; }
+    int32_t QueryAnomalousScore() const { return anomalousScore_; }
+    // The "TurnsBeforeAutoSaving" option (0 counts as 1).
+    void SetTurnsBeforeAutoSaving(int32_t turns) { turnsBeforeAutoSaving_ = turns; }
+    int32_t QueryTurnsBeforeAutoSaving() const { return turnsBeforeAutoSaving_; }
+
     // --- Threads ---------------------------------------------------------------------------
     MutexSem& QueryLock() { return lock_; }
     // Starts the AI-planning and AI threads (and the ship mover when enabled); nothing when they
@@ -387,7 +403,9 @@ private:
     static uint32_t AIPlanningRoutine(void* galaxy);
     static uint32_t AIThreadRoutine(void* galaxy);
     static uint32_t ShipMoverRoutine(void* galaxy);
-    void RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t));
+    void RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t), int isPlanning);
+    // Ends a pending month-advance request and wakes the planning worker.
+    void SignalMonthAdvanced();
     int InGrid(int32_t x, int32_t y) const;
     // Monsters and pirates (class 5) read range 0 everywhere.
     int IsAlwaysInRange(int32_t civilization) const;
@@ -432,6 +450,11 @@ private:
     int32_t nextShipSerial_ = 1;
     int32_t nextObjectIndex_ = 1;
     int32_t firstMonth_ = 1;
+    // What the month being computed was: the first one of a game or a normal one.
+    int32_t updatingFirstMonth_ = 0;
+    int32_t pendingAutosave_ = 0;
+    int32_t anomalousScore_ = 0;
+    int32_t turnsBeforeAutoSaving_ = 12;
     int32_t upVoteDue_ = 0;
     int32_t civilizationRanks_[kMaxCivilizations] = {};
     int32_t colonyRanks_[kRankedColonies] = {};
@@ -468,6 +491,11 @@ private:
     MutexSem lock_;
     EventSem aiPlanningEvent_;
     EventSem aiThreadEvent_;
+    // Set while the planning worker waits for the user-interface thread's month advance.
+    std::atomic<int32_t> advancePending_{0};
+    EventSem monthAdvanced_;
+    // Posted when the AI thread's pass is over; the planning pass starts after it.
+    EventSem aiDoneEvent_;
     std::unique_ptr<Thread> aiPlanningThread_;
     std::unique_ptr<Thread> aiThread_;
     std::unique_ptr<Thread> shipMoverThread_;

@@ -30,6 +30,7 @@ void classGalaxy::AdvanceMonth() {
     // A new or loaded game keeps its date on its first step.
     if (firstMonth_) {
         firstMonth_ = 0;
+        SignalMonthAdvanced();
         return;
     }
     if (++month_ > 12) {
@@ -49,6 +50,7 @@ void classGalaxy::AdvanceMonth() {
     } else if (cycle == 0 && month_ == 1 && year_ > kFirstYear + 1) {
         upVoteDue_ = 1;
     }
+    SignalMonthAdvanced();
 }
 
 int32_t classGalaxy::PlayerKnowsMajorEmpire() const {

@@ -22,12 +22,17 @@ const GalaxyWorkerSteps& classGalaxy::QueryWorkerSteps() {
     return g_steps;
 }
 
-void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t)) {
+void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t),
+                            int isPlanning) {
     for (;;) {
         // A posted event wins over a stop request in the wait, so the request is checked again.
         if (wake.Wait() == WaitResult::kStopped || Thread::StopRequested())
             return;
         wake.Reset();
+        // The month reads the sector influence the AI thread has just computed, so the
+        // planning pass always starts after it, whatever the threads' timing.
+        if (isPlanning && aiDoneEvent_.Wait() == WaitResult::kStopped)
+            return;
         int32_t number = 0;
         int more = step != nullptr;
         while (more) {
@@ -37,8 +42,13 @@ void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*st
             }
             if (Thread::StopRequested())
                 return;
+            // The rest of the month reads the calendar the user-interface thread moves.
+            if (isPlanning && advancePending_.load() && monthAdvanced_.Wait() == WaitResult::kStopped)
+                return;
         }
         done.store(1);
+        if (!isPlanning)
+            aiDoneEvent_.Post();
         if (g_steps.report)
             g_steps.report(kMessageWorkerDone);
     }
@@ -46,13 +56,13 @@ void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*st
 
 uint32_t classGalaxy::AIPlanningRoutine(void* galaxy) {
     auto* self = static_cast<classGalaxy*>(galaxy);
-    self->RunWorker(self->aiPlanningEvent_, self->aiPlanningDone_, g_steps.planning);
+    self->RunWorker(self->aiPlanningEvent_, self->aiPlanningDone_, g_steps.planning, 1);
     return 0;
 }
 
 uint32_t classGalaxy::AIThreadRoutine(void* galaxy) {
     auto* self = static_cast<classGalaxy*>(galaxy);
-    self->RunWorker(self->aiThreadEvent_, self->aiThreadDone_, g_steps.aiUpdate);
+    self->RunWorker(self->aiThreadEvent_, self->aiThreadDone_, g_steps.aiUpdate, 0);
     return 0;
 }
 
@@ -72,6 +82,7 @@ int classGalaxy::StartThreads() {
         return 0;
     aiPlanningEvent_.Reset();
     aiThreadEvent_.Reset();
+    aiDoneEvent_.Reset();
     shipsMoving_.store(0);
     // A thread that cannot be made throws from the standard library: the only place where the
     // game meets an exception, turned at once into the usual failure result.
@@ -106,9 +117,23 @@ void classGalaxy::StopThreads() {
     aiThread_.reset();
 }
 
+void classGalaxy::RequestMonthAdvance() {
+    if (!g_steps.report)
+        return;
+    monthAdvanced_.Reset();
+    advancePending_.store(1);
+    g_steps.report(kMessageAdvanceMonth);
+}
+
+void classGalaxy::SignalMonthAdvanced() {
+    if (advancePending_.exchange(0))
+        monthAdvanced_.Post();
+}
+
 void classGalaxy::WakeWorkers() {
     aiPlanningDone_.store(0);
     aiThreadDone_.store(0);
+    aiDoneEvent_.Reset();
     aiPlanningEvent_.Post();
     aiThreadEvent_.Post();
 }

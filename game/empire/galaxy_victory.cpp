@@ -22,10 +22,6 @@ constexpr int32_t kCulturalMonths = 12;
 constexpr int32_t kLastCulturalYear = 2180;
 constexpr int32_t kLastMajorSlot = 5;
 
-int IsLiving(const classCivilization* civilization) {
-    return civilization && !civilization->QueryEliminated();
-}
-
 // What the human player still lacks below a technology, each technology counted once however many
 // paths lead to it, and safe against prerequisite cycles in the rules.
 struct TechnologyGap {
@@ -108,7 +104,7 @@ int32_t classGalaxy::CheckVictory() {
         int allAllied = 1;
         for (int32_t index = 1; index <= kLastMajorSlot; ++index) {
             const classCivilization* other = FindCivilization(index);
-            if (!IsLiving(other))
+            if (!IsLivingCivilization(other))
                 continue;
             ++living;
             if (player->QueryRelation(index) != kRelationAlliance)
@@ -129,7 +125,7 @@ int32_t classGalaxy::CheckVictory() {
             leader->SetVictoryFlag(0);
             int alone = 1;
             for (int32_t j = 0; j <= kLastMajorSlot; ++j) {
-                if (j != i && leader->QueryRelation(j) == kRelationWar && IsLiving(FindCivilization(j))) {
+                if (j != i && leader->QueryRelation(j) == kRelationWar && IsLivingCivilization(FindCivilization(j))) {
                     alone = 0;
                     leader->SetVictoryFlag(1);
                 }
@@ -218,7 +214,7 @@ void classGalaxy::FormatAllianceProgress(char* buffer, uint32_t size) const {
     uint32_t allies = 0;
     for (int32_t index = 1; index <= kLastMajorSlot; ++index) {
         const classCivilization* other = FindCivilization(index);
-        if (!IsLiving(other) || other->QueryClass() != kCivMajorEmpire || player->QueryRelation(index) == kRelationWar)
+        if (!IsLivingCivilization(other) || other->QueryClass() != kCivMajorEmpire || player->QueryRelation(index) == kRelationWar)
             continue;
         ++counted;
         if (player->QueryRelation(index) == kRelationAlliance)

@@ -7,6 +7,7 @@
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/key_map.h"
+#include "game/empire/galaxy.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -58,7 +59,10 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
     const uint32_t modifiers = (static_cast<uint32_t>(value) >> 16) & 0xFFFF;
     switch (code) {
     case kWorkerMonth:
-        LogUnavailableOnce("Advancing the calendar");
+        if (classGalaxy* galaxy = QueryGalaxy()) {
+            GalaxyLock hold(*galaxy);
+            galaxy->AdvanceMonth();
+        }
         PrepareBetweenTurnsSequence();
         return 1;
     case kWorkerDone:

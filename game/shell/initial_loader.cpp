@@ -12,6 +12,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/ai/computer_players.h"
+#include "game/ai/galaxy_turn_steps.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/shell/game_options.h"
@@ -23,6 +24,11 @@
 namespace {
 
 constexpr uint32_t kLoadSteps = 24;
+
+// The workers' reports reach the user-interface thread as posted user messages.
+void PostWorkerMessage(uint32_t message) {
+    PostShellMessage(message, 0);
+}
 
 // The loader's thread id, for raising its priority while the player waits on it.
 std::atomic<long> g_loaderThreadId{0};
@@ -119,6 +125,7 @@ void CreateGalaxyAndScreens() {
     GameShellState& s = ShellState();
     RegisterComputerPlayers();
     InstallGalaxyMap();
+    RegisterGalaxyWorkerSteps(&PostWorkerMessage);
     GalaxyInitialize();
     s.loadProgress += 1;
     UpdateProgress();
