@@ -98,8 +98,10 @@ classStarship* classColony::CompleteMilitaryProject() {
         links.ShowEventPicture("mini_BattleshipBuilt", QueryGameText("EventScreen", "FirstBattleship"));
         galaxy->SetFirstTimeFlag(kFirstBattleshipFlag, 1);
     }
+    // The role is the finished project's: placing the ship may already set up the next one.
+    const int32_t role = militaryRole_;
     PlacePendingShip();
-    links.SetShipAIRole(ship, militaryRole_);
+    links.SetShipAIRole(ship, role);
     if (links.IsShipPlaced(ship)) {
         RepeatOrClearMilitaryProject(ship);
         pendingShip_ = nullptr;

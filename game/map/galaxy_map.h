@@ -27,6 +27,19 @@ public:
     int32_t QueryStarSectorY(const classStar* star) override;
     uint32_t QueryStarPopulation(const classStar* star) override;
     void BuildMap(int32_t sectorsPerSide) override;
+    // The ships the colonies build and the computer players' troop-ship count.
+    int32_t QueryNumFreeOrbitSlots(const classStar* star) override;
+    classStarship* BuildColonyShip(const char* design, int32_t owner, classColony* colony, classStar* star) override;
+    int32_t EnterOrbit(classStar* star, classStarship* ship) override;
+    int32_t IsShipPlaced(const classStarship* ship) override;
+    const char* QueryShipClassName(const classStarship* ship) override;
+    const char* QueryShipTypeName(const classStarship* ship) override;
+    const char* QueryShipName(const classStarship* ship) override;
+    int32_t QueryShipTypeId(const classStarship* ship) override;
+    void SetShipAIRole(classStarship* ship, int32_t role) override;
+    void UpdateStarIcons(classStar* star) override;
+    void RebuildPlayerSight() override;
+    int32_t CountTroopShips(int32_t civilization) override;
     void ClearMap() override;
     // The influence of owned stars, the player's fog and the space resources (galaxy_map_sight.cpp).
     int32_t SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) override;

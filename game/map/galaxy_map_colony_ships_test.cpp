@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/empire/civilization.h"
+#include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/empire/test_galaxy.h"
+#include "game/map/galaxy_colonies.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+#include "game/rules/ship_type.h"
+#include "game/rules/type_database.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A galaxy of 4 × 4 sectors on the program's map, one star with the player's colony, and a
+// frigate design.
+class ColonyShipyard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = platform::GameFiles().Root();
+        platform::GameFiles().SetRoot(dir_.Path());
+        InstallGalaxyMap();
+        ASSERT_EQ(galaxy_->SetGalaxySize(4), 0);
+        map_ = QueryGalaxyMap().QueryGameMap();
+        ASSERT_NE(map_, nullptr);
+        galaxy_->CreatePlainCivilization("Player", 0, "");
+        star_ = map_->CreateStar(nullptr, 1);
+        star_->SetPosition(float(13 * 64 + 32), float(14 * 64 + 32), 0);
+        star_->SetStarPosition(13 * 64 + 31, 14 * 64 + 31);
+        map_->AddStar(star_);
+        galaxy_->SetStar(0, star_);
+        auto* planet = new classPlanet;
+        planet->SetIndex(1);
+        planet->SetStarIndex(0);
+        planet->SetQuality(15);
+        galaxy_->SetPlanet(1, planet);
+        star_->AddPlanet(1);
+        colony_ = FoundColony(*galaxy_, planet, 0, 1000);
+        ASSERT_NE(colony_, nullptr);
+        auto* frigate = static_cast<classShipType*>(galaxy_->QueryTypes().AddShipType("Frigate"));
+        std::strcpy(frigate->model, "Probe");
+        frigate->cost = 100;
+        frigate->hitPoints = 20;
+        frigate->abilities = kShipTroops;
+    }
+    void TearDown() override {
+        QueryGalaxyMap().ClearMap();
+        classGalaxy::SetMapLinks(nullptr);
+        platform::GameFiles().SetRoot(old_);
+    }
+
+    testing_support::TestGalaxy galaxy_;
+    testing_support::TempDir dir_;
+    std::filesystem::path old_;
+    OVTileMap* map_ = nullptr;
+    classStar* star_ = nullptr;
+    classColony* colony_ = nullptr;
+};
+
+TEST_F(ColonyShipyard, APaidFrigateJoinsTheStarsOrbit) {
+    ASSERT_EQ(colony_->SetMilitaryProject("Frigate", 4), 1);
+    colony_->BuyMilitaryProject();
+    EXPECT_EQ(colony_->CompleteMilitaryProject(), nullptr);
+    classStarship* ship = map_->QueryFirstShip();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->QueryOwner(), 0);
+    EXPECT_EQ(ship->QueryOrbitStar(), star_);
+    EXPECT_EQ(ship->QueryHomeStar(), star_);
+    EXPECT_EQ(ship->QueryBuildingColony(), colony_);
+    EXPECT_EQ(ship->QueryAIRole(), 4);
+    EXPECT_EQ(star_->QueryNumFreeOrbitSlots(), 15);
+    EXPECT_STREQ(colony_->QueryMilitaryProjectName(), "Frigate"); // AutoBuild repeats it
+    EXPECT_EQ(classGalaxy::QueryMapLinks().CountTroopShips(0), 1);
+    EXPECT_EQ(classGalaxy::QueryMapLinks().QueryShipTypeId(ship), ship->QueryTypeID());
+}
+
+TEST_F(ColonyShipyard, AFullStarBuildsNothing) {
+    for (int32_t i = 0; i < classStar::kOrbitSlots; ++i) {
+        ASSERT_EQ(colony_->SetMilitaryProject("Frigate", 0), 1) << i;
+        colony_->BuyMilitaryProject();
+        colony_->CompleteMilitaryProject();
+    }
+    EXPECT_EQ(star_->QueryNumFreeOrbitSlots(), 0);
+    EXPECT_STREQ(colony_->QueryMilitaryProjectName(), ""); // no slot left to repeat it
+    EXPECT_EQ(colony_->SetMilitaryProject("Frigate", 0), 0);
+}
+
+} // namespace
