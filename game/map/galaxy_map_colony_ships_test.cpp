@@ -92,4 +92,21 @@ TEST_F(ColonyShipyard, AFullStarBuildsNothing) {
     EXPECT_EQ(colony_->SetMilitaryProject("Frigate", 0), 0);
 }
 
+TEST_F(ColonyShipyard, AWaitingShipTakesTheFirstFreedSlot) {
+    for (int32_t i = 0; i < classStar::kOrbitSlots; ++i) {
+        ASSERT_EQ(colony_->SetMilitaryProject("Frigate", 0), 1) << i;
+        colony_->BuyMilitaryProject();
+        colony_->CompleteMilitaryProject();
+    }
+    // A ship finished as the last slot was taken waits beside the star.
+    classStarship* waiting = QueryGalaxyMap().BuildColonyShip("Frigate", 0, colony_, star_);
+    ASSERT_NE(waiting, nullptr);
+    colony_->SetPendingShip(waiting);
+    EXPECT_EQ(colony_->PlacePendingShip(), 1);
+    star_->LeaveOrbit(star_->QueryOrbitingShip(3));
+    EXPECT_EQ(colony_->QueryPendingShip(), nullptr);
+    EXPECT_EQ(waiting->QueryOrbitStar(), star_);
+    EXPECT_EQ(star_->QueryNumFreeOrbitSlots(), 0);
+}
+
 } // namespace

@@ -292,12 +292,10 @@ int classStar::LeaveOrbit(classStarship* ship) {
 
 void classStar::ReleaseWaitingShips() {
     for (int32_t i = 0; i < kPlanetSlots; ++i) {
+        // The colony puts its waiting ship into orbit and sets up its next project.
         classColony* colony = QueryColony(i);
-        classStarship* waiting = colony ? colony->QueryPendingShip() : nullptr;
-        if (!waiting || QueryNumFreeOrbitSlots() == 0)
-            continue;
-        if (EnterOrbit(waiting) == 0)
-            colony->SetPendingShip(nullptr);
+        if (colony && colony->QueryPendingShip() && QueryNumFreeOrbitSlots() > 0)
+            colony->PlacePendingShip();
     }
 }
 
@@ -359,10 +357,10 @@ void classStar::UpdateCapitalFlags() {
         const char* name = type ? type->QueryName() : nullptr;
         if (!name)
             continue;
-        int* flag = std::strcmp(name, "Economic Capital") == 0         ? &economicCapital_
-                    : std::strcmp(name, "Manufacturing Capital") == 0  ? &manufacturingCapital_
+        int* flag = std::strcmp(name, "Economic Capital") == 0        ? &economicCapital_
+                    : std::strcmp(name, "Manufacturing Capital") == 0 ? &manufacturingCapital_
                     : std::strcmp(name, "Technological Capital") == 0 ? &technologicalCapital_
-                                                                       : nullptr;
+                                                                      : nullptr;
         if (!flag)
             continue;
         for (int32_t i = 0; i < kPlanetSlots; ++i)
