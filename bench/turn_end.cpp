@@ -1,0 +1,62 @@
+// The end of one turn on the largest galaxy: the monthly galaxy update with every colony's month,
+// the calendar step and every computer player's planning, as the workers run them one after the
+// other (no map: the ship and star answers are the empty map's).
+#include <benchmark/benchmark.h>
+
+#include "engine/core/debug_log.h"
+#include "game/ai/computer_player_planning.h"
+#include "game/ai/computer_players.h"
+#include "game/empire/civilization.h"
+#include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+
+namespace {
+
+constexpr int32_t kEmpires = 6;
+constexpr int32_t kColonies = 3000;
+
+void BuildGalaxy() {
+    SetDebugLogPath("/dev/null");
+    RegisterComputerPlayers();
+    GalaxyInitialize();
+    classGalaxy& galaxy = *QueryGalaxy();
+    galaxy.SetGalaxySize(24);
+    galaxy.CreatePlainCivilization("Player", 0, "");
+    for (int32_t index = 1; index < kEmpires; ++index)
+        galaxy.CreateCivilization("Rival", index, 1, "")->SetIntelligence(55);
+    for (int32_t slot = 0; slot < kColonies; ++slot) {
+        auto* planet = new classPlanet();
+        planet->SetIndex(slot);
+        planet->SetQuality(8 + slot % 16);
+        galaxy.SetPlanet(slot, planet);
+        auto* colony = new classColony();
+        colony->SetIndex(slot);
+        colony->SetOwner(slot % kEmpires);
+        colony->SetPlanet(slot);
+        colony->SetPopulation(500 + uint32_t(slot % 97) * 40);
+        colony->SetApproval(50);
+        galaxy.SetColony(slot, colony);
+        planet->SetColonized(1);
+    }
+    galaxy.SetFirstMonth(0);
+}
+
+void BM_EndOfTurnLargestGalaxy(benchmark::State& state) {
+    BuildGalaxy();
+    classGalaxy& galaxy = *QueryGalaxy();
+    for (auto _ : state) {
+        // Keep the calendar inside the history tables however long the run.
+        if (galaxy.QueryElapsedMonths() > 9000)
+            galaxy.SetDate(2178, 1);
+        galaxy.UpdateGalaxyBeforeAdvance();
+        galaxy.AdvanceMonth();
+        galaxy.UpdateGalaxyAfterAdvance();
+        for (int32_t step = 0; PlanComputerPlayersStep(&galaxy, step); ++step) {
+        }
+    }
+    GalaxyUninitialize();
+}
+BENCHMARK(BM_EndOfTurnLargestGalaxy)->Unit(benchmark::kMillisecond);
+
+} // namespace
