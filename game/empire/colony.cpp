@@ -1,5 +1,6 @@
 #include "game/empire/colony.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -142,8 +143,10 @@ int32_t classColony::SumImprovementStat(int32_t column) const {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)
         return 0;
+    // Only the slots of existing types can hold a completed improvement.
+    const int32_t types = std::min(kColonyImprovementSlots, galaxy->QueryImprovementTypeCount());
     int32_t sum = 0;
-    for (int32_t type = 0; type < kColonyImprovementSlots; ++type) {
+    for (int32_t type = 0; type < types; ++type) {
         if (HasImprovement(type))
             sum += ImprovementColumn(*galaxy->QueryImprovement(type), column);
     }

@@ -2,6 +2,7 @@
 // the upkeep. The formulas work in single-precision floats and truncate toward zero whenever they
 // store an integer; this file is built without floating contraction, so every machine gives the
 // same figures. A colony without an owning civilization computes nothing (0).
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -442,8 +443,9 @@ int32_t classColony::CalcUpkeep() const {
     const classCivilization* owner = QueryOwnerCivilization();
     if (!galaxy)
         return 0;
+    const int32_t types = std::min(kColonyImprovementSlots, galaxy->QueryImprovementTypeCount());
     int32_t upkeep = 0;
-    for (int32_t type = 0; type < kColonyImprovementSlots; ++type) {
+    for (int32_t type = 0; type < types; ++type) {
         if (HasImprovement(type))
             upkeep += galaxy->QueryImprovement(type)->QueryMaintenance();
     }
