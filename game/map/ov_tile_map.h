@@ -64,6 +64,46 @@ public:
     void StartTurnForShips(int32_t civilization);
     void StartTurnForComputerShips();
 
+    // Ship finders over the sector of the point, as the other position finders.
+    classStarship* FindShipAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
+    classStarship* FindStarbaseAt(const Vector3& point, int32_t* n, int mark,
+                                  int context = OVObject::kWorkerSearch) const;
+    classStarship* FindShipOfOwnerAt(const Vector3& point, int32_t owner, int32_t* n, int mark,
+                                     int context = OVObject::kWorkerSearch) const;
+    // Ships whose owner is at war with the ship's.
+    classStarship* FindEnemyShipAt(const classStarship* ship, const Vector3& point, int32_t* n, int mark,
+                                   int context = OVObject::kWorkerSearch) const;
+    // Appends the ships on the square of the point that are not destroyed (active ones only when
+    // asked, of the owner unless it is -1); how many.
+    int32_t FindShipsAt(const Vector3& point, std::vector<classStarship*>* list, int32_t owner, int onlyActive) const;
+    // 1 when an active ship of another owner stands on the ship's square; with mark, each is marked.
+    int HasForeignShipAt(const classStarship* ship, int mark, int context = OVObject::kWorkerSearch) const;
+    // The probes a moving ship runs on the square of pixel (x, y): they pick what it meets and hand
+    // it to the registered encounter and arrival rules; the handler's result.
+    int ProbeShips(classStarship* ship, int32_t x, int32_t y);
+    int ProbeStars(classStarship* ship, int32_t x, int32_t y);
+    int ProbeAnomalies(classStarship* ship, int32_t x, int32_t y);
+    int ProbeResources(classStarship* ship, int32_t x, int32_t y);
+    // Neighbourhood searches for another civilization's living ship within the ship's sensor range
+    // (on both axes) or within range (Chebyshev squares; in its own sector a ship in orbit also
+    // counts while off the map) that the filter accepts; marked as the star searches mark.
+    using ShipFilter = std::function<bool(const classStarship* from, const classStarship* candidate)>;
+    classStarship* FindEnemyShipInSensorRange(const classStarship* ship);
+    classStarship* FindEnemyShipInRange(const classStarship* ship, int32_t range, const ShipFilter& filter);
+    // The first unmarked living starbase of the object's owner in its sector, then marked.
+    classStarship* FindOwnStarbaseInSector(const OVObject* object);
+    void ClearStarbaseSearchMarks(const OVObject* object);
+    void ClearShipSearchMarks(const OVObject* object, int context = OVObject::kWorkerSearch);
+    // The marked flags of the ships of the object's sector, or of every ship.
+    void ClearStackMarks(const OVObject* object);
+    // The nearest ship of the owner that awaits orders, is not on AutoPilot and is no trade ship
+    // (with mark: not marked yet; the start and the ship found are marked), searching the sectors
+    // ring by ring around the start; null when none.
+    classStarship* FindNearestTarget(OVObject* from, int32_t owner, int mark);
+    // The nearest ship of the start ship's owner on AutoPilot that awaits orders.
+    classStarship* FindNearestShipNeedingOrders(const classStarship* from) const;
+    classStarship* FindShipOfOwner(int32_t owner, classStarship* near);
+
     // Fleets: a fleet number, its members in the order they joined and its combined values.
     // Destroyed ships, trade ships and ships that cannot move never join. JoinFleetAt puts the
     // ship into the fleet on its square, or makes it a fleet of one; JoinFleet gathers the
@@ -152,7 +192,9 @@ public:
                                 int context = OVObject::kWorkerSearch) const;
     OVObject* FindAnomalyAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
     OVObject* FindResourceAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
-    // The n-th of the stars, then anomalies, then resources on square (x, y); n the total found.
+    // The n-th of the ships, else the first star, anomaly or resource on the square of the point;
+    // n the total looked at.
+    OVObject* FindObjectAt(const Vector3& point, int32_t* n, int mark, int context = OVObject::kWorkerSearch) const;
     OVObject* FindObjectAtSquare(int32_t x, int32_t y, int32_t* n, int mark,
                                  int context = OVObject::kWorkerSearch) const;
 
@@ -231,6 +273,7 @@ protected:
     void ForEachLivingMember(int32_t fleet, const std::function<void(classStarship*)>& visit) const;
     void ComputeFleetRecord(int32_t fleet, FleetRecord* record) const;
     static int32_t QueryChampionScore(const classStarship* ship);
+    classStarship* FindNearestShip(const OVObject* from, const std::function<bool(const classStarship*)>& accept) const;
     static void Unindex(SectorIndex* index, OVObject* object);
     static void DeleteObjects(OVObject** list);
 

@@ -9,6 +9,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/resource.h"
 #include "game/map/star.h"
+#include "game/map/starship.h"
 
 namespace {
 
@@ -112,22 +113,25 @@ OVObject* OVTileMap::FindResourceAt(const Vector3& point, int32_t* n, int mark, 
     return FindAt(resourceIndex_, point, n, mark, context, [](const OVObject*) { return true; });
 }
 
-OVObject* OVTileMap::FindObjectAtSquare(int32_t x, int32_t y, int32_t* n, int mark, int context) const {
-    const Vector3 point(float(x * squarePixelWidth_), float(y * squarePixelHeight_), 0);
-    OVObject* result = FindStarAt(point, n, mark, context);
+OVObject* OVTileMap::FindObjectAt(const Vector3& point, int32_t* n, int mark, int context) const {
+    // The n-th ship, else the first star, anomaly or resource; n receives the number looked at.
+    OVObject* result = FindShipAt(point, n, mark, context);
     int32_t total = *n;
-    if (!result) {
+    using Finder = OVObject* (OVTileMap::*)(const Vector3&, int32_t*, int, int) const;
+    for (Finder find : {static_cast<Finder>(&OVTileMap::FindStarAt), static_cast<Finder>(&OVTileMap::FindAnomalyAt),
+                        static_cast<Finder>(&OVTileMap::FindResourceAt)}) {
+        if (result)
+            break;
         *n = 1;
-        result = FindAnomalyAt(point, n, mark, context);
-        total += *n;
-    }
-    if (!result) {
-        *n = 1;
-        result = FindResourceAt(point, n, mark, context);
+        result = (this->*find)(point, n, mark, context);
         total += *n;
     }
     *n = total;
     return result;
+}
+
+OVObject* OVTileMap::FindObjectAtSquare(int32_t x, int32_t y, int32_t* n, int mark, int context) const {
+    return FindObjectAt(Vector3(float(x * squarePixelWidth_), float(y * squarePixelHeight_), 0), n, mark, context);
 }
 
 // ---- free squares
@@ -143,7 +147,7 @@ int OVTileMap::CheckSquareFree(int32_t* x, int32_t* y) {
             if (sx + i < 0 || sy + j < 0)
                 continue;
             const uint32_t key = MakeSectorKey(sx + i, sy + j);
-            for (const SectorIndex* index : {&resourceIndex_, &anomalyIndex_, &starIndex_}) {
+            for (const SectorIndex* index : {&resourceIndex_, &anomalyIndex_, &starIndex_, &shipIndex_}) {
                 auto [first, last] = index->equal_range(key);
                 for (auto it = first; it != last; ++it)
                     if (it->second->IsActive())
@@ -252,6 +256,7 @@ void OVTileMap::ClearResourceSearchMarks(const OVObject* object, int context) {
 }
 
 void OVTileMap::ClearSearchMarks(const OVObject* object, int context) {
+    ClearShipSearchMarks(object, context);
     ClearStarSearchMarks(object, context);
     ClearAnomalySearchMarks(object, context);
     ClearResourceSearchMarks(object, context);

@@ -99,9 +99,9 @@ TEST_F(FinderFixture, FindObjectAtSquareGoesStarsAnomaliesResources) {
     int32_t n = 1;
     EXPECT_EQ(map.FindObjectAtSquare(14, 14, &n, 0), a);
     n = 4;
-    // Past the three stars, the anomalies are asked for their first.
-    EXPECT_EQ(map.FindObjectAtSquare(14, 14, &n, 0), anomaly);
-    EXPECT_EQ(n, 4);
+    // n counts ships; without ships the first star is given, and n is the one object looked at.
+    EXPECT_EQ(map.FindObjectAtSquare(14, 14, &n, 0), a);
+    EXPECT_EQ(n, 1);
     n = 1;
     EXPECT_EQ(map.FindObjectAtSquare(30, 30, &n, 0), far);
     n = 1;

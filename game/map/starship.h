@@ -51,6 +51,11 @@ public:
                              kAbilityRepair = 13, kAbilitySensors = 14;
     // Trade ships knocked off the map come back at every third turn start.
     static constexpr int32_t kResetPeriod = 3;
+    // Probe modes: which code runs the encounter probes for the ship.
+    static constexpr int32_t kProbeAnimationStart = 1, kProbePlanning = 2, kProbeAnimationEnd = 3, kProbeQuickMove = 4,
+                             kProbeTeleport = 5;
+    // Encounter flag set when a probe stopped the ship.
+    static constexpr uint32_t kEncounterBlocked = 0x1;
 
     classStarship();
     ~classStarship() override;
@@ -207,6 +212,8 @@ public:
     int32_t QuerySpeedAssist() const { return 0; }
     int32_t QuerySlowEnemiesPenalty() const { return 0; }
     int IsNonCombatant() const;
+    // Moves left, active, not on Guard or Sentry, not destroyed.
+    int IsAwaitingOrders() const { return movesLeft_ > 0 && IsActive() && !guard_ && !sentry_ && !destroyed_ ? 1 : 0; }
 
     // --- Geometry ------------------------------------------------------------------------
     int32_t QueryPixelDistance(const OVObject* object) const;
