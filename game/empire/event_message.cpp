@@ -1,6 +1,27 @@
 #include "game/empire/event_message.h"
 
+#include <thread>
 #include <utility>
+
+namespace {
+
+// Guards the dialog while a message is shown or queued.
+std::mutex& MessageLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+EventMessageDialog* g_dialog = nullptr;
+std::thread::id g_interfaceThread;
+
+void Show(EventMessageDialog* dialog, const EventMessage& message) {
+    dialog->ShowMessage(message);
+    dialog->PlaySound(message.sound.empty() ? EventMessageDialog::kDefaultSound : message.sound.c_str());
+    if (message.x >= 0 && message.y >= 0)
+        dialog->CentreMapOn(message.x, message.y);
+}
+
+} // namespace
 
 void EventMessageQueue::Post(EventMessage message) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -12,6 +33,15 @@ std::vector<EventMessage> EventMessageQueue::Drain() {
     std::vector<EventMessage> out;
     out.swap(messages_);
     return out;
+}
+
+int EventMessageQueue::PopFront(EventMessage* message) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (messages_.empty())
+        return 0;
+    *message = std::move(messages_.front());
+    messages_.erase(messages_.begin());
+    return 1;
 }
 
 size_t EventMessageQueue::QueryCount() {
@@ -26,4 +56,61 @@ EventMessageQueue& QueryEventMessages() {
 
 void PostEventMessage(EventMessage message) {
     QueryEventMessages().Post(std::move(message));
+}
+
+void SetEventMessageDialog(EventMessageDialog* dialog) {
+    std::lock_guard<std::mutex> hold(MessageLock());
+    g_dialog = dialog;
+}
+
+EventMessageDialog* QueryEventMessageDialog() {
+    return g_dialog;
+}
+
+void SetInterfaceThread() {
+    g_interfaceThread = std::this_thread::get_id();
+}
+
+int IsInterfaceThread() {
+    return std::this_thread::get_id() == g_interfaceThread ? 1 : 0;
+}
+
+int32_t PostEventMessage(const char* picture, const char* text, const char* sound, int32_t x, int32_t y, int queue,
+                         int32_t value) {
+    EventMessage message;
+    message.picture = picture ? picture : "";
+    message.text = text ? text : "";
+    message.sound = sound ? sound : "";
+    message.x = x;
+    message.y = y;
+    message.value = value;
+    const bool here = IsInterfaceThread();
+    EventMessageDialog* dialog = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(MessageLock());
+        dialog = g_dialog;
+        if (!dialog)
+            return value;
+        // A worker never touches the dialog: what it posts waits for the user-interface thread.
+        if (!queue && here && !dialog->IsModalWindowOpen())
+            Show(dialog, message);
+        else if (!message.text.empty() && !message.picture.empty())
+            QueryEventMessages().Post(std::move(message));
+    }
+    if (here)
+        dialog->SetUserValue(value);
+    return value;
+}
+
+int ShowNextEventMessage() {
+    if (!IsInterfaceThread())
+        return 0;
+    std::lock_guard<std::mutex> hold(MessageLock());
+    EventMessageDialog* dialog = g_dialog;
+    EventMessage message;
+    if (!dialog || dialog->IsModalWindowOpen() || !QueryEventMessages().PopFront(&message))
+        return 0;
+    Show(dialog, message);
+    dialog->SetUserValue(message.value);
+    return 1;
 }

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "engine/render/tile_map.h"
+#include "game/map/map_labels.h"
 
-OVTileMap::OVTileMap() = default;
+OVTileMap::OVTileMap() {
+    ApplyMapLabelFont(QueryGfxManager());
+}
 
 OVTileMap::~OVTileMap() {
     FreeMap();
@@ -51,17 +54,6 @@ void OVTileMap::FillMap(const uint32_t* templateCells, int checker) {
     fleetIndex_.clear();
     fleetRecords_.clear();
     highestFleet_ = -1;
-}
-
-void OVTileMap::AddObjectsToDisplayList(int32_t, int32_t, int32_t, int32_t) {
-    GfxManager* gfx = QueryGfxManager();
-    for (OVObject* list : {starList_, anomalyList_, resourceList_})
-        for (OVObject* object = list; object; object = object->QueryNext())
-            if (object->IsActive() && object->IsVisible())
-                object->SubmitSprites(gfx);
-    for (OVObject* object = plainObjectList_; object; object = object->QueryNext())
-        if (object->IsActive() && object->IsVisible() && !object->IsMarked())
-            object->SubmitSprites(gfx);
 }
 
 void OVTileMap::UpdateVisibleObjects(float elapsed) {

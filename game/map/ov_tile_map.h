@@ -14,6 +14,7 @@
 
 class classStar;
 class classStarship;
+class GfxManager;
 struct GfxDrawRequest;
 class classStar;
 class classAnomaly;
@@ -34,6 +35,13 @@ public:
     void FillMap(const uint32_t* templateCells, int checker) override;
     void AddObjectsToDisplayList(int32_t firstColumn, int32_t firstRow, int32_t columns, int32_t rows) override;
     void UpdateVisibleObjects() override { UpdateVisibleObjects(0.0f); }
+    // The selection bracket the map window shows around the selected ship (kind 1) or star (kind
+    // 2): its sprite book and frame, false when it shows none.
+    static constexpr int32_t kShipBracket = 1, kStarBracket = 2;
+    using BracketSource = std::function<bool(const OVObject* object, int32_t kind, uint16_t* book, uint16_t* frame)>;
+    void SetBracketSource(BracketSource source) { bracketSource_ = std::move(source); }
+    // 1 plus the active, unmarked cursors on the object's square, each of which is marked.
+    int32_t CountCursorsAt(const OVObject* object);
     // This map and every later map of its list: the view rectangle, then each list's animation
     // and fog test against the layer named "FOWLayer" of this map's list.
     void UpdateVisibleObjects(float elapsed);
@@ -267,6 +275,7 @@ protected:
     OVObject* SearchNeighbourhood(const SectorIndex& index, const OVObject* from,
                                   const std::function<bool(OVObject*)>& visit) const;
     void IndexObject(SectorIndex* index, OVObject* object);
+    void AddBracket(GfxManager* gfx, const OVObject* object, int32_t kind, uint32_t depth);
     void FileInFleet(classStarship* ship, int32_t fleet);
     bool IsFleetMember(const classStarship* ship, int32_t fleet) const;
     void ForEachFleetMember(int32_t fleet, const std::function<void(classStarship*)>& visit) const;
@@ -306,4 +315,5 @@ protected:
     std::map<int32_t, FleetRecord> fleetRecords_;
     int32_t highestFleet_ = -1;
     int32_t nextShipSerial_ = 0;
+    BracketSource bracketSource_;
 };

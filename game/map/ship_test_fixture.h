@@ -54,6 +54,7 @@ protected:
     classStarship* NewShip(int32_t owner = 3, classShipType* type = nullptr) {
         classStarship* ship = map_.CreateShipObject("Probe");
         ship->CreateFromType(type ? type : type_, owner);
+        ship->PlayAnimation("Default", Model2DInstance::kLoop, 0);
         return ship;
     }
     // A ship placed, filed and active on square (x, y).

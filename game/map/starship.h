@@ -249,8 +249,6 @@ public:
     void ReturnToMap();
     // Files the ship again in its map's sector index after a move.
     void UpdateSectorIndex();
-    // The display list's label callback: the standing order and the number of ships stacked.
-    static void DrawLabel(void* ship, Canvas* canvas, int32_t x, int32_t y);
 
     // --- Saving ----------------------------------------------------------------------------
     int SaveToRecord(uint8_t* record) const;

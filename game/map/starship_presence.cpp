@@ -4,6 +4,7 @@
 
 #include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_instance.h"
+#include "game/map/map_labels.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 
@@ -43,7 +44,7 @@ int classStarship::SetModel(const char* modelName, int32_t slot) {
 
 uint32_t classStarship::SubmitSprites(GfxManager* gfx) {
     const uint32_t depth = uint32_t(int32_t(QueryZ())) + (IsSelected() ? 1 : 0);
-    return SubmitSpriteRequests(gfx, depth, kShipRequestFlags, &classStarship::DrawLabel, 1);
+    return SubmitSpriteRequests(gfx, depth, kShipRequestFlags, &DrawShipLabel, 1);
 }
 
 void classStarship::SetActive(int on) {
