@@ -42,9 +42,9 @@ void OVTileMap::FillMap(const uint32_t* templateCells, int checker) {
     TileMap::FillMap(templateCells, checker);
     starbaseList_.clear();
     // Ships first: each takes its destination marker off the plain-object list it is on.
-    for (OVObject** list : {&shipList_, &deadShipList_, &parkedShipList_, &starList_, &retiredStarList_,
-                            &spareAnomalyList_, &deadAnomalyList_, &anomalyList_, &resourceList_, &spareResourceList_,
-                            &plainObjectList_})
+    for (OVObject** list :
+         {&shipList_, &deadShipList_, &parkedShipList_, &starList_, &retiredStarList_, &spareAnomalyList_,
+          &deadAnomalyList_, &anomalyList_, &resourceList_, &spareResourceList_, &plainObjectList_})
         DeleteObjects(list);
     starIndex_.clear();
     anomalyIndex_.clear();

@@ -9,6 +9,7 @@
 #include "engine/render/model2d_instance.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/map/galaxy_colonies.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
@@ -59,7 +60,7 @@ classStarship* CreateShip(TileMap* mapList, const char* typeName, int32_t civili
     classStarship* ship = CreateShipOfType(galaxy->QueryFirstShipType(), typeName, map, serial, civilization);
     if (!ship)
         return nullptr;
-    ship->AssignHomeStar();
+    AssignHomeStar(*galaxy, ship);
     DebugTrace("%s created.\n", ship->QueryName());
     const classCivilization* owner = galaxy->FindCivilization(civilization);
     if (!owner) {

@@ -11,6 +11,7 @@
 #include "game/empire/test_galaxy.h"
 #include "game/map/map_test_models.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 

@@ -154,8 +154,8 @@ void classStar::Conquer(int32_t conqueror) {
 
     if (former == kPlayer) {
         EventMessage message;
-        message.text = FormatText(QueryGameText("Dialog", "HumanStarConquered"),
-                                  {winner ? winner->QueryName() : "", QueryName()});
+        message.text =
+            FormatText(QueryGameText("Dialog", "HumanStarConquered"), {winner ? winner->QueryName() : "", QueryName()});
         message.picture = "Gfx\\Conquered.pcx";
         message.x = QueryTileX();
         message.y = QueryTileY();
@@ -184,9 +184,9 @@ void classStar::Conquer(int32_t conqueror) {
     UpdateIcons();
 
     if (loser && loser->CalcPopulation() == 0) {
-        const std::string text = FormatText(QueryGameText("EventScreen", "Event_PlayerDies"),
-                                            {loser->QueryName(), winner ? winner->QueryName() : "", QueryName(),
-                                             loser->QueryName()});
+        const std::string text =
+            FormatText(QueryGameText("EventScreen", "Event_PlayerDies"),
+                       {loser->QueryName(), winner ? winner->QueryName() : "", QueryName(), loser->QueryName()});
         view.ShowEventPicture("mini_fleet", text.c_str());
     }
 }

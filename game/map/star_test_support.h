@@ -24,9 +24,8 @@ namespace star_test {
 inline constexpr uint16_t kStarBook = 1, kLogoBook = 2, kUnknownLogoBook = 3, kIconsBook = 4;
 // Frame slot of each icon in the "Icons" book.
 inline const std::map<std::string, uint16_t>& IconFrames() {
-    static const std::map<std::string, uint16_t> frames = {{"Shield", 1}, {"Revolt", 2}, {"Unhappy", 3},
-                                                           {"Homeworld", 4}, {"Econ", 5}, {"Prod", 6},
-                                                           {"Tech", 7}};
+    static const std::map<std::string, uint16_t> frames = {
+        {"Shield", 1}, {"Revolt", 2}, {"Unhappy", 3}, {"Homeworld", 4}, {"Econ", 5}, {"Prod", 6}, {"Tech", 7}};
     return frames;
 }
 

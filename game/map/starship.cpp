@@ -7,9 +7,11 @@
 #include "engine/core/debug_log.h"
 #include "engine/render/model2d_instance.h"
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/map/fleet_record.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 #include "game/rules/ship_type.h"
 
 namespace {
@@ -272,6 +274,16 @@ void classStarship::CancelDestination() {
     autoPilot_ = playerOrder_ = sentry_ = guard_ = 0;
 }
 
-void classStarship::UnloadTroops(classStar*) {
-    // Filled in with the stars' colonies.
+void classStarship::UnloadTroops(classStar* star) {
+    if (!star || !HasAbility(kShipTroops))
+        return;
+    // Without a colony there is nowhere to land: the troops stay aboard rather than divide by 0.
+    const int32_t colonies = star->QueryNumColonies();
+    if (colonies <= 0)
+        return;
+    const int32_t share = troops_ > 0 ? troops_ / colonies : 0;
+    for (int32_t slot = 0; slot < classStar::kPlanetSlots; ++slot)
+        if (classColony* colony = star->QueryColony(slot))
+            colony->AddPopulation(share);
+    troops_ = 0;
 }

@@ -233,8 +233,6 @@ public:
     // A human ship's sensor circle moves to its square; with `remove`, the circle recorded last
     // leaves the fog (any owner).
     void UpdateSensorFog(int remove);
-    // The nearest star of the owner becomes the home star (none when it owns none).
-    void AssignHomeStar();
     uint32_t QueryColour() const { return colour_; }
     void SetColour(uint32_t colour) { colour_ = colour; }
 

@@ -8,6 +8,7 @@
 #include "engine/render/model2d_instance.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/map/galaxy_colonies.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
@@ -122,7 +123,8 @@ void classStarship::ChangeOwner(int32_t owner) {
         UpdateSensorFog(1);
     if (OVTileMap* map = QueryOwnerMap())
         map->LeaveFleet(this);
-    AssignHomeStar();
+    if (classGalaxy* galaxy = QueryGalaxy())
+        AssignHomeStar(*galaxy, this);
     CancelDestination();
     autoAttack_ = autoSurvey_ = autoRetreat_ = sectorSweep_ = 0;
 }
@@ -143,16 +145,4 @@ void classStarship::UpdateSensorFog(int remove) {
     fog.AddSensor(0, QuerySensorRange(), QueryTileX(), QueryTileY(), sensorX_, sensorY_);
     sensorX_ = QueryTileX();
     sensorY_ = QueryTileY();
-}
-
-void classStarship::AssignHomeStar() {
-    homeStar_ = nullptr;
-    const classGalaxy* galaxy = QueryGalaxy();
-    if (!galaxy)
-        return;
-    for (int32_t slot = kMaxStars - 1; slot >= 0 && !homeStar_; --slot) {
-        classStar* star = galaxy->QueryStar(slot);
-        if (star && classGalaxy::QueryMapLinks().QueryStarOwner(star) == owner_)
-            homeStar_ = star;
-    }
 }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "game/empire/colony.h"
+#include "game/empire/planet.h"
+#include "game/map/galaxy_colonies.h"
+#include "game/map/ship_test_fixture.h"
+#include "game/map/starship_star_links.h"
+
+namespace {
+
+// A star in galaxy slot 4 on square (6, 6) with two planets, answered by the real starships.
+class StarshipOrbitTest : public map_test::ShipFixture {
+protected:
+    StarshipOrbitTest() {
+        galaxy_->CalcPlanetCount();
+        links_.SetGameMap(&map_);
+        SetStarShipLinks(&links_);
+        star_ = map_.CreateStar("Probe", 5);
+        star_->SetPosition(6 * 64 + 32, 6 * 64 + 32, 0);
+        map_.AddStar(star_);
+        galaxy_->SetStar(4, star_);
+        for (int32_t index : {1, 2}) {
+            auto* planet = new classPlanet;
+            planet->SetIndex(index);
+            planet->SetStarIndex(4);
+            galaxy_->SetPlanet(index, planet);
+            star_->AddPlanet(index);
+        }
+    }
+    ~StarshipOrbitTest() override {
+        SetStarShipLinks(nullptr);
+        galaxy_->ClearWorld();
+        galaxy_->SetStar(4, nullptr);
+    }
+
+    StarshipStarLinks links_;
+    classStar* star_ = nullptr;
+};
+
+TEST_F(StarshipOrbitTest, AFleetOfTwentyEnteringOrbitLeavesSixteenInOrbit) {
+    std::vector<classStarship*> ships;
+    for (int i = 0; i < 20; ++i)
+        ships.push_back(ShipAt(6, 6));
+    map_.JoinFleetAt(ships[0]);
+    ASSERT_EQ(map_.QueryFleetIndex().count(ships[0]->QueryFleet()), 20u);
+    EXPECT_EQ(star_->EnterOrbit(ships[0]), 1); // not every ship found a slot
+    int inOrbit = 0;
+    for (classStarship* ship : ships)
+        inOrbit += ship->IsInOrbit();
+    EXPECT_EQ(inOrbit, 16);
+    EXPECT_EQ(star_->QueryNumFreeOrbitSlots(), 0);
+    EXPECT_EQ(star_->QueryOrbitingShip(0), ships[0]);
+    // The mates go in from the back of the fleet.
+    EXPECT_EQ(star_->QueryOrbitingShip(1), ships[19]);
+    EXPECT_FALSE(ships[1]->IsInOrbit());
+    EXPECT_EQ(star_->EnterOrbit(ships[0]), 1); // already there
+}
+
+TEST_F(StarshipOrbitTest, TroopsAreSharedOutAmongTheStarsColoniesAndStayAboardWithoutOne) {
+    classStarship* transport = ShipAt(6, 6);
+    transport->SetAbilities(kShipTroops);
+    transport->SetTroops(41);
+    transport->UnloadTroops(star_); // no colony yet: nowhere to land
+    EXPECT_EQ(transport->QueryTroops(), 41);
+
+    classColony* first = FoundColony(*galaxy_, galaxy_->QueryPlanet(1), 3, 100);
+    classColony* second = FoundColony(*galaxy_, galaxy_->QueryPlanet(2), 3, 50);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(star_->EnterOrbit(transport), 0);
+    EXPECT_EQ(transport->QueryTroops(), 0);
+    EXPECT_EQ(first->QueryPopulation(), 120u);
+    EXPECT_EQ(second->QueryPopulation(), 70u);
+
+    // A ship without the troops ability keeps what it carries.
+    classStarship* cruiser = ShipAt(6, 6);
+    cruiser->SetTroops(10);
+    cruiser->UnloadTroops(star_);
+    EXPECT_EQ(cruiser->QueryTroops(), 10);
+}
+
+} // namespace
