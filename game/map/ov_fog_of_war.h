@@ -11,6 +11,7 @@
 #include "game/map/fog_shape.h"
 
 class TileMap;
+class classStarship;
 
 // A sensor circle the rebuild counts in: a star or ship of the player at square (x, y).
 struct FogSensor {
@@ -39,6 +40,9 @@ public:
     // edges redrawn around both.
     void AddSensor(int32_t player, int32_t radius, int32_t x, int32_t y, int32_t oldX, int32_t oldY);
     void RemoveSensor(int32_t player, int32_t radius, int32_t x, int32_t y);
+    // The circle the ship added last leaves the fog, at the square and with the radius it was
+    // added with; the ship then has none.
+    void RemoveShipSensor(classStarship* ship);
     // Everything recomputed from the player's sensors.
     void Rebuild(const std::vector<FogSensor>& sensors);
     void RevealAll();

@@ -14,8 +14,8 @@
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 
-classStarship* CreateShipOfType(classShipType* types, const char* typeName, OVTileMap* map, int32_t serial,
-                                int32_t owner) {
+classStarship* CreateShipFromTypeList(classShipType* types, const char* typeName, OVTileMap* map, int32_t serial,
+                                      int32_t owner) {
     classShipType* type = types && typeName ? types->FindInList(typeName) : nullptr;
     if (!type)
         return nullptr;
@@ -57,7 +57,7 @@ classStarship* CreateShip(TileMap* mapList, const char* typeName, int32_t civili
     if (!galaxy || !map)
         return nullptr;
     const int32_t serial = galaxy->QueryNextShipSerial();
-    classStarship* ship = CreateShipOfType(galaxy->QueryFirstShipType(), typeName, map, serial, civilization);
+    classStarship* ship = CreateShipFromTypeList(galaxy->QueryFirstShipType(), typeName, map, serial, civilization);
     if (!ship)
         return nullptr;
     AssignHomeStar(*galaxy, ship);

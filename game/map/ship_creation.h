@@ -12,8 +12,8 @@ class classStarship;
 // one is given (else on no map), with its model "<owner><type model>" or the generic owner 35's,
 // named "USS <name> <n>" for the human player and "<name> <n>" for others. Null when the type or
 // both models are missing (logged).
-classStarship* CreateShipOfType(classShipType* types, const char* typeName, OVTileMap* map, int32_t serial,
-                                int32_t owner);
+classStarship* CreateShipFromTypeList(classShipType* types, const char* typeName, OVTileMap* map, int32_t serial,
+                                      int32_t owner);
 
 // The galaxy's ship creation: on the layer "GameLayer" of the map list, with the galaxy's next
 // serial (kept used when creation fails), a home star, and for an existing civilization its

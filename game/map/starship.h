@@ -156,6 +156,8 @@ public:
     void SetEncounterFlags(uint32_t flags) { encounterFlags_ = flags; }
     int32_t QuerySensorSquareX() const { return sensorX_; }
     int32_t QuerySensorSquareY() const { return sensorY_; }
+    // The radius of the circle added at the sensor square.
+    int32_t QuerySensorRadius() const { return sensorRadius_; }
     void SetSensorSquare(int32_t x, int32_t y) {
         sensorX_ = x;
         sensorY_ = y;
@@ -245,6 +247,9 @@ public:
     // Deactivating a fleet member takes it out of its fleet.
     void SetActive(int on);
     void ReturnToMap();
+    // Sectors from the ship's sector to its owner's territory (for a starbase, to the owner's
+    // nearest star or other starbase).
+    int32_t QueryHomeDistance();
     // Files the ship again in its map's sector index after a move.
     void UpdateSectorIndex();
 
@@ -303,6 +308,7 @@ private:
     int32_t moving_ = 0;
     uint32_t encounterFlags_ = 0;
     int32_t sensorX_ = -1, sensorY_ = -1;
+    int32_t sensorRadius_ = 0;
     int32_t targetShipSerial_ = -1;
     int32_t tradeRoute_ = -1;
     int32_t resetCounter_ = 0;

@@ -79,4 +79,22 @@ TEST_F(StarshipOrbitTest, TroopsAreSharedOutAmongTheStarsColoniesAndStayAboardWi
     EXPECT_EQ(cruiser->QueryTroops(), 10);
 }
 
+TEST_F(StarshipOrbitTest, AStarbasesHomeDistanceIgnoresTheStarbaseItself) {
+    classShipType* list = nullptr;
+    classShipType* starbase = classShipType::AddToList("Starbase", &list, nullptr);
+    classStarship* near = ShipAt(14, 14, 3, starbase); // sector (1, 1)
+    classStarship* far = ShipAt(2, 2, 3, starbase);    // sector (0, 0)
+    EXPECT_EQ(near->QueryHomeDistance(), 1);
+    // Any other ship reads the distance stored for its sector.
+    classStarship* cruiser = ShipAt(14, 2);
+    galaxy_->SetRangeDistance(3, 1, 0, 7);
+    EXPECT_EQ(cruiser->QueryHomeDistance(), 7);
+    for (classStarship* base : {near, far}) {
+        map_.RemoveShip(base);
+        delete base;
+    }
+    delete list;
+    classShipType::ResetSpecialIDs();
+}
+
 } // namespace

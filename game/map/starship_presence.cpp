@@ -4,6 +4,8 @@
 
 #include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_instance.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_queries.h"
 #include "game/map/map_labels.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
@@ -63,4 +65,14 @@ void classStarship::ReturnToMap() {
 void classStarship::UpdateSectorIndex() {
     if (OVTileMap* map = QueryOwnerMap())
         map->IndexShip(this);
+}
+
+int32_t classStarship::QueryHomeDistance() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return -1;
+    // A starbase is counted as territory itself: its own distance is taken to the others.
+    if (IsStarbase())
+        return CalcRangeDistance(*galaxy, owner_, QuerySectorX(), QuerySectorY(), this);
+    return galaxy->QueryRangeDistance(owner_, QuerySectorX(), QuerySectorY());
 }

@@ -134,15 +134,28 @@ void classStarship::UpdateSensorFog(int remove) {
     if (!fog.QueryFogMap())
         return;
     if (remove) {
-        if (sensorX_ != -1) {
-            fog.RemoveSensor(0, QuerySensorRange(), sensorX_, sensorY_);
-            sensorX_ = sensorY_ = -1;
-        }
+        fog.RemoveShipSensor(this);
         return;
     }
     if (owner_ != 0)
         return;
-    fog.AddSensor(0, QuerySensorRange(), QueryTileX(), QueryTileY(), sensorX_, sensorY_);
+    // The circle added last leaves with the radius it was added with, wherever the ship is now.
+    const int32_t radius = QuerySensorRange();
+    if (sensorX_ != -1 && radius == sensorRadius_) {
+        fog.AddSensor(fog.QueryPlayer(), radius, QueryTileX(), QueryTileY(), sensorX_, sensorY_);
+    } else {
+        if (sensorX_ != -1)
+            fog.RemoveSensor(fog.QueryPlayer(), sensorRadius_, sensorX_, sensorY_);
+        fog.AddSensor(fog.QueryPlayer(), radius, QueryTileX(), QueryTileY(), -1, -1);
+    }
     sensorX_ = QueryTileX();
     sensorY_ = QueryTileY();
+    sensorRadius_ = radius;
+}
+
+void OVFogOfWar::RemoveShipSensor(classStarship* ship) {
+    if (!ship || ship->QuerySensorSquareX() == -1)
+        return;
+    RemoveSensor(player_, ship->QuerySensorRadius(), ship->QuerySensorSquareX(), ship->QuerySensorSquareY());
+    ship->SetSensorSquare(-1, -1);
 }

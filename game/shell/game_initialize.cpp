@@ -12,6 +12,8 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
+#include "game/empire/event_message.h"
+#include "game/map/map_labels.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -79,11 +81,14 @@ void GameInitialize() {
 void InitGameSystems() {
     GameShellState& s = ShellState();
     s.eventQueueLock = std::make_unique<std::mutex>();
+    // Messages for the player are shown by this thread; the workers' wait in the queue.
+    SetInterfaceThread();
     // The rule parser's field names are registered with the game model when it loads its rules.
     CreateUILayer();
     GameMusicVolume() = -1000;
     RegisterSetupSprites();
     LoadFontsAndColors();
+    CreateShipLabelText(QueryUISpriteManager(), &QueryFontManager());
     if (Library* library = QueryUILibrary()) {
         library->RegisterBlocks("Setup\\*.pcx", MakeTypeId('P', 'C', 'X', '_'));
         library->RegisterBlocks("Setup\\*.tga", MakeTypeId('T', 'G', 'A', '_'));

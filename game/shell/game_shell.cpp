@@ -8,6 +8,7 @@
 #include "engine/windows/bink_window.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/empire/galaxy.h"
+#include "game/map/map_labels.h"
 #include "game/shell/control_gallery.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
@@ -106,6 +107,7 @@ void GameUninitialize() {
     StopMapEditor();
     ShellRootWindow.SetMessageCallback(nullptr);
     GalaxyUninitialize();
+    DestroyShipLabelText();
     // A movie still playing feeds its sound to the mixer: it closes before the sound system goes.
     if (s.movieWindow)
         s.movieWindow->Close();
