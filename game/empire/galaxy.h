@@ -310,8 +310,6 @@ public:
     int32_t QueryMilitaryRank(int32_t civilization, uint32_t* count) const;
     // Millions living at every star.
     uint32_t SumStarPopulation() const;
-    // Trade income of every civilization.
-    int32_t SumTradeIncome() const;
 
     // The advisor's yearly report, composed; ShowYearlyStatus hands it to the player.
     YearlyStatusReport ComposeYearlyStatus();

@@ -153,12 +153,3 @@ uint32_t classGalaxy::SumStarPopulation() const {
     }
     return sum;
 }
-
-int32_t classGalaxy::SumTradeIncome() const {
-    int32_t sum = 0;
-    for (const classCivilization* c : civilizations_) {
-        if (c)
-            sum += c->QueryTradeIncome();
-    }
-    return sum;
-}

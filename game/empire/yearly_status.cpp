@@ -103,11 +103,14 @@ void Composer::GatherFigures() {
     f_.population = player_.CalcPopulation() / 1000.0;
     const int32_t elapsed = galaxy_.QueryElapsedMonths();
     f_.populationYearAgo = elapsed >= 13 ? player_.QueryPopulationHistory(elapsed - 12) / 1000 : 0;
-    // Every trade income is the empire's own routes' until routes to foreign stars exist.
-    f_.ownTradeIncome = player_.QueryTradeIncome();
-    f_.foreignTradeIncome = 0;
-    const int32_t allTrade = galaxy_.SumTradeIncome();
-    f_.tradeShare = allTrade > 0 ? f_.ownTradeIncome * 100 / (allTrade + 1) : 0;
+    // The route queries leave their value as the empire's trade income; the share puts it back.
+    f_.ownTradeIncome = 0;
+    for (int32_t c = 0; c < kMaxCivilizations; ++c) {
+        if (galaxy_.FindCivilization(c))
+            f_.ownTradeIncome += player_.QueryTradeTo(c);
+    }
+    f_.foreignTradeIncome = player_.QueryIncomingTrade();
+    f_.tradeShare = player_.QueryTradeShare();
     f_.approval = player_.QueryAverageApproval();
 }
 
@@ -123,9 +126,13 @@ void Composer::Trade() {
     } else if (f_.tradeShare < 41 || Random() % 5 < 3) {
         std::string lines;
         for (int32_t i = 1; i <= 5; ++i) {
-            if (const classCivilization* c = galaxy_.FindCivilization(i))
-                lines += FormatText("%s:  %d / %d \n", {c->QueryName(), 0, 0});
+            classCivilization* c = galaxy_.FindCivilization(i);
+            if (!c)
+                continue;
+            lines += FormatText("%s:  %d / %d \n", {c->QueryName(), player_.QueryTradeTo(i), c->QueryTradeTo(0)});
+            c->CalcTradeIncome();
         }
+        player_.CalcTradeIncome();
         Use(38, "1d", FormatText("%s \n \n%s", {Text(38, "Message"), lines}));
         report_.title = FormatText(Text(38, "Title"), {player_.QueryName()});
     } else {
