@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -331,6 +332,37 @@ TEST_F(Generator, WithoutAnomalyTypesThereAreNoAnomaliesAndNoneSpawn) {
         SpawnRandomAnomaly(Galaxy());
     }
     EXPECT_EQ(Galaxy().QueryAnomaly(0), nullptr);
+}
+
+// Resource rules of our own: the ids given, each with a model of its own.
+std::string ResourceRules(const std::vector<int32_t>& ids) {
+    std::string text;
+    for (int32_t id : ids) {
+        text += "RESOURCE " + std::to_string(id) + " Ore" + std::to_string(id) + "\n    Title \"Ore\"\n    Type 3\n";
+        text += "    Model \"res_ore" + std::to_string(id) + "\"\n    Value 5\nENDRESOURCE\n\n";
+    }
+    return text;
+}
+
+TEST_F(Generator, ResourceTypesNeedNotBeNumberedFromOne) {
+    struct Case {
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {{{5, 9, 30}}, {{7}}};
+    for (const Case& c : cases) {
+        galaxy_.reset();
+        folder_.Write("Data/Default.RESOURCE", ResourceRules(c.ids));
+        Fresh();
+        ASSERT_EQ(Galaxy().QueryTypes().QueryResourceTypeCount(), int32_t(c.ids.size()));
+        SeedRandom(12);
+        const NewGameSetup setup = Setup(1, 0);
+        ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
+        for (int32_t m = 0; m < Galaxy().QueryResourceCount(); ++m) {
+            const classResource* resource = Galaxy().QueryResource(m);
+            ASSERT_NE(resource, nullptr) << m;
+            ASSERT_NE(resource->QueryType(), nullptr) << m;
+        }
+    }
 }
 
 } // namespace

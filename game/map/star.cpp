@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/text_formatter.h"
 #include "engine/render/gfx_manager.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
@@ -323,7 +324,7 @@ void classStar::SetName(const char* name) {
         if (classPlanet* planet = QueryPlanet(i)) {
             char numeral[16], planetName[classPlanet::kNameSize];
             FormatRomanNumeral(numeral, sizeof(numeral), i + 1);
-            std::snprintf(planetName, sizeof(planetName), "%s %s", QueryName(), numeral);
+            FormatText(planetName, sizeof(planetName), "%s %s", {QueryName(), numeral});
             planet->SetName(planetName);
         }
 }
