@@ -1,10 +1,11 @@
 #pragma once
-// The galaxy's map: its four layers, and its answers to the galaxy about the stars. The program
+// The galaxy's map: its four layers, and its answers to the galaxy about the stars and ships. The program
 // installs it as the galaxy's map links, so that setting the galaxy's size builds the layers for
 // that size, clearing the galaxy frees them (with every star, anomaly and resource on them), and
 // a loaded game gets its fog of war back from its save folder.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/empire/galaxy_links.h"
 #include "game/map/galaxy_layers.h"
@@ -41,6 +42,40 @@ public:
     void RebuildPlayerSight() override;
     int32_t CountTroopShips(int32_t civilization) override;
     void ClearMap() override;
+    // Stars and ships as the empires' trade routes and lookups see them.
+    Vector3 QueryStarPosition(const classStar* star) override;
+    const char* QueryStarName(const classStar* star) override;
+    int32_t IsStarActive(const classStar* star) override;
+    int32_t QueryStarPlanetCount(const classStar* star) override;
+    classPlanet* QueryStarPlanet(const classStar* star, int32_t slot) override;
+    int32_t QueryStarInfluence(const classStar* star) override;
+    int32_t QueryStarDefence(const classStar* star) override;
+    int32_t QueryStarHiddenByFog(const classStar* star) override;
+    void SetStarOwner(classStar* star, int32_t civilization) override;
+    void ChangeStarOwner(classStar* star, int32_t civilization) override;
+    void SetStarSprite(classStar* star, int32_t slot, const char* modelName) override;
+    classColony* FoundColony(classPlanet* planet, int32_t civilization, uint32_t population) override;
+    classStarship* QueryFirstShip() override;
+    classStarship* QueryNextShip(const classStarship* ship) override;
+    int32_t QueryShipOwner(const classStarship* ship) override;
+    Vector3 QueryShipPosition(const classStarship* ship) override;
+    int32_t QueryShipHitPoints(const classStarship* ship) override;
+    int32_t QueryShipSerial(const classStarship* ship) override;
+    classStar* QueryShipHomeStar(const classStarship* ship) override;
+    classStar* QueryShipTargetStar(const classStarship* ship) override;
+    int32_t ShipHasDestination(const classStarship* ship) override;
+    int32_t QueryShipAttack(const classStarship* ship) override;
+    int32_t QueryShipHiddenByFog(const classStarship* ship) override;
+    int32_t IsShipDestroyed(const classStarship* ship) override;
+    int32_t IsDecorationShip(const classStarship* ship) override;
+    classStarship* QueryShipTargetShip(const classStarship* ship) override;
+    void SetFreighterRoute(classStarship* ship, int32_t route) override;
+    void CancelShipDestination(classStarship* ship) override;
+    void MoveShip(classStarship* ship, const Vector3& position) override;
+    void ChangeFreighterOwner(classStarship* ship, int32_t civilization) override;
+    void ReturnShipToMap(classStarship* ship) override;
+    Vector3 QueryObjectPosition(const OVObject* object) override;
+    void CollectSectorOwners(int32_t x, int32_t y, std::vector<int32_t>* owners) override;
     // The influence of owned stars, the player's fog and the space resources (galaxy_map_sight.cpp).
     int32_t SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) override;
     void RebuildFog() override;

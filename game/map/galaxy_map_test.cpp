@@ -7,6 +7,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/trade_route.h"
 #include "game/map/fog_bytes.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/ov_tile_map.h"
@@ -95,6 +96,42 @@ TEST(GalaxyMapTest, ALoadedGameWithoutFogFileSeesWhatItsStarsSee) {
     EXPECT_EQ(FogOfWar().QueryFogMap(), fog);
     EXPECT_EQ(fog::FogByteGet(fog->QuerySquare(20, 20), 0), 1);
     EXPECT_EQ(fog::FogByteGet(fog->QuerySquare(40, 40), 0), 255);
+}
+
+TEST(GalaxyMapTest, EmpiresPlaceTradeAndSurrenderOnTheRealMap) {
+    testing_support::TestGalaxy galaxy;
+    InstalledMap installed;
+    ASSERT_EQ(galaxy->SetGalaxySize(4), 0);
+    OVTileMap* game = QueryGalaxyMap().QueryGameMap();
+    classCivilization* player = galaxy->CreatePlainCivilization("Player", 0, "");
+    classCivilization* rival = galaxy->CreatePlainCivilization("Rival", 1, "");
+    classStar* home = PlaceStar(*galaxy, game, 0, 2, 2);
+    classStar* far = PlaceStar(*galaxy, game, 1, 40, 2);
+    FoundColony(*galaxy, home->QueryPlanet(0), 0, 500);
+
+    // The only free star becomes the rival's home, its planet settled.
+    rival->SetClass(kCivMajorEmpire);
+    ASSERT_EQ(rival->PlaceHomeColony(18), far);
+    EXPECT_EQ(far->QueryOwner(), 1);
+    ASSERT_NE(far->QueryFirstColony(), nullptr);
+    EXPECT_EQ(far->QueryPopulation(), 1000u);
+    EXPECT_EQ(far->QueryPlanet(0)->QueryQuality(), 18u);
+    EXPECT_EQ(player->PlaceHomeColony(18), nullptr); // nothing free is left
+
+    // A route between the two home stars measures the real distance.
+    classTradeRoute* route = player->QueryTradeRoute(0);
+    route->Start(nullptr, home);
+    route->SetPartnerStar(far);
+    EXPECT_EQ(route->CalcLength(), 2 * 38 * 64);
+    EXPECT_EQ(player->HasObjectInSector(0, 0), 1);
+    EXPECT_EQ(player->HasForeignObjectInSector(3, 0), 1);
+    EXPECT_EQ(player->HasObjectInSector(3, 0), 0);
+
+    rival->SurrenderTo(0);
+    EXPECT_EQ(far->QueryOwner(), 0);
+    EXPECT_EQ(far->QueryFirstColony()->QueryOwner(), 0);
+    EXPECT_EQ(rival->QueryEliminated(), 1);
+    galaxy->ClearMap();
 }
 
 } // namespace
