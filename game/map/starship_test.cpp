@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/map/ship_test_fixture.h"
 
@@ -218,6 +219,34 @@ TEST_F(StarshipTest, AChangeOfOwnerDropsFleetRouteOrdersAndDestination) {
     EXPECT_EQ(ship->QueryAutoPilot(), 0);
     // "4Probe" does not exist: the generic owner's model is taken.
     EXPECT_STREQ(ship->QueryModelName(), "35Probe");
+}
+
+TEST_F(StarshipTest, OverlongNamesAreCutWithATerminator) {
+    classStarship* ship = NewShip();
+    const std::string longName(80, 'N');
+    ship->SetName(longName.c_str());
+    EXPECT_EQ(std::strlen(ship->QueryName()), classStarship::kNameSize - 1);
+    EXPECT_EQ(std::strlen(ship->QueryDestinationMarker()->QueryName()), classStarship::kNameSize - 1);
+    ship->RecordBestShip();
+    EXPECT_EQ(std::string(civ_->QueryRecords().mostPowerfulShipName), std::string(ship->QueryName()));
+}
+
+TEST_F(StarshipTest, ThePurgeDeletesOldWrecksButLeavesTheMarkersOfLivingShips) {
+    classStarship* wreck = ShipAt(1, 1);
+    classStarship* alive = ShipAt(2, 2);
+    wreck->SetDestroyed(1, 3);
+    const int32_t wreckSerial = wreck->QuerySerial();
+    OVObject* marker = alive->QueryDestinationMarker();
+    map_.PurgeDeadShips(1, 4); // destroyed last month: stays
+    EXPECT_EQ(map_.FindShip(wreck->QuerySerial()), wreck);
+    map_.PurgeDeadShips(0, 5); // the month's planning is not done yet
+    EXPECT_EQ(map_.FindShip(wreck->QuerySerial()), wreck);
+    map_.PurgeDeadShips(1, 5);
+    EXPECT_EQ(map_.FindShip(wreckSerial), nullptr);
+    // The parked marker was never animated; it stays with its ship.
+    EXPECT_EQ(alive->QueryDestinationMarker(), marker);
+    EXPECT_TRUE(marker->IsInList(map_.QueryPlainObjectListHead()));
+    alive->CancelDestination();
 }
 
 } // namespace
