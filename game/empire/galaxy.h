@@ -270,6 +270,15 @@ public:
     void SetShipUpdateMode(int32_t mode) { shipUpdateMode_.store(mode); }
     classStarship* QueryCurrentShip() const { return currentShip_; }
     void SetCurrentShip(classStarship* ship) { currentShip_ = ship; }
+    // The busy flag of ship movement: whichever of the ship-mover thread and the frame step wins
+    // it moves the ships until it gives it back, so the two never move ships at once.
+    int TryBeginShipMoves() {
+        int32_t expected = 0;
+        return shipMoveBusy_.compare_exchange_strong(expected, 1) ? 1 : 0;
+    }
+    void EndShipMoves() { shipMoveBusy_.store(0); }
+    int32_t QueryShipMoveBusy() const { return shipMoveBusy_.load(); }
+    int QueryShipMoverEnabled() const { return shipMoverEnabled_; }
     int32_t QueryShipsMoving() const { return shipsMoving_.load(); }
     void SetShipsMoving(int32_t moving) { shipsMoving_.store(moving); }
     int32_t QueryFirstMonth() const { return firstMonth_; }
@@ -482,6 +491,7 @@ private:
     std::atomic<int32_t> turnMode_{0};
     std::atomic<int32_t> shipUpdateMode_{0};
     std::atomic<int32_t> shipsMoving_{0};
+    std::atomic<int32_t> shipMoveBusy_{0};
     classStarship* currentShip_ = nullptr;
     std::vector<classStarship*> waitingShips_;
 

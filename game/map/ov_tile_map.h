@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/render/tile_map.h"
@@ -228,6 +229,10 @@ public:
     // Marks 0x06000000 on every square of every sector (below sectorsPerSide) that holds a star.
     void MarkStarSectors(int32_t sectorsPerSide);
 
+    // One path search at a time on this map: the search keeps its costs in the squares and its
+    // nodes in the map's pool.
+    std::mutex& QuerySearchLock() { return searchLock_; }
+
     // Geometry.
     void SetSectorSize(uint32_t width, uint32_t height) {
         sectorWidth_ = width;
@@ -316,4 +321,5 @@ protected:
     int32_t highestFleet_ = -1;
     int32_t nextShipSerial_ = 0;
     BracketSource bracketSource_;
+    std::mutex searchLock_;
 };

@@ -11,18 +11,31 @@
 #include "game/empire/galaxy.h"
 #include "game/map/fleet_record.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/ship_path.h"
 #include "game/map/star.h"
 #include "game/rules/ship_type.h"
 
 namespace {
 
 RaceShipTraits raceTraits[classStarship::kPursuerSlots];
+StarbaseWeights starbaseWeights[classStarship::kPursuerSlots];
 
 } // namespace
 
 void SetRaceShipTraits(int32_t civilization, const RaceShipTraits& traits) {
     if (civilization >= 0 && civilization < classStarship::kPursuerSlots)
         raceTraits[civilization] = traits;
+}
+
+void SetStarbaseWeights(int32_t civilization, const StarbaseWeights& weights) {
+    if (civilization >= 0 && civilization < classStarship::kPursuerSlots)
+        starbaseWeights[civilization] = weights;
+}
+
+int32_t QueryStarbaseWeight(int32_t civilization, int32_t role) {
+    if (civilization < 0 || civilization >= classStarship::kPursuerSlots || role < 1 || role > 3)
+        return 0;
+    return starbaseWeights[civilization].weight[role - 1];
 }
 
 const RaceShipTraits& QueryRaceShipTraits(int32_t civilization) {
@@ -37,6 +50,8 @@ classStarship::classStarship() {
 
 classStarship::~classStarship() {
     DebugTrace("%s destroyed.\n", QueryName());
+    ship_path::FreeSteps(path_);
+    path_ = nullptr;
     if (destinationMarker_) {
         destinationMarker_->SetActive(0);
         if (OVTileMap* map = destinationMarker_->QueryOwnerMap())
@@ -259,19 +274,6 @@ void classStarship::PlaceAtSquare(int32_t x, int32_t y) {
 
 int classStarship::IsWithinMoves(int32_t x, int32_t y) const {
     return IsWithinSquares(movesLeft_, x, y);
-}
-
-void classStarship::CancelDestination() {
-    targetPlanet_ = nullptr;
-    targetStar_ = nullptr;
-    targetAnomaly_ = nullptr;
-    targetShip_ = nullptr;
-    aiTarget_ = nullptr;
-    if (destinationMarker_) {
-        destinationMarker_->SetPosition(-1.0f, -1.0f, destinationMarker_->QueryZ());
-        destinationMarker_->SetActive(0);
-    }
-    autoPilot_ = playerOrder_ = sentry_ = guard_ = 0;
 }
 
 void classStarship::UnloadTroops(classStar* star) {

@@ -17,6 +17,7 @@ class classShipType;
 class classStar;
 class classStarbase;
 class Canvas;
+class TileGrid;
 struct FleetRecord;
 struct ShipPathStep;
 
@@ -28,6 +29,14 @@ struct RaceShipTraits {
 };
 void SetRaceShipTraits(int32_t civilization, const RaceShipTraits& traits);
 const RaceShipTraits& QueryRaceShipTraits(int32_t civilization);
+
+// What a computer player tells its constructors: the weights of the three starbase roles.
+struct StarbaseWeights {
+    int32_t weight[3] = {0, 0, 0};
+};
+void SetStarbaseWeights(int32_t civilization, const StarbaseWeights& weights);
+// The weight of role 1..3; 0 for any other role or civilization.
+int32_t QueryStarbaseWeight(int32_t civilization, int32_t role);
 
 class classStarship;
 
@@ -253,6 +262,119 @@ public:
     // Files the ship again in its map's sector index after a move.
     void UpdateSectorIndex();
 
+    // --- Path (starship_path.cpp) ------------------------------------------------------------
+    static constexpr uint32_t kPathFlags = 137;
+    static constexpr int32_t kPathNodeLimit = 1000;
+    static constexpr int32_t kMaxPathSteps = 250;
+    static constexpr int32_t kReplanReset = 100;
+    static constexpr int32_t kReplanGiveUp = 50;
+    // Encounter bit 0: the probes stopped the ship.
+    static constexpr uint32_t kBlocked = 0x1;
+    // Probe modes: the start of an animated step, planning only, the end of an animated step, a
+    // quick move, a teleport.
+    static constexpr int32_t kProbeStepStart = 1, kProbePlanning = 2, kProbeStepEnd = 3, kProbeQuickMove = 4,
+                             kProbeTeleport = 5;
+    ShipPathStep* NewPathStep(int32_t heading);
+    void AppendPathStep(int32_t heading);
+    // At the front, behind a first step in flight.
+    void PushPathStep(int32_t heading);
+    void PopPathStep();
+    // With all = 0 a first step in flight stays.
+    void ClearPath(int all);
+    void CopyPath(const ShipPathStep* first);
+    int32_t CountPathSteps() const;
+    // 0 when a path to square (x, y) now exists, 1 otherwise (the destination may be cancelled).
+    int SetDestination(int32_t x, int32_t y, int clip);
+    int PlotFleetPath(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY, int clip);
+    // 1 when the ship has no destination or no path to it.
+    int ReplotDestination(int clip);
+    // Places the marker (on the target ship, the target star or square (x, y)) without planning;
+    // 0 when placed and the ship is not on (x, y) yet.
+    int PlotPathTo(int32_t x, int32_t y);
+    // Cuts the goal to about one turn's moves from the start; the result is the leg goal.
+    void ClipLegGoal(int32_t startX, int32_t startY, int32_t* goalX, int32_t* goalY);
+    int32_t QueryLegGoalX() const { return legGoalX_; }
+    int32_t QueryLegGoalY() const { return legGoalY_; }
+    // The search's step cost: 2 straight, 3 diagonal, TileGrid::kStepImpossible where the probes
+    // would stop the ship.
+    static uint32_t AStarStepCost(void* ship, TileGrid* map, uint32_t* fromSquare, uint32_t* toSquare, int32_t x,
+                                  int32_t y, int32_t direction, uint32_t flags);
+    // Builds the steps from the search's cost field, walking back from the goal; 0 when done.
+    int ExtractPath(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY, uint32_t flags);
+    int ExtractPathToShip(int32_t goalX, int32_t goalY, uint32_t flags);
+    void SetReplanCount(int32_t count) { replanCount_ = count; }
+
+    // --- Destinations and orders (starship_orders.cpp) ----------------------------------------
+    // Ships of this civilization, and of civilizations of this class, have no range limit.
+    static constexpr int32_t kUnlimitedRangeCiv = 17, kUnlimitedRangeClass = 5;
+    int IsWithinRange(float px, float py, int tell);
+    int IsInRangeHere(int tell);
+    int SetDestinationMarker(float px, float py);
+    int SetDestinationPoint(const Vector3& point, int check);
+    int IsMarkerOnMap() const;
+    int32_t QueryMarkerX() const;
+    int32_t QueryMarkerY() const;
+    int HasDestination() const;
+    int IsDestinationInRange();
+    void CancelPursuers();
+    void GoToSquare(int32_t x, int32_t y);
+    void Pursue(classStarship* target);
+    void ReturnToNearestColony();
+    void StartSectorSweep(int32_t sectorKey);
+    void NextSweepLeg();
+    int ClearSectorSweep();
+    int32_t QuerySweepSector() const { return sweepSector_; }
+    int32_t QuerySweepX() const { return sweepX_; }
+    int32_t QuerySweepY() const { return sweepY_; }
+    int32_t QueryGoalX() const { return goalX_; }
+    int32_t QueryGoalY() const { return goalY_; }
+    int IsAwaitingOrders() const;
+    int WakeSentry();
+    int WakeGuard();
+    // Direction bits 1 up, 2 down, 4 left, 8 right, 16 up-left, 32 up-right, 64 down-left,
+    // 128 down-right; state 1 is a press.
+    void KeyCallback(int32_t key, int32_t state);
+
+    // --- Computer players' modes (starship_ai_orders.cpp) -------------------------------------
+    static constexpr int32_t kMaxPursuers = 4;
+    // Random searches give up after this many draws.
+    static constexpr int32_t kSiteTries = 2000;
+    int RunAIOrder(int32_t mode);
+    void ChooseAIRole();
+    classStarship* ChooseTargetShip();
+    OVObject* ChooseAnomalyToSurvey();
+    OVObject* FindNearestReachableAnomaly();
+    // The module type index to add to the starbase, -1 for none.
+    int32_t ChooseStarbaseModule(classStarship* starbase);
+    // 1 with a site in x, y; 0 when no square qualified within the tries and no fallback exists.
+    int ChooseStarbaseSite(int32_t* x, int32_t* y);
+    // x = 0 when no goal was found.
+    void ChooseConstructorGoal(int32_t* x, int32_t* y);
+    void AIBuildOrUpgradeStarbase(classStarship* starbase);
+    void LeaveOrbit();
+
+    // --- Movement (starship_movement.cpp) ------------------------------------------------------
+    int AnimateStep(float dt);
+    int QuickMove();
+    int StepInstantly();
+    int Teleport();
+    int IsMoveWorthShowing();
+    int CheckForBlockedGoal(int32_t mode);
+    int ProbeSquare(float px, float py);
+    int RefreshDestination();
+    uint32_t* SnapToSquareCentre();
+    void MoveFleetTo(const Vector3& position);
+    void SyncFleetMovesLeft();
+    void SetFleetTargetShip(classStarship* target);
+    void SetFleetTargetStar(classStar* target);
+    classStarship* QueryFleetLeader() const;
+    void RecoverStuck();
+    int GiveUpIfStuck();
+    int QueryRelocated() const { return relocated_; }
+    void SetRelocated(int32_t relocated) { relocated_ = relocated; }
+    float QueryFacing() const { return facing_; }
+    void SetFacingAngle(float degrees);
+
     // --- Saving ----------------------------------------------------------------------------
     int SaveToRecord(uint8_t* record) const;
     // A ship just created from the type named in the record; `size` is the record's size in its
@@ -264,6 +386,15 @@ public:
     const FleetRecord* QueryFleetRecord() const;
 
 private:
+    // After an anomaly moved the ship: the fleet follows and loses its destination.
+    void BringFleetAlong();
+    // The arrival at the marker's square at the end of a move.
+    void ArriveAtDestination();
+    int IsDestinationSquare(int32_t x, int32_t y) const;
+    // The nearest star (planet 0's pixel distance) of the owner, or of an enemy without
+    // defenders for an attack.
+    classStar* FindNearestStar(bool attack, bool withinRange);
+
     // The sum of one ability over the starbase's modules; 0 without a module set.
     int32_t QueryStarbaseAbilitySum(const char* ability) const;
 
@@ -321,6 +452,8 @@ private:
     // The module set of a starbase (owned once starbases are built).
     classStarbase* starbase_ = nullptr;
     int32_t replanCount_ = 0;
+    // The sprite's heading in degrees while it turns.
+    float facing_ = 0.0f;
     char fallbackModel_[64] = {};
     uint32_t colour_ = 0;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// What ship movement asks of the code above and beside it: the encounter probes that decide
+// whether a ship may enter a square, the game screen's modal state and requests, and the building
+// of starbases. A ship's probe mode (planning, the start or end of a step, a quick move, a
+// teleport) tells a probe what the ship is doing. Until the encounters are registered, the
+// stand-in probes stop a ship on a square held by a living ship of another owner (in planning,
+// unless it is the ship's target) and let it pass stars, anomalies and resources.
+#include <cstdint>
+
+#include "engine/graphics/vector3.h"
+
+class classStarship;
+
+struct ShipMoveHooks {
+    // Each probe sets the ship's blocked bit when the ship must not enter (or must stop at) the
+    // point.
+    void (*probeShips)(classStarship* ship, const Vector3& point) = nullptr;
+    void (*probeStars)(classStarship* ship, const Vector3& point) = nullptr;
+    void (*probeAnomalies)(classStarship* ship, const Vector3& point) = nullptr;
+    void (*probeResources)(classStarship* ship, const Vector3& point) = nullptr;
+    // 1 while the game screen shows a modal window.
+    int (*isModalOpen)() = nullptr;
+    // A ship with standing orders or AutoPilot lost its destination: the player is asked again.
+    void (*shipsNeedOrders)() = nullptr;
+    // A human ship started a step on its own: the mover goes on with the remaining ships.
+    void (*requestAutoPilot)() = nullptr;
+    // The ship's panels on the game screen are redrawn.
+    void (*refreshShip)(classStarship* ship) = nullptr;
+    // A constructor builds a starbase on its square, or adds a module to an own one there.
+    void (*buildStarbase)(classStarship* ship) = nullptr;
+    void (*upgradeStarbase)(classStarship* starbase, classStarship* ship) = nullptr;
+    // The module type index the constructor would add to the starbase, -1 for none.
+    int32_t (*chooseModule)(classStarship* ship, classStarship* starbase) = nullptr;
+    // A computer player's colony ship found no planet: it stops asking for colony ships.
+    void (*clearColonyShipDemand)(int32_t civilization) = nullptr;
+};
+
+// Unset entries keep the stand-ins (probes) or do nothing.
+void SetShipMoveHooks(const ShipMoveHooks& hooks);
+const ShipMoveHooks& QueryShipMoveHooks();
+// The stand-in ship probe.
+void ProbeShipsStandIn(classStarship* ship, const Vector3& point);
