@@ -12,7 +12,8 @@ namespace map_test {
 
 class ShipMoveFixture : public ShipFixture {
 protected:
-    explicit ShipMoveFixture(int32_t w = 36, int32_t h = 36) {
+    explicit ShipMoveFixture(int32_t w = 48, int32_t h = 48) {
+        galaxy_->SetGalaxySize(4);
         map_.FreeMap();
         SetupSearchMap(map_, w, h);
         SeedRandom(7);
@@ -50,7 +51,6 @@ protected:
         star->SetStarPosition(x * 64 + 31, y * 64 + 31);
         map_.AddStar(star);
         galaxy_->SetStar(slot, star);
-        galaxy_->CalcStarCount();
         if (owner >= 0)
             star->SetOwner(owner);
         return star;

@@ -11,6 +11,8 @@
 #include "engine/windows/mwin_link.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ship_mover.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -85,10 +87,13 @@ void GameFrameStep() {
     // The map, the ships, the tool tips and the between-turns sequence run while the game screen
     // shows a game and the loader is done.
     if (IsGameScreenVisible() && !s.loaderThread && QueryGalaxy()) {
-        if (s.betweenTurnsPending || s.betweenTurnsRunning)
+        if (s.betweenTurnsPending || s.betweenTurnsRunning) {
             RunBetweenTurnsSequence();
-        else
+        } else {
+            // The ship-mover thread, when it runs, may hold the ships: then the frame leaves them.
+            MoveShipsInFrame(*QueryGalaxy(), QueryGalaxyMap().QueryGameMap(), s.frameTime);
             PollToolTip();
+        }
     }
     if (s.timerBroadcastList)
         MWinBroadcast(s.timerBroadcastList, MakeMessage(kEventGameTimer, 0),

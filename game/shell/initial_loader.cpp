@@ -15,6 +15,7 @@
 #include "game/ai/galaxy_turn_steps.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ship_mover.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -126,7 +127,10 @@ void CreateGalaxyAndScreens() {
     RegisterComputerPlayers();
     InstallGalaxyMap();
     RegisterGalaxyWorkerSteps(&PostWorkerMessage);
+    InstallShipMover();
     GalaxyInitialize();
+    if (classGalaxy* galaxy = QueryGalaxy())
+        galaxy->SetShipMoverEnabled(QueryGameOptions().hyperthreadEnhancement == 1 ? 1 : 0);
     s.loadProgress += 1;
     UpdateProgress();
     DebugTrace("Creating the rest of the screens.\n");
