@@ -1,6 +1,7 @@
 #include "game/map/ship_move_hooks.h"
 
 #include "game/map/ov_tile_map.h"
+#include "game/map/ship_probe_handlers.h"
 #include "game/map/starship.h"
 
 namespace {
@@ -11,7 +12,7 @@ ShipMoveHooks g_hooks;
 
 void ProbeShipsStandIn(classStarship* ship, const Vector3& point) {
     OVTileMap* map = ship->QueryOwnerMap();
-    if (!map || ship->QueryProbeMode() == classStarship::kProbeStepEnd)
+    if (!map || ship->QueryProbeMode() == classStarship::kProbeAnimationEnd)
         return;
     const int32_t x = map->PixelToColumn(int32_t(point.x)), y = map->PixelToRow(int32_t(point.y));
     const auto range = map->QueryShipIndex().equal_range(map->SectorKeyOf(point));
@@ -24,19 +25,39 @@ void ProbeShipsStandIn(classStarship* ship, const Vector3& point) {
             continue;
         if (ship->QueryProbeMode() == classStarship::kProbePlanning && other == ship->QueryTargetShip())
             continue;
-        ship->SetEncounterFlags(ship->QueryEncounterFlags() | classStarship::kBlocked);
+        ship->SetEncounterFlags(ship->QueryEncounterFlags() | classStarship::kEncounterBlocked);
         return;
     }
 }
 
 void SetShipMoveHooks(const ShipMoveHooks& hooks) {
     g_hooks = hooks;
-    if (!g_hooks.probeShips)
-        g_hooks.probeShips = ProbeShipsStandIn;
 }
 
 const ShipMoveHooks& QueryShipMoveHooks() {
-    if (!g_hooks.probeShips)
-        g_hooks.probeShips = ProbeShipsStandIn;
     return g_hooks;
+}
+
+int RunShipProbes(classStarship* ship, const Vector3& point) {
+    OVTileMap* map = ship->QueryOwnerMap();
+    if (!map)
+        return 0;
+    const int32_t x = int32_t(point.x), y = int32_t(point.y);
+    auto stopped = [ship] { return (ship->QueryEncounterFlags() & classStarship::kEncounterBlocked) != 0; };
+    map->ProbeShips(ship, x, y);
+    const ShipProbeHandlers& handlers = QueryShipProbeHandlers();
+    if (!handlers.encounterShip && !handlers.meetShipAsFleet)
+        ProbeShipsStandIn(ship, point);
+    if (ship->QueryHitPoints() < 0)
+        return 0;
+    int (OVTileMap::*rest[])(classStarship*, int32_t, int32_t) = {&OVTileMap::ProbeStars, &OVTileMap::ProbeAnomalies,
+                                                                  &OVTileMap::ProbeResources};
+    for (auto probe : rest) {
+        if (stopped())
+            break;
+        (map->*probe)(ship, x, y);
+        if (ship->QueryHitPoints() < 0)
+            return 0;
+    }
+    return stopped() ? 1 : 0;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// What ship movement asks of the code above and beside it: the encounter probes that decide
-// whether a ship may enter a square, the game screen's modal state and requests, and the building
-// of starbases. A ship's probe mode (planning, the start or end of a step, a quick move, a
-// teleport) tells a probe what the ship is doing. Until the encounters are registered, the
-// stand-in probes stop a ship on a square held by a living ship of another owner (in planning,
-// unless it is the ship's target) and let it pass stars, anomalies and resources.
+// What ship movement asks of the code above and beside it: the game screen's modal state and
+// requests, and the building of starbases; and the map's probes that decide whether a ship may
+// enter a square. A ship's probe mode (planning, the start or end of a step, a quick move, a
+// teleport) tells a probe what the ship is doing. Until the encounter rules register their ship
+// handlers, a stand-in stops a ship on a square held by a living ship of another owner (in
+// planning, unless it is the ship's target).
 #include <cstdint>
 
 #include "engine/graphics/vector3.h"
@@ -12,12 +12,6 @@
 class classStarship;
 
 struct ShipMoveHooks {
-    // Each probe sets the ship's blocked bit when the ship must not enter (or must stop at) the
-    // point.
-    void (*probeShips)(classStarship* ship, const Vector3& point) = nullptr;
-    void (*probeStars)(classStarship* ship, const Vector3& point) = nullptr;
-    void (*probeAnomalies)(classStarship* ship, const Vector3& point) = nullptr;
-    void (*probeResources)(classStarship* ship, const Vector3& point) = nullptr;
     // 1 while the game screen shows a modal window.
     int (*isModalOpen)() = nullptr;
     // A ship with standing orders or AutoPilot lost its destination: the player is asked again.
@@ -35,8 +29,11 @@ struct ShipMoveHooks {
     void (*clearColonyShipDemand)(int32_t civilization) = nullptr;
 };
 
-// Unset entries keep the stand-ins (probes) or do nothing.
+// Unset entries do nothing.
 void SetShipMoveHooks(const ShipMoveHooks& hooks);
 const ShipMoveHooks& QueryShipMoveHooks();
-// The stand-in ship probe.
+// The map's probes of ships, stars, anomalies and resources at the point, each only while the
+// ship is not stopped; 1 when stopped (0 when the ship did not survive).
+int RunShipProbes(classStarship* ship, const Vector3& point);
+// The stand-in encounter with ships while no encounter rules are registered.
 void ProbeShipsStandIn(classStarship* ship, const Vector3& point);

@@ -268,12 +268,6 @@ public:
     static constexpr int32_t kMaxPathSteps = 250;
     static constexpr int32_t kReplanReset = 100;
     static constexpr int32_t kReplanGiveUp = 50;
-    // Encounter bit 0: the probes stopped the ship.
-    static constexpr uint32_t kBlocked = 0x1;
-    // Probe modes: the start of an animated step, planning only, the end of an animated step, a
-    // quick move, a teleport.
-    static constexpr int32_t kProbeStepStart = 1, kProbePlanning = 2, kProbeStepEnd = 3, kProbeQuickMove = 4,
-                             kProbeTeleport = 5;
     ShipPathStep* NewPathStep(int32_t heading);
     void AppendPathStep(int32_t heading);
     // At the front, behind a first step in flight.
@@ -328,7 +322,6 @@ public:
     int32_t QuerySweepY() const { return sweepY_; }
     int32_t QueryGoalX() const { return goalX_; }
     int32_t QueryGoalY() const { return goalY_; }
-    int IsAwaitingOrders() const;
     int WakeSentry();
     int WakeGuard();
     // Direction bits 1 up, 2 down, 4 left, 8 right, 16 up-left, 32 up-right, 64 down-left,

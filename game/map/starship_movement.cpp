@@ -59,24 +59,9 @@ uint32_t* classStarship::SnapToSquareCentre() {
 // ---- probes
 
 int classStarship::ProbeSquare(float px, float py) {
-    encounterFlags_ &= ~kBlocked;
+    encounterFlags_ &= ~kEncounterBlocked;
     lastProbe_ = Vector3{px, py, 0.0f};
-    const Vector3 point{px, py, 0.0f};
-    const ShipMoveHooks& hooks = QueryShipMoveHooks();
-    if (hooks.probeShips)
-        hooks.probeShips(this, point);
-    if (hitPoints_ < 0)
-        return 0;
-    void (*rest[])(classStarship*, const Vector3&) = {hooks.probeStars, hooks.probeAnomalies, hooks.probeResources};
-    for (auto probe : rest) {
-        if (encounterFlags_ & kBlocked)
-            break;
-        if (probe)
-            probe(this, point);
-        if (hitPoints_ < 0)
-            return 0;
-    }
-    return (encounterFlags_ & kBlocked) ? 1 : 0;
+    return RunShipProbes(this, Vector3{px, py, 0.0f});
 }
 
 int classStarship::CheckForBlockedGoal(int32_t mode) {
@@ -90,7 +75,7 @@ int classStarship::CheckForBlockedGoal(int32_t mode) {
     }
     probeMode_ = mode;
     const int stopped = ProbeSquare(p.x, p.y);
-    encounterFlags_ = stopped ? encounterFlags_ | kBlocked : encounterFlags_ & ~kBlocked;
+    encounterFlags_ = stopped ? encounterFlags_ | kEncounterBlocked : encounterFlags_ & ~kEncounterBlocked;
     if (!stopped)
         return 0;
     ClearPath(1);
@@ -155,7 +140,7 @@ int classStarship::AnimateStep(float dt) {
     if (!path_)
         return 0;
     if (!(path_->flags & ShipPathStep::kInFlight) && path_->kind == ShipPathStep::kMove) {
-        if (CheckForBlockedGoal(kProbeStepStart)) {
+        if (CheckForBlockedGoal(kProbeAnimationStart)) {
             if (path_) {
                 RefreshPanel(this);
                 return 1;
@@ -218,13 +203,12 @@ int classStarship::AnimateStep(float dt) {
     SnapToSquareCentre();
     PopPathStep();
     FinishSquare(this);
-    probeMode_ = kProbeStepEnd;
+    probeMode_ = kProbeAnimationEnd;
     const int arrived = IsDestinationSquare(QueryTileX(), QueryTileY());
-    const ShipMoveHooks& hooks = QueryShipMoveHooks();
-    if (hooks.probeAnomalies)
-        hooks.probeAnomalies(this, QueryPosition());
-    if (hooks.probeResources)
-        hooks.probeResources(this, QueryPosition());
+    if (OVTileMap* map = QueryOwnerMap()) {
+        map->ProbeAnomalies(this, int32_t(QueryX()), int32_t(QueryY()));
+        map->ProbeResources(this, int32_t(QueryX()), int32_t(QueryY()));
+    }
     if (relocated_)
         BringFleetAlong();
     if (arrived && IsActive() && !IsTradeShip()) {

@@ -7,6 +7,7 @@
 #include "game/map/ship_move_fixture.h"
 #include "game/map/ship_move_hooks.h"
 #include "game/map/ship_mover.h"
+#include "game/map/ship_probe_handlers.h"
 
 namespace map_test {
 namespace {
@@ -119,19 +120,23 @@ TEST_F(MovementTest, AHiddenComputerShipTeleportsUntilThePlayerSeesIt) {
 }
 
 TEST_F(MovementTest, AShipRefusedAtEveryStepGivesUpAfterFiftyPlans) {
-    ShipMoveHooks hooks;
-    // Free while planning, blocked whenever the ship tries to enter.
-    hooks.probeShips = [](classStarship* ship, const Vector3&) {
+    ShipProbeHandlers handlers;
+    // A ship that lets the planner through but refuses whoever tries to enter its square.
+    handlers.encounterShip = [](classStarship* ship, classStarship*) {
         const int32_t mode = ship->QueryProbeMode();
-        if (mode != classStarship::kProbePlanning && mode != classStarship::kProbeStepEnd)
-            ship->SetEncounterFlags(ship->QueryEncounterFlags() | classStarship::kBlocked);
+        if (mode != classStarship::kProbePlanning && mode != classStarship::kProbeAnimationEnd)
+            ship->SetEncounterFlags(ship->QueryEncounterFlags() | classStarship::kEncounterBlocked);
+        return 0;
     };
-    SetShipMoveHooks(hooks);
-    classStarship* ship = ShipWithDestination(5, 5, 12, 5, 4);
+    SetShipProbeHandlers(handlers);
+    ShipAt(7, 5, 4);
+    classStarship* ship = ShipWithDestination(5, 5, 12, 5, 4, 0);
+    ship->SetAutoPilot(1);
     EXPECT_EQ(ship->QuickMove(), 0);
+    SetShipProbeHandlers(ShipProbeHandlers{});
     EXPECT_EQ(ship->QueryReplanCount(), classStarship::kReplanGiveUp);
     EXPECT_EQ(ship->QueryMovesLeft(), 0);
-    EXPECT_EQ(ship->QueryTileX(), 5);
+    EXPECT_EQ(ship->QueryTileX(), 6);
     EXPECT_FALSE(ship->HasDestination());
 }
 
@@ -156,7 +161,7 @@ TEST_F(MovementTest, AStuckShipIsMovedOffAForeignShipsSquareUnlessBoxedIn) {
 TEST_F(MovementTest, ABlockedFirstStepIsReplannedAroundTheBlocker) {
     classStarship* ship = ShipWithDestination(5, 5, 9, 5, 6);
     ShipAt(6, 5, 4);
-    EXPECT_EQ(ship->CheckForBlockedGoal(classStarship::kProbeStepStart), 1);
+    EXPECT_EQ(ship->CheckForBlockedGoal(classStarship::kProbeAnimationStart), 1);
     ASSERT_NE(ship->QueryPath(), nullptr);
     EXPECT_NE(ship->QueryPath()->heading, 6);
     Animate(ship);

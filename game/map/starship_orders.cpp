@@ -230,10 +230,6 @@ int classStarship::ClearSectorSweep() {
     return wasOn;
 }
 
-int classStarship::IsAwaitingOrders() const {
-    return movesLeft_ > 0 && IsActive() && !guard_ && !sentry_ && !destroyed_ ? 1 : 0;
-}
-
 // ---- standing orders
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/map/anomaly.h"
 #include "game/map/ship_move_fixture.h"
 #include "game/map/ship_move_hooks.h"
 

@@ -109,8 +109,8 @@ uint32_t classStarship::AStarStepCost(void* context, TileGrid* grid, uint32_t*, 
                                       int32_t y, int32_t direction, uint32_t flags) {
     auto* ship = static_cast<classStarship*>(context);
     const uint32_t c = (direction / 45) % 2 == 0 ? 3 : 2;
-    ship->probeMode_ = (flags & TileGrid::kExpandingGoal) ? kProbeStepStart : kProbePlanning;
-    ship->encounterFlags_ &= ~kBlocked;
+    ship->probeMode_ = (flags & TileGrid::kExpandingGoal) ? kProbeAnimationStart : kProbePlanning;
+    ship->encounterFlags_ &= ~kEncounterBlocked;
     *toSquare &= ~kSquareMarks;
     auto* map = static_cast<OVTileMap*>(grid);
     const Vector3 centre{float(x * 64 + 32), float(y * 64 + 32), 0.0f};
@@ -119,16 +119,8 @@ uint32_t classStarship::AStarStepCost(void* context, TileGrid* grid, uint32_t*, 
     // An occupied goal is still a goal: what is there is met on arrival.
     if (ship->IsDestinationSquare(x, y) || (x == ship->legGoalX_ && y == ship->legGoalY_))
         return c;
-    const ShipMoveHooks& hooks = QueryShipMoveHooks();
-    void (*probes[])(classStarship*, const Vector3&) = {hooks.probeShips, hooks.probeStars, hooks.probeAnomalies,
-                                                        hooks.probeResources};
-    for (auto probe : probes) {
-        if (ship->encounterFlags_ & kBlocked)
-            break;
-        if (probe)
-            probe(ship, centre);
-    }
-    if (!(ship->encounterFlags_ & kBlocked))
+    RunShipProbes(ship, centre);
+    if (!(ship->encounterFlags_ & kEncounterBlocked))
         return c;
     *toSquare |= kRefusedMark;
     return TileGrid::kStepImpossible;

@@ -17,6 +17,7 @@
 #include "game/map/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/resource.h"
+#include "game/map/ship_mover.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/anomaly_type.h"
@@ -39,6 +40,8 @@ const Opponent kOpponents[kSetupOpponents] = {{"Vorlash Dominion", "Kaleth", 46,
                                               {"Quorin Collective", "Oronde", 32, 45},
                                               {"Brelith Hegemony", "Vask", 61, 30},
                                               {"Free Systems", "Maren", 80, 60}};
+
+constexpr float kTurnFrameSeconds = 0.02f;
 
 int32_t SizeIndexOf(int32_t sectors) {
     const int32_t sizes[6] = {4, 5, 8, 12, 16, 24};
@@ -92,6 +95,16 @@ int StartNewGame(classGalaxy& galaxy, const NewGameOptions& options) {
         on = 1;
     SeedRandom(options.seed);
     return GenerateGalaxy(galaxy, &setup);
+}
+
+int32_t RunShipTurn(classGalaxy&) {
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    if (!map)
+        return 0;
+    map->StartTurnForShips(-1);
+    // Headless frames of a fixed length, so a turn is the same on every run.
+    ShipMover mover;
+    return mover.MoveTurn(map, kTurnFrameSeconds);
 }
 
 void RunMonth(classGalaxy& galaxy) {
@@ -210,7 +223,7 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
-        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--dump]\n"
+        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24\n";
         return 2;
     };
@@ -228,12 +241,14 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (word == "--months" && hasValue)
             options.months = std::atoi(argv[++i]);
+        else if (word == "--turns" && hasValue)
+            options.turns = std::atoi(argv[++i]);
         else if (word == "--game" && hasValue)
             options.gameFolder = argv[++i];
         else
             return usage();
     }
-    if (SizeIndexOf(options.sectors) < 0 || options.months < 0) {
+    if (SizeIndexOf(options.sectors) < 0 || options.months < 0 || options.turns < 0) {
         errors << "galaxy: the size must be 4, 5, 8, 12, 16 or 24 sectors a side\n";
         return 2;
     }
@@ -250,6 +265,10 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         // The first step of a new game keeps its date, so the calendar moves once more.
         while (galaxy->QueryElapsedMonths() < options.months)
             RunMonth(*galaxy);
+        for (int32_t turn = 1; turn <= options.turns; ++turn) {
+            out << "turn " << turn << " ship moves " << RunShipTurn(*galaxy) << "\n";
+            RunMonth(*galaxy);
+        }
         if (options.dump)
             WriteDump(*galaxy, out);
         else

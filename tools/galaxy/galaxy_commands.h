@@ -2,8 +2,10 @@
 // The game model without a screen: a new galaxy from a game folder's rules and a seed, its months
 // advanced with what the model has, and its whole state written in a stable text form that tests
 // and benchmarks compare.
-//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--dump]
+//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump]
 // N is the sectors a side (4, 5, 8, 12, 16 or 24); the game folder defaults to the current one.
+// Each of the T turns after the months starts every ship's turn, moves every ship that has a
+// destination until none can move, and runs a month.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -16,6 +18,7 @@ struct NewGameOptions {
     int32_t sectors = 5;
     uint32_t seed = 1;
     int32_t months = 0;
+    int32_t turns = 0;
     bool dump = false;
     std::string gameFolder = ".";
 };
@@ -26,6 +29,9 @@ int StartNewGame(classGalaxy& galaxy, const NewGameOptions& options);
 // One month of the model: sector influence and owners, the player's exploration, standings and
 // the calendar step.
 void RunMonth(classGalaxy& galaxy);
+// The ships' part of a turn on the galaxy map: every ship's turn start, then the moves of every
+// ship with a destination until none can move. The moves spent.
+int32_t RunShipTurn(classGalaxy& galaxy);
 void WriteSummary(const classGalaxy& galaxy, std::ostream& out);
 void WriteDump(const classGalaxy& galaxy, std::ostream& out);
 

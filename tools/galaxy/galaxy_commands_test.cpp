@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_log.h"
+#include "game/ai/computer_players.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -97,6 +104,42 @@ TEST_F(GalaxyTool, BadArgumentsAreRefused) {
     EXPECT_EQ(Run({"old"}, &out, &errors), 2);
     EXPECT_EQ(Run({"new", "--seed"}, &out, &errors), 2);
     EXPECT_EQ(Run({"new", "--months", "-1"}, &out, &errors), 2);
+}
+
+TEST_F(GalaxyTool, TurnsMoveTheShipsTheSameWayOnEveryRun) {
+    std::string first;
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "2", "--dump"}, &first), 0);
+    std::string second;
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "2", "--dump"}, &second), 0);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("turn 1 ship moves "), std::string::npos);
+    EXPECT_NE(first.find("turn 2 ship moves "), std::string::npos);
+    std::string out, errors;
+    EXPECT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "-1"}, &out, &errors), 2);
+}
+
+TEST_F(GalaxyTool, AShipGivenADestinationMovesToItInATurn) {
+    SetDebugLogPath((folder_.Path() / "debug.err").c_str());
+    platform::GameFiles().SetRoot(folder_.Path().string());
+    RegisterComputerPlayers();
+    InstallGalaxyMap();
+    GalaxyInitialize();
+    galaxy_tool::NewGameOptions options;
+    options.sectors = 5;
+    ASSERT_EQ(galaxy_tool::StartNewGame(*QueryGalaxy(), options), 0);
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    classStarship* ship = map->QueryFirstShip();
+    while (ship && (ship->IsStarbase() || !ship->IsActive() || ship->QuerySpeed() < 3))
+        ship = ship->QueryNext();
+    ASSERT_NE(ship, nullptr);
+    const int32_t x = ship->QueryTileX(), y = ship->QueryTileY();
+    const int32_t gx = x + 3 < map->QueryWidth() ? x + 3 : x - 3;
+    ship->PlotPathTo(gx, y);
+    EXPECT_GE(galaxy_tool::RunShipTurn(*QueryGalaxy()), 3);
+    EXPECT_EQ(ship->QueryTileX(), gx);
+    EXPECT_EQ(ship->QueryTileY(), y);
+    EXPECT_FALSE(ship->HasDestination());
+    GalaxyUninitialize();
 }
 
 } // namespace
