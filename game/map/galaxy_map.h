@@ -38,6 +38,8 @@ public:
     const char* QueryShipName(const classStarship* ship) override;
     int32_t QueryShipTypeId(const classStarship* ship) override;
     void SetShipAIRole(classStarship* ship, int32_t role) override;
+    // Its counter at the limit, so that the trade ship is not merely knocked off the map.
+    void DestroyFreighter(classStarship* ship) override;
     void UpdateStarIcons(classStar* star) override;
     void RebuildPlayerSight() override;
     int32_t CountTroopShips(int32_t civilization) override;

@@ -44,6 +44,13 @@ const char* GalaxyMap::QueryShipTypeName(const classStarship* ship) {
     return ship ? ship->QueryTypeName() : "";
 }
 
+void GalaxyMap::DestroyFreighter(classStarship* ship) {
+    if (!ship)
+        return;
+    ship->SetResetCounter(9);
+    ship->Destroy(0);
+}
+
 const char* GalaxyMap::QueryShipName(const classStarship* ship) {
     return ship ? ship->QueryName() : "";
 }

@@ -223,37 +223,6 @@ int32_t classStarship::QueryFleetSensorRange() const {
     return record ? record->sensorRange : QuerySensorRange();
 }
 
-namespace {
-
-// The share of the owner's ability, experience and the building colony that raises a strength:
-// below -100 it would turn the strength negative, so it stops at -99.
-int32_t StrengthPercent(int32_t ability, int32_t level) {
-    int32_t p = ability + level + 1;
-    return p < -100 ? -99 : p;
-}
-
-} // namespace
-
-int32_t classStarship::QueryAttack() const {
-    if (hitPoints_ < 0)
-        return 0;
-    int32_t base = shipType_ ? shipType_->QueryAttack() : 0;
-    if (!HasAbility(kShipAttack))
-        return base;
-    const classCivilization* owner = QueryOwnerCivilization();
-    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityAttack) : 0, experienceLevel_);
-    int32_t v = base + attackBonus_;
-    if (IsInOrbit())
-        v = int32_t(float(v) + float(v) * 0.5f + 1.0f);
-    return (p + 100) * v / 100 + experienceLevel_ / 2;
-}
-
-int32_t classStarship::QueryDefense() const {
-    const classCivilization* owner = QueryOwnerCivilization();
-    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityDefense) : 0, experienceLevel_);
-    return ((shipType_ ? shipType_->QueryDefense() : 0) + defenseBonus_) * (p + 100) / 100 + experienceLevel_ / 2;
-}
-
 int classStarship::IsNonCombatant() const {
     return QueryAttack() == 0 || HasAbility(kShipTroops | kShipTrade) ? 1 : 0;
 }

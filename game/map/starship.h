@@ -26,6 +26,8 @@ struct ShipPathStep;
 struct RaceShipTraits {
     int32_t speedPercent = 0;
     int32_t rangeBonus = 0;
+    // Ten points of attack and defence percentage per step.
+    int32_t combatBonus = 0;
 };
 void SetRaceShipTraits(int32_t civilization, const RaceShipTraits& traits);
 const RaceShipTraits& QueryRaceShipTraits(int32_t civilization);
@@ -55,6 +57,10 @@ public:
     static constexpr int32_t kHyperSensorSetting = 8;
     // United Planets laws the ship code reads: 25 stops terror stars, 30 fixes constructor speed.
     static constexpr int32_t kLawNoTerrorStars = 25, kLawConstructorSpeed = 30;
+    // Law 5 arms the troop ships of United Planets members; law 17 lets allies' starbases help.
+    static constexpr int32_t kLawArmedTroops = 5, kLawAlliedStarbases = 17;
+    // First-time flag of the picture shown when the player's first trade ship is blown up.
+    static constexpr int32_t kFirstFreighterKilledFlag = 6;
     // Owner abilities the ship code reads.
     static constexpr int32_t kAbilityAttack = 1, kAbilityDefense = 2, kAbilitySpeed = 3, kAbilityHitPoints = 12,
                              kAbilityRepair = 13, kAbilitySensors = 14;
@@ -215,13 +221,30 @@ public:
     int32_t QueryRange() const;
     int32_t QueryFleetRange() const;
     int32_t QueryFleetSensorRange() const;
+    // --- Combat (starship_combat.cpp) ------------------------------------------------------
     // The strengths used in combat.
     int32_t QueryAttack() const;
     int32_t QueryDefense() const;
-    // Help of nearby starbases and the penalty of enemy ones; 0 while no starbase lends any.
-    int32_t QueryRepairAssist() const { return 0; }
-    int32_t QuerySpeedAssist() const { return 0; }
-    int32_t QuerySlowEnemiesPenalty() const { return 0; }
+    // Experience points needed for `level`: (attack + defence) ^ (max(level, 1) ^ 0.3).
+    int32_t QueryExperienceThreshold(int32_t level) const;
+    // Adds points; the level rises by at most one when they pass the next threshold.
+    void AddExperience(int32_t points);
+    // Help of the own (and, under the allied-starbase law, allies') starbases in the ship's
+    // sector, and the penalty (0 or less) of enemy starbases there.
+    int32_t QueryRepairAssist() const;
+    int32_t QueryAttackAssist() const;
+    int32_t QueryDefenseAssist() const;
+    int32_t QuerySpeedAssist() const;
+    int32_t QuerySlowEnemiesPenalty() const;
+    // The starbases' share of a trade amount; at least 1 while the amount is not 0.
+    int32_t QueryTradeAssist(int32_t amount) const;
+    // The sum of one module ability over every starbase in the ship's sector, whoever owns it.
+    int32_t QueryStarbaseAbilityAround(const char* ability) const;
+    // No hit points left, or no valid owner.
+    int IsDead() const;
+    // `inBattle` 1 when it falls in combat, 0 when it is removed otherwise. A trade ship is
+    // knocked off the map for a while its first three times; destroying twice does nothing.
+    void Destroy(int inBattle);
     int IsNonCombatant() const;
     // Moves left, active, not on Guard or Sentry, not destroyed.
     int IsAwaitingOrders() const { return movesLeft_ > 0 && IsActive() && !guard_ && !sentry_ && !destroyed_ ? 1 : 0; }
@@ -390,6 +413,11 @@ private:
 
     // The sum of one ability over the starbase's modules; 0 without a module set.
     int32_t QueryStarbaseAbilitySum(const char* ability) const;
+    // The sum of one module ability over the starbases in the ship's sector that help it.
+    int32_t SumStarbaseAssist(const char* ability) const;
+    // The trade ship's brush with destruction: 1 when it is only knocked off the map.
+    int KnockOffMap(int inBattle);
+    void ReportRouteDestroyed();
 
     int32_t serial_ = 0;
     int32_t owner_ = -1;
