@@ -5,6 +5,7 @@
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
+#include "game/empire/trade_route.h"
 #include "game/map/star.h"
 #include "game/map/star_links.h"
 
@@ -111,6 +112,7 @@ void DestroyColony(classGalaxy& galaxy, int32_t planetSlot) {
     star->SetOwner(-1);
     star->HideIcons();
     UpdateStarIcons(galaxy, former);
+    CancelTradeRoutesAtStar(galaxy, star, 1);
     StarShipLinks& ships = QueryStarShipLinks();
     ships.ForEachShip([&](classStarship* ship) {
         if (ships.QueryHomeStar(ship) == star)
@@ -119,6 +121,20 @@ void DestroyColony(classGalaxy& galaxy, int32_t planetSlot) {
     for (int32_t slot = 0; slot < classStar::kOrbitSlots; ++slot)
         if (classStarship* ship = star->QueryOrbitingShip(slot))
             star->LeaveOrbit(ship);
+}
+
+void CancelTradeRoutesAtStar(classGalaxy& galaxy, const classStar* star, int allowedOnly) {
+    for (int32_t c = 0; star && c < kMaxCivilizations; ++c) {
+        classCivilization* civilization = galaxy.FindCivilization(c);
+        if (!civilization || civilization->QueryEliminated())
+            continue;
+        const int32_t slots = allowedOnly ? civilization->QueryMaxTradeRoutes() : kCivTradeRoutes;
+        for (int32_t slot = 0; slot < slots; ++slot) {
+            classTradeRoute* route = civilization->QueryTradeRoute(slot);
+            if (route && (route->QueryHomeStar() == star || route->QueryPartnerStar() == star))
+                route->Cancel();
+        }
+    }
 }
 
 void AssignHomeStar(classGalaxy& galaxy, classStarship* ship) {

@@ -22,5 +22,8 @@ void DestroyColony(classGalaxy& galaxy, int32_t planetSlot);
 void AssignHomeStar(classGalaxy& galaxy, classStarship* ship);
 // The status icons of every star of civilization c, or of every star for -1.
 void UpdateStarIcons(classGalaxy& galaxy, int32_t civilization);
+// Every living civilization cancels its trade routes that start or end at the star: all ten
+// slots, or only the routes it is allowed.
+void CancelTradeRoutesAtStar(classGalaxy& galaxy, const classStar* star, int allowedOnly);
 // The star of the planet's slot, or null.
 classStar* QueryPlanetStar(const classGalaxy& galaxy, const classPlanet* planet);

@@ -8,6 +8,7 @@
 #include "engine/core/book_string_table.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
+#include "game/empire/trade_route.h"
 #include "game/map/fog_bytes.h"
 #include "game/map/star_test_support.h"
 
@@ -181,13 +182,24 @@ TEST(GalaxyColoniesTest, ADestroyedStarKeepsItsSlotButLeavesTheMapAndItsPeople) 
     raider.owner = 2;
     raider.destination = star;
     classStarship* incoming = ships.Add(raider);
+    classStar* far = world.AddStar(1, 40, 40, {});
+    auto* freighter = reinterpret_cast<classStarship*>(0x9000);
+    classTradeRoute* toStar = world.Civ(2)->QueryTradeRoute(3);
+    toStar->Start(freighter, far);
+    toStar->SetPartnerStar(star);
+    classTradeRoute* elsewhere = world.Civ(2)->QueryTradeRoute(4);
+    elsewhere->Start(freighter, far);
+    elsewhere->SetPartnerStar(far);
 
     star->Destroy(2);
+    EXPECT_EQ(toStar->QueryHomeStar(), nullptr); // cancelled
+    EXPECT_EQ(elsewhere->QueryHomeStar(), far);
     EXPECT_EQ(world.galaxy->QueryStar(0), star);
     EXPECT_EQ(star->IsDestroyed(), 1);
     EXPECT_EQ(star->QueryOwner(), -1);
-    EXPECT_EQ(world.map.QueryFirstStar(), nullptr);
-    EXPECT_EQ(world.map.QueryStarIndex().size(), 0u);
+    EXPECT_EQ(world.map.QueryFirstStar(), far); // the only star left on the map
+    EXPECT_EQ(far->QueryNext(), nullptr);
+    EXPECT_EQ(world.map.QueryStarIndex().size(), 1u);
     EXPECT_EQ(star->QueryNumColonies(), 0);
     EXPECT_EQ(star->QueryPlanet(0)->QueryBaseQuality(), 1);
     EXPECT_EQ(star->QueryPlanet(1)->QueryBaseQuality(), 1);

@@ -73,6 +73,18 @@ TEST(GalaxyMapTest, SettingTheSizeBuildsTheLayersAndClearingFreesThem) {
     EXPECT_EQ(links.QueryStarPopulation(star), 100u);
     EXPECT_EQ(links.StarHasDefenders(star), 0);
     EXPECT_EQ(galaxy->QueryPlanet(1)->QueryColony()->QuerySectorX(), 1);
+    EXPECT_EQ(links.QueryNumFreeOrbitSlots(star), 16);
+    EXPECT_EQ(links.QueryNumFreeOrbitSlots(nullptr), 0);
+    EXPECT_STREQ(links.QueryStarName(star), star->QueryName());
+    EXPECT_FLOAT_EQ(links.QueryStarPosition(star).x, 13 * 64 + 32);
+    star->SetInfluenceBase(4);
+    // sqrt(100 / 1000 + 1) + 4 = 5 in its own sector only, and for its owner only.
+    EXPECT_EQ(links.SumStarInfluenceInSector(0, 1, 1), 5);
+    EXPECT_EQ(links.SumStarInfluenceInSector(0, 0, 1), 0);
+    EXPECT_EQ(links.SumStarInfluenceInSector(1, 1, 1), 0);
+    EXPECT_EQ(links.QueryFogByte(13, 14), 1);
+    EXPECT_EQ(links.QueryFogByte(30, 30), 255);
+    EXPECT_EQ(links.QueryFogByte(-1, 999), 255);
 
     ASSERT_EQ(galaxy->SetGalaxySize(5), 0); // a new size clears the old map first
     EXPECT_EQ(galaxy->QueryStar(0), nullptr);

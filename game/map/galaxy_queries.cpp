@@ -12,10 +12,10 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/star_links.h"
+#include "game/rules/ship_type.h"
 
 namespace {
 
-constexpr uint32_t kTroopsAbility = 4;
 // Enough draws to find one of a handful of free planets among 5000 slots almost surely.
 constexpr int32_t kRandomPlanetDraws = 20000;
 
@@ -128,7 +128,7 @@ int32_t CountTroopShipsInSector(int32_t civilization, uint32_t sectorKey) {
     StarShipLinks& ships = QueryStarShipLinks();
     int32_t n = 0;
     ships.ForEachShipInSector(sectorKey, [&](classStarship* ship) {
-        if (ships.QueryOwner(ship) == civilization && ships.HasAbility(ship, kTroopsAbility))
+        if (ships.QueryOwner(ship) == civilization && ships.HasAbility(ship, kShipTroops))
             ++n;
     });
     return n;

@@ -13,13 +13,13 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/star_links.h"
+#include "game/rules/ship_type.h"
 
 namespace {
 
 constexpr int32_t kPlayer = 0;
 constexpr int32_t kRelationWar = 1;
 constexpr int32_t kAcquiredByConquest = 2;
-constexpr uint32_t kTroopsAbility = 4;
 
 classCivilization* Civilization(int32_t index) {
     const classGalaxy* galaxy = QueryGalaxy();
@@ -96,6 +96,8 @@ void classStar::Destroy(int32_t destroyer) {
     defenseStrength_ = 0;
 
     classGalaxy* galaxy = QueryGalaxy();
+    if (galaxy)
+        CancelTradeRoutesAtStar(*galaxy, this, 0);
     ships.ForEachShip([&](classStarship* ship) {
         if (ships.QueryDestinationStar(ship) == this)
             ships.CancelDestination(ship);
@@ -161,6 +163,10 @@ void classStar::Conquer(int32_t conqueror) {
         message.y = QueryTileY();
         PostEventMessage(std::move(message));
     }
+    if (winner)
+        winner->EndTradeRoutesAtStar(this);
+    if (loser)
+        loser->TransferRoutesFromStar(this, conqueror);
 
     if (conqueror == kPlayer) {
         RevealArea(0);
@@ -176,7 +182,7 @@ void classStar::Conquer(int32_t conqueror) {
         const int32_t owner = ships.QueryOwner(ship);
         if (owner == conqueror || owner == former || ships.QueryDestinationStar(ship) != this)
             return;
-        if (!ships.IsActive(ship) || !ships.HasAbility(ship, kTroopsAbility) || AtWar(owner, conqueror))
+        if (!ships.IsActive(ship) || !ships.HasAbility(ship, kShipTroops) || AtWar(owner, conqueror))
             return;
         ships.CancelDestination(ship);
     });
@@ -229,6 +235,10 @@ void classStar::ChangeOwner(int32_t newOwner, int keepOrbit, int tally, int32_t 
         for (int32_t i = 0; i < kPlanetSlots; ++i)
             if (classColony* colony = QueryColony(i))
                 colony->SetAcquisition(int16_t(acquisition), CurrentYear(), former);
+    if (classCivilization* civilization = Civilization(former))
+        civilization->EndOwnRoutesFromStar(this);
+    if (classCivilization* civilization = Civilization(newOwner))
+        civilization->EndTradeRoutesAtStar(this);
 }
 
 std::vector<FogSensor> CollectPlayerSensors(const OVTileMap* map) {
