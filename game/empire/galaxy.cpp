@@ -127,6 +127,7 @@ void classGalaxy::ClearCivilizations() {
         civilization = nullptr;
     }
     civilizationCount_ = 0;
+    std::memset(alliesWarShown_, 0, sizeof alliesWarShown_);
 }
 
 void classGalaxy::ClearWorld() {

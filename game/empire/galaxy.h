@@ -18,6 +18,7 @@
 #include "engine/core/thread.h"
 #include "engine/graphics/vector3.h"
 #include "game/empire/galaxy_links.h"
+#include "game/empire/random_draw.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/up_issue_type.h"
 
@@ -324,6 +325,15 @@ public:
     YearlyStatusReport ComposeYearlyStatus();
     void ShowYearlyStatus();
 
+    // --- Scripted events --------------------------------------------------------------------
+    // The random-event window with a text, picture and sound (queued for the user-interface
+    // thread; `force` shows it whatever the player's filters say).
+    void ShowRandomEventMessage(const std::string& text, const char* picture, const char* sound, int32_t force);
+    // Allies of the player at war may draw him into their wars; allies fighting each other are
+    // reported once per civilization and game.
+    void RunAllianceWarEvents(const RandomDraw& draw = GameRandom());
+    int32_t QueryAlliesWarShown(int32_t civilization) const;
+
     // --- Victory ---------------------------------------------------------------------------
     // Decides, when the player ends his part of a turn, whether the game is over; stores and
     // gives the outcome (kOutcome...) and the winner (-1 unless a cultural or alliance result).
@@ -465,6 +475,8 @@ private:
     int32_t upVoteDue_ = 0;
     int32_t civilizationRanks_[kMaxCivilizations] = {};
     int32_t colonyRanks_[kRankedColonies] = {};
+    // 37 once "Allies_2" was shown for a civilization; cleared with the civilizations.
+    int32_t alliesWarShown_[kMaxCivilizations] = {};
     char governmentName_[100] = {};
     std::vector<std::string> starNames_;
 

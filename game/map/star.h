@@ -127,6 +127,9 @@ public:
     void SetInfluenceBase(int32_t base) { influenceBase_ = base; }
     int32_t QueryLoyaltyBase() const { return loyaltyBase_; }
     void SetLoyaltyBase(int32_t base) { loyaltyBase_ = base; }
+    // 1 once a defection of the star was foreshadowed (kept in memory only).
+    int32_t QueryWarned() const { return warned_; }
+    void SetWarned(int32_t warned) { warned_ = warned; }
     int IsInRevolt() const { return revolt_; }
     void SetRevolt(int revolt) { revolt_ = revolt; }
     int IsDestroyed() const { return destroyed_; }
@@ -171,6 +174,7 @@ private:
     int32_t defenseStrength_ = 0;
     int32_t loyaltyBase_ = 0;
     int revolt_ = 0;
+    int32_t warned_ = 0;
     int32_t civilizationMarks_[kCivilizationMarks] = {};
     classStarship* orbit_[kOrbitSlots] = {};
     int32_t sensorRadius_ = 5;
