@@ -1,0 +1,365 @@
+#include "game/map/galaxy_random_events.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/text_formatter.h"
+#include "game/empire/civilization.h"
+#include "game/empire/event_words.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/map/galaxy_generator.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+
+namespace {
+
+constexpr int32_t kPlayer = 0;
+constexpr int32_t kFirstEventYear = 2185;
+constexpr int32_t kMajorEmpireClass = 4;
+constexpr int32_t kMonsterClass = 5;
+constexpr int32_t kRelationWar = 1;
+constexpr int32_t kBaseAbilities = 28;
+constexpr int32_t kParadiseQuality = 35;
+constexpr const char* kPodsPicture = "gfx/event_pods.pcx";
+constexpr const char* kDiscoveryPicture = "gfx/Juggernaut01.pcx";
+constexpr const char* kCityPicture = "gfx/future_city.pcx";
+constexpr const char* kStrikePicture = "gfx\\a_strike_force.pcx";
+
+enum : int { kGoOn = 0, kStop = 1 };
+
+class EventRoll {
+public:
+    EventRoll(classGalaxy& galaxy, const RandomDraw& draw) : galaxy_(galaxy), draw_(draw) {}
+
+    int Run(int32_t row);
+
+private:
+    int32_t Draw() { return draw_(); }
+    // A chance of 1 in n: the draw modulo n is 0.
+    int Chance(int32_t n) { return n > 0 && Draw() % n == 0 ? 1 : 0; }
+    int32_t Year() const { return galaxy_.QueryYear(); }
+    int32_t Difficulty() const { return int32_t(galaxy_.QueryAverageIntelligence()); }
+    int32_t Word(int32_t word) const { return galaxy_.QueryGameSetting(word); }
+    void SetWord(int32_t word, int32_t value) { galaxy_.SetGameSetting(word, value); }
+    classCivilization* Living(int32_t c) const {
+        classCivilization* civilization = galaxy_.FindCivilization(c);
+        return civilization && !civilization->QueryEliminated() ? civilization : nullptr;
+    }
+    static const char* Text(const char* key) { return QueryGameText("EventScreen", key); }
+    void Show(const std::string& text, const char* picture, const char* sound = "") {
+        galaxy_.ShowRandomEventMessage(text, picture, sound, 0);
+    }
+    static const char* PlanetName(const classPlanet* planet) { return planet ? planet->QueryName() : ""; }
+    // The first civilization of 1..35 in slot order, other than `other`, that may start a war and
+    // wins its 1 in 3; -1 for none.
+    int32_t PickBelligerent(int32_t other);
+
+    int AbilityDrift();
+    int AbilityGain();
+    int ComeBack();
+    int ParadisePlanet();
+    int Espionage();
+    int NativeCulture();
+    int Discovery(int32_t word, int32_t chance, const char* key);
+    int Alternating(int32_t word, int32_t offChance, const char* offKey, int32_t onChance, int32_t firstYear,
+                    int32_t excluded, const char* onKey, const char* picture);
+    int AlienAssassination();
+    int HumanAssassination();
+    int AlienInsult();
+    int HumanInsult();
+    int PopulationBoom();
+
+    classGalaxy& galaxy_;
+    const RandomDraw& draw_;
+};
+
+int EventRoll::Run(int32_t row) {
+    switch (row) {
+    case 2: return AbilityDrift();
+    case 3: return AbilityGain();
+    case 7: return ComeBack();
+    case 8: return ParadisePlanet();
+    case 9: return Espionage();
+    case 10: return NativeCulture();
+    case 12: return Discovery(kEventUltraDrive, 1700, "Event_UltraDrive");
+    case 13: return Discovery(kEventResearchBreakthrough, 1700, "Event_Omnicron");
+    case 14: return Discovery(kEventHyperSensors, 1200, "Event_HyperSensors");
+    case 24:
+        return Alternating(kEventBoom, 46, "Event_BoomEconomy_2", 200, 2191, kEventRecession, "Event_BoomEconomy_1",
+                           kCityPicture);
+    case 25:
+        return Alternating(kEventRecession, 20, "Event_Recession_2", 300, 2196, kEventBoom, "Event_Recession_1",
+                           kCityPicture);
+    case 26:
+        return Alternating(kEventXenophobia, 44, "Event_Xenophobia_2", 300, 2186, kEventXenophilia,
+                           "Event_Xenophobia_1", kCityPicture);
+    case 27:
+        return Alternating(kEventXenophilia, 34, "Event_Xenophile_2", 400, 2186, kEventXenophobia,
+                           "Event_Xenophile_1", kCityPicture);
+    case 30: return AlienAssassination();
+    case 31: return HumanAssassination();
+    case 32: return AlienInsult();
+    case 33: return HumanInsult();
+    case 34: return PopulationBoom();
+    default: return kGoOn;
+    }
+}
+
+int EventRoll::AbilityDrift() {
+    classCivilization* c = galaxy_.FindCivilization(Draw() % 6 + 1);
+    if (!c || !Chance(10) || Draw() % (c->QueryAlignment() + 1) >= 5)
+        return kGoOn;
+    const int32_t ability = Draw() % kBaseAbilities;
+    c->AddBaseAbility(ability, Draw() % 3);
+    return kGoOn;
+}
+
+int EventRoll::AbilityGain() {
+    classCivilization* c = galaxy_.FindCivilization(Draw() % 6 + 1);
+    if (!c || Draw() % (c->QueryIntelligence() + 1) <= 80)
+        return kGoOn;
+    const int32_t ability = Draw() % kBaseAbilities;
+    c->AddBaseAbility(ability, Draw() % 2);
+    return kGoOn;
+}
+
+int EventRoll::ComeBack() {
+    if (Word(kEventFavoured) != 0 || !Chance(210) || Year() <= 2185 || Difficulty() <= 30)
+        return kGoOn;
+    const int32_t index = Draw() % 6 + 1;
+    const classCivilization* c = Living(index);
+    if (!c || index == galaxy_.FindLeadingCivilization())
+        return kGoOn;
+    SetWord(kEventFavoured, index);
+    Show(FormatText(Text(c->QueryAlignment() > 39 ? "Comeback_2" : "Comeback_1"), {c->QueryName()}), kPodsPicture);
+    DebugMessage("Random Event: Come back");
+    return kStop;
+}
+
+int EventRoll::ParadisePlanet() {
+    if (!Chance(620) || Difficulty() <= 20)
+        return kGoOn;
+    const int32_t index = Draw() % 6;
+    const classCivilization* c = Living(index);
+    if (!c || index == galaxy_.FindLeadingCivilization())
+        return kGoOn;
+    classPlanet* planet = c->PickRandomPlanet();
+    if (!planet)
+        return kGoOn;
+    planet->SetQuality(kParadiseQuality);
+    Show(FormatText(Text(index == kPlayer ? "Gaia_2" : "Gaia_1"), {planet->QueryName()}), kPodsPicture);
+    DebugMessage("Random Event: Phoenix");
+    return kStop;
+}
+
+int EventRoll::Espionage() {
+    if (!Chance(200))
+        return kGoOn;
+    classCivilization* race = Living(Draw() % 5 + 6);
+    const int32_t leaderIndex = galaxy_.FindLeadingCivilization();
+    const classCivilization* leader = Living(leaderIndex);
+    if (!race || !leader || race == leader)
+        return kGoOn;
+    race->CopyTechsOf(leader);
+    if (leaderIndex != kPlayer)
+        classGalaxy::QueryMapLinks().ShowEventPicture(
+            "mini_meanwhile", FormatText(Text("Espionage_1"), {race->QueryName(), leader->QueryName()}).c_str());
+    DebugMessage("Random Event: Espionage");
+    return kGoOn;
+}
+
+int EventRoll::NativeCulture() {
+    if (Word(kEventNativeCulture) != 0 || !Chance(50) || Year() <= 2190)
+        return kGoOn;
+    const int32_t index = Draw() % 6 + 1;
+    const classCivilization* c = Living(index);
+    if (!c || index != galaxy_.FindLeadingCivilization() || c->QueryInfluenceShare() <= 200)
+        return kGoOn;
+    SetWord(kEventNativeCulture, index + 1);
+    classGalaxy::QueryMapLinks().ShowEventPicture(
+        "mini_meanwhile", FormatText(Text("Event_Culture_1"), {c->QueryName(), c->QueryName()}).c_str());
+    DebugMessage("Random Event: Native Culture");
+    return kGoOn;
+}
+
+int EventRoll::Discovery(int32_t word, int32_t chance, const char* key) {
+    if (Word(word) != 0 || !Chance(chance))
+        return kGoOn;
+    SetWord(word, 1);
+    Show(Text(key), kDiscoveryPicture);
+    return kStop;
+}
+
+// An event word that is switched on, and some turns later off again, each with its own chance;
+// it cannot come on while its opposite is on.
+int EventRoll::Alternating(int32_t word, int32_t offChance, const char* offKey, int32_t onChance, int32_t firstYear,
+                           int32_t excluded, const char* onKey, const char* picture) {
+    if (Word(word) != 0) {
+        if (!Chance(offChance))
+            return kGoOn;
+        SetWord(word, 0);
+        Show(Text(offKey), picture);
+        return kStop;
+    }
+    if (!Chance(onChance) || Year() < firstYear || Word(excluded) != 0)
+        return kGoOn;
+    SetWord(word, 1);
+    Show(Text(onKey), picture);
+    return kStop;
+}
+
+int32_t EventRoll::PickBelligerent(int32_t other) {
+    for (int32_t i = 1; i < kMaxCivilizations; ++i) {
+        const classCivilization* c = Living(i);
+        if (i == other || !c || c->QueryClass() == kMonsterClass || c->QueryMilitaryShare() <= 100)
+            continue;
+        if (Chance(3))
+            return i;
+    }
+    return -1;
+}
+
+int EventRoll::AlienAssassination() {
+    int32_t g = Draw() % 900;
+    if (Year() > 2200)
+        g /= 2;
+    if (g != 40)
+        return kGoOn;
+    const int32_t a = PickBelligerent(-1);
+    const int32_t b = a < 0 ? -1 : PickBelligerent(a);
+    classCivilization* attacker = Living(a);
+    const classCivilization* victim = Living(b);
+    if (!attacker || !victim || attacker->QueryRelation(b) <= 1)
+        return kGoOn;
+    attacker->DeclareWar(b);
+    Show(FormatText(Text("Event_Assasinate_Alien"),
+                    {PlanetName(victim->PickRandomPlanet()), attacker->QueryName(), victim->QueryName()}),
+         kStrikePicture, "war");
+    return kStop;
+}
+
+int EventRoll::HumanAssassination() {
+    int32_t g = Draw() % 900;
+    if (Year() > 2250)
+        g /= 2;
+    const classCivilization* player = Living(kPlayer);
+    if (g != 10 || !player || player->QueryMilitaryShare() <= 100)
+        return kGoOn;
+    int32_t a = -1;
+    for (int32_t i = 1; i < kMaxCivilizations && a < 0; ++i) {
+        const classCivilization* c = Living(i);
+        if (c && c->QueryClass() == kMajorEmpireClass && c->QueryRelation(kPlayer) != kRelationWar &&
+            c->QueryMilitaryShare() > 20 && Chance(3))
+            a = i;
+    }
+    classCivilization* avenger = Living(a);
+    if (!avenger || avenger->QueryRelation(kPlayer) <= 1)
+        return kGoOn;
+    Show(FormatText(Text("Event_Assasinate_Human"), {avenger->QueryName(), PlanetName(avenger->PickRandomPlanet()),
+                                                     avenger->QueryLeaderName(), avenger->QueryName()}),
+         kStrikePicture, "war");
+    avenger->DeclareWar(kPlayer);
+    avenger->SetLeaderName("Mirrowen");
+    // The avenger's fleet grows with the player's strength, but never without bound.
+    const int32_t ships = std::min(player->QueryMilitaryStrength() / 20, kMostEventShips);
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    classStar* home = nullptr;
+    for (int32_t slot = 0; slot < kMaxStars && !home; ++slot)
+        if (classStar* star = galaxy_.QueryStar(slot); star && star->QueryOwner() == a && !star->IsDestroyed())
+            home = star;
+    const int32_t width = galaxy_.QueryMapSquareWidth();
+    for (int32_t n = 0; n < ships && map && width > 0; ++n) {
+        classStarship* ship = CreateShipOfType(galaxy_, "Corvette", a);
+        if (!ship)
+            break;
+        const int32_t x = Draw() % width;
+        const int32_t y = Draw() % width;
+        ship->SetActive(1);
+        ship->SetName(QueryGameText("EventScreen", "ShipName_Vengeance"));
+        ship->PlaceAtSquare(x, y);
+        ship->UpdateSectorIndex();
+        ship->SetAIRole(2);
+        ship->SetHomeStar(home);
+    }
+    return kStop;
+}
+
+int EventRoll::AlienInsult() {
+    int32_t g = Draw() % 1000;
+    if (Year() > 2250)
+        g /= 2;
+    if (g != 40)
+        return kGoOn;
+    const int32_t a = PickBelligerent(-1);
+    const int32_t b = a < 0 ? -1 : PickBelligerent(a);
+    classCivilization* attacker = Living(a);
+    const classCivilization* victim = Living(b);
+    if (!attacker || !victim)
+        return kGoOn;
+    attacker->DeclareWar(b);
+    Show(FormatText(Text("Event_Insult_Alien"),
+                    {attacker->QueryName(), victim->QueryName(), attacker->QueryName(), victim->QueryName()}),
+         kStrikePicture, "war");
+    return kStop;
+}
+
+int EventRoll::HumanInsult() {
+    int32_t g = Draw() % 1000;
+    if (Year() > 2250)
+        g /= 2;
+    const classCivilization* player = Living(kPlayer);
+    if (g != 40 || !player)
+        return kGoOn;
+    for (int32_t i = 1; i < 6; ++i) {
+        classCivilization* a = Living(i);
+        if (!a || a->QueryRelation(kPlayer) == kRelationWar || a->QueryMilitaryShare() <= 100 || !Chance(3))
+            continue;
+        if (Draw() % (player->QueryEspionagePoints(i) + 500) < 500) {
+            a->DeclareWar(kPlayer);
+            Show(FormatText(Text("Event_Insult_Human"), {a->QueryName(), a->QueryName()}), kStrikePicture, "war");
+        }
+        break;
+    }
+    return kGoOn;
+}
+
+int EventRoll::PopulationBoom() {
+    const classCivilization* player = galaxy_.FindCivilization(kPlayer);
+    const char* name = player ? player->QueryName() : "";
+    if (Word(kEventPopulationBoom) != 0) {
+        if (Chance(20)) {
+            SetWord(kEventPopulationBoom, 0);
+            Show(FormatText(Text("NewEvent_PopBoom_2"), {name, name}), "gfx\\event_wormhole.pcx", "mw");
+        }
+    } else if (Chance(600)) {
+        SetWord(kEventPopulationBoom, 1);
+        Show(FormatText(Text("NewEvent_PopBoom_1"), {name, name}), "gfx\\event_wormhole.pcx", "mw");
+    }
+    return kGoOn;
+}
+
+} // namespace
+
+int RunRandomEventRow(classGalaxy& galaxy, int32_t row, const RandomDraw& draw) {
+    EventRoll roll(galaxy, draw);
+    return roll.Run(row);
+}
+
+void RunRandomEvents(classGalaxy& galaxy, const RandomDraw& draw) {
+    if (galaxy.QueryYear() < kFirstEventYear)
+        return;
+    const classCivilization* player = galaxy.FindCivilization(kPlayer);
+    if (!player || !player->PickRandomPlanet())
+        return;
+    DebugMessage("Random Event: Begin");
+    if (galaxy.QueryMonth() > 8)
+        SpawnRandomAnomaly(galaxy);
+    EventRoll roll(galaxy, draw);
+    for (int32_t row = 1; row <= kRandomEventRows; ++row)
+        if (roll.Run(row) == kStop)
+            return;
+}
