@@ -57,6 +57,10 @@ private:
     // The first civilization of 1..35 in slot order, other than `other`, that may start a war and
     // wins its 1 in 3; -1 for none.
     int32_t PickBelligerent(int32_t other);
+    // The quarrel roll 0..range-1, halved after the last full year.
+    int32_t RollQuarrel(int32_t range, int32_t lastFullYear);
+    // Attacker and victim of a quarrel between two aliens; 0 when no pair was found.
+    int PickQuarrel(classCivilization** attacker, classCivilization** victim);
 
     int AbilityDrift();
     int AbilityGain();
@@ -223,17 +227,26 @@ int32_t EventRoll::PickBelligerent(int32_t other) {
     return -1;
 }
 
-int EventRoll::AlienAssassination() {
-    int32_t g = Draw() % 900;
-    if (Year() > 2200)
-        g /= 2;
-    if (g != 40)
-        return kGoOn;
+int32_t EventRoll::RollQuarrel(int32_t range, int32_t lastFullYear) {
+    const int32_t g = Draw() % range;
+    return Year() > lastFullYear ? g / 2 : g;
+}
+
+int EventRoll::PickQuarrel(classCivilization** attacker, classCivilization** victim) {
     const int32_t a = PickBelligerent(-1);
     const int32_t b = a < 0 ? -1 : PickBelligerent(a);
-    classCivilization* attacker = Living(a);
-    const classCivilization* victim = Living(b);
-    if (!attacker || !victim || attacker->QueryRelation(b) <= 1)
+    *attacker = Living(a);
+    *victim = Living(b);
+    return *attacker && *victim ? 1 : 0;
+}
+
+int EventRoll::AlienAssassination() {
+    classCivilization* attacker = nullptr;
+    classCivilization* victim = nullptr;
+    if (RollQuarrel(900, 2200) != 40 || !PickQuarrel(&attacker, &victim))
+        return kGoOn;
+    const int32_t b = victim->QueryIndex();
+    if (attacker->QueryRelation(b) <= 1)
         return kGoOn;
     attacker->DeclareWar(b);
     Show(FormatText(Text("Event_Assasinate_Alien"),
@@ -243,9 +256,7 @@ int EventRoll::AlienAssassination() {
 }
 
 int EventRoll::HumanAssassination() {
-    int32_t g = Draw() % 900;
-    if (Year() > 2250)
-        g /= 2;
+    const int32_t g = RollQuarrel(900, 2250);
     const classCivilization* player = Living(kPlayer);
     if (g != 10 || !player || player->QueryMilitaryShare() <= 100)
         return kGoOn;
@@ -289,18 +300,11 @@ int EventRoll::HumanAssassination() {
 }
 
 int EventRoll::AlienInsult() {
-    int32_t g = Draw() % 1000;
-    if (Year() > 2250)
-        g /= 2;
-    if (g != 40)
+    classCivilization* attacker = nullptr;
+    classCivilization* victim = nullptr;
+    if (RollQuarrel(1000, 2250) != 40 || !PickQuarrel(&attacker, &victim))
         return kGoOn;
-    const int32_t a = PickBelligerent(-1);
-    const int32_t b = a < 0 ? -1 : PickBelligerent(a);
-    classCivilization* attacker = Living(a);
-    const classCivilization* victim = Living(b);
-    if (!attacker || !victim)
-        return kGoOn;
-    attacker->DeclareWar(b);
+    attacker->DeclareWar(victim->QueryIndex());
     Show(FormatText(Text("Event_Insult_Alien"),
                     {attacker->QueryName(), victim->QueryName(), attacker->QueryName(), victim->QueryName()}),
          kStrikePicture, "war");
@@ -308,9 +312,7 @@ int EventRoll::AlienInsult() {
 }
 
 int EventRoll::HumanInsult() {
-    int32_t g = Draw() % 1000;
-    if (Year() > 2250)
-        g /= 2;
+    const int32_t g = RollQuarrel(1000, 2250);
     const classCivilization* player = Living(kPlayer);
     if (g != 40 || !player)
         return kGoOn;
