@@ -7,6 +7,7 @@
 #include "engine/core/text_formatter.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_words.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/galaxy_generator.h"
@@ -24,6 +25,13 @@ constexpr int32_t kMonsterClass = 5;
 constexpr int32_t kRelationWar = 1;
 constexpr int32_t kBaseAbilities = 28;
 constexpr int32_t kParadiseQuality = 35;
+constexpr int32_t kPirateSlot = 13;
+constexpr int32_t kMonsterSlot = 17;
+constexpr int32_t kLawMonsterPark = 13;
+constexpr int32_t kLawPrison = 20;
+constexpr int32_t kLuckAbility = 23;
+constexpr int32_t kMostPrecursorShips = 100;
+constexpr const char* kShipFoundPicture = "gfx/Ship_found.pcx";
 constexpr const char* kPodsPicture = "gfx/event_pods.pcx";
 constexpr const char* kDiscoveryPicture = "gfx/Juggernaut01.pcx";
 constexpr const char* kCityPicture = "gfx/future_city.pcx";
@@ -62,7 +70,32 @@ private:
     // Attacker and victim of a quarrel between two aliens; 0 when no pair was found.
     int PickQuarrel(classCivilization** attacker, classCivilization** victim);
 
+    // A new ship of the type for the owner at square (x, y), held inside the map; null when it
+    // could not be made.
+    classStarship* NewShip(const char* type, int32_t owner, const char* name, int32_t x, int32_t y, classStar* home);
+    // A square drawn over the whole map.
+    void RandomSquare(int32_t* x, int32_t* y) {
+        const int32_t width = std::max(galaxy_.QueryMapSquareWidth(), 1);
+        *x = Draw() % width;
+        *y = Draw() % width;
+    }
+    void Revive(int32_t slot) {
+        if (classCivilization* c = galaxy_.FindCivilization(slot))
+            c->SetEliminated(0);
+    }
+    // The star of a random planet of the civilization, or null.
+    classStar* RandomStarOf(const classCivilization* c) const {
+        const classPlanet* planet = c ? c->PickRandomPlanet() : nullptr;
+        return planet ? galaxy_.QueryStar(planet->QueryStarIndex()) : nullptr;
+    }
+
     int AbilityDrift();
+    int SpaceShark();
+    int Breakout(int32_t law, int32_t chance, int32_t slot, const char* type, const char* name, const char* key,
+                 const char* picture, const char* sound);
+    int LuckyFind();
+    int Precursors(int32_t row);
+    int Pirates();
     int AbilityGain();
     int ComeBack();
     int ParadisePlanet();
@@ -85,6 +118,13 @@ int EventRoll::Run(int32_t row) {
     switch (row) {
     case 2: return AbilityDrift();
     case 3: return AbilityGain();
+    case 4: return SpaceShark();
+    case 5:
+        return Breakout(kLawMonsterPark, 100, kMonsterSlot, "SpaceShark", "Rogue Creature", "MonsterParkBreakout",
+                        "gfx/event1.pcx", "arise");
+    case 6:
+        return Breakout(kLawPrison, 150, kPirateSlot, "BattleCruiser", "Prison Cruiser", "PrisonBreakout",
+                        "gfx/Conquered.pcx", "");
     case 7: return ComeBack();
     case 8: return ParadisePlanet();
     case 9: return Espionage();
@@ -92,6 +132,10 @@ int EventRoll::Run(int32_t row) {
     case 12: return Discovery(kEventUltraDrive, 1700, "Event_UltraDrive");
     case 13: return Discovery(kEventResearchBreakthrough, 1700, "Event_Omnicron");
     case 14: return Discovery(kEventHyperSensors, 1200, "Event_HyperSensors");
+    case 20: return LuckyFind();
+    case 21:
+    case 22: return Precursors(row);
+    case 23: return Pirates();
     case 24:
         return Alternating(kEventBoom, 46, "Event_BoomEconomy_2", 200, 2191, kEventRecession, "Event_BoomEconomy_1",
                            kCityPicture);
@@ -111,6 +155,144 @@ int EventRoll::Run(int32_t row) {
     case 34: return PopulationBoom();
     default: return kGoOn;
     }
+}
+
+classStarship* EventRoll::NewShip(const char* type, int32_t owner, const char* name, int32_t x, int32_t y,
+                                  classStar* home) {
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    if (!map || map->QueryWidth() <= 0 || map->QueryHeight() <= 0)
+        return nullptr;
+    classStarship* ship = CreateShipOfType(galaxy_, type, owner);
+    if (!ship)
+        return nullptr;
+    ship->SetName(name);
+    ship->PlaceAtSquare(std::clamp(x, 0, map->QueryWidth() - 1), std::clamp(y, 0, map->QueryHeight() - 1));
+    map->AddShip(ship);
+    ship->SetAIRole(2);
+    ship->SetHomeStar(home);
+    return ship;
+}
+
+int EventRoll::SpaceShark() {
+    if (Year() <= 2195 || Difficulty() <= 30 || !Chance(1000))
+        return kGoOn;
+    Revive(kMonsterSlot);
+    int32_t x = 0, y = 0;
+    RandomSquare(&x, &y);
+    if (classStarship* ship = NewShip("SpaceShark", kMonsterSlot, "Space Shark", x, y, galaxy_.QueryStar(1))) {
+        ship->SetBonusHitPoints(ship->QueryBonusHitPoints() + 3 * galaxy_.QueryElapsedMonths());
+        ship->SetExperienceLevel(std::min(galaxy_.QueryElapsedMonths() / 10 + 1, 100));
+    }
+    EventMessage message;
+    message.text = Text("Event_Monster");
+    message.picture = "gfx/event1.pcx";
+    message.sound = "arise";
+    PostEventMessage(std::move(message));
+    return kStop;
+}
+
+// Three ships break out beside the star of the planet a United Planets law names, and the law
+// ends.
+int EventRoll::Breakout(int32_t law, int32_t chance, int32_t slot, const char* type, const char* name,
+                        const char* key, const char* picture, const char* sound) {
+    UPResolution* resolution = galaxy_.QueryLaw(law);
+    if (!resolution || !resolution->inForce || !Chance(chance))
+        return kGoOn;
+    if (law == kLawMonsterPark && Difficulty() <= 30)
+        return kGoOn;
+    const classPlanet* planet = galaxy_.QueryPlanet(resolution->parameter);
+    classStar* star = planet ? galaxy_.QueryStar(planet->QueryStarIndex()) : nullptr;
+    if (!star)
+        return kGoOn;
+    Revive(slot);
+    const int32_t elapsed = galaxy_.QueryElapsedMonths();
+    const int32_t x = star->QueryTileX();
+    const int32_t y = star->QueryTileY();
+    const int32_t squares[3][2] = {{x - 1, y}, {x, y + 1}, {x + 1, y}};
+    for (const auto& square : squares) {
+        classStarship* ship = NewShip(type, slot, name, square[0], square[1], star);
+        if (!ship)
+            continue;
+        const int32_t bonus = ship->QueryBonusHitPoints() +
+                              (law == kLawMonsterPark ? 20 * (elapsed / 50) : 10 * (elapsed / 20) + 10);
+        ship->SetBonusHitPoints(bonus);
+        ship->SetHitPoints(bonus);
+        if (law == kLawMonsterPark)
+            ship->SetExperienceLevel(10 * (elapsed / 50));
+    }
+    resolution->inForce = 0;
+    Show(FormatText(QueryGameText("UPLaws", key), {planet->QueryName()}), picture, sound);
+    return kStop;
+}
+
+int EventRoll::LuckyFind() {
+    if (Year() <= 2190 || !Chance(25))
+        return kGoOn;
+    const classCivilization* player = Living(kPlayer);
+    if (!player)
+        return kStop;
+    const int32_t luck = Draw() % (100 * player->QueryAbility(kLuckAbility) + 1000);
+    if (luck < 991 || galaxy_.FindLeadingCivilization() == kPlayer || player->QueryMilitaryShare() >= 120)
+        return kStop;
+    classStar* star = RandomStarOf(player);
+    if (!star)
+        return kStop;
+    if (classStarship* ship =
+            NewShip("Ranger", kPlayer, "Lucky Ranger", star->QueryTileX() + 1, star->QueryTileY() + 1, star))
+        ship->SetBonusHitPoints(ship->QueryBonusHitPoints() + Draw() % 25);
+    Show(Text("NewEvent_Luck_1"), kShipFoundPicture);
+    return kStop;
+}
+
+// Precursor ships join a civilization beside one of its stars: a scout (row 21) or a fleet that
+// grows with the strength of its strongest enemy (row 22).
+int EventRoll::Precursors(int32_t row) {
+    if (Year() <= 2190 || !Chance(200))
+        return kGoOn;
+    const int32_t index = Draw() % 6;
+    const classCivilization* c = Living(index);
+    classStar* star = RandomStarOf(c);
+    if (!c || !star)
+        return kStop;
+    int32_t count = 1;
+    if (row == 22) {
+        count = 2;
+        const classCivilization* enemy = Living(c->FindStrongestEnemy());
+        if (enemy && enemy->QueryMilitaryStrength() > c->QueryMilitaryStrength())
+            count += (enemy->QueryMilitaryStrength() - c->QueryMilitaryStrength()) / 3;
+        count = std::min(count, kMostPrecursorShips);
+    }
+    for (int32_t n = 0; n < count; ++n)
+        NewShip(row == 21 ? "Ranger" : "Corvette", index, row == 21 ? "PreCursor Ranger" : "PreCursor Corvette",
+                star->QueryTileX() + 1, star->QueryTileY() + 1, star);
+    const char* computerKey = row == 21 ? "Event_NewShip_1" : "Event_NewShip_3";
+    const char* humanKey = row == 21 ? "Event_NewShip_2" : "Event_NewShip_4";
+    if (index == kPlayer)
+        Show(FormatText(Text(humanKey), {star->QueryName()}), kShipFoundPicture);
+    else if (row == 21)
+        classGalaxy::QueryMapLinks().ShowEventPicture("mini_meanwhile_desert",
+                                                      FormatText(Text(computerKey), {c->QueryName()}).c_str());
+    else
+        Show(FormatText(Text(computerKey), {c->QueryName()}), kShipFoundPicture);
+    return kStop;
+}
+
+int EventRoll::Pirates() {
+    const int32_t elapsed = galaxy_.QueryElapsedMonths();
+    const int32_t count = int32_t((int64_t(Draw()) * galaxy_.QuerySectorsPerSide()) % (elapsed / 36 + 1));
+    if (Year() <= 2190 || !Chance(550))
+        return kGoOn;
+    Revive(kPirateSlot);
+    for (int32_t n = 0; n < count; ++n) {
+        const char* type = Chance(15) ? "Phoenix" : Chance(12) ? "BattleHammer" : Draw() % 4 == 2 ? "BattleCruiser"
+                                                                                                   : "Corvette";
+        int32_t x = 0, y = 0;
+        RandomSquare(&x, &y);
+        if (classStarship* ship = NewShip(type, kPirateSlot, "Pirate", x, y, galaxy_.QueryStar(1)))
+            ship->SetBonusHitPoints(ship->QueryBonusHitPoints() + 2 * elapsed);
+    }
+    Show(Text(Year() < 2251 ? "Event_Pirates" : "Event_Pirates2"), "gfx/colonyship_attack.pcx");
+    return kStop;
 }
 
 int EventRoll::AbilityDrift() {

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
+#include "game/empire/planet.h"
+#include "game/empire/test_galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/galaxy_random_events.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+#include "game/map/star_links.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// The program's galaxy map on a 4 × 4-sector galaxy (48 squares a side), with the player, the
+// pirates and the monsters, and a star in the map's corner.
+class EventShipTest : public ::testing::Test {
+protected:
+    EventShipTest() : oldRoot_(platform::GameFiles().Root()) {
+        std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "rules", dir_.Path() / "Data",
+                              std::filesystem::copy_options::recursive);
+        platform::GameFiles().SetRoot(dir_.Path());
+        InstallGalaxyMap();
+        galaxyHolder_ = std::make_unique<testing_support::TestGalaxy>();
+                galaxy()->SetGalaxySize(4);
+        galaxy()->SetDate(2200, 1);
+        for (int32_t i : {0, 1, 13, 17})
+            galaxy()->CreatePlainCivilization(("Civ" + std::to_string(i)).c_str(), i, "");
+        corner_ = PlaceStar(0, 0, 0);
+        QueryEventMessages().Drain();
+    }
+    ~EventShipTest() override {
+        QueryEventMessages().Drain();
+        galaxyHolder_.reset();
+        SetStarShipLinks(nullptr);
+        platform::GameFiles().SetRoot(oldRoot_);
+    }
+
+    classStar* PlaceStar(int32_t slot, int32_t x, int32_t y) {
+        OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+        classStar* star = map->CreateStar(nullptr, slot + 1);
+        star->SetPosition(float(x * 64 + 32), float(y * 64 + 32), 0);
+        star->SetStarPosition(x * 64 + 31, y * 64 + 31);
+        map->AddStar(star);
+        galaxy()->SetStar(slot, star);
+        auto* planet = new classPlanet;
+        planet->SetIndex(slot + 1);
+        planet->SetStarIndex(slot);
+        galaxy()->SetPlanet(slot + 1, planet);
+        star->AddPlanet(slot + 1);
+        return star;
+    }
+
+    // Ships of the owner on the map; each must stand inside it.
+    int32_t CountShips(int32_t owner) {
+        OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+        int32_t count = 0;
+        for (classStarship* ship = map->QueryFirstShip(); ship;
+             ship = static_cast<classStarship*>(ship->QueryNext())) {
+            if (ship->QueryOwner() != owner)
+                continue;
+            ++count;
+            EXPECT_TRUE(map->IsInside(ship->QueryTileX(), ship->QueryTileY()))
+                << ship->QueryTileX() << "," << ship->QueryTileY();
+        }
+        return count;
+    }
+
+    testing_support::TempDir dir_;
+    std::filesystem::path oldRoot_;
+    std::unique_ptr<testing_support::TestGalaxy> galaxyHolder_;
+    testing_support::TestGalaxy& galaxy() { return *galaxyHolder_; }
+    classStar* corner_ = nullptr;
+};
+
+RandomDraw Always(int32_t value) {
+    return [value] { return value; };
+}
+
+TEST_F(EventShipTest, APrisonBreakoutInTheMapCornerKeepsItsShipsOnTheMap) {
+    UPResolution* prison = galaxy()->QueryLaw(20);
+    prison->inForce = 1;
+    prison->parameter = 1; // the corner star's planet
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 6, Always(0)), 1);
+    EXPECT_EQ(CountShips(13), 3);
+    EXPECT_EQ(prison->inForce, 0);
+    EXPECT_EQ(QueryEventMessages().Drain().size(), 1u);
+}
+
+TEST_F(EventShipTest, TheAvengersFleetIsCapped) {
+    classCivilization* avenger = galaxy()->FindCivilization(1);
+    avenger->SetClass(4);
+    avenger->SetRelation(0, 5);
+    avenger->SetMilitaryStrength(20000);
+    galaxy()->FindCivilization(0)->SetMilitaryStrength(100000);
+    // g = 10, the avenger's 1 in 3, then every square (0, 0).
+    std::vector<int32_t> script = {10};
+    size_t next = 0;
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 31,
+                                [&] { return next < script.size() ? script[next++] : 0; }),
+              1);
+    EXPECT_EQ(galaxy()->FindCivilization(0)->QueryRelation(1), 1);
+    EXPECT_STREQ(avenger->QueryLeaderName(), "Mirrowen");
+    EXPECT_EQ(CountShips(1), kMostEventShips);
+}
+
+TEST_F(EventShipTest, PiratesArriveOnRandomSquares) {
+    galaxy()->SetDate(2230, 1); // elapsed 624: up to 18 ships
+    int32_t draws = 0;
+    // The count roll 5 × 4 sectors % 18 = 2, then every other draw 0.
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 23, [&] { return draws++ == 0 ? 5 : 0; }), 1);
+    EXPECT_EQ(CountShips(13), 2);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "Event_Pirates");
+}
+
+} // namespace
