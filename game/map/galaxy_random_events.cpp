@@ -1,6 +1,8 @@
 #include "game/map/galaxy_random_events.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/debug_log.h"
@@ -25,7 +27,10 @@ constexpr int32_t kMonsterClass = 5;
 constexpr int32_t kRelationWar = 1;
 constexpr int32_t kBaseAbilities = 28;
 constexpr int32_t kParadiseQuality = 35;
+constexpr int32_t kLeagueSlot = 9;
 constexpr int32_t kPirateSlot = 13;
+constexpr int32_t kMoralistSlot = 14;
+constexpr int32_t kReligiousSlot = 30;
 constexpr int32_t kMonsterSlot = 17;
 constexpr int32_t kLawMonsterPark = 13;
 constexpr int32_t kLawPrison = 20;
@@ -89,7 +94,31 @@ private:
         return planet ? galaxy_.QueryStar(planet->QueryStarIndex()) : nullptr;
     }
 
+    // What a civilization founded by an event is given.
+    struct Founding {
+        int32_t slot;
+        int32_t kind;
+        const char* name;
+        const char* race;
+        int32_t civClass;
+        const char* description;
+        int32_t intelligence;
+        int32_t alignment;
+        int32_t treasury;
+        const classCivilization* donor;
+    };
+    // The civilization of the slot made (or reused) and set up; null when it could not be made.
+    classCivilization* Found(const Founding& founding);
+    // A missing or eliminated civilization.
+    int IsEmpty(int32_t slot) const { return Living(slot) == nullptr; }
+    // Each star of `from` goes over to `to` with a chance of 1 in 3.
+    void SplitStars(int32_t from, int32_t to);
+
     int AbilityDrift();
+    int Miracle();
+    int ReligiousOrder();
+    int Revolution();
+    int Moralists();
     int SpaceShark();
     int Breakout(int32_t law, int32_t chance, int32_t slot, const char* type, const char* name, const char* key,
                  const char* picture, const char* sound);
@@ -112,6 +141,8 @@ private:
 
     classGalaxy& galaxy_;
     const RandomDraw& draw_;
+    // The quarrel roll of row 33, which row 35 reads again; -1 before it was drawn.
+    int32_t insultRoll_ = -1;
 };
 
 int EventRoll::Run(int32_t row) {
@@ -127,6 +158,10 @@ int EventRoll::Run(int32_t row) {
                         "gfx/Conquered.pcx", "");
     case 7: return ComeBack();
     case 8: return ParadisePlanet();
+    case 11: return Miracle();
+    case 17: return ReligiousOrder();
+    case 29: return Revolution();
+    case 35: return Moralists();
     case 9: return Espionage();
     case 10: return NativeCulture();
     case 12: return Discovery(kEventUltraDrive, 1700, "Event_UltraDrive");
@@ -155,6 +190,155 @@ int EventRoll::Run(int32_t row) {
     case 34: return PopulationBoom();
     default: return kGoOn;
     }
+}
+
+classCivilization* EventRoll::Found(const Founding& f) {
+    classCivilization* c = galaxy_.FindCivilization(f.slot);
+    if (!c)
+        c = galaxy_.CreateCivilization(f.name, f.slot, f.kind, f.description);
+    if (!c)
+        return nullptr;
+    c->InitStatistics();
+    c->SetName(f.name);
+    c->SetLeaderName(f.race);
+    c->SetClass(f.civClass);
+    c->SetDescription(f.description);
+    c->SetIntelligence(f.intelligence);
+    c->SetAlignment(f.alignment);
+    c->SetTreasury(f.treasury);
+    if (f.donor)
+        c->CopyTechsOf(f.donor);
+    c->SetEliminated(0);
+    return c;
+}
+
+void EventRoll::SplitStars(int32_t from, int32_t to) {
+    for (int32_t slot = 0; slot < kMaxStars; ++slot) {
+        classStar* star = galaxy_.QueryStar(slot);
+        if (star && !star->IsDestroyed() && star->QueryOwner() == from && Chance(3))
+            star->ChangeOwner(to, 0, 1, -1);
+    }
+}
+
+int EventRoll::Miracle() {
+    if (Year() <= 2180 || !Chance(530) || Difficulty() <= 30)
+        return kGoOn;
+    const int32_t index = Draw() % 6;
+    const classCivilization* c = Living(index);
+    if (!c || index == galaxy_.FindLeadingCivilization())
+        return kGoOn;
+    classStar* star = RandomStarOf(c);
+    if (!star)
+        return kGoOn;
+    const int32_t gain = Draw() % 14 + 3;
+    const int wide = index != kPlayer && Draw() % 10 < 6;
+    const int32_t reach = wide ? 2 : 0;
+    for (int32_t slot = 0; slot < kMaxStars; ++slot) {
+        classStar* other = galaxy_.QueryStar(slot);
+        if (!other || std::abs(other->QuerySectorX() - star->QuerySectorX()) > reach ||
+            std::abs(other->QuerySectorY() - star->QuerySectorY()) > reach)
+            continue;
+        for (int32_t i = 0; i < classStar::kPlanetSlots; ++i)
+            if (classPlanet* planet = other->QueryPlanet(i); planet && !planet->QueryColonized())
+                planet->SetQuality(int32_t(planet->QueryQuality()) + gain);
+    }
+    if (index == kPlayer)
+        Show(FormatText(Text("Miracle_2"), {star->QueryName(), gain}), kPodsPicture);
+    else
+        Show(FormatText(Text(wide ? "Miracle_1" : "Miracle_3"), {c->QueryName(), star->QueryName(), gain}),
+             kPodsPicture);
+    DebugMessage("Random Event: Miracles");
+    return kGoOn;
+}
+
+int EventRoll::ReligiousOrder() {
+    if (!Chance(800) || Difficulty() <= 40 || !IsEmpty(kReligiousSlot))
+        return kGoOn;
+    const char* name = Text("Religion_Civ");
+    classCivilization* order = Found({kReligiousSlot, 5, name, name, 3, Text("Religion_Description"), Draw() % 100,
+                                      100, 1000, galaxy_.FindCivilization(kPlayer)});
+    if (!order)
+        return kGoOn;
+    order->SetBaseAbility(8, 200);
+    int changed = 0;
+    int playerLost = 0;
+    const int32_t turns = int32_t(std::sqrt(double(galaxy_.QuerySectorsPerSide())));
+    for (int32_t n = 0; n < turns; ++n) {
+        const int32_t index = Draw() % 6;
+        const classCivilization* c = Living(index);
+        if (!c || c->QueryAlignment() >= 40)
+            continue;
+        if (classStar* star = RandomStarOf(c)) {
+            star->ChangeOwner(kReligiousSlot, 0, 1, -1);
+            changed = 1;
+            playerLost |= index == kPlayer;
+        }
+    }
+    if (changed)
+        Show(FormatText(Text(playerLost ? "Event_EvilMustDie_1" : "Event_EvilMustDie_2"), {order->QueryName()}),
+             kDiscoveryPicture);
+    return kGoOn;
+}
+
+int EventRoll::Revolution() {
+    static const char* const kNames[6] = {"Terran Confederacy", "Vorlash Federation", "Pherosi Republic",
+                                          "Free Quorins",       "Brelith Imperium",   "Ulvari Empire"};
+    if (!IsEmpty(kLeagueSlot))
+        return kGoOn;
+    for (int32_t index = 0; index < 6; ++index) {
+        classCivilization* c = Living(index);
+        if (!c || c->QueryPopulation() <= 0)
+            continue;
+        const int32_t a = c->QueryAverageApproval() + 1;
+        if (a >= 20 || !Chance(5 * a + 5))
+            continue;
+        const std::string description = FormatText(
+            "The %s was formed in %lu when it's ancestors decided to take radical steps towards a better future.  "
+            "They've since been able to form a stable government, build a military fleet, and support it's "
+            "people without falter.",
+            {kNames[index], static_cast<unsigned long>(Year())});
+        classCivilization* rebels =
+            Found({kLeagueSlot, 1, kNames[index], "Pellam", 1, description.c_str(), 200, 0, 5000, c});
+        if (!rebels)
+            return kGoOn;
+        rebels->SetBaseAbility(1, 200);
+        SplitStars(index, kLeagueSlot);
+        rebels->SetAlignment(Draw() % 100 + 1);
+        c->SetTreasury(10000);
+        Show(FormatText(QueryGameText("MilitaryNews", "RevolutionNews"), {c->QueryName(), c->QueryName(), kNames[index]}),
+             kStrikePicture);
+        return kStop;
+    }
+    return kGoOn;
+}
+
+int EventRoll::Moralists() {
+    static const char* const kNames[6] = {"Terran Theocracy", "Vorlash Peace Federation", "Holy Light",
+                                          "Quorin Theocracy", "Brelith Righteous",        "Ulvari Empire"};
+    int32_t g = insultRoll_ >= 0 ? insultRoll_ : RollQuarrel(1000, 2250);
+    if (Year() > 2200 && Chance(1000))
+        g /= 2;
+    if (g != 3 || Difficulty() <= 10 || !IsEmpty(kMoralistSlot))
+        return kGoOn;
+    for (int32_t index = 0; index < 6; ++index) {
+        classCivilization* c = Living(index);
+        const int32_t alignment = c && c->QueryPopulation() > 0 ? c->QueryAlignment() : 100;
+        if (alignment >= 40 || !Chance(10 * alignment + 310))
+            continue;
+        classCivilization* moralists = Found({kMoralistSlot, 1, kNames[index], "Pellam", 1,
+                                              QueryGameText("CivDescriptions", "Moralists"), 100, 100, 5000, c});
+        if (!moralists)
+            return kGoOn;
+        moralists->SetBaseAbility(1, 100);
+        SplitStars(index, kMoralistSlot);
+        c->SetTreasury(c->QueryTreasury() + 500);
+        if (index == kPlayer)
+            Show(Text("Event_MoralUprising_Human"), kStrikePicture);
+        else
+            Show(FormatText(Text("Event_MoralUprising_Foreign"), {c->QueryName(), kNames[index]}), kStrikePicture);
+        return kStop;
+    }
+    return kGoOn;
 }
 
 classStarship* EventRoll::NewShip(const char* type, int32_t owner, const char* name, int32_t x, int32_t y,
@@ -495,6 +679,7 @@ int EventRoll::AlienInsult() {
 
 int EventRoll::HumanInsult() {
     const int32_t g = RollQuarrel(1000, 2250);
+    insultRoll_ = g;
     const classCivilization* player = Living(kPlayer);
     if (g != 40 || !player)
         return kGoOn;

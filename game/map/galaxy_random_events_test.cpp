@@ -40,7 +40,7 @@ class RandomEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.galaxy->SetDate(2200, 1);
-        classStar* home = world.AddStar(0, 10, 10, {20});
+        classStar* home = world.AddStar(0, 10, 10, {20, 10});
         FoundColony(*world.galaxy, home->QueryPlanet(0), 0, 100);
         QueryEventMessages().Drain();
     }
@@ -215,6 +215,66 @@ TEST_F(RandomEventTest, AnAbilityDriftsOnlyForALowAlignment) {
     ScriptedDraw steady({0, 0, 5, 3, 2});
     RunRandomEventRow(*world.galaxy, 2, steady.Draw());
     EXPECT_EQ(world.Civ(1)->QueryBaseAbility(3), before + 2);
+}
+
+TEST_F(RandomEventTest, AMiracleEnrichesTheUnsettledPlanetsOfAStar) {
+    world.Civ(1)->SetMilitaryStrength(500); // the leader
+    world.Civ(1)->SetIntelligence(70);
+    ScriptedDraw zeros({}, 0);
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 11, zeros.Draw()), 0);
+    EXPECT_EQ(world.galaxy->QueryPlanet(2)->QueryQuality(), 13u);
+    EXPECT_EQ(world.galaxy->QueryPlanet(1)->QueryQuality(), 20u); // settled
+    EXPECT_EQ(Messages().at(0).text, "Miracle_2");
+}
+
+// The player's empire is unhappy and evil: revolutionaries, moralists and a religious order
+// take its stars.
+class UprisingTest : public RandomEventTest {
+protected:
+    void SetUp() override {
+        RandomEventTest::SetUp();
+        for (int32_t i : {1, 2})
+            world.Civ(i)->SetIntelligence(50);
+        world.Civ(0)->SetAlignment(10);
+        world.Civ(0)->CalcPopulation();
+        ASSERT_GT(world.Civ(0)->QueryPopulation(), 0);
+        ASSERT_LT(world.Civ(0)->QueryAverageApproval(), 19);
+    }
+    classStar* Home() { return world.galaxy->QueryStar(0); }
+};
+
+TEST_F(UprisingTest, ARevolutionFoundsANewStateFromTheUnhappyEmpire) {
+    ScriptedDraw zeros({}, 0);
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 29, zeros.Draw()), 1);
+    const classCivilization* rebels = world.Civ(9);
+    ASSERT_NE(rebels, nullptr);
+    EXPECT_STREQ(rebels->QueryName(), "Terran Confederacy");
+    EXPECT_EQ(rebels->QueryIntelligence(), 200);
+    EXPECT_EQ(rebels->QueryAlignment(), 1);
+    EXPECT_EQ(Home()->QueryOwner(), 9);
+    EXPECT_EQ(world.Civ(0)->QueryTreasury(), 10000);
+    EXPECT_EQ(Messages().at(0).text, "RevolutionNews");
+    // Slot 9 is taken now.
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 29, zeros.Draw()), 0);
+}
+
+TEST_F(UprisingTest, MoralistsRiseAgainstAnEvilEmpire) {
+    ScriptedDraw script({3}, 0);
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 35, script.Draw()), 1);
+    const classCivilization* moralists = world.Civ(14);
+    ASSERT_NE(moralists, nullptr);
+    EXPECT_STREQ(moralists->QueryName(), "Terran Theocracy");
+    EXPECT_EQ(moralists->QueryAlignment(), 100);
+    EXPECT_EQ(Home()->QueryOwner(), 14);
+    EXPECT_EQ(Messages().at(0).text, "Event_MoralUprising_Human");
+}
+
+TEST_F(UprisingTest, TheReligiousOrderTakesStarsFromEvilEmpires) {
+    ScriptedDraw zeros({}, 0);
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 17, zeros.Draw()), 0);
+    ASSERT_NE(world.Civ(30), nullptr);
+    EXPECT_EQ(Home()->QueryOwner(), 30);
+    EXPECT_EQ(Messages().at(0).text, "Event_EvilMustDie_1");
 }
 
 } // namespace
