@@ -282,3 +282,8 @@ const CivEventEntry* classCivilization::QueryEventEntry(int32_t i) const {
 float classCivilization::QueryGrudge(int32_t civilization) const {
     return civilization >= 0 && civilization < kCivSlots ? grudge_[civilization] : 0.0f;
 }
+
+void classCivilization::SetGrudge(int32_t civilization, float grudge) {
+    if (civilization >= 0 && civilization < kCivSlots)
+        grudge_[civilization] = grudge;
+}

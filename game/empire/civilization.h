@@ -536,6 +536,8 @@ public:
     // The human player's entries for the news screen since the last monthly step.
     const std::vector<int32_t>& QueryNewsEntries() const { return newsEntries_; }
     float QueryGrudge(int32_t civilization) const;
+    // Civilizations outside 0..35 are ignored.
+    void SetGrudge(int32_t civilization, float grudge);
     classColony* QueryAITargetColony() const { return aiTargetColony_; }
     int32_t QueryNextElection() const { return nextElection_; }
     int32_t QueryMonthsInDebt() const { return monthsInDebt_; }

@@ -7,6 +7,8 @@
 #include "game/empire/event_message.h"
 #include "game/empire/planet.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/event_words.h"
+#include "game/map/galaxy_colonies.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/galaxy_random_events.h"
 #include "game/map/ov_tile_map.h"
@@ -117,6 +119,46 @@ TEST_F(EventShipTest, PiratesArriveOnRandomSquares) {
     EXPECT_EQ(RunRandomEventRow(*galaxy(), 23, [&] { return draws++ == 0 ? 5 : 0; }), 1);
     EXPECT_EQ(CountShips(13), 2);
     EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "Event_Pirates");
+}
+
+TEST_F(EventShipTest, TheHostileFactionGathersThenStrikesAtAnEmpire) {
+    galaxy()->SetDate(2210, 1); // elapsed 384: a fleet of 12
+    classCivilization* target = galaxy()->FindCivilization(1);
+    target->SetIntelligence(100);
+    classStar* star = PlaceStar(1, 20, 20);
+    ASSERT_NE(FoundColony(*galaxy(), star->QueryPlanet(0), 1, 100), nullptr);
+    for (int32_t state : {1, 2}) {
+        EXPECT_EQ(RunRandomEventRow(*galaxy(), 28, Always(0)), 1);
+        EXPECT_EQ(galaxy()->QueryGameSetting(kEventHostileFaction), state);
+    }
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 28, Always(0)), 1);
+    EXPECT_EQ(galaxy()->QueryGameSetting(kEventHostileFaction), 0);
+    const classCivilization* regents = galaxy()->FindCivilization(10);
+    ASSERT_NE(regents, nullptr);
+    EXPECT_STREQ(regents->QueryName(), "Hollow Regents");
+    EXPECT_EQ(regents->QueryRelation(1), 1);
+    EXPECT_EQ(star->QueryOwner(), 10);
+    EXPECT_EQ(CountShips(10), 12);
+    EXPECT_EQ(QueryEventMessages().Drain().size(), 3u);
+}
+
+TEST_F(EventShipTest, TheHostileLeaderRisesOnAPlayersPlanetAndHisFallIsReported) {
+    galaxy()->SetDate(2210, 1);
+    classStar* star = PlaceStar(1, 20, 20);
+    ASSERT_NE(FoundColony(*galaxy(), star->QueryPlanet(0), 0, 100), nullptr);
+    galaxy()->SetGameSetting(kEventHostileLeader, star->QueryPlanetSlot(0));
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 19, Always(0)), 1);
+    EXPECT_EQ(galaxy()->QueryGameSetting(kEventHostileLeader), -1);
+    classCivilization* corvath = galaxy()->FindCivilization(11);
+    ASSERT_NE(corvath, nullptr);
+    EXPECT_EQ(star->QueryOwner(), 11);
+    EXPECT_EQ(corvath->QueryRelation(0), 1);
+    EXPECT_EQ(CountShips(11), 3);
+
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 19, Always(0)), 0); // alive: nothing to report
+    corvath->SetEliminated(1);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 19, Always(0)), 1);
+    EXPECT_EQ(galaxy()->QueryGameSetting(kEventHostileLeader), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/event_words.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -29,7 +30,11 @@ constexpr int32_t kBaseAbilities = 28;
 constexpr int32_t kParadiseQuality = 35;
 constexpr int32_t kLeagueSlot = 9;
 constexpr int32_t kPirateSlot = 13;
+constexpr int32_t kHostileFactionSlot = 10;
+constexpr int32_t kHostileLeaderSlot = 11;
 constexpr int32_t kMoralistSlot = 14;
+constexpr int32_t kExtraMoves = 5;
+constexpr const char* kLeaderPicture = "gfx/FoundCity01.pcx";
 constexpr int32_t kReligiousSlot = 30;
 constexpr int32_t kMonsterSlot = 17;
 constexpr int32_t kLawMonsterPark = 13;
@@ -114,8 +119,14 @@ private:
     // Each star of `from` goes over to `to` with a chance of 1 in 3.
     void SplitStars(int32_t from, int32_t to);
 
+    // A hostile power at war with every slot, bearing each a grudge of 10, and its fleet of
+    // `count` ships on random squares.
+    void UnleashHostilePower(classCivilization* power, const char* type, int32_t count, classStar* home);
+
     int AbilityDrift();
     int Miracle();
+    int HostileLeader();
+    int HostileFaction();
     int ReligiousOrder();
     int Revolution();
     int Moralists();
@@ -160,6 +171,7 @@ int EventRoll::Run(int32_t row) {
     case 8: return ParadisePlanet();
     case 11: return Miracle();
     case 17: return ReligiousOrder();
+    case 28: return HostileFaction();
     case 29: return Revolution();
     case 35: return Moralists();
     case 9: return Espionage();
@@ -167,6 +179,7 @@ int EventRoll::Run(int32_t row) {
     case 12: return Discovery(kEventUltraDrive, 1700, "Event_UltraDrive");
     case 13: return Discovery(kEventResearchBreakthrough, 1700, "Event_Omnicron");
     case 14: return Discovery(kEventHyperSensors, 1200, "Event_HyperSensors");
+    case 19: return HostileLeader();
     case 20: return LuckyFind();
     case 21:
     case 22: return Precursors(row);
@@ -218,6 +231,105 @@ void EventRoll::SplitStars(int32_t from, int32_t to) {
         if (star && !star->IsDestroyed() && star->QueryOwner() == from && Chance(3))
             star->ChangeOwner(to, 0, 1, -1);
     }
+}
+
+void EventRoll::UnleashHostilePower(classCivilization* power, const char* type, int32_t count, classStar* home) {
+    for (int32_t i = 0; i < kMaxCivilizations; ++i) {
+        power->DeclareWar(i);
+        power->SetGrudge(i, 10.0f);
+    }
+    power->SetAlignment(1);
+    power->SetTreasury(150000);
+    for (int32_t n = 0; n < count; ++n) {
+        const std::string key = FormatText("ShipName_Castrel_%d", {Draw() % 3});
+        const std::string name = Text(key.c_str());
+        int32_t x = 0, y = 0;
+        RandomSquare(&x, &y);
+        if (classStarship* ship = NewShip(type, power->QueryIndex(), name.c_str(), x, y, home))
+            ship->SetMovesLeft(ship->QueryMovesLeft() + kExtraMoves);
+    }
+}
+
+int EventRoll::HostileLeader() {
+    const int32_t word = Word(kEventHostileLeader);
+    if (word == 0) {
+        if (Year() <= 2210 || !Chance(6000) || Difficulty() <= 50)
+            return kGoOn;
+        const classCivilization* player = Living(kPlayer);
+        const classPlanet* planet = player ? player->PickRandomPlanet() : nullptr;
+        const int32_t index = planet ? planet->QueryIndex() : 0;
+        SetWord(kEventHostileLeader, index);
+        if (index != 0)
+            Show(FormatText(Text("Event_Corvath_1"), {planet->QueryName()}), kLeaderPicture);
+        return kStop;
+    }
+    if (word == -1) {
+        if (!IsEmpty(kHostileLeaderSlot))
+            return kGoOn;
+        SetWord(kEventHostileLeader, 0);
+        Show(Text("Event_Corvath_3"), kLeaderPicture);
+        return kStop;
+    }
+    if (!Chance(20))
+        return kGoOn;
+    const classPlanet* planet = galaxy_.QueryPlanet(word);
+    const classColony* colony = planet ? planet->QueryColony() : nullptr;
+    classStar* star = planet ? galaxy_.QueryStar(planet->QueryStarIndex()) : nullptr;
+    if (!colony || !star || colony->QueryOwner() != kPlayer || colony->QueryPopulation() == 0)
+        return kGoOn;
+    SetWord(kEventHostileLeader, -1);
+    classCivilization* corvath = Found({kHostileLeaderSlot, 7, "Corvath", "Corvath", 2, Text("Corvath_Description"),
+                                        300, 1, 150000, galaxy_.FindCivilization(kPlayer)});
+    if (!corvath)
+        return kStop;
+    corvath->SetBaseAbility(1, 200);
+    star->ChangeOwner(kHostileLeaderSlot, 0, 1, -1);
+    UnleashHostilePower(corvath, "Overlord", 2 + galaxy_.QueryElapsedMonths() / 300, star);
+    Show(FormatText(Text("Event_Corvath_2"), {planet->QueryName()}), kLeaderPicture);
+    return kStop;
+}
+
+int EventRoll::HostileFaction() {
+    const int32_t word = Word(kEventHostileFaction);
+    if (word == 0) {
+        if (!Chance(3800) || Year() <= 2205 || Difficulty() <= 40)
+            return kGoOn;
+        SetWord(kEventHostileFaction, 1);
+        Show(Text("Event_DarkCastrel_1"), kCityPicture);
+        return kStop;
+    }
+    if (word == 1) {
+        if (!Chance(20))
+            return kGoOn;
+        SetWord(kEventHostileFaction, 2);
+        Show(Text("Event_DarkCastrel_2"), kCityPicture);
+        return kStop;
+    }
+    if (!Chance(20))
+        return kGoOn;
+    const int32_t index = Draw() % 5 + 1;
+    const classCivilization* target = Living(index);
+    const classCivilization* player = Living(kPlayer);
+    if (!target || !player)
+        return kGoOn;
+    if (player->QueryEspionagePoints(index) > 899) {
+        SetWord(kEventHostileFaction, 0);
+        Show(Text("Event_DarkCastrel_4"), kCityPicture);
+        return kStop;
+    }
+    const classPlanet* planet = target->PickRandomPlanet();
+    classStar* star = planet ? galaxy_.QueryStar(planet->QueryStarIndex()) : nullptr;
+    classCivilization* regents = Found({kHostileFactionSlot, 1, "Hollow Regents", "Tesk", 3,
+                                        Text("HollowRegent_Description"), 300, 1, 150000, player});
+    if (!regents)
+        return kGoOn;
+    regents->SetBaseAbility(1, 200);
+    if (star)
+        star->ChangeOwner(kHostileFactionSlot, 0, 1, -1);
+    UnleashHostilePower(regents, "Ranger", galaxy_.QueryElapsedMonths() / 30, star);
+    Show(FormatText(Text("Event_DarkCastrel_3"), {PlanetName(planet)}), kStrikePicture, "War");
+    SetWord(kEventHostileFaction, 0);
+    return kStop;
 }
 
 int EventRoll::Miracle() {
