@@ -95,7 +95,7 @@ void MWinEditFields::SetFonts(const _FontDef* font, const _FontDef* hlFont) {
 
 int MWinEditFields::RegisterFieldType(int32_t type, MWinFieldCreate create, MWinFieldUpdate update,
                                       MWinFieldMessage message) {
-    if (static_cast<uint32_t>(type) <= 20 || FindType(type))
+    if (!IsCustomFieldType(type) || FindType(type))
         return 1;
     types_.push_back({type, create, update, message});
     return 0;
@@ -980,7 +980,7 @@ void MWinEditFields::Refresh(MWinFieldGroup* group, MWinFieldDef& row) {
         }
         break;
     default: {
-        if (row.type <= 20)
+        if (!IsCustomFieldType(row.type))
             break;
         if ((row.flags & kFieldHidden) && value) {
             if (static_cast<uint64_t>(ReadValue(kFieldUInt32, value)) & row.mask)
@@ -1130,7 +1130,7 @@ uint32_t MWinEditFields::ProcessMessage(MWinFieldGroup* group, uint32_t* message
     default:
         break;
     }
-    if (row->type > 20) {
+    if (IsCustomFieldType(row->type)) {
         MWinFieldType* type = FindType(row->type);
         if (!type) {
             DebugError("Tried to create an unknown edit field type");

@@ -64,6 +64,13 @@ enum : int32_t {
     kFieldEndRow = -3,
 };
 
+// Types above 20 are a field table's own, registered with RegisterFieldType; so are the high ids
+// from 0x80000001 up, which read as negative in the table's 32-bit type column. -1 to -3 end
+// tables and rows.
+inline bool IsCustomFieldType(int32_t type) {
+    return type > 20 || type < kFieldEndRow;
+}
+
 // Field flags.
 enum : uint32_t {
     kFieldTwoColumns = 0x1,

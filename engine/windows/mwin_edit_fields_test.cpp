@@ -321,6 +321,31 @@ void MarkChanged(MWin*, uint32_t*, MWinValue*, uint32_t*, void*, MWinFieldDef*, 
     *result = 7;
 }
 
+TEST_F(EditFieldsTest, HighCustomTypeIdsShowHideAndAnswerLikeLowOnes) {
+    // Ids from 0x80000001 up read as negative in the table's type column.
+    const auto high = static_cast<int32_t>(0x80000021u);
+    MWinEditFields fields;
+    EXPECT_EQ(fields.RegisterFieldType(kFieldEndRow, MakeBox, nullptr, nullptr), 1) << "table ends are not types";
+    ASSERT_EQ(fields.RegisterFieldType(high, MakeBox, CountUpdate, MarkChanged), 0);
+    uint32_t bits = 0;
+    MWinFieldGroup group;
+    group.block = &bits;
+    ASSERT_EQ(Build(fields, group, {Row(high, "", 1, kFieldHidden, 0, 0x4), End()}, nullptr), 0);
+    MWin* box = fields.QueryFieldWindow(1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->QueryHidden());
+    bits = 0x4;
+    gUpdates = 0;
+    fields.Update(&group);
+    EXPECT_FALSE(box->QueryHidden());
+    EXPECT_EQ(gUpdates, 1);
+    uint32_t message = MakeMessage(kEventControlClicked, box->QueryID());
+    MWinValue p1 = 0;
+    uint32_t p2 = 0;
+    fields.ProcessMessage(&group, &message, &p1, &p2);
+    EXPECT_EQ(message, MakeMessage(kEventFieldChanged, 1));
+}
+
 TEST_F(EditFieldsTest, CustomTypesBelongToTheirInstance) {
     MWinEditFields fields, other;
     EXPECT_EQ(fields.RegisterFieldType(20, MakeBox, nullptr, nullptr), 1);

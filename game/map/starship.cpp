@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/text_formatter.h"
 #include "engine/render/model2d_instance.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
@@ -81,7 +82,7 @@ void classStarship::SetName(const char* name) {
     OVObject::SetName(name);
     if (destinationMarker_) {
         char markerName[kNameSize];
-        std::snprintf(markerName, sizeof(markerName), "%s Destination", QueryName());
+        FormatText(markerName, sizeof markerName, "%s Destination", {QueryName()});
         destinationMarker_->SetName(markerName);
     }
 }
