@@ -22,7 +22,9 @@ classCivilization::classCivilization(int32_t index) : index_(index) {
     classGalaxy* galaxy = QueryGalaxy();
     ResetTechs(galaxy ? galaxy->QueryTechCount() : 0);
     techState_.assign(techState_.size(), 0);
-    eventLog_.resize(kCivEventEntries);
+    // Room for every slot up front, so entries never move; the memory is only touched as slots
+    // are taken.
+    eventLog_.reserve(kCivEventEntries);
     records_.bestDefendedStar = -1;
     senate_ = new classSenate();
     for (classTradeRoute*& route : tradeRoutes_)
@@ -54,7 +56,7 @@ void classCivilization::FreeAgreements() {
 void classCivilization::InitStatistics() {
     aiTargetColony_ = nullptr;
     for (int32_t series = kHistoryEconomic; series <= kHistoryManufacturing; ++series)
-        std::memset(history_[series], 0, sizeof history_[series]);
+        history_[series].clear();
     std::memset(baseAbility_, 0, sizeof baseAbility_);
     for (TradeGoodRecord& good : tradeGoods_)
         good = TradeGoodRecord{};
@@ -260,13 +262,20 @@ void classCivilization::SetTechState(int32_t id, uint32_t state) {
 int32_t classCivilization::QueryHistory(int32_t series, int32_t month) const {
     if (series < 0 || series >= kCivHistorySeries || month < 0 || month >= kCivHistoryMonths)
         return 0;
-    return history_[series][month];
+    const std::vector<int32_t>& values = history_[series];
+    return static_cast<size_t>(month) < values.size() ? values[month] : 0;
 }
 
 int classCivilization::SetHistory(int32_t series, int32_t month, int32_t value) {
     if (series < 0 || series >= kCivHistorySeries || month < 0 || month >= kCivHistoryMonths)
         return 1;
-    history_[series][month] = value;
+    std::vector<int32_t>& values = history_[series];
+    if (static_cast<size_t>(month) >= values.size()) {
+        if (value == 0)
+            return 0; // months past the end read as 0 already
+        values.resize(static_cast<size_t>(month) + 1, 0);
+    }
+    values[month] = value;
     return 0;
 }
 
@@ -276,7 +285,11 @@ void classCivilization::SetAchievement(int32_t i, int32_t value) {
 }
 
 const CivEventEntry* classCivilization::QueryEventEntry(int32_t i) const {
-    return i >= 0 && static_cast<size_t>(i) < eventLog_.size() ? &eventLog_[i] : nullptr;
+    // A slot not made yet reads as a free entry.
+    static const CivEventEntry kFreeEntry;
+    if (i < 0 || i >= kCivEventEntries)
+        return nullptr;
+    return static_cast<size_t>(i) < eventLog_.size() ? &eventLog_[i] : &kFreeEntry;
 }
 
 float classCivilization::QueryGrudge(int32_t civilization) const {

@@ -638,6 +638,7 @@ private:
     int32_t espionageSpending_ = 0;
     int32_t intelligence_ = 0;
     int32_t alignment_ = 50;
+    // Slots are made as they are first taken, up to kCivEventEntries; a slot not made yet is free.
     std::vector<CivEventEntry> eventLog_;
     int32_t eliminated_ = 0;
     classTradeRoute* tradeRoutes_[kCivTradeRoutes] = {};
@@ -664,7 +665,8 @@ private:
     int32_t aiThreat_[kCivSlots] = {};
     float grudge_[kCivSlots] = {};
     int32_t aiMood_ = 0;
-    int32_t history_[kCivHistorySeries][kCivHistoryMonths] = {};
+    // Each series grows with the months recorded; months past its end read as 0.
+    std::vector<int32_t> history_[kCivHistorySeries];
     int32_t militaryStrength_ = 0;
     int32_t economicStrength_ = 0;
     int32_t militaryOutput_ = 0;

@@ -14,7 +14,12 @@ CivEventEntry* classCivilization::TakeFreeEventEntry() {
             return &entry;
         }
     }
-    return nullptr;
+    if (eventLog_.size() >= static_cast<size_t>(kCivEventEntries))
+        return nullptr;
+    CivEventEntry& entry = eventLog_.emplace_back();
+    entry.used = 1;
+    ++eventCount_;
+    return &entry;
 }
 
 int classCivilization::AddEventLogEntry(int32_t kind, int32_t planet, int32_t improvement, const char* text) {

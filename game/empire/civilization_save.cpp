@@ -412,8 +412,7 @@ int classCivilization::Save(const char* folderName, uint32_t slot) const {
 int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t version) {
     InitStatistics();
     // The loaded log replaces the one the empire had, so count and entries always agree.
-    for (CivEventEntry& entry : eventLog_)
-        entry = CivEventEntry{};
+    eventLog_.clear();
     eventCount_ = 0;
     const std::string folder = folderPath ? folderPath : "";
     bool ok = true;
@@ -461,7 +460,8 @@ int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t versi
             ok = false;
         } else {
             RecordReader r(bytes.data() + digits, bytes.size() - digits);
-            for (uint32_t i = 0; i < count && i < eventLog_.size(); ++i) {
+            eventLog_.resize(count);
+            for (uint32_t i = 0; i < count; ++i) {
                 CivEventEntry& e = eventLog_[i];
                 e.kind = r.GetInt32();
                 r.GetText(e.text, kCivTextSize);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/string_utils.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
@@ -45,7 +46,7 @@ protected:
         colony_ = FoundColony(*galaxy_, planet, 0, 1000);
         ASSERT_NE(colony_, nullptr);
         auto* frigate = static_cast<classShipType*>(galaxy_->QueryTypes().AddShipType("Frigate"));
-        std::strcpy(frigate->model, "Probe");
+        SafeStrNCpy(frigate->model, "Probe", sizeof frigate->model);
         frigate->cost = 100;
         frigate->hitPoints = 20;
         frigate->abilities = kShipTroops;
