@@ -11,6 +11,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/roman_numeral.h"
+#include "game/map/starship.h"
 #include "game/map/star_links.h"
 
 namespace {
@@ -269,6 +270,15 @@ int classStar::EnterOrbit(classStarship* ship) {
         mates.pop_back();
     }
     ships.CancelFleetDestination(ship);
+    CalcDefenseStrength();
+    return 1;
+}
+
+int classStar::RestoreOrbit(classStarship* ship, int32_t slot) {
+    if (!ship || slot < 0 || slot >= kOrbitSlots || (orbit_[slot] && orbit_[slot] != ship))
+        return 0;
+    orbit_[slot] = ship;
+    ship->SetOrbitStar(this, slot);
     CalcDefenseStrength();
     return 1;
 }

@@ -95,6 +95,8 @@ public:
     // ship was in orbit already or the slots ran out.
     int EnterOrbit(classStarship* ship);
     int LeaveOrbit(classStarship* ship);
+    // A loaded ship takes back its own orbit slot; 0 when the slot is out of range or taken.
+    int RestoreOrbit(classStarship* ship, int32_t slot);
     // Every colony offers its finished, waiting ship the free slots.
     void ReleaseWaitingShips();
     int32_t QueryOrbitDefense() const { return defenseStrength_; }

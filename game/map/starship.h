@@ -397,6 +397,10 @@ public:
     // version. 1 when done, 0 for a short record.
     int LoadFromRecord(const uint8_t* record, uint32_t size, int32_t saveVersion);
     static int32_t RecordSizeDelta(int32_t saveVersion);
+    // The ship type's record name stored in a record (empty for a short record).
+    static const char* QueryRecordTypeName(const uint8_t* record, uint32_t size, char name[40]);
+    // Once every ship of a save is loaded: the target ship the record named by serial, if any.
+    void LinkTargetShip(const OVTileMap& map);
 
     // The record of the ship's fleet on its map, or null when it sails alone.
     const FleetRecord* QueryFleetRecord() const;

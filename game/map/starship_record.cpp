@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/empire/save_record.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/type_database.h"
@@ -142,8 +144,8 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
     const int32_t planet = r.GetInt32();
     const classGalaxy* galaxy = QueryGalaxy();
     targetPlanet_ = galaxy && planet >= 0 ? galaxy->QueryPlanet(planet) : nullptr;
-    orbitStar_ = StarOfObjectIndex(r.GetInt32());
-    orbitSlot_ = r.GetInt32();
+    classStar* orbitStar = StarOfObjectIndex(r.GetInt32());
+    const int32_t orbitSlot = r.GetInt32();
     aiControlled_ = r.GetInt32();
     aiMission_ = r.GetInt32();
     aiRole_ = r.GetInt32();
@@ -165,10 +167,35 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
     buildingColony_ = galaxy && colony >= 0 ? galaxy->QueryColony(colony) : nullptr;
     if (!r.IsGood())
         return 0;
+    if (tradeRoute_ < -1 || tradeRoute_ >= kCivTradeRoutes) {
+        DebugMessageF("Ship record names trade route %d; the ship serves none.", int(tradeRoute_));
+        tradeRoute_ = -1;
+    }
+    // The ship takes back its own orbit slot; one out of range or taken leaves it out of orbit.
+    orbitStar_ = nullptr;
+    orbitSlot_ = 0;
+    if (orbitStar && !orbitStar->RestoreOrbit(this, orbitSlot))
+        DebugMessageF("Ship record names orbit slot %d, out of range or taken; the ship is left out of orbit.",
+                      int(orbitSlot));
     if (!homeStar_)
         if (classGalaxy* galaxy = QueryGalaxy())
             AssignHomeStar(*galaxy, this);
     if (destinationMarker_)
         destinationMarker_->LoadFromRecord(record + OVObject::kRecordSize, saveVersion);
     return 1;
+}
+
+const char* classStarship::QueryRecordTypeName(const uint8_t* record, uint32_t size, char name[40]) {
+    constexpr size_t kTypeNameOffset = 660, kTypeNameSize = 40;
+    name[0] = 0;
+    if (!record || size < kTypeNameOffset + kTypeNameSize)
+        return name;
+    std::memcpy(name, record + kTypeNameOffset, kTypeNameSize);
+    name[kTypeNameSize - 1] = 0;
+    return name;
+}
+
+void classStarship::LinkTargetShip(const OVTileMap& map) {
+    if (targetShipSerial_ >= 0 && !targetShip_)
+        targetShip_ = map.FindShip(targetShipSerial_);
 }
