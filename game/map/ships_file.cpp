@@ -1,0 +1,104 @@
+#include "game/map/ships_file.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/debug_log.h"
+#include "game/empire/galaxy.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
+#include "game/rules/ship_type.h"
+
+namespace {
+
+// More than any galaxy holds; a file claiming more is not a save of ours.
+constexpr int64_t kMostShips = 100000;
+constexpr size_t kMostCountDigits = 6;
+
+std::string PathIn(const std::string& folder, const char* name) {
+    return folder + "\\" + name;
+}
+
+} // namespace
+
+int SaveShipsFile(const std::string& folder, const OVTileMap& map, const platform::Files& files) {
+    std::vector<const classStarship*> ships;
+    for (const classStarship* ship = map.QueryFirstShip(); ship; ship = ship->QueryNext())
+        if (!ship->IsDestroyed())
+            ships.push_back(ship);
+    std::FILE* file = files.Open(PathIn(folder, kShipsFileName), "wb");
+    if (!file) {
+        DebugMessageF("%s could not be created in %s.", kShipsFileName, folder.c_str());
+        return 0;
+    }
+    bool good = std::fprintf(file, "%ld", long(ships.size())) > 0;
+    uint8_t record[classStarship::kRecordSize];
+    for (const classStarship* ship : ships)
+        good = good && ship->SaveToRecord(record) && std::fwrite(record, sizeof record, 1, file) == 1;
+    good = (std::fclose(file) == 0) && good;
+    if (!good)
+        DebugMessageF("%s in %s could not be written whole.", kShipsFileName, folder.c_str());
+    return good ? 1 : 0;
+}
+
+int64_t FindShipCount(const uint8_t* data, size_t size, uint32_t recordSize) {
+    int64_t value = 0;
+    for (size_t digits = 1; digits <= kMostCountDigits && digits <= size; ++digits) {
+        const uint8_t c = data[digits - 1];
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value <= kMostShips && uint64_t(value) * recordSize + digits == size)
+            return value;
+    }
+    return -1;
+}
+
+int32_t LoadShipsFile(const std::string& folder, int32_t saveVersion, OVTileMap& map, const platform::Files& files) {
+    std::FILE* file = files.Open(PathIn(folder, kShipsFileName), "rb");
+    if (!file)
+        return 0;
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        if (data.size() + got <= size_t(kMostShips) * classStarship::kRecordSize + kMostCountDigits)
+            data.insert(data.end(), chunk, chunk + got);
+    std::fclose(file);
+
+    const uint32_t recordSize = classStarship::kRecordSize - uint32_t(classStarship::RecordSizeDelta(saveVersion));
+    const int64_t count = FindShipCount(data.data(), data.size(), recordSize);
+    if (count < 0) {
+        DebugMessageF("%s in %s: %u bytes fit no count of %u-byte ship records; no ships are loaded.", kShipsFileName,
+                      folder.c_str(), unsigned(data.size()), unsigned(recordSize));
+        return -1;
+    }
+    const classGalaxy* galaxy = QueryGalaxy();
+    const uint8_t* record = data.data() + (data.size() - size_t(count) * recordSize);
+    std::vector<classStarship*> loaded;
+    int32_t highestSerial = map.QueryNextShipSerial() - 1;
+    for (int64_t i = 0; i < count; ++i, record += recordSize) {
+        char typeName[40];
+        classStarship::QueryRecordTypeName(record, recordSize, typeName);
+        classShipType* type = galaxy ? galaxy->FindShipTypeByName(typeName) : nullptr;
+        if (!type) {
+            DebugMessageF("Ship record %ld names ship type \"%s\", which the rules lack; the ship is skipped.", long(i),
+                          typeName);
+            continue;
+        }
+        classStarship* ship = map.CreateShipObject(type->QueryModel());
+        ship->CreateFromType(type, 0);
+        if (!ship->LoadFromRecord(record, recordSize, saveVersion)) {
+            DebugMessageF("Ship record %ld could not be read; the ship is skipped.", long(i));
+            map.KillShip(ship);
+            continue;
+        }
+        map.AddShip(ship);
+        loaded.push_back(ship);
+        if (ship->QuerySerial() > highestSerial)
+            highestSerial = ship->QuerySerial();
+    }
+    map.SetNextShipSerial(highestSerial + 1);
+    for (classStarship* ship : loaded)
+        ship->LinkTargetShip(map);
+    return int32_t(loaded.size());
+}

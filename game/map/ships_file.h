@@ -1,0 +1,25 @@
+#pragma once
+// "Ships.galaxy": the number of ships not destroyed in decimal, with nothing after it, then one
+// ship record per such ship in the order of the map's ship list. A ship's name may begin with a
+// digit, so the reader takes the count whose digits and records add up to the file's length.
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+
+class OVTileMap;
+
+inline constexpr const char* kShipsFileName = "Ships.galaxy";
+
+// Writes the file of the map's ships into the folder; 1 when it was written whole.
+int SaveShipsFile(const std::string& folder, const OVTileMap& map,
+                  const platform::Files& files = platform::GameFiles());
+// Creates, loads and files every ship of the folder's file on the map. The number of ships made,
+// or -1 when the file is refused (logged: missing count, or a length that fits no count); a
+// record naming a ship type the rules lack is skipped (logged). Target ships named by serial are
+// linked once all are loaded, and the map's next serial passes the highest one read.
+int32_t LoadShipsFile(const std::string& folder, int32_t saveVersion, OVTileMap& map,
+                      const platform::Files& files = platform::GameFiles());
+// The count of a file's bytes: the one number of leading digits whose value times the record
+// size plus the digits gives the length; -1 when none does.
+int64_t FindShipCount(const uint8_t* data, size_t size, uint32_t recordSize);
