@@ -113,6 +113,18 @@ public:
     int SetResource(int32_t slot, classResource* resource);
     // Deletes every planet and colony and empties the map's slots.
     void ClearWorld();
+
+    // --- Save record ("game.galaxy") ---------------------------------------------------------
+    static constexpr uint32_t kRecordSize = 27433;
+    // Bytes an older version's record lacks at its end.
+    static int32_t QueryRecordSizeDelta(int32_t saveVersion);
+    int SaveToRecord(uint8_t* record) const;
+    // 1 for a record of the version's size whose sizes, counts and month are in range; else 0
+    // (logged).
+    static int CheckRecord(const uint8_t* record, size_t size, int32_t saveVersion);
+    // Checks the record, then sets the size (building the map) and every restored field, with
+    // the defaults of older versions. 0 leaves the galaxy untouched.
+    int LoadFromRecord(const uint8_t* record, size_t size, int32_t saveVersion);
     // The reset before a new map is built or the galaxy goes: the world, the sector grids and the
     // map layers (with the stars, anomalies and resources on them).
     void ClearMap();
@@ -417,6 +429,9 @@ public:
     static void FormatPopulation(uint32_t millions, char* text, size_t size);
 
 private:
+    // Puts or gets every field of the save record in its order (galaxy_record.cpp).
+    template <typename Access>
+    void WalkRecord(Access& access);
     static uint32_t AIPlanningRoutine(void* galaxy);
     static uint32_t AIThreadRoutine(void* galaxy);
     static uint32_t ShipMoverRoutine(void* galaxy);
@@ -464,6 +479,8 @@ private:
     int32_t tutorialMode_ = 0;
     int32_t autoBuild_ = 1;
     int32_t culturalDefeatWarned_ = 0;
+    // Two values the save carries unchanged.
+    int32_t reservedValues_[2] = {};
     int32_t nextShipSerial_ = 1;
     int32_t nextObjectIndex_ = 1;
     int32_t firstMonth_ = 1;

@@ -1,0 +1,22 @@
+#pragma once
+// A whole game in its save folder: the galaxy's files ("game.galaxy", "FOW.galaxy",
+// "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Ships.galaxy", "Influence.galaxy"),
+// then every civilization's own. A save goes into a working folder that replaces the old save
+// only when every file is written.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class classGalaxy;
+
+// Writes the galaxy's files into the folder (a game name); 1 when every one was written whole.
+int SaveGalaxy(classGalaxy& galaxy, const std::string& folder);
+// Rebuilds the galaxy from the folder; 0 (logged) when "game.galaxy" is missing or damaged, the
+// galaxy then as it was.
+int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersion);
+
+// The game saved as "Data\SaveGames\<name>" at the current format version; 1 when the save is
+// in place, 0 (logged) with the previous save of that name untouched.
+int SaveGame(classGalaxy& galaxy, std::string_view name);
+// Loads the save of that name; 0 (logged) when there is none or it is refused.
+int LoadGame(classGalaxy& galaxy, std::string_view name);
