@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/map/ship_test_fixture.h"
+#include "game/map/star.h"
 
 namespace {
 
@@ -11,7 +12,11 @@ namespace {
 // index 5) that they aim at, orbit and call home.
 class StarshipRecordTest : public map_test::ShipFixture {
 protected:
-    StarshipRecordTest() { galaxy_->SetStar(4, star_); }
+    StarshipRecordTest() {
+        star_ = map_.CreateStar("Star01", 5);
+        map_.AddStar(star_);
+        galaxy_->SetStar(4, star_);
+    }
     ~StarshipRecordTest() override { galaxy_->SetStar(4, nullptr); }
 
     classStarship* FilledShip() {
@@ -42,7 +47,7 @@ protected:
         return ship;
     }
 
-    classStar* star_ = reinterpret_cast<classStar*>(0x5000);
+    classStar* star_ = nullptr;
 };
 
 std::vector<uint8_t> Save(const classStarship* ship) {
