@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "game/empire/galaxy.h"
+#include "game/map/battle_display.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
@@ -60,7 +61,13 @@ void GalaxyMap::BuildMap(int32_t sectorsPerSide) {
         DebugErrorF("Galaxy map: no layers for %d sectors a side", int(sectorsPerSide));
 }
 
+int GalaxyMap::QueryBattleShowing() {
+    return QueryBattleDisplay().IsShowing();
+}
+
 void GalaxyMap::ClearMap() {
+    // A battle still shown would reach ships that go now.
+    QueryBattleDisplay().Abandon();
     // The stars, anomalies and resources go with the game layer; the fog of war forgets its maps.
     layers_.Clear();
 }

@@ -21,6 +21,8 @@ public:
     // The fog layer from the save folder's "FOW.galaxy" (a fresh one when it is missing or
     // damaged), then rebuilt from what the player's stars and ships see.
     void LoadFogOfWar(const std::string& folder);
+    // 1 while a ship battle is shown (its hold included): the ships and the turn wait for it.
+    static int QueryBattleShowing();
 
     int32_t QueryStarOwner(const classStar* star) override;
     int32_t StarHasDefenders(const classStar* star) override;

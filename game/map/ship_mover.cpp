@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "game/empire/galaxy.h"
+#include "game/map/battle_display.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
@@ -23,6 +24,9 @@ void ShipMover::Reset() {
 int ShipMover::Frame(OVTileMap* map, float dt) {
     if (!map)
         return 0;
+    // The ships wait while a battle is shown.
+    if (QueryBattleDisplay().IsShowing())
+        return 1;
     if (current_ != -1) {
         classStarship* ship = map->FindShip(current_);
         if (ship && ship->AnimateStep(dt))
@@ -95,7 +99,14 @@ void MoveShipsOnMoverThread(classGalaxy* galaxy) {
 
 int MoveShipsInFrame(classGalaxy& galaxy, OVTileMap* map, float dt) {
     GalaxyTryLock hold(galaxy);
-    if (!hold.IsHeld() || !galaxy.TryBeginShipMoves())
+    if (!hold.IsHeld())
+        return 0;
+    BattleDisplay& battle = QueryBattleDisplay();
+    if (battle.IsShowing()) {
+        battle.Step(dt);
+        return 1;
+    }
+    if (!galaxy.TryBeginShipMoves())
         return 0;
     const int moving = QueryShipMover().Frame(map, dt);
     galaxy.EndShipMoves();

@@ -19,7 +19,8 @@ public:
     static constexpr int32_t kMaxPasses = 100;
     static constexpr int32_t kMaxFrames = 10000;
 
-    // One frame of movement on the map; 1 while a ship is still moving, 0 when none can move.
+    // One frame of movement on the map; 1 while a ship is still moving or a battle is shown, 0
+    // when none can move.
     int Frame(OVTileMap* map, float dt);
     // The whole turn with frames of dt seconds: every ship with a destination moves until none
     // can. The number of moves spent.
@@ -42,7 +43,8 @@ void SetShipMoverMap(OVTileMap* map);
 // The ship-mover thread's pass (the galaxy's worker step; the thread holds the galaxy lock).
 void MoveShipsOnMoverThread(classGalaxy* galaxy);
 // The frame step's moves on the user-interface thread: nothing while a worker holds the galaxy
-// lock or the mover thread is moving ships. 1 while ships still move.
+// lock or the mover thread is moving ships. While a battle is shown it advances the battle
+// display instead, and no ship moves. 1 while ships still move or a battle is shown.
 int MoveShipsInFrame(classGalaxy& galaxy, OVTileMap* map, float dt);
 // Installs the mover thread's pass among the galaxy's worker steps.
 void InstallShipMover();

@@ -6,6 +6,7 @@
 // points, speed, moves, sensor range, range) are computed from the type and the owner's
 // abilities when asked. Ships refer to one another by serial number.
 #include <cstdint>
+#include <functional>
 
 #include "game/map/ov_object.h"
 
@@ -249,6 +250,28 @@ public:
     // Moves left, active, not on Guard or Sentry, not destroyed.
     int IsAwaitingOrders() const { return movesLeft_ > 0 && IsActive() && !guard_ && !sentry_ && !destroyed_ ? 1 : 0; }
 
+    // --- Battle display (starship_battle_display.cpp) -------------------------------------------
+    // Shows this ship's battle against `target` (a star's defender when `star` is given) and then
+    // runs `aftermath`. `target`'s Sentry order is cleared first, or its Guard order when it has
+    // none. With `show` set, no star, a registered display host and both ships still in play the
+    // battle is animated and `aftermath` runs when the animation ends, from a later frame step;
+    // otherwise it runs before the call returns. 1 while the display still runs afterwards
+    // (`BattleDisplay`, `GalaxyMap::QueryBattleShowing`), 0 when all is done.
+    int ShowBattle(classStarship* target, classStar* star, int show, int32_t result, std::function<void()> aftermath);
+    // The weapon's model ("<Weapon>01", "Phasor01" for a type without a weapon) and sound
+    // names, in a text of the ship that the next call overwrites.
+    const char* QueryWeaponModel();
+    const char* QueryWeaponSound();
+    // The damage sprite for the hit points left: 1 when nothing changed or it was removed, 0 when
+    // a damage animation started, else the failure of playing it. Changes nothing (0) while
+    // damage is not shown.
+    int UpdateDamageSprite();
+    // "Default" again in slot 0 and, with the highlight pair, slot 1.
+    void ResetAnimations();
+    // The message of a battle of several ships on each side, for the player.
+    static void PostGroupBattleMessage(const classCivilization* attacker, int32_t attackersLost,
+                                       const classCivilization* target, int32_t defendersLost, int32_t x, int32_t y);
+
     // --- Geometry ------------------------------------------------------------------------
     int32_t QueryPixelDistance(const OVObject* object) const;
     void PlaceAtSquare(int32_t x, int32_t y);
@@ -480,5 +503,6 @@ private:
     // The sprite's heading in degrees while it turns.
     float facing_ = 0.0f;
     char fallbackModel_[64] = {};
+    char weaponText_[48] = {};
     uint32_t colour_ = 0;
 };

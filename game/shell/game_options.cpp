@@ -8,6 +8,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
+#include "game/map/battle_options.h"
 #include "platform/profile.h"
 
 namespace {
@@ -184,6 +185,17 @@ void OptionsMenu::ReadPreferences(SoundSystem* sound) {
         sound->SetPlayListName(options.currentPlayList.c_str());
         sound->playListPosition_ = static_cast<uint32_t>(options.currPlayListPos);
     }
+    ApplyBattleOptions(options);
+}
+
+void ApplyBattleOptions(const GameOptions& options) {
+    BattleOptions battle;
+    battle.viewAttacks = options.viewAttacks;
+    battle.showShipBattles = options.showShipBattles;
+    battle.showAIShipBattles = options.showAIShipBattles;
+    battle.showShipDamage = options.showShipDamage;
+    battle.shipBattleSpeed = options.shipBattleSpeed;
+    SetBattleOptions(battle);
 }
 
 void OptionsMenu::WritePreferences(SoundSystem* sound) {

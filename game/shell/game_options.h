@@ -44,6 +44,9 @@ struct GameOptions {
 
 // The options as last read or changed.
 GameOptions& QueryGameOptions();
+// Hands the map the options its battles read; reading the preferences does it, and so must
+// whatever changes those options later.
+void ApplyBattleOptions(const GameOptions& options);
 
 inline constexpr const char* kPreferencesFile = "Data\\Prefs.ini";
 inline constexpr const char* kGameOptionsSection = "GameOptions";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/sound_system.h"
+#include "game/map/battle_options.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"
 #include "tests/support/temp_dir.h"
@@ -55,6 +56,19 @@ TEST_F(GameOptionsTest, TheBattleSpeedIsClampedAndOtherValuesReadAsWritten) {
         EXPECT_EQ(QueryGameOptions().gnn, 0);
         EXPECT_EQ(QueryGameOptions().currPlayListDir, "Mine");
     }
+}
+
+TEST_F(GameOptionsTest, TheMapGetsTheBattleOptionsAsRead) {
+    dir_.Write("Data/Prefs.ini", "[GameOptions]\nViewAttacks=0\nShowShipBattles=0\nShowAIShipBattles=0\n"
+                                 "ShowShipDamage=0\nShipBattleSpeed=1.8\n");
+    OptionsMenu::ReadPreferences(nullptr);
+    const BattleOptions& battle = QueryBattleOptions();
+    EXPECT_EQ(battle.viewAttacks, 0);
+    EXPECT_EQ(battle.showShipBattles, 0);
+    EXPECT_EQ(battle.showAIShipBattles, 0);
+    EXPECT_EQ(battle.showShipDamage, 0);
+    EXPECT_FLOAT_EQ(battle.shipBattleSpeed, 1.8f);
+    SetBattleOptions(BattleOptions{});
 }
 
 TEST_F(GameOptionsTest, WritingKeepsTheOrderAndFormatsAndLeavesOtherKeysAlone) {
