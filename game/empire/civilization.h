@@ -560,6 +560,9 @@ public:
     // skipped; 1, or 0 (logged) when a file is damaged (a record of the wrong length, counts that
     // disagree with the file) and was not read.
     int Load(const char* folderPath, uint32_t slot, int32_t version);
+    // Reads slot n's files as Load would without changing anything: 1 when Load would read every
+    // one, 0 (logged) when one is damaged. A whole-game load checks every file first.
+    static int CheckSaveFiles(const char* folderPath, uint32_t slot, int32_t version);
     // Bytes an older version's Player.civ record lacks before its last 112 bytes.
     static uint32_t QueryPlayerRecordShortfall(int32_t version);
     // The Player.civ record of kCivPlayerRecordSize bytes.

@@ -212,6 +212,44 @@ bool NextNumberLine(const std::vector<uint8_t>& bytes, size_t* at, uint32_t* val
     return true;
 }
 
+// Every entry of a lease (three lines) or tribute (four lines) file, handed on in file order;
+// false (logged) at a bad line or past kMaxAgreements entries, the entries before it handed on.
+template <typename Take>
+bool ParseAgreements(const std::vector<uint8_t>& bytes, bool partner, const std::string& name, Take take) {
+    size_t at = 0;
+    int32_t read = 0;
+    uint32_t v[4] = {};
+    const int fields = partner ? 4 : 3;
+    while (at < bytes.size()) {
+        bool good = read < kMaxAgreements;
+        for (int f = 0; f < fields && good; ++f)
+            good = NextNumberLine(bytes, &at, &v[f]);
+        if (!good) {
+            DebugMessageF("Civilization load: %s is damaged after %d entries", name.c_str(), static_cast<int>(read));
+            return false;
+        }
+        take(v);
+        ++read;
+    }
+    return true;
+}
+
+// Whole route records, each naming a slot of the ten; false (logged) otherwise.
+bool CheckRouteRecords(const std::vector<uint8_t>& bytes, int32_t version, const std::string& name) {
+    const uint32_t delta = classTradeRoute::QueryRecordSizeDelta(version);
+    const size_t size = classTradeRoute::kRecordSize > delta ? classTradeRoute::kRecordSize - delta : 0;
+    if (size == 0 || bytes.size() % size != 0) {
+        DebugMessageF("Civilization load: %s holds %zu bytes, not whole route records", name.c_str(), bytes.size());
+        return false;
+    }
+    for (size_t at = 0; at < bytes.size(); at += size)
+        if (classTradeRoute::QueryRecordSlot(bytes.data() + at, uint32_t(size)) < 0) {
+            DebugMessageF("Civilization load: %s holds a route record for a slot outside the ten", name.c_str());
+            return false;
+        }
+    return true;
+}
+
 void AppendNumberLine(std::string* text, int32_t value) {
     *text += FormatText("%lu\n", {static_cast<unsigned long>(static_cast<uint32_t>(value))});
 }
@@ -486,27 +524,15 @@ int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t versi
         const std::string name = FileName(folder, file, slot);
         if (!ReadWholeFile(name, &bytes))
             return;
-        size_t at = 0;
-        int32_t read = 0;
-        uint32_t v[4] = {};
-        const int fields = partner ? 4 : 3;
-        while (at < bytes.size()) {
-            bool good = read < kMaxAgreements;
-            for (int f = 0; f < fields && good; ++f)
-                good = NextNumberLine(bytes, &at, &v[f]);
-            if (!good) {
-                DebugMessageF("Civilization load: %s is damaged after %d entries", name.c_str(), static_cast<int>(read));
-                ok = false;
-                return;
-            }
+        const bool whole = ParseAgreements(bytes, partner, name, [&](const uint32_t* v) {
             auto* lease = new LeaseRecord();
             lease->months = static_cast<int32_t>(v[0]);
             lease->firstAmount = static_cast<int32_t>(v[1]);
             lease->amount = static_cast<int32_t>(v[2]);
             lease->partner = partner ? static_cast<int32_t>(v[3]) : 0;
             lease->AddToList(list);
-            ++read;
-        }
+        });
+        ok = ok && whole;
     };
     loadAgreements("Leases.civ", &leases_, false);
     loadAgreements("Tributes.civ", &tributes_, true);
@@ -522,6 +548,41 @@ int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t versi
             techState_[i] = r.GetUInt32();
     }
     return ok ? 1 : 0;
+}
+
+int classCivilization::CheckSaveFiles(const char* folderPath, uint32_t slot, int32_t version) {
+    const std::string folder = folderPath ? folderPath : "";
+    std::vector<uint8_t> bytes;
+    const std::string playerName = FileName(folder, "Player.civ", slot);
+    if (!ReadWholeFile(playerName, &bytes))
+        return 0;
+    const size_t expected = kCivPlayerRecordSize - QueryPlayerRecordShortfall(version);
+    if (bytes.size() != expected) {
+        DebugMessageF("Civilization load: %s holds %zu bytes where version %d has %zu", playerName.c_str(), bytes.size(),
+                      static_cast<int>(version), expected);
+        return 0;
+    }
+    const std::string eventsName = FileName(folder, "Events.civ", slot);
+    uint32_t digits = 0, count = 0;
+    if (ReadWholeFile(eventsName, &bytes) && !ParseEventCount(bytes, &digits, &count)) {
+        DebugMessageF("Civilization load: %s is damaged (its count and its records disagree)", eventsName.c_str());
+        return 0;
+    }
+    for (const auto& [file, partner] : {std::pair{"Leases.civ", false}, std::pair{"Tributes.civ", true}}) {
+        const std::string name = FileName(folder, file, slot);
+        if (ReadWholeFile(name, &bytes) && !ParseAgreements(bytes, partner, name, [](const uint32_t*) {}))
+            return 0;
+    }
+    const std::string routesName = FileName(folder, "TradeRoutes.civ", slot);
+    if (ReadWholeFile(routesName, &bytes) && !CheckRouteRecords(bytes, version, routesName))
+        return 0;
+    // The other files are read as far as they go; a missing file is skipped.
+    for (const char* file : {"TradeGoods.civ", "Techs.civ"}) {
+        const std::string name = FileName(folder, file, slot);
+        if (platform::GameFiles().Exists(name) && !ReadWholeFile(name, &bytes))
+            return 0;
+    }
+    return 1;
 }
 
 uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record, const char* fileName) {

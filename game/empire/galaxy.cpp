@@ -144,6 +144,7 @@ void classGalaxy::ClearWorld() {
     std::memset(resources_, 0, sizeof resources_);
     currentShip_ = nullptr;
     waitingShips_.clear();
+    researchedTechs_.clear();
 }
 
 void classGalaxy::ClearMap() {

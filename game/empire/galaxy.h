@@ -111,8 +111,11 @@ public:
     int SetColony(int32_t slot, classColony* colony);
     int SetAnomaly(int32_t slot, classAnomaly* anomaly);
     int SetResource(int32_t slot, classResource* resource);
-    // Deletes every planet and colony and empties the map's slots.
+    // Deletes every planet and colony, empties the map's slots and the researched-tech list.
     void ClearWorld();
+    // The technologies announced to the player, in the order they were shown.
+    const std::vector<uint32_t>& QueryResearchedTechs() const { return researchedTechs_; }
+    void AppendResearchedTech(uint32_t tech) { researchedTechs_.push_back(tech); }
 
     // --- Save record ("game.galaxy") ---------------------------------------------------------
     static constexpr uint32_t kRecordSize = 27433;
@@ -496,6 +499,7 @@ private:
     int32_t alliesWarShown_[kMaxCivilizations] = {};
     char governmentName_[100] = {};
     std::vector<std::string> starNames_;
+    std::vector<uint32_t> researchedTechs_;
 
     // Sector grids, [x][y].
     uint32_t sectorInfluence_[kMaxSectorsPerSide][kMaxSectorsPerSide][kMaxCivilizations] = {};

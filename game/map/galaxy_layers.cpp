@@ -125,30 +125,64 @@ void GalaxyLayers::CreateFogLayer(int32_t w, int32_t h) {
     ApplyFog(fogLayer);
 }
 
-void GalaxyLayers::LoadFogLayer(const std::string& folder) {
-    const std::string path = FogPath(folder);
-    OVTileMap* game = Find("GameLayer");
-    const int32_t w = game ? game->QueryWidth() : 0, h = game ? game->QueryHeight() : 0;
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = platform::GameFiles().Open(path, "rb")) {
-        uint8_t chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(file);
-    } else {
-        DebugErrorF("Galaxy: %s is missing; the fog of war starts unexplored", path.c_str());
-        CreateFogLayer(w, h);
-        return;
-    }
-    bytes.resize(bytes.size() + 8, 0);
-    OVTileMap* fogLayer = new OVTileMap;
+namespace {
+
+// The file's bytes with room after them for the block reader; false when it is missing.
+bool ReadFogFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    std::FILE* file = platform::GameFiles().Open(path, "rb");
+    if (!file)
+        return false;
+    uint8_t chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + n);
+    std::fclose(file);
+    bytes->resize(bytes->size() + 8, 0);
+    return true;
+}
+
+// The fog layer of the bytes, or null when they are not a fog layer of w by h squares.
+OVTileMap* FogLayerOf(std::vector<uint8_t>& bytes, int32_t w, int32_t h) {
+    auto* fogLayer = new OVTileMap;
     uint32_t consumed = 0;
     const bool good = fogLayer->FromBlock(bytes.data(), uint32_t(bytes.size() - 8), &consumed) == ERRORSTATUS_OK &&
                       fogLayer->QueryWidth() == w && fogLayer->QueryHeight() == h &&
                       fogLayer->QueryCellsPerSquare() == 3;
     if (!good) {
         delete fogLayer;
+        return nullptr;
+    }
+    return fogLayer;
+}
+
+} // namespace
+
+int GalaxyLayers::CheckFogFile(const std::string& folder, int32_t squares) {
+    const std::string path = FogPath(folder);
+    std::vector<uint8_t> bytes;
+    if (!ReadFogFile(path, &bytes))
+        return 1;
+    OVTileMap* fogLayer = FogLayerOf(bytes, squares, squares);
+    if (!fogLayer) {
+        DebugMessageF("Galaxy: %s is damaged or not of this galaxy's size; the save is not loaded.", path.c_str());
+        return 0;
+    }
+    delete fogLayer;
+    return 1;
+}
+
+void GalaxyLayers::LoadFogLayer(const std::string& folder) {
+    const std::string path = FogPath(folder);
+    OVTileMap* game = Find("GameLayer");
+    const int32_t w = game ? game->QueryWidth() : 0, h = game ? game->QueryHeight() : 0;
+    std::vector<uint8_t> bytes;
+    if (!ReadFogFile(path, &bytes)) {
+        DebugErrorF("Galaxy: %s is missing; the fog of war starts unexplored", path.c_str());
+        CreateFogLayer(w, h);
+        return;
+    }
+    OVTileMap* fogLayer = FogLayerOf(bytes, w, h);
+    if (!fogLayer) {
         DebugErrorF("Galaxy: %s is damaged; the fog of war starts unexplored", path.c_str());
         CreateFogLayer(w, h);
         return;

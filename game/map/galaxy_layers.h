@@ -33,6 +33,9 @@ public:
     // size than the game layer) is logged and replaced by a new fog layer: the fog of war is always
     // bound after a load, and the galaxy's rebuild then reveals what its sensors see.
     void LoadFogLayer(const std::string& folder);
+    // 1 when "<folder>\FOW.galaxy" is missing (the fog then starts unexplored) or holds a fog
+    // layer of `squares` a side; 0 (logged) when it is damaged or of another size.
+    static int CheckFogFile(const std::string& folder, int32_t squares);
     // 0 when "<folder>\FOW.galaxy" was written.
     int SaveFogLayer(const std::string& folder) const;
 

@@ -13,6 +13,8 @@
 #include "game/empire/planet.h"
 #include "game/empire/save_record.h"
 #include "game/empire/save_folder.h"
+#include "game/map/anomalies_file.h"
+#include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/ships_file.h"
@@ -75,6 +77,40 @@ std::vector<uint8_t> InfluenceText(const classGalaxy& galaxy) {
     return text;
 }
 
+constexpr size_t kAnomalyCountOffset = 20;
+constexpr const char* kResearchedTechsFileName = "ResearchedTechList.sav";
+// No game announces more technologies than this; a longer list is not a save of ours.
+constexpr size_t kMostResearchedTechs = 10000;
+constexpr size_t kInfluenceValues = size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide * kMaxCivilizations;
+
+std::vector<uint8_t> ResearchedTechsText(const classGalaxy& galaxy) {
+    std::vector<uint8_t> text;
+    char line[16];
+    for (uint32_t tech : galaxy.QueryResearchedTechs()) {
+        const int n = std::snprintf(line, sizeof line, "%lu\n", static_cast<unsigned long>(tech));
+        text.insert(text.end(), line, line + n);
+    }
+    return text;
+}
+
+// The numbers of a text of "%lu\n" lines; false (logged) at anything else or past `most`.
+bool ParseNumberLines(const std::vector<uint8_t>& text, size_t most, const char* name, std::vector<uint32_t>* values) {
+    values->clear();
+    for (size_t at = 0; at < text.size();) {
+        uint64_t value = 0;
+        size_t digits = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 10; ++at, ++digits)
+            value = value * 10 + uint64_t(text[at] - '0');
+        if (digits == 0 || value > UINT32_MAX || at >= text.size() || text[at] != '\n' || values->size() >= most) {
+            DebugMessageF("%s is damaged after %u values; the save is not loaded.", name, unsigned(values->size()));
+            return false;
+        }
+        ++at;
+        values->push_back(uint32_t(value));
+    }
+    return true;
+}
+
 // Every record of the file, or none when it is not whole records of that size (logged).
 bool SplitRecords(const std::vector<uint8_t>& bytes, size_t recordSize, size_t expected, const char* name) {
     if (bytes.size() != recordSize * expected) {
@@ -116,13 +152,23 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
     }
     good = good && WriteFile(folder, "Planets.galaxy", planets) && WriteFile(folder, "Colonies.galaxy", colonies);
 
+    int32_t anomalies = 0;
+    good = good && WriteFile(folder, kAnomaliesFileName, AnomaliesFileBytes(galaxy, &anomalies));
+
     if (good) {
         OVTileMap* map = QueryGalaxyMap().QueryGameMap();
         good = map && SaveShipsFile(folder, *map) && PassSaveFileHook(kShipsFileName);
     }
 
     std::vector<uint8_t> record(classGalaxy::kRecordSize);
-    good = good && galaxy.SaveToRecord(record.data()) && WriteFile(folder, "game.galaxy", record);
+    good = good && galaxy.SaveToRecord(record.data());
+    if (good) {
+        // The saved count is the number of anomalies written: slots with holes save compactly.
+        RecordWriter count(record.data() + kAnomalyCountOffset, 4);
+        count.PutInt32(anomalies);
+    }
+    good = good && WriteFile(folder, "game.galaxy", record);
+    good = good && WriteFile(folder, kResearchedTechsFileName, ResearchedTechsText(galaxy));
     good = good && WriteFile(folder, "Influence.galaxy", InfluenceText(galaxy));
     return good ? 1 : 0;
 }
@@ -164,55 +210,99 @@ int32_t LoadedRaceCode(int32_t index) {
     }
 }
 
-void ReadInfluence(classGalaxy& galaxy, const std::vector<uint8_t>& text) {
-    std::string all(text.begin(), text.end());
-    const char* at = all.c_str();
-    for (int32_t x = 0; x < kMaxSectorsPerSide; ++x)
-        for (int32_t y = 0; y < kMaxSectorsPerSide; ++y)
-            for (int32_t c = 0; c < kMaxCivilizations; ++c) {
-                char* end = nullptr;
-                const unsigned long value = std::strtoul(at, &end, 10);
-                if (end == at) {
-                    DebugMessage("Influence.galaxy ends early; the rest of the influence is kept.");
-                    return;
-                }
-                galaxy.SetSectorInfluence(x, y, c, uint32_t(value));
-                at = end;
-            }
+} // namespace
+
+namespace {
+
+// Everything a save folder holds, read and checked before the current game is touched.
+struct FolderImage {
+    std::vector<uint8_t> record, stars, colonies, anomalies;
+    std::vector<std::unique_ptr<classPlanet>> planets;
+    ShipsFileImage ships;
+    std::vector<uint32_t> influence, researchedTechs;
+    std::vector<int32_t> civilizations;
+    int32_t starCount = 0, planetCount = 0, anomalyCount = 0;
+    size_t starSize = 0, colonySize = 0;
+};
+
+// 1 when every file of the folder can be loaded whole; 0 (logged) at the first that cannot.
+int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& image) {
+    if (!ReadFile(folder, "game.galaxy", image.record)) {
+        DebugMessage("Corrupt Save game - no game.galaxy file.");
+        return 0;
+    }
+    if (!classGalaxy::CheckRecord(image.record.data(), image.record.size(), saveVersion))
+        return 0;
+    // The counts decide how many records each file must hold.
+    RecordReader counts(image.record.data(), image.record.size());
+    counts.Skip(8);
+    const int32_t squares = counts.GetInt32();
+    image.starCount = counts.GetInt32();
+    image.planetCount = counts.GetInt32();
+    image.anomalyCount = counts.GetInt32();
+    classStar probe;
+    image.starSize = classStar::kRecordSize - size_t(probe.QueryRecordSizeDelta(saveVersion));
+    image.colonySize = kColonyRecordSize - classColony::QueryRecordSizeDelta(saveVersion);
+
+    std::vector<uint8_t> planets;
+    ReadFile(folder, "Stars.galaxy", image.stars);
+    ReadFile(folder, "Planets.galaxy", planets);
+    if (!SplitRecords(image.stars, image.starSize, size_t(image.starCount), "Stars.galaxy") ||
+        !SplitRecords(planets, kPlanetRecordSize, size_t(image.planetCount), "Planets.galaxy"))
+        return 0;
+    size_t colonized = 0;
+    for (int32_t slot = 0; slot < image.planetCount; ++slot) {
+        auto planet = std::make_unique<classPlanet>();
+        planet->LoadFromRecord(planets.data() + size_t(slot) * kPlanetRecordSize);
+        colonized += planet->QueryColonized() ? 1 : 0;
+        image.planets.push_back(std::move(planet));
+    }
+    ReadFile(folder, "Colonies.galaxy", image.colonies);
+    if (!SplitRecords(image.colonies, image.colonySize, colonized, "Colonies.galaxy"))
+        return 0;
+    if (ReadFile(folder, kAnomaliesFileName, image.anomalies) &&
+        !CheckAnomaliesFile(image.anomalies, image.anomalyCount, saveVersion))
+        return 0;
+    if (ReadShipsFile(folder, saveVersion, &image.ships) < 0)
+        return 0;
+    std::vector<uint8_t> text;
+    if (ReadFile(folder, "Influence.galaxy", text)) {
+        if (!ParseNumberLines(text, kInfluenceValues, "Influence.galaxy", &image.influence))
+            return 0;
+        if (image.influence.size() != kInfluenceValues) {
+            DebugMessageF("Influence.galaxy holds %u values, %u expected; the save is not loaded.",
+                          unsigned(image.influence.size()), unsigned(kInfluenceValues));
+            return 0;
+        }
+    }
+    if (ReadFile(folder, kResearchedTechsFileName, text) &&
+        !ParseNumberLines(text, kMostResearchedTechs, kResearchedTechsFileName, &image.researchedTechs))
+        return 0;
+    if (!GalaxyLayers::CheckFogFile(folder, squares))
+        return 0;
+    for (int32_t index = 0; index < kMaxCivilizations; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Player.civ%d", int(index));
+        if (!platform::GameFiles().Exists(PathIn(folder, name)))
+            continue;
+        if (!classCivilization::CheckSaveFiles(folder.c_str(), uint32_t(index), saveVersion))
+            return 0;
+        image.civilizations.push_back(index);
+    }
+    return 1;
 }
 
 } // namespace
 
 int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersion) {
-    std::vector<uint8_t> record, stars, planets, colonies;
-    if (!ReadFile(folder, "game.galaxy", record)) {
-        DebugMessage("Corrupt Save game - no game.galaxy file.");
+    FolderImage image;
+    if (!ReadFolder(folder, saveVersion, image))
         return 0;
-    }
-    if (!classGalaxy::CheckRecord(record.data(), record.size(), saveVersion))
-        return 0;
-    // The counts decide how many records each file must hold: check them all before anything
-    // of the current game is touched.
-    RecordReader counts(record.data(), record.size());
-    counts.Skip(12);
-    const int32_t starCount = counts.GetInt32(), planetCount = counts.GetInt32();
-    classStar probe;
-    const size_t starSize = classStar::kRecordSize - size_t(probe.QueryRecordSizeDelta(saveVersion));
-    const size_t colonySize = kColonyRecordSize - classColony::QueryRecordSizeDelta(saveVersion);
-    ReadFile(folder, "Stars.galaxy", stars);
-    ReadFile(folder, "Planets.galaxy", planets);
-    ReadFile(folder, "Colonies.galaxy", colonies);
-    if (!SplitRecords(stars, starSize, size_t(starCount), "Stars.galaxy") ||
-        !SplitRecords(planets, kPlanetRecordSize, size_t(planetCount), "Planets.galaxy") ||
-        colonies.size() % colonySize != 0) {
-        if (colonies.size() % colonySize != 0)
-            DebugMessage("Colonies.galaxy is not whole colony records; the save is not loaded.");
-        return 0;
-    }
 
+    // From here on every file is known to be whole: the current game gives way.
     galaxy.ClearWorld();
     galaxy.ClearCivilizations();
-    galaxy.LoadFromRecord(record.data(), record.size(), saveVersion);
+    galaxy.LoadFromRecord(image.record.data(), image.record.size(), saveVersion);
     // The fog layer comes first: ships' destination markers live on it.
     QueryGalaxyMap().LoadFogOfWar(folder);
     OVTileMap* map = QueryGalaxyMap().QueryGameMap();
@@ -220,57 +310,48 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         DebugMessage("The galaxy has no game map after its size was set; the save is not loaded.");
         return 0;
     }
-    for (int32_t slot = 0; slot < starCount; ++slot) {
-        const uint8_t* image = stars.data() + size_t(slot) * starSize;
+    LoadAnomalies(galaxy, *map, image.anomalies, image.anomalyCount, saveVersion);
+    for (int32_t slot = 0; slot < image.starCount; ++slot) {
+        const uint8_t* bytes = image.stars.data() + size_t(slot) * image.starSize;
         char model[OVObject::kNameSize];
-        std::memcpy(model, image + 52, sizeof model);
+        std::memcpy(model, bytes + OVObject::kRecordModelOffset, sizeof model);
         model[sizeof model - 1] = 0;
         uint8_t whole[classStar::kRecordSize] = {};
-        std::memcpy(whole, image, starSize);
+        std::memcpy(whole, bytes, image.starSize);
         classStar* star = map->CreateStar(model, slot + 1);
         galaxy.SetStar(slot, star);
         star->LoadFromRecord(whole, saveVersion);
         map->AddStar(star);
     }
-    for (int32_t slot = 0; slot < planetCount; ++slot) {
-        auto* planet = new classPlanet;
-        planet->LoadFromRecord(planets.data() + size_t(slot) * kPlanetRecordSize);
-        galaxy.SetPlanet(slot, planet);
-    }
-    int good = 1;
-    for (int32_t index = 0; index < kMaxCivilizations; ++index) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Player.civ%d", int(index));
-        if (!platform::GameFiles().Exists(PathIn(folder, name)))
-            continue;
-        classCivilization* civilization = galaxy.CreateCivilization("civ", index, LoadedRaceCode(index), "");
-        if (civilization && !civilization->Load(folder.c_str(), uint32_t(index), saveVersion))
-            good = 0;
-    }
+    for (int32_t slot = 0; slot < image.planetCount; ++slot)
+        galaxy.SetPlanet(slot, image.planets[size_t(slot)].release());
+    // Values inside the records that name nothing are logged and read as none; the load goes on.
+    for (int32_t index : image.civilizations)
+        if (classCivilization* civilization = galaxy.CreateCivilization("civ", index, LoadedRaceCode(index), ""))
+            civilization->Load(folder.c_str(), uint32_t(index), saveVersion);
     size_t next = 0;
-    for (int32_t slot = 0; slot < planetCount; ++slot) {
+    for (int32_t slot = 0; slot < image.planetCount; ++slot) {
         const classPlanet* planet = galaxy.QueryPlanet(slot);
         if (!planet || !planet->QueryColonized())
             continue;
-        if (next + colonySize > colonies.size()) {
-            DebugMessage("Colonies.galaxy holds fewer colonies than the planets; the rest are not loaded.");
-            good = 0;
-            break;
-        }
         auto* colony = new classColony;
         colony->SetIndex(slot);
-        if (colony->FromSaveRecord(colonies.data() + next, colonySize, saveVersion) != 0)
-            good = 0;
+        colony->FromSaveRecord(image.colonies.data() + next, image.colonySize, saveVersion);
         galaxy.SetColony(slot, colony);
-        next += colonySize;
+        next += image.colonySize;
     }
-    if (LoadShipsFile(folder, saveVersion, *map) < 0)
-        good = 0;
-    std::vector<uint8_t> influence;
-    if (ReadFile(folder, "Influence.galaxy", influence))
-        ReadInfluence(galaxy, influence);
+    LoadShips(image.ships, saveVersion, *map);
+    if (!image.influence.empty()) {
+        const uint32_t* value = image.influence.data();
+        for (int32_t x = 0; x < kMaxSectorsPerSide; ++x)
+            for (int32_t y = 0; y < kMaxSectorsPerSide; ++y)
+                for (int32_t c = 0; c < kMaxCivilizations; ++c)
+                    galaxy.SetSectorInfluence(x, y, c, *value++);
+    }
+    for (uint32_t tech : image.researchedTechs)
+        galaxy.AppendResearchedTech(tech);
     QueryGalaxyMap().RebuildFog();
-    return good;
+    return 1;
 }
 
 int LoadGame(classGalaxy& galaxy, std::string_view name) {
@@ -288,5 +369,11 @@ int LoadGame(classGalaxy& galaxy, std::string_view name) {
         DebugMessageF("%s\\Settings.sav names no save version this program reads.", folder.c_str());
         return 0;
     }
-    return LoadGalaxy(galaxy, folder, version);
+    if (!LoadGalaxy(galaxy, folder, version))
+        return 0;
+    // An older save is brought up to the current format the first time it is opened.
+    if (version < kSaveFormatVersion && !SaveGame(galaxy, name))
+        DebugMessageF("The save \"%.80s\" of version %d was loaded but could not be saved again in version %d.",
+                      std::string(name).c_str(), version, int(kSaveFormatVersion));
+    return 1;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A whole game in its save folder: the galaxy's files ("game.galaxy", "FOW.galaxy",
-// "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Ships.galaxy", "Influence.galaxy"),
-// then every civilization's own. A save goes into a working folder that replaces the old save
-// only when every file is written.
+// "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Anomolies.galaxy", "Ships.galaxy",
+// "ResearchedTechList.sav", "Influence.galaxy"), then every civilization's own. A save goes into
+// a working folder that replaces the old save only when every file is written. A load reads and
+// checks every file before the current game is touched.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,8 +12,9 @@ class classGalaxy;
 
 // Writes the galaxy's files into the folder (a game name); 1 when every one was written whole.
 int SaveGalaxy(classGalaxy& galaxy, const std::string& folder);
-// Rebuilds the galaxy from the folder; 0 (logged) when "game.galaxy" is missing or damaged, the
-// galaxy then as it was.
+// Rebuilds the galaxy from the folder; 0 (logged) when "game.galaxy" is missing or any file is
+// damaged (a wrong length, counts that disagree with the records), the galaxy then as it was.
+// Values inside whole records that name nothing are logged and read as none.
 int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersion);
 
 // The game saved as "Data\SaveGames\<name>" at the current format version; 1 when the save is

@@ -10,13 +10,22 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/save_folder.h"
+#include "game/empire/save_record.h"
 #include "game/empire/test_galaxy.h"
+#include "game/map/anomalies_file.h"
+#include "game/map/anomaly.h"
 #include "game/map/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/star.h"
 #include "game/map/star_links.h"
+#include "game/map/starship.h"
+#include "game/rules/anomaly_type.h"
 #include "platform/files.h"
+#include "tests/support/scoped_log.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -70,6 +79,49 @@ protected:
         return files;
     }
 
+    fs::path PathOf(const std::string& name) const { return dir_ / "Data" / "SaveGames" / name; }
+    void WriteBytes(const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    // The folder as the given older version wrote it: every record cut to that version's size.
+    void Downgrade(const std::string& name, int32_t version) {
+        Folder files = Read(name);
+        const auto cut = [&](const std::string& file, size_t size, size_t older, size_t head = 0) {
+            if (!files.count(file))
+                return;
+            const std::string& bytes = files.at(file);
+            std::string out = bytes.substr(0, head);
+            for (size_t at = head; at + size <= bytes.size(); at += size)
+                out += bytes.substr(at, older);
+            files[file] = out;
+        };
+        cut("game.galaxy", classGalaxy::kRecordSize, classGalaxy::kRecordSize - classGalaxy::QueryRecordSizeDelta(version));
+        classStar star;
+        cut("Stars.galaxy", classStar::kRecordSize, classStar::kRecordSize - star.QueryRecordSizeDelta(version));
+        cut("Colonies.galaxy", kColonyRecordSize, kColonyRecordSize - classColony::QueryRecordSizeDelta(version));
+        const std::string ships = files.at("Ships.galaxy");
+        const size_t count = std::stoul(ships);
+        cut("Ships.galaxy", classStarship::kRecordSize,
+            classStarship::kRecordSize - classStarship::RecordSizeDelta(version), ships.size() - count * classStarship::kRecordSize);
+        if (version <= 2) { // longer anomaly records: the reader passes over their tail
+            std::string& anomalies = files.at(kAnomaliesFileName);
+            std::string longer;
+            for (size_t at = 0; at < anomalies.size(); at += kAnomalyRecordSize)
+                longer += anomalies.substr(at, kAnomalyRecordSize) + std::string(46, 'x');
+            anomalies = longer;
+        }
+        for (auto& [file, bytes] : files)
+            if (file.rfind("Player.civ", 0) == 0) {
+                const size_t tail = kCivAbilityCount * 4;
+                bytes.erase(bytes.size() - tail - classCivilization::QueryPlayerRecordShortfall(version),
+                            classCivilization::QueryPlayerRecordShortfall(version));
+            }
+        files["Settings.sav"] = std::to_string(version) + "\n";
+        for (const auto& [file, bytes] : files)
+            WriteBytes(PathOf(name) / file, bytes);
+    }
+
     testing_support::TempDir dir_;
     fs::path previousRoot_;
     std::unique_ptr<testing_support::TestGalaxy> galaxy_;
@@ -77,16 +129,27 @@ protected:
 
 TEST_F(GalaxySaveTest, SaveLoadAndSaveAgainGiveTheSameFolder) {
     QueryGalaxyMap().RebuildFog(); // as the first month does; a load rebuilds it too
+    (**galaxy_).AppendResearchedTech(3);
+    (**galaxy_).AppendResearchedTech(1);
+    const int32_t anomalies = (**galaxy_).QueryAnomalyCount();
+    ASSERT_GT(anomalies, 0);
+    const std::string lastType = (**galaxy_).QueryAnomaly(anomalies - 1)->QueryType()->QueryName();
     ASSERT_EQ(SaveGame(**galaxy_, "First"), 1);
     const Folder first = Read("First");
     for (const char* file : {"game.galaxy", "FOW.galaxy", "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy",
-                             "Ships.galaxy", "Influence.galaxy", "Settings.sav", "Player.civ0"})
+                             "Anomolies.galaxy", "Ships.galaxy", "ResearchedTechList.sav", "Influence.galaxy",
+                             "Settings.sav", "Player.civ0"})
         EXPECT_EQ(first.count(file), 1u) << file;
     EXPECT_EQ(first.at("game.galaxy").size(), size_t(classGalaxy::kRecordSize));
     EXPECT_EQ(first.at("Settings.sav"), "22\n");
+    EXPECT_EQ(first.at("ResearchedTechList.sav"), "3\n1\n");
+    EXPECT_EQ(first.at("Anomolies.galaxy").size(), size_t(anomalies) * kAnomalyRecordSize);
 
     Fresh();
     ASSERT_EQ(LoadGame(**galaxy_, "First"), 1);
+    EXPECT_EQ((**galaxy_).QueryResearchedTechs(), (std::vector<uint32_t>{3, 1}));
+    ASSERT_EQ((**galaxy_).QueryAnomalyCount(), anomalies);
+    EXPECT_EQ((**galaxy_).QueryAnomaly(anomalies - 1)->QueryType()->QueryName(), lastType);
     ASSERT_EQ(SaveGame(**galaxy_, "Second"), 1);
     const Folder second = Read("Second");
     ASSERT_EQ(second.size(), first.size());
@@ -131,6 +194,145 @@ TEST_F(GalaxySaveTest, ASaveStoppedBetweenFilesLeavesThePreviousSaveLoadable) {
     }
     Fresh();
     EXPECT_EQ(LoadGame(**galaxy_, "Game"), 1);
+}
+
+TEST_F(GalaxySaveTest, AnomalySlotsWithHolesSaveCompactlyAndLoadInTheirOrder) {
+    classGalaxy& galaxy = **galaxy_;
+    const int32_t anomalies = galaxy.QueryAnomalyCount();
+    ASSERT_GE(anomalies, 3);
+    const std::string second = galaxy.QueryAnomaly(2)->QueryName();
+    galaxy.SetAnomaly(1, nullptr); // surveyed: the slot is empty
+    ASSERT_EQ(SaveGame(galaxy, "Holes"), 1);
+    const std::string record = Read("Holes").at("game.galaxy");
+    RecordReader count(reinterpret_cast<const uint8_t*>(record.data()) + 20, 4);
+    EXPECT_EQ(count.GetInt32(), anomalies - 1);
+
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Holes"), 1);
+    EXPECT_EQ((**galaxy_).QueryAnomalyCount(), anomalies - 1);
+    ASSERT_NE((**galaxy_).QueryAnomaly(1), nullptr);
+    EXPECT_EQ(std::string((**galaxy_).QueryAnomaly(1)->QueryName()), second);
+    EXPECT_EQ((**galaxy_).QueryAnomaly(1)->QueryIndex(), 1);
+    EXPECT_EQ((**galaxy_).QueryAnomaly(anomalies - 1), nullptr);
+}
+
+// Each damaged file is refused with its reason before anything of the current game changes: a
+// save of the game after the refused load is the save from before it.
+TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
+    (**galaxy_).AppendResearchedTech(2);
+    QueryGalaxyMap().RebuildFog();
+    ASSERT_EQ(SaveGame(**galaxy_, "Game"), 1);
+    const Folder good = Read("Game");
+    ASSERT_EQ(SaveGame(**galaxy_, "Before"), 1);
+    const Folder before = Read("Before");
+    const auto chop = [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); };
+    const auto grow = [](const std::string& bytes) { return bytes + "1"; };
+    const auto letter = [](const std::string& bytes) {
+        std::string damaged = bytes;
+        damaged[damaged.size() / 2] = 'x';
+        return damaged;
+    };
+    struct Case {
+        const char* file;
+        std::string (*damage)(const std::string&);
+        const char* reason;
+    } cases[] = {
+        {"Stars.galaxy", chop, "Stars.galaxy holds"},
+        {"Planets.galaxy", grow, "Planets.galaxy holds"},
+        {"Colonies.galaxy", chop, "Colonies.galaxy holds"},
+        {"Anomolies.galaxy", chop, "Anomolies.galaxy holds"},
+        {"Ships.galaxy", chop, "fit no count"},
+        {"Ships.galaxy", grow, "fit no count"},
+        {"Influence.galaxy", chop, "Influence.galaxy"},
+        {"Influence.galaxy", letter, "Influence.galaxy is damaged"},
+        {"ResearchedTechList.sav", letter, "ResearchedTechList.sav is damaged"},
+        {"FOW.galaxy", chop, "FOW.galaxy is damaged"},
+        {"Player.civ1", chop, "Player.civ1 holds"},
+        {"Events.civ0", [](const std::string&) { return std::string("2") + std::string(100, 'e'); }, "Events.civ0 is damaged"},
+        {"Leases.civ0", [](const std::string&) { return std::string("12\n3\nx\n"); }, "Leases.civ0 is damaged"},
+        {"TradeRoutes.civ0", [](const std::string&) { return std::string(10, 0); }, "not whole route records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " / " + c.reason);
+        for (const auto& [file, bytes] : good)
+            WriteBytes(PathOf("Game") / file, bytes);
+        const std::string original = good.count(c.file) ? good.at(c.file) : std::string(20, '1');
+        WriteBytes(PathOf("Game") / c.file, c.damage(original));
+        testing_support::ScopedLog log;
+        EXPECT_EQ(LoadGame(**galaxy_, "Game"), 0);
+        EXPECT_TRUE(log.Contains(c.reason)) << log.Text();
+        fs::remove(PathOf("Game") / c.file);
+        ASSERT_EQ(SaveGame(**galaxy_, "Before"), 1);
+        EXPECT_TRUE(Read("Before") == before);
+    }
+}
+
+TEST_F(GalaxySaveTest, StarRecordsNamingNoPlanetOrOwnerReadAsNone) {
+    ASSERT_EQ(SaveGame(**galaxy_, "Game"), 1);
+    std::string stars = Read("Game").at("Stars.galaxy");
+    RecordWriter w(reinterpret_cast<uint8_t*>(stars.data()) + OVObject::kRecordSize, 12);
+    w.PutInt32(99);       // owner
+    w.PutInt32(-7);       // colony slot 0
+    w.PutInt32(kMaxPlanets); // colony slot 1
+    WriteBytes(PathOf("Game") / "Stars.galaxy", stars);
+    testing_support::ScopedLog log;
+    ASSERT_EQ(LoadGame(**galaxy_, "Game"), 1);
+    const classStar* star = (**galaxy_).QueryStar(0);
+    EXPECT_EQ(star->QueryOwner(), -1);
+    EXPECT_EQ(star->QueryColonySlot(0), -1);
+    EXPECT_EQ(star->QueryColonySlot(1), -1);
+    EXPECT_TRUE(log.Contains("planet slot -7"));
+}
+
+// Older versions' folders, made from our own save cut to the sizes of their records, load with
+// their defaults and are at once brought up to the current version.
+TEST_F(GalaxySaveTest, OlderVersionsLoadWithTheirDefaultsAndAreSavedAgainAtOnce) {
+    const int32_t stars = (**galaxy_).QueryStarCount();
+    const int32_t ships = [] {
+        int32_t n = 0;
+        for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship; ship = ship->QueryNext())
+            ++n;
+        return n;
+    }();
+    struct Case {
+        int32_t version;
+        int32_t victoryOn, tutorial, firstTimeShown;
+    } cases[] = {{21, 0, 1, 0}, {20, 0, 1, 0}, {19, 0, 1, 0}, {18, 1, 0, 0}, {15, 1, 0, 0},
+                 {14, 1, 0, 1}, {12, 1, 0, 1}, {9, 1, 0, 1}, {3, 1, 0, 1}, {2, 1, 0, 1}, {1, 1, 0, 1}};
+    (**galaxy_).SetTutorialMode(1);
+    for (int32_t i = 0; i < 4; ++i)
+        (**galaxy_).SetVictorySwitch(i, 0);
+    (**galaxy_).SetFirstTimeFlag(0, 0);
+    ASSERT_EQ(SaveGame(**galaxy_, "Current"), 1);
+    const Folder current = Read("Current");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string name = "Old" + std::to_string(c.version);
+        fs::create_directories(PathOf(name));
+        for (const auto& [file, bytes] : current)
+            WriteBytes(PathOf(name) / file, bytes);
+        Downgrade(name, c.version);
+        Fresh();
+        ASSERT_EQ(LoadGame(**galaxy_, name), 1);
+        classGalaxy& galaxy = **galaxy_;
+        EXPECT_EQ(galaxy.QueryStarCount(), stars);
+        int32_t loadedShips = 0;
+        for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship; ship = ship->QueryNext())
+            ++loadedShips;
+        EXPECT_EQ(loadedShips, ships);
+        EXPECT_EQ(galaxy.QueryVictorySwitch(0) != 0, c.victoryOn != 0);
+        EXPECT_EQ(galaxy.QueryTutorialMode(), c.tutorial);
+        EXPECT_EQ(galaxy.QueryFirstTimeFlag(0) != 0, c.firstTimeShown != 0);
+        EXPECT_EQ(galaxy.QueryAnomalyCount(), (int32_t)(current.at("Anomolies.galaxy").size() / kAnomalyRecordSize));
+        // Loaded once, the folder holds the current version, and loads and saves the same again.
+        const Folder resaved = Read(name);
+        EXPECT_EQ(resaved.at("Settings.sav"), "22\n");
+        EXPECT_EQ(resaved.at("game.galaxy").size(), size_t(classGalaxy::kRecordSize));
+        Fresh();
+        ASSERT_EQ(LoadGame(**galaxy_, name), 1);
+        ASSERT_EQ(SaveGame(**galaxy_, name), 1);
+        EXPECT_TRUE(Read(name) == resaved);
+    }
 }
 
 } // namespace

@@ -26,6 +26,8 @@ public:
     static constexpr int32_t kSpriteSlots = 10;
     static constexpr uint32_t kNameSize = 50;
     static constexpr uint32_t kRecordSize = 198;
+    // Where the common record keeps the model name of sprite slot 0 (kNameSize bytes).
+    static constexpr uint32_t kRecordModelOffset = 62;
     static constexpr uint32_t kActive = 0x1, kSelected = 0x2, kMarked = 0x4;
     static constexpr uint16_t kNoFrame = 0xFFFF;
     // Metric codes of the distance queries; any other code acts as Chebyshev.

@@ -54,26 +54,39 @@ int64_t FindShipCount(const uint8_t* data, size_t size, uint32_t recordSize) {
     return -1;
 }
 
-int32_t LoadShipsFile(const std::string& folder, int32_t saveVersion, OVTileMap& map, const platform::Files& files) {
+int ReadShipsFile(const std::string& folder, int32_t saveVersion, ShipsFileImage* image, const platform::Files& files) {
+    image->bytes.clear();
+    image->count = 0;
     std::FILE* file = files.Open(PathIn(folder, kShipsFileName), "rb");
     if (!file)
         return 0;
-    std::vector<uint8_t> data;
+    std::vector<uint8_t>& data = image->bytes;
     uint8_t chunk[65536];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        if (data.size() + got <= size_t(kMostShips) * classStarship::kRecordSize + kMostCountDigits)
-            data.insert(data.end(), chunk, chunk + got);
+    bool fits = true;
+    for (size_t got; fits && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        fits = data.size() + got <= size_t(kMostShips) * classStarship::kRecordSize + kMostCountDigits;
+        data.insert(data.end(), chunk, chunk + got);
+    }
     std::fclose(file);
 
     const uint32_t recordSize = classStarship::kRecordSize - uint32_t(classStarship::RecordSizeDelta(saveVersion));
-    const int64_t count = FindShipCount(data.data(), data.size(), recordSize);
-    if (count < 0) {
-        DebugMessageF("%s in %s: %u bytes fit no count of %u-byte ship records; no ships are loaded.", kShipsFileName,
-                      folder.c_str(), unsigned(data.size()), unsigned(recordSize));
+    image->count = fits ? FindShipCount(data.data(), data.size(), recordSize) : -1;
+    if (image->count < 0) {
+        DebugMessageF("%s in %s: %u bytes fit no count of %u-byte ship records; the save is not loaded.",
+                      kShipsFileName, folder.c_str(), unsigned(data.size()), unsigned(recordSize));
+        data.clear();
         return -1;
     }
+    return 1;
+}
+
+int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& map) {
+    const uint32_t recordSize = classStarship::kRecordSize - uint32_t(classStarship::RecordSizeDelta(saveVersion));
+    const int64_t count = image.count;
+    if (count <= 0 || image.bytes.size() < size_t(count) * recordSize)
+        return 0;
     const classGalaxy* galaxy = QueryGalaxy();
-    const uint8_t* record = data.data() + (data.size() - size_t(count) * recordSize);
+    const uint8_t* record = image.bytes.data() + (image.bytes.size() - size_t(count) * recordSize);
     std::vector<classStarship*> loaded;
     int32_t highestSerial = map.QueryNextShipSerial() - 1;
     for (int64_t i = 0; i < count; ++i, record += recordSize) {
@@ -101,4 +114,10 @@ int32_t LoadShipsFile(const std::string& folder, int32_t saveVersion, OVTileMap&
     for (classStarship* ship : loaded)
         ship->LinkTargetShip(map);
     return int32_t(loaded.size());
+}
+
+int32_t LoadShipsFile(const std::string& folder, int32_t saveVersion, OVTileMap& map, const platform::Files& files) {
+    ShipsFileImage image;
+    const int read = ReadShipsFile(folder, saveVersion, &image, files);
+    return read < 0 ? -1 : LoadShips(image, saveVersion, map);
 }

@@ -4,6 +4,7 @@
 // digit, so the reader takes the count whose digits and records add up to the file's length.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -14,6 +15,19 @@ inline constexpr const char* kShipsFileName = "Ships.galaxy";
 // Writes the file of the map's ships into the folder; 1 when it was written whole.
 int SaveShipsFile(const std::string& folder, const OVTileMap& map,
                   const platform::Files& files = platform::GameFiles());
+// The file's bytes with the count found in them.
+struct ShipsFileImage {
+    std::vector<uint8_t> bytes;
+    int64_t count = 0;
+};
+
+// Reads the folder's file without touching any game: 0 when there is none (no ships), 1 with
+// its bytes and count, -1 when it is refused (logged: a length that fits no count).
+int ReadShipsFile(const std::string& folder, int32_t saveVersion, ShipsFileImage* image,
+                  const platform::Files& files = platform::GameFiles());
+// Creates, loads and files every ship of a file read by ReadShipsFile on the map; the number
+// of ships made.
+int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& map);
 // Creates, loads and files every ship of the folder's file on the map. The number of ships made,
 // or -1 when the file is refused (logged: missing count, or a length that fits no count); a
 // record naming a ship type the rules lack is skipped (logged). Target ships named by serial are

@@ -1,4 +1,6 @@
 // The star's save image: the common map-object record, then the star's own fields.
+#include "engine/core/debug_log.h"
+#include "game/empire/galaxy.h"
 #include "game/empire/save_record.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
@@ -51,11 +53,21 @@ int classStar::LoadFromRecord(const uint8_t* record, int32_t saveVersion) {
         return 0;
     const size_t size = kRecordSize - OVObject::kRecordSize - size_t(QueryRecordSizeDelta(saveVersion));
     RecordReader r(record + OVObject::kRecordSize, size);
-    SetOwner(r.GetInt32());
-    for (int32_t& slot : colonySlots_)
-        slot = r.GetInt32();
-    for (int32_t& slot : planetSlots_)
-        slot = r.GetInt32();
+    const int32_t owner = r.GetInt32();
+    if (owner < -1 || owner >= kMaxCivilizations)
+        DebugMessageF("Star record of %.50s names owner %d; the star is left without one.", QueryName(), int(owner));
+    SetOwner(owner < -1 || owner >= kMaxCivilizations ? -1 : owner);
+    // Colony and planet slots index the galaxy's planet table: one outside it names nothing.
+    const classGalaxy* galaxy = QueryGalaxy();
+    const int32_t planets = galaxy ? galaxy->QueryPlanetCount() : kMaxPlanets;
+    for (int32_t* slots : {colonySlots_, planetSlots_})
+        for (int32_t i = 0; i < kPlanetSlots; ++i) {
+            slots[i] = r.GetInt32();
+            if (slots[i] < -1 || slots[i] >= planets) {
+                DebugMessageF("Star record of %.50s names planet slot %d; it reads as none.", QueryName(), int(slots[i]));
+                slots[i] = -1;
+            }
+        }
     for (int32_t* value : {&positionX_, &positionY_, &type_, &planetCount_, &computerMark_, &influenceBase_})
         *value = r.GetInt32();
     if (planetCount_ < 0 || planetCount_ > kPlanetSlots)

@@ -1,0 +1,89 @@
+#include "game/map/anomalies_file.h"
+
+#include <cstring>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/random.h"
+#include "game/empire/galaxy.h"
+#include "game/map/anomaly.h"
+#include "game/map/ov_tile_map.h"
+#include "game/rules/anomaly_type.h"
+#include "game/rules/type_database.h"
+
+namespace {
+
+constexpr uint32_t kTypeNameSize = kAnomalyRecordSize - OVObject::kRecordSize;
+
+int HasTypeNames(int32_t saveVersion) {
+    return saveVersion > 2;
+}
+
+} // namespace
+
+uint32_t QueryAnomalyFileRecordSize(int32_t saveVersion) {
+    return HasTypeNames(saveVersion) ? kAnomalyRecordSize : kAnomalyRecordSize + 46;
+}
+
+std::vector<uint8_t> AnomaliesFileBytes(const classGalaxy& galaxy, int32_t* count) {
+    std::vector<uint8_t> bytes;
+    int32_t written = 0;
+    for (int32_t slot = 0; slot < galaxy.QueryAnomalyCount(); ++slot) {
+        const classAnomaly* anomaly = galaxy.QueryAnomaly(slot);
+        if (!anomaly)
+            continue;
+        uint8_t record[kAnomalyRecordSize] = {};
+        anomaly->SaveToRecord(record);
+        if (const classAnomalyType* type = anomaly->QueryType())
+            std::strncpy(reinterpret_cast<char*>(record + OVObject::kRecordSize), type->QueryName(), kTypeNameSize - 1);
+        bytes.insert(bytes.end(), std::begin(record), std::end(record));
+        ++written;
+    }
+    *count = written;
+    return bytes;
+}
+
+int CheckAnomaliesFile(const std::vector<uint8_t>& bytes, int32_t count, int32_t saveVersion) {
+    const size_t size = QueryAnomalyFileRecordSize(saveVersion);
+    if (count < 0 || count > kMaxAnomalies || bytes.size() != size * size_t(count)) {
+        DebugMessageF("%s holds %u bytes, %u expected for %d anomalies; the save is not loaded.", kAnomaliesFileName,
+                      unsigned(bytes.size()), unsigned(size * size_t(count < 0 ? 0 : count)), int(count));
+        return 0;
+    }
+    return 1;
+}
+
+int32_t LoadAnomalies(classGalaxy& galaxy, OVTileMap& map, const std::vector<uint8_t>& bytes, int32_t count,
+                      int32_t saveVersion) {
+    const TypeDatabase& types = galaxy.QueryTypes();
+    const size_t size = QueryAnomalyFileRecordSize(saveVersion);
+    int32_t made = 0;
+    for (int32_t i = 0; i < count && size_t(i + 1) * size <= bytes.size(); ++i) {
+        const uint8_t* record = bytes.data() + size_t(i) * size;
+        classAnomalyType* type = nullptr;
+        if (HasTypeNames(saveVersion)) {
+            char name[kTypeNameSize];
+            std::memcpy(name, record + OVObject::kRecordSize, sizeof name);
+            name[sizeof name - 1] = 0;
+            type = types.FindAnomalyTypeByName(name); // logs a name the rules lack
+        } else if (types.QueryAnomalyTypeCount() > 0) {
+            type = types.QueryAnomalyType(Random() % types.QueryAnomalyTypeCount());
+        }
+        if (!type) {
+            DebugMessageF("Anomaly record %d has no anomaly type of these rules; it is left out.", int(i));
+            continue;
+        }
+        char model[OVObject::kNameSize];
+        std::memcpy(model, record + OVObject::kRecordModelOffset, sizeof model);
+        model[sizeof model - 1] = 0;
+        classAnomaly* anomaly = map.CreateAnomaly(model);
+        anomaly->LoadFromRecord(record, saveVersion);
+        anomaly->SetIndex(made);
+        anomaly->SetType(type);
+        galaxy.SetAnomaly(made, anomaly);
+        if (anomaly->IsActive())
+            map.IndexAnomaly(anomaly);
+        ++made;
+    }
+    galaxy.SetAnomalyCount(made);
+    return made;
+}
