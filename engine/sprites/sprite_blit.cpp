@@ -7,6 +7,7 @@
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_painters.h"
 #include "engine/sprites/sprite_runs.h"
+#include "engine/sprites/sprite_spans.h"
 #include "engine/sprites/sprite_walker.h"
 
 namespace sprite_blit {
@@ -20,7 +21,7 @@ using namespace sprite_paint;
 // inside the box, else with them.
 template <class Format, bool kMirrored, class Painter>
 Result Walk(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, const ClipBox& box,
-            const PixelView& view, Painter& painter) {
+            const PixelView& view, Painter& painter, const sprite_spans::SpanList* spans = nullptr) {
     if (box.IsEmpty())
         return kDrawn;
     const SpriteHeader header = QuerySpriteHeader(sprite);
@@ -31,6 +32,12 @@ Result Walk(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, c
         if constexpr (!kMirrored && std::is_same_v<Format, Format10> && std::is_same_v<Painter, IndexTo16>) {
             if (view.depth == 16 && sprite_fast_walk::Walk8NTo16(sprite, book.flags, x, y, view, painter))
                 return kDrawn;
+        }
+        if constexpr (!kMirrored && std::is_same_v<Painter, Direct16>) {
+            if (spans) {
+                sprite_spans::DrawSpans(sprite, *spans, book.flags, x, y, view, painter);
+                return kDrawn;
+            }
         }
         WalkSprite<Format, false, kMirrored>(sprite, book.flags, x, y, box, view, painter);
     } else {
@@ -62,7 +69,7 @@ Result BlitIndexed(const uint8_t* sprite, uint16_t type, const uint16_t* table, 
 } // namespace
 
 Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags, const ClipBox& box,
-            const PixelView& view, const DrawColors& colors) {
+            const PixelView& view, const DrawColors& colors, const sprite_spans::SpanList* spans) {
     const uint16_t type = QuerySpriteHeader(sprite).type;
     const uint16_t* ownFirst = book.palette16 ? book.palette16 : book.paletteSet16;
     const uint16_t* setFirst = book.paletteSet16 ? book.paletteSet16 : book.palette16;
@@ -74,13 +81,13 @@ Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, u
             if (type != kType16Compressed || view.depth != 16)
                 return kNotDrawn;
             Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0, colors.format};
-            return Walk<Format9, false>(sprite, book, x, y, box, view, painter);
+            return Walk<Format9, false>(sprite, book, x, y, box, view, painter, spans);
         }
         if (type == kType16Uncompressed) {
             if (view.depth != 16)
                 return kNotDrawn;
             Direct16 painter{colors.drawPixel, (flags & kDrawHighlight) != 0, colors.format};
-            return Walk<Format8, false>(sprite, book, x, y, box, view, painter);
+            return Walk<Format8, false>(sprite, book, x, y, box, view, painter, spans);
         }
         if (type == kType256Uncompressed)
             return BlitIndexed(sprite, type, book.palette16, book, x, y, flags, box, view, colors);

@@ -13,6 +13,7 @@
 
 #include "engine/sprites/pixel_format16.h"
 #include "engine/sprites/pixel_view.h"
+#include "engine/sprites/sprite_spans.h"
 
 namespace sprite_blit {
 
@@ -46,9 +47,10 @@ enum Result : int {
 };
 
 // Draw flags read here: 0x4 highlight runs; 0x20 and 0x40 the one-colour ramps; 0x8 and 0x10
-// the depth ramps.
+// the depth ramps. `spans` is the sprite's run list (sprite_spans.h), or null: a 16-bit sprite
+// with one that lies wholly inside the box is drawn from it.
 Result Blit(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags, const ClipBox& box,
-            const PixelView& view, const DrawColors& colors);
+            const PixelView& view, const DrawColors& colors, const sprite_spans::SpanList* spans = nullptr);
 Result BlitColored(const uint8_t* sprite, const BookView& book, int32_t x, int32_t y, uint32_t flags,
                    const ClipBox& box, const PixelView& view, const DrawColors& colors);
 // Sprite column k lands on canvas column x + width - k: the image covers columns x + 1 to

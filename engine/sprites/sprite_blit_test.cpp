@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
+#include "engine/sprites/sprite_spans.h"
 #include "engine/sprites/sprite_stream.h"
 #include "engine/sprites/sprite_test_pictures.h"
 
@@ -88,22 +89,45 @@ struct Fixture {
     }
 };
 
+// The sprite's run list, as a book's table holds it.
+struct OwnSpans {
+    std::vector<sprite_spans::Span> spans;
+    sprite_spans::SpanList list;
+};
+OwnSpans SpansOf(const std::vector<uint8_t>& sprite, uint32_t bookFlags) {
+    OwnSpans own;
+    uint32_t literals = 0, others = 0;
+    sprite_spans::CountSpans(sprite.data(), bookFlags, &literals, &others);
+    own.spans.resize(literals + others);
+    sprite_spans::FillSpans(sprite.data(), bookFlags, own.spans.data(), literals);
+    own.list = {own.spans.data(), literals, others};
+    return own;
+}
+
 // Draws the fixture at (x, y) within `rect` (null: the whole canvas) and compares every pixel of
-// the canvas with the picture drawn cell by cell.
+// the canvas with the picture drawn cell by cell; 16-bit sprites are drawn both by the row walker
+// and with their run list.
 void ExpectLikeReference(const Fixture& f, int32_t x, int32_t y, const int32_t* rect, uint32_t flags, bool mirrored,
                          const char* what, int32_t width = 48, int32_t height = 40) {
-    TestCanvas drawn = f.Blank(width, height);
     TestCanvas expected = f.Blank(width, height);
-    const ClipBox box = ClipToView(drawn.view, rect);
-    const auto result = mirrored
-                            ? sprite_blit::BlitMirrored(f.sprite.data(), f.book, x, y, flags, box, drawn.view, f.colors)
-                            : sprite_blit::Blit(f.sprite.data(), f.book, x, y, flags, box, drawn.view, f.colors);
-    ASSERT_EQ(result, sprite_blit::kDrawn) << f.pairing.name;
+    const ClipBox box = ClipToView(expected.view, rect);
     sprite_test::DrawReference(f.picture, x, y, box, f.ReferenceRules(flags, mirrored), expected);
-    for (int32_t cy = 0; cy < height; ++cy)
-        for (int32_t cx = 0; cx < width; ++cx)
-            ASSERT_EQ(drawn.Get(cx, cy), expected.Get(cx, cy))
-                << f.pairing.name << ", " << what << ": pixel " << cx << "," << cy << " drawn at " << x << "," << y;
+    const bool listed = !mirrored && sprite_spans::HasSpans(f.pairing.type, f.pairing.bookFlags);
+    const OwnSpans own = listed ? SpansOf(f.sprite, f.pairing.bookFlags) : OwnSpans{};
+    for (const sprite_spans::SpanList* spans : {static_cast<const sprite_spans::SpanList*>(nullptr), &own.list}) {
+        if (spans && !listed)
+            break;
+        TestCanvas drawn = f.Blank(width, height);
+        const auto result =
+            mirrored ? sprite_blit::BlitMirrored(f.sprite.data(), f.book, x, y, flags, box, drawn.view, f.colors)
+                     : sprite_blit::Blit(f.sprite.data(), f.book, x, y, flags, box, drawn.view, f.colors, spans);
+        ASSERT_EQ(result, sprite_blit::kDrawn) << f.pairing.name;
+        for (int32_t cy = 0; cy < height; ++cy)
+            for (int32_t cx = 0; cx < width; ++cx)
+                ASSERT_EQ(drawn.Get(cx, cy), expected.Get(cx, cy))
+                    << f.pairing.name << ", " << what << (spans ? ", from the run list" : "") << ": pixel " << cx << ","
+                    << cy << " drawn at " << x << "," << y;
+    }
 }
 
 TEST(SpriteBlit, EveryPairingDrawsItsPicturePixelForPixelInsideAndAcrossEveryEdge) {
@@ -170,6 +194,36 @@ TEST(SpriteBlit, LongRunsOfSpritesInsideTheCanvasDrawLikeTheReference) {
                     .ok);
             ExpectLikeReference(f, 5, 2, nullptr, flags, false, "inside", 160, 10);
             ExpectLikeReference(f, 0, 0, nullptr, flags, false, "at the corner", 150, 6);
+        }
+    }
+}
+
+// Rows with nothing to paint at the top, in the middle and at the bottom, a row painted at both
+// ends, and a sprite with nothing to paint at all.
+TEST(SpriteBlit, SixteenBitSpritesWithEmptyRowsDrawLikeTheReference) {
+    for (const Pairing& pairing : kPairings) {
+        if (!sprite_spans::HasSpans(pairing.type, pairing.bookFlags))
+            continue;
+        for (bool blank : {false, true}) {
+            Fixture f(pairing, 9, 1, 1);
+            f.picture = sprite_builder::Picture(20, 7);
+            if (!blank) {
+                for (int x = 3; x < 9; ++x)
+                    f.picture.At(x, 2) = {sprite_builder::Cell::kOpaque, static_cast<uint16_t>(100 + x), 0, 1};
+                for (int x = 0; x < 4; ++x)
+                    f.picture.At(x, 4) = {sprite_builder::Cell::kHighlight, 0, 0, 0};
+                f.picture.At(19, 4) = {sprite_builder::Cell::kOpaque, 7, 0, 2};
+            }
+            f.sprite = sprite_builder::EncodeSprite(f.picture, pairing.type, pairing.bookFlags);
+            ASSERT_TRUE(
+                sprite_stream::CheckSprite(f.sprite.data(), static_cast<uint32_t>(f.sprite.size()), pairing.bookFlags)
+                    .ok);
+            EXPECT_EQ(SpansOf(f.sprite, pairing.bookFlags).spans.size(), blank ? 0u : 3u) << pairing.name;
+            for (uint32_t flags : {0u, kDrawHighlight}) {
+                ExpectLikeReference(f, 4, 3, nullptr, flags, false, "inside", 30, 12);
+                ExpectLikeReference(f, 0, 0, nullptr, flags, false, "filling the canvas", 20, 7);
+                ExpectLikeReference(f, 4, -3, nullptr, flags, false, "top edge", 30, 12);
+            }
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/graphics/canvas.h"
+#include "engine/sprites/sprite_blit.h"
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
@@ -175,6 +177,61 @@ TEST_F(BookEditTest, HotSpotsExtentsAndTheExtraBlockAreWrittenInPlace) {
         EXPECT_EQ(Stored(again, reloaded, slot), Stored(manager, book, slot)) << slot;
     ASSERT_EQ(again.QuerySpriteExtent(reloaded, 1, &ex, &ey), 0);
     EXPECT_EQ(ey, 123456);
+}
+
+// A type-8 sprite of `width` x 3 cells with a clear stretch, a one-colour stretch and a highlight.
+std::vector<uint8_t> HoledSprite(uint16_t width, uint16_t base) {
+    Picture picture(width, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < width; ++k)
+            if ((k + r) % 4 != 1)
+                picture.At(k, r) = {Cell::kOpaque, static_cast<uint16_t>((base + 2 * k + 64 * r) & 0xFFDF), 0, 0};
+    for (int k = 0; k < width && k < 4; ++k)
+        picture.At(k, 2) = {Cell::kOpaque, 0x2222, 0, 0};
+    picture.At(width - 1, 1).cell = Cell::kHighlight;
+    return sprite_builder::EncodeSprite(picture, kType16Uncompressed, kBook16Bit, true);
+}
+
+// Draws the slot whole inside a 16-bit canvas through the manager and expects the pixels the
+// row walker draws from the record the slot now holds.
+void ExpectDrawsItsRecord(SpriteManager& manager, uint16_t book, uint16_t slot, const char* what) {
+    constexpr int kWidth = 16, kHeight = 5;
+    Canvas canvas(kWidth, kHeight, 1, Canvas::kOwnBuffer | Canvas::kDepth16 | Canvas::kTopDown);
+    manager.AssociateCanvas(&canvas);
+    manager.SetDrawColor(0x00FF00);
+    ASSERT_EQ(manager.DrawSprite(2, 1, book, slot, kDrawHighlight), 1) << what;
+    manager.DissociateCanvas();
+    const std::vector<uint8_t> record = Stored(manager, book, slot);
+    sprite_test::TestCanvas expected(kWidth, kHeight, 16, 0);
+    sprite_blit::DrawColors colors;
+    colors.drawPixel = manager.QueryDrawPixel();
+    sprite_blit::Blit(record.data(), {kType16Uncompressed, kBook16Bit, nullptr, nullptr}, 2, 1, kDrawHighlight,
+                      ClipToView(expected.view, nullptr), expected.view, colors);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* at = canvas.QueryRowAddress(y) + 2 * x;
+            ASSERT_EQ(static_cast<uint32_t>(at[0] | at[1] << 8), expected.Get(x, y))
+                << what << ": slot " << slot << " pixel " << x << "," << y;
+        }
+}
+
+// Drawing keeps up with every edit of a book's sprites and slots.
+TEST_F(BookEditTest, EditedSpritesDrawWhatTheirSlotsHoldAfterEachEdit) {
+    for (uint16_t slot = 0; slot < 3; ++slot)
+        ExpectDrawsItsRecord(manager, book, slot, "added");
+    const std::vector<uint8_t> holed = HoledSprite(9, 300);
+    ASSERT_EQ(manager.ReplaceSprite(holed.data(), static_cast<uint32_t>(holed.size()), book, 1), 0);
+    ASSERT_EQ(Stored(manager, book, 1), holed);
+    for (uint16_t slot = 0; slot < 3; ++slot)
+        ExpectDrawsItsRecord(manager, book, slot, "replaced");
+    ASSERT_EQ(manager.MoveSprites(book, 0, 2, 3), 0);
+    for (uint16_t slot = 2; slot < 5; ++slot)
+        ExpectDrawsItsRecord(manager, book, slot, "moved");
+    ASSERT_EQ(manager.DeleteSprite(book, 2), 0);
+    const std::vector<uint8_t> other = HoledSprite(6, 900);
+    ASSERT_EQ(manager.AddSprite(other.data(), static_cast<uint32_t>(other.size()), book, 0), 0);
+    for (uint16_t slot : {0, 3, 4})
+        ExpectDrawsItsRecord(manager, book, slot, "deleted and added");
 }
 
 TEST(BookEdit, ALongNameIsCutAndTerminated) {

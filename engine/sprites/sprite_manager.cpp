@@ -14,6 +14,7 @@
 #include "engine/sprites/display_format.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_runs.h"
+#include "engine/sprites/sprite_spans.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void SpriteManager::FreeEntry(BookEntry* entry) {
     FreeTable(&entry->setTable16);
     FreeTable(&entry->setTable32);
     FreeTable(&entry->pairs);
+    sprite_spans::FreeTable(&entry->spans, &Pool());
     // A set left behind would go to the next book of the slot and never be purged.
     ReleasePaletteSet(entry);
     *entry = BookEntry{};
@@ -178,6 +180,7 @@ ERRORSTATUS SpriteManager::LoadBook(const char* name, const uint8_t* data, uint3
         entry.palette = new Palette();
         entry.palette->SetValuesFromRaw16(entry.book.palette, 0, 256);
     }
+    entry.spans = sprite_spans::BuildTable(entry.book, &Pool());
     SetBookPaletteName(free, entry.book.paletteName);
     AttachPaletteSets(free);
     *slot = free;
@@ -320,6 +323,24 @@ const uint32_t* SpriteManager::QueryBookPaletteSet32(uint16_t book) {
         return nullptr;
     BookEntry& entry = entries_[book];
     return CachedTable<uint32_t>(PaletteOfSet(book), &entry.setTable32, &entry.setSource32);
+}
+
+void SpriteManager::MarkEdited(BookEntry& entry) {
+    entry.modified = 1;
+    sprite_spans::FreeTable(&entry.spans, &Pool());
+    entry.spansStale = true;
+}
+
+const sprite_spans::SpanList* SpriteManager::QuerySpans(uint16_t book, uint16_t slot, const uint8_t* sprite,
+                                                        sprite_spans::SpanList* list) {
+    BookEntry& entry = entries_[book];
+    if (entry.spansStale) {
+        // Rebuilt here rather than after each edit, so that filling a book sprite by sprite
+        // does not rebuild it once per sprite.
+        entry.spans = sprite_spans::BuildTable(entry.book, &Pool());
+        entry.spansStale = false;
+    }
+    return sprite_spans::QuerySpans(entry.spans, slot, sprite, entry.book.flags, list) ? list : nullptr;
 }
 
 const uint32_t* SpriteManager::QueryPairTable(uint16_t book, const uint16_t* table) {

@@ -19,6 +19,10 @@ class Canvas;
 class Library;
 class Palette;
 class PaletteManager;
+namespace sprite_spans {
+struct SpanList;
+struct SpanTable;
+} // namespace sprite_spans
 
 // A book's format record: the sprite type the blitter choice goes by, and the book flags.
 struct SpriteBookFormat {
@@ -227,6 +231,10 @@ private:
         const Palette* setSource32 = nullptr;
         uint32_t* setTable32 = nullptr;
         struct PairTable* pairs = nullptr; // 8N literals on 16-bit canvases, two pixels a lookup
+        // The run lists of the 16-bit sprites (sprite_spans.h), built at load and again on the
+        // first draw after an edit.
+        sprite_spans::SpanTable* spans = nullptr;
+        bool spansStale = false;
     };
 
     void Construct();
@@ -240,6 +248,11 @@ private:
     // The pixel pairs of `table` for the book, rebuilt whenever the table's contents differ from
     // the ones it was built from; null when it cannot be allocated.
     const uint32_t* QueryPairTable(uint16_t book, const uint16_t* table);
+    // An edit of the book's sprites, slots or format: marks it modified and drops its run lists.
+    void MarkEdited(BookEntry& entry);
+    // The run list of a slot's sprite, rebuilding the book's lists after an edit; null for none.
+    const sprite_spans::SpanList* QuerySpans(uint16_t book, uint16_t slot, const uint8_t* sprite,
+                                             sprite_spans::SpanList* list);
     // The sprite to draw, after the checks every draw shares; null when there is nothing to draw.
     const uint8_t* LookUpSprite(uint16_t book, uint16_t slot, bool limitSlot) const;
     const uint8_t* PrepareSprite(uint16_t book, uint16_t slot, bool limitSlot);

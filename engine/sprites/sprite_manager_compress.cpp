@@ -132,7 +132,7 @@ ERRORSTATUS SpriteManager::CompressSprite16(uint16_t book, uint16_t slot, uint16
         DebugMessage("SpriteError: Failure to set sprite");
         return ERRORSTATUS_FAILED;
     }
-    entry.modified = 1;
+    MarkEdited(entry);
     if (!Pool().CheckMemoryIntegrity())
         SPRMAN_ASSERT();
     return ERRORSTATUS_OK;

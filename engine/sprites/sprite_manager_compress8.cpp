@@ -76,6 +76,6 @@ ERRORSTATUS SpriteManager::CompressSprite8(uint16_t book, uint16_t slot, uint16_
         return ERRORSTATUS_FAILED;
     }
     metrics_ = out.metrics;
-    entry.modified = 1;
+    MarkEdited(entry);
     return ERRORSTATUS_OK;
 }

@@ -11,6 +11,7 @@
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/sprites/sprite_placement.h"
+#include "engine/sprites/sprite_spans.h"
 
 namespace {
 
@@ -124,8 +125,9 @@ int SpriteManager::DrawSprite(int32_t x, int32_t y, uint16_t book, uint16_t slot
     const uint8_t* sprite = BeginDraw(book, slot, &flags, shift, true, &x, &y, &setup);
     if (!sprite)
         return 0;
-    const auto result =
-        sprite_blit::Blit(sprite, setup.book, x, y, flags, ClipToView(setup.view, clip), setup.view, setup.colors);
+    sprite_spans::SpanList list;
+    const auto result = sprite_blit::Blit(sprite, setup.book, x, y, flags, ClipToView(setup.view, clip), setup.view,
+                                          setup.colors, QuerySpans(book, slot, sprite, &list));
     if (result != sprite_blit::kDrawn) {
         ReportUndrawable(book, sprite, setup.view.depth);
         return 0;

@@ -78,7 +78,7 @@ ERRORSTATUS SpriteManager::RewriteData(BookEntry& entry, const uint8_t* removed,
     if (addedAt)
         *addedAt = addedSize ? data + kept : nullptr;
     memoryUsed_ = memoryUsed_ + addedSize >= removedSize ? memoryUsed_ + addedSize - removedSize : 0;
-    entry.modified = 1;
+    MarkEdited(entry);
     return ERRORSTATUS_OK;
 }
 
@@ -98,7 +98,7 @@ ERRORSTATUS SpriteManager::CreateBook(const char* name, uint16_t count, uint16_t
     entry.book.count = count;
     // The base copies the name up to its last byte and terminates it, whatever its length.
     TakeSlot(free, name ? name : "", count, 0);
-    entry.modified = 1;
+    MarkEdited(entry);
     memoryUsed_ += 4u * count;
     PurgeBooks();
     if (book)
@@ -130,7 +130,7 @@ ERRORSTATUS SpriteManager::SetBookSize(uint16_t book, uint16_t count) {
     entry.book.count = count;
     itemCounts_[book] = count;
     memoryUsed_ = memoryUsed_ + 4u * count >= 4u * old ? memoryUsed_ + 4u * count - 4u * old : 0;
-    entry.modified = 1;
+    MarkEdited(entry);
     PurgeBooks();
     return ERRORSTATUS_OK;
 }
@@ -186,7 +186,7 @@ ERRORSTATUS SpriteManager::DeleteSprite(uint16_t book, uint16_t slot) {
         return ERRORSTATUS_OK;
     if (SharedSprite(entry, slot)) {
         entry.book.sprites[slot] = nullptr;
-        entry.modified = 1;
+        MarkEdited(entry);
         return ERRORSTATUS_OK;
     }
     return RewriteData(entry, entry.book.sprites[slot], nullptr, 0, nullptr);
@@ -212,7 +212,7 @@ ERRORSTATUS SpriteManager::MoveSprites(uint16_t book, uint16_t from, uint16_t to
             data.sprites[from + i] = nullptr;
         }
     }
-    entries_[book].modified = 1;
+    MarkEdited(entries_[book]);
     return ERRORSTATUS_OK;
 }
 
@@ -253,7 +253,7 @@ ERRORSTATUS SpriteManager::SetSpriteHotSpot(int16_t x, int16_t y, uint16_t book,
     uint8_t* sprite = entries_[book].book.sprites[slot];
     sprite_bytes::WriteU16(sprite + 6, static_cast<uint16_t>(x));
     sprite_bytes::WriteU16(sprite + 8, static_cast<uint16_t>(y));
-    entries_[book].modified = 1;
+    MarkEdited(entries_[book]);
     return ERRORSTATUS_OK;
 }
 
@@ -265,7 +265,7 @@ ERRORSTATUS SpriteManager::SetSpriteExtent(uint16_t book, uint16_t slot, int32_t
         return ERRORSTATUS_FAILED;
     sprite_bytes::WriteU32(sprite + kExtentX, static_cast<uint32_t>(x));
     sprite_bytes::WriteU32(sprite + kExtentY, static_cast<uint32_t>(y));
-    entries_[book].modified = 1;
+    MarkEdited(entries_[book]);
     return ERRORSTATUS_OK;
 }
 
@@ -300,7 +300,7 @@ ERRORSTATUS SpriteManager::GrowExtraBlock(uint16_t book, uint32_t bytes) {
         Pool().Free(&data.extra);
     data.extra = extra;
     data.extraSize += bytes;
-    entries_[book].modified = 1;
+    MarkEdited(entries_[book]);
     return ERRORSTATUS_OK;
 }
 
@@ -309,7 +309,7 @@ ERRORSTATUS SpriteManager::SetBookFormat(uint16_t book, uint32_t format, uint32_
         return Fail(kErrorBadBook);
     entries_[book].book.format = format;
     entries_[book].book.flags = flags;
-    entries_[book].modified = 1;
+    MarkEdited(entries_[book]);
     return ERRORSTATUS_OK;
 }
 
@@ -334,6 +334,6 @@ ERRORSTATUS SpriteManager::SetBookOwnPalette(uint16_t book, const uint16_t* file
         entry.palette = new Palette();
     entry.palette->SetValuesFromRaw16(entry.book.palette, 0, 256);
     entry.book.flags |= kBookEmbeddedPalette;
-    entry.modified = 1;
+    MarkEdited(entry);
     return ERRORSTATUS_OK;
 }
