@@ -94,14 +94,10 @@ struct OwnSpans {
     std::vector<sprite_spans::Span> spans;
     sprite_spans::SpanList list;
 };
-OwnSpans SpansOf(const std::vector<uint8_t>& sprite, uint32_t bookFlags) {
-    OwnSpans own;
-    uint32_t literals = 0, others = 0;
-    sprite_spans::CountSpans(sprite.data(), bookFlags, &literals, &others);
-    own.spans.resize(literals + others);
-    sprite_spans::FillSpans(sprite.data(), bookFlags, own.spans.data(), literals);
-    own.list = {own.spans.data(), literals, others};
-    return own;
+void SpansOf(const std::vector<uint8_t>& sprite, uint32_t bookFlags, OwnSpans* own) {
+    own->list = sprite_spans::CountSpans(sprite.data(), bookFlags);
+    own->spans.resize(own->list.Count());
+    sprite_spans::FillSpans(sprite.data(), bookFlags, own->spans.data(), &own->list);
 }
 
 // Draws the fixture at (x, y) within `rect` (null: the whole canvas) and compares every pixel of
@@ -113,8 +109,11 @@ void ExpectLikeReference(const Fixture& f, int32_t x, int32_t y, const int32_t* 
     const ClipBox box = ClipToView(expected.view, rect);
     sprite_test::DrawReference(f.picture, x, y, box, f.ReferenceRules(flags, mirrored), expected);
     const bool listed = !mirrored && sprite_spans::HasSpans(f.pairing.type, f.pairing.bookFlags);
-    const OwnSpans own = listed ? SpansOf(f.sprite, f.pairing.bookFlags) : OwnSpans{};
-    for (const sprite_spans::SpanList* spans : {static_cast<const sprite_spans::SpanList*>(nullptr), &own.list}) {
+    OwnSpans own;
+    const sprite_spans::SpanList* const list = &own.list;
+    if (listed)
+        SpansOf(f.sprite, f.pairing.bookFlags, &own);
+    for (const sprite_spans::SpanList* spans : {static_cast<const sprite_spans::SpanList*>(nullptr), list}) {
         if (spans && !listed)
             break;
         TestCanvas drawn = f.Blank(width, height);
@@ -218,7 +217,8 @@ TEST(SpriteBlit, SixteenBitSpritesWithEmptyRowsDrawLikeTheReference) {
             ASSERT_TRUE(
                 sprite_stream::CheckSprite(f.sprite.data(), static_cast<uint32_t>(f.sprite.size()), pairing.bookFlags)
                     .ok);
-            EXPECT_EQ(SpansOf(f.sprite, pairing.bookFlags).spans.size(), blank ? 0u : 3u) << pairing.name;
+            EXPECT_EQ(sprite_spans::CountSpans(f.sprite.data(), pairing.bookFlags).Count(), blank ? 0u : 3u)
+                << pairing.name;
             for (uint32_t flags : {0u, kDrawHighlight}) {
                 ExpectLikeReference(f, 4, 3, nullptr, flags, false, "inside", 30, 12);
                 ExpectLikeReference(f, 0, 0, nullptr, flags, false, "filling the canvas", 20, 7);

@@ -22,10 +22,11 @@ inline uint16_t Get16(const uint8_t* row, int32_t col) {
 inline void Put16(uint8_t* row, int32_t col, uint16_t v) {
     std::memcpy(row + 2 * col, &v, 2);
 }
-// Copies a run's bytes (at most 128 of them, a run's limit) with a few fixed-size moves that may
-// overlap, instead of a call or a string move whose start-up costs more than the run.
-// Inlined into each painter: a call per run costs as much as a short run's copy.
-[[gnu::always_inline]] inline void CopyRun(uint8_t* dst, const uint8_t* src, uint32_t bytes) {
+// Copies `bytes` bytes, kLow <= bytes <= 2 * kLow (kLow a power of two up to 64), with a few
+// fixed-size moves that may overlap, instead of a call or a string move whose start-up costs
+// more than a run. Inlined into each painter: a call per run costs as much as a short run's copy.
+template <uint32_t kLow>
+[[gnu::always_inline]] inline void CopyBetween(uint8_t* dst, const uint8_t* src, uint32_t bytes) {
     const auto move = [&](uint32_t at, auto block) {
         std::memcpy(&block, src + at, sizeof(block));
         std::memcpy(dst + at, &block, sizeof(block));
@@ -33,29 +34,48 @@ inline void Put16(uint8_t* row, int32_t col, uint16_t v) {
     struct Block16 {
         uint64_t low, high;
     };
-    if (bytes > 128) {
-        std::memcpy(dst, src, bytes);
-    } else if (bytes >= 64) {
-        for (uint32_t at : {0u, 16u, 32u, 48u, bytes - 64, bytes - 48, bytes - 32, bytes - 16})
-            move(at, Block16{});
-    } else if (bytes >= 32) {
-        for (uint32_t at : {0u, 16u, bytes - 32, bytes - 16})
-            move(at, Block16{});
-    } else if (bytes >= 16) {
-        move(0, Block16{});
-        move(bytes - 16, Block16{});
-    } else if (bytes >= 8) {
-        move(0, uint64_t{});
-        move(bytes - 8, uint64_t{});
-    } else if (bytes >= 4) {
-        move(0, uint32_t{});
-        move(bytes - 4, uint32_t{});
-    } else if (bytes >= 2) {
+    if constexpr (kLow == 1) {
+        dst[0] = src[0];
+    } else if constexpr (kLow == 2) {
         move(0, uint16_t{});
         move(bytes - 2, uint16_t{});
-    } else if (bytes) {
-        dst[0] = src[0];
+    } else if constexpr (kLow == 4) {
+        move(0, uint32_t{});
+        move(bytes - 4, uint32_t{});
+    } else if constexpr (kLow == 8) {
+        move(0, uint64_t{});
+        move(bytes - 8, uint64_t{});
+    } else if constexpr (kLow == 16) {
+        move(0, Block16{});
+        move(bytes - 16, Block16{});
+    } else if constexpr (kLow == 32) {
+        for (uint32_t at : {0u, 16u, bytes - 32, bytes - 16})
+            move(at, Block16{});
+    } else {
+        static_assert(kLow == 64);
+        for (uint32_t at : {0u, 16u, 32u, 48u, bytes - 64, bytes - 48, bytes - 32, bytes - 16})
+            move(at, Block16{});
     }
+}
+
+// Copies a run's bytes (at most 128 of them, a run's limit, in the fast forms).
+[[gnu::always_inline]] inline void CopyRun(uint8_t* dst, const uint8_t* src, uint32_t bytes) {
+    if (bytes > 128)
+        std::memcpy(dst, src, bytes);
+    else if (bytes >= 64)
+        CopyBetween<64>(dst, src, bytes);
+    else if (bytes >= 32)
+        CopyBetween<32>(dst, src, bytes);
+    else if (bytes >= 16)
+        CopyBetween<16>(dst, src, bytes);
+    else if (bytes >= 8)
+        CopyBetween<8>(dst, src, bytes);
+    else if (bytes >= 4)
+        CopyBetween<4>(dst, src, bytes);
+    else if (bytes >= 2)
+        CopyBetween<2>(dst, src, bytes);
+    else if (bytes)
+        CopyBetween<1>(dst, src, bytes);
 }
 
 inline void Fill16(uint8_t* row, int32_t col, uint32_t n, uint16_t v) {

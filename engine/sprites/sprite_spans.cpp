@@ -1,7 +1,11 @@
 #include "engine/sprites/sprite_spans.h"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "engine/core/mem_manager.h"
 #include "engine/sprites/sprite_format.h"
@@ -64,40 +68,83 @@ bool HasSpans(uint16_t type, uint32_t bookFlags) {
     return (bookFlags & kBook16Bit) && (type == kType16Uncompressed || type == kType16Compressed);
 }
 
-void CountSpans(const uint8_t* sprite, uint32_t bookFlags, uint32_t* literals, uint32_t* others) {
-    *literals = 0;
-    *others = 0;
-    ForEachPaintedRun(sprite, bookFlags, [&](uint32_t, uint32_t, const SpriteRun& run) {
-        ++*(run.kind == RunKind::kLiteral ? literals : others);
-    });
+namespace {
+
+int LengthGroup(uint32_t pixels) {
+    return std::bit_width(pixels) - 1;
 }
 
-void FillSpans(const uint8_t* sprite, uint32_t bookFlags, Span* out, uint32_t literals) {
-    Span* literal = out;
-    Span* other = out + literals;
+// Where the sprite's rows start on the canvas, from a row table or evenly spaced.
+struct TableRows {
+    uint8_t* corner; // the sprite's top-left pixel
+    const int32_t* offsets;
+    uint8_t* Row(uint32_t r) const { return corner + offsets[r]; }
+};
+struct EvenRows {
+    uint8_t* corner;
+    ptrdiff_t pitch;
+    uint8_t* Row(uint32_t r) const { return corner + static_cast<ptrdiff_t>(r) * pitch; }
+};
+
+// Copies the literal runs of group kGroup, 2^(kGroup + 1) to 2^(kGroup + 2) - 2 bytes each.
+template <int kGroup, class Rows> void CopyGroup(const uint8_t* sprite, const Span* s, const Span* end, Rows rows) {
+    for (; s != end; ++s) {
+        // A literal's code is its pixel count and its pixels follow it.
+        const uint8_t* code = sprite + s->at;
+        sprite_paint::CopyBetween<(2u << kGroup)>(rows.Row(s->row) + 2 * s->col, code + 1, 2u * *code);
+    }
+}
+
+template <class Rows, int... kGroups>
+void CopyLiterals(const uint8_t* sprite, const SpanList& list, Rows rows, std::integer_sequence<int, kGroups...>) {
+    const Span* s = list.spans;
+    ((CopyGroup<kGroups>(sprite, s, s + list.literals[kGroups], rows), s += list.literals[kGroups]), ...);
+}
+
+} // namespace
+
+SpanList CountSpans(const uint8_t* sprite, uint32_t bookFlags) {
+    SpanList list;
+    ForEachPaintedRun(sprite, bookFlags, [&](uint32_t, uint32_t, const SpriteRun& run) {
+        ++(run.kind == RunKind::kLiteral ? list.literals[LengthGroup(run.pixels)] : list.others);
+    });
+    return list;
+}
+
+void FillSpans(const uint8_t* sprite, uint32_t bookFlags, Span* out, SpanList* list) {
+    // Where the next span of each group, and of the other runs, goes.
+    Span* next[kLengthGroups + 1];
+    Span* at = out;
+    for (int k = 0; k < kLengthGroups; ++k) {
+        next[k] = at;
+        at += list->literals[k];
+    }
+    next[kLengthGroups] = at;
     ForEachPaintedRun(sprite, bookFlags, [&](uint32_t row, uint32_t column, const SpriteRun& run) {
         // Sprite sizes are 16-bit, so row and column fit.
         const Span span{static_cast<uint16_t>(row), static_cast<uint16_t>(column),
                         static_cast<uint32_t>(run.data - 1 - sprite)};
-        *(run.kind == RunKind::kLiteral ? literal++ : other++) = span;
+        *next[run.kind == RunKind::kLiteral ? LengthGroup(run.pixels) : kLengthGroups]++ = span;
     });
+    list->spans = out;
 }
 
 void DrawSpans(const uint8_t* sprite, const SpanList& list, uint32_t bookFlags, int32_t x, int32_t y,
                const PixelView& view, sprite_paint::Direct16& painter) {
-    // A literal's code is its pixel count and its pixels follow it.
-    const Span* const literalsEnd = list.spans + list.literals;
-    for (const Span* s = list.spans; s != literalsEnd; ++s) {
-        const uint8_t* code = sprite + s->at;
-        sprite_paint::CopyRun(view.Row(y + s->row) + 2 * (x + s->col), code + 1, 2u * *code);
-    }
+    // The row addresses are worked out from copies: the canvas stores could alias the view.
+    constexpr auto kGroups = std::make_integer_sequence<int, kLengthGroups>();
+    if (view.rowTable)
+        CopyLiterals(sprite, list, TableRows{view.pixels + 2 * x, view.rowTable + y}, kGroups);
+    else
+        CopyLiterals(sprite, list, EvenRows{view.Row(y) + 2 * x, view.pitch}, kGroups);
     if (!list.others)
         return;
-    const Span* const end = literalsEnd + list.others;
+    const Span* const others = list.spans + (list.Count() - list.others);
+    const Span* const end = others + list.others;
     if (QuerySpriteHeader(sprite).type == kType16Uncompressed)
-        DrawOthers<Format8>(sprite, literalsEnd, end, bookFlags, x, y, view, painter);
+        DrawOthers<Format8>(sprite, others, end, bookFlags, x, y, view, painter);
     else
-        DrawOthers<Format9>(sprite, literalsEnd, end, bookFlags, x, y, view, painter);
+        DrawOthers<Format9>(sprite, others, end, bookFlags, x, y, view, painter);
 }
 
 // ---- the book's table
@@ -107,7 +154,7 @@ namespace {
 struct SlotSpans {
     const uint8_t* sprite; // the record the list was built from, null for none
     uint32_t first;
-    uint32_t literals;
+    uint32_t literals[kLengthGroups];
     uint32_t others;
 };
 
@@ -130,9 +177,7 @@ SpanTable* BuildTable(const SpriteBook& book, MemManager* pool) {
         const uint8_t* sprite = book.sprites[slot];
         if (!sprite || !HasSpans(QuerySpriteHeader(sprite).type, book.flags))
             continue;
-        uint32_t literals = 0, others = 0;
-        CountSpans(sprite, book.flags, &literals, &others);
-        total += uint64_t(literals) + others;
+        total += CountSpans(sprite, book.flags).Count();
         any = true;
     }
     const uint64_t bytes = sizeof(SpanTable) + uint64_t(sizeof(SlotSpans)) * book.count + sizeof(Span) * total;
@@ -148,13 +193,15 @@ SpanTable* BuildTable(const SpriteBook& book, MemManager* pool) {
     for (uint16_t slot = 0; slot < book.count; ++slot) {
         const uint8_t* sprite = book.sprites[slot];
         SlotSpans& entry = table->slots[slot];
-        entry = {nullptr, first, 0, 0};
+        entry = {nullptr, first, {}, 0};
         if (!sprite || !HasSpans(QuerySpriteHeader(sprite).type, book.flags))
             continue;
+        SpanList list = CountSpans(sprite, book.flags);
+        FillSpans(sprite, book.flags, table->spans + first, &list);
         entry.sprite = sprite;
-        CountSpans(sprite, book.flags, &entry.literals, &entry.others);
-        FillSpans(sprite, book.flags, table->spans + first, entry.literals);
-        first += entry.literals + entry.others;
+        std::copy(std::begin(list.literals), std::end(list.literals), entry.literals);
+        entry.others = list.others;
+        first += list.Count();
     }
     return table;
 }
@@ -170,7 +217,9 @@ bool QuerySpans(const SpanTable* table, uint16_t slot, const uint8_t* sprite, ui
     const SlotSpans& entry = table->slots[slot];
     if (!entry.sprite || entry.sprite != sprite)
         return false;
-    *list = {table->spans + entry.first, entry.literals, entry.others};
+    list->spans = table->spans + entry.first;
+    std::copy(std::begin(entry.literals), std::end(entry.literals), list->literals);
+    list->others = entry.others;
     return true;
 }
 

@@ -4,12 +4,14 @@
 // so drawing waits on a chain of dependent loads and branches on row lengths that are as good as
 // random. A sprite drawn whole inside the clip box instead walks its list, one entry per painted
 // run (row, column and where the run's code sits in the sprite record), which the processor can
-// read ahead freely. Literal runs come first, each one block copy; the few one-colour, highlight
-// and alpha runs follow. Skips and depth tags paint nothing and have no entry.
+// read ahead freely. Literal runs come first, grouped by length (1, 2-3, 4-7, ... 32-63 pixels) so
+// that each group is copied with the same few moves and no branch on the length; the runs of a
+// sprite cover columns of their own, so the order they are painted in does not matter. The few
+// one-colour, highlight and alpha runs follow. Skips and depth tags paint nothing and have no entry.
 //
 // The book's data stays as it is (the lists point into it) and so does its file format. A list
-// costs 8 bytes per painted run and each slot 24 bytes; a typical 64 x 64 sprite with
-// transparent stretches has a list of about a fifth of its record's size.
+// costs 8 bytes per painted run and each slot 40 bytes; a typical 64 x 64 sprite with
+// transparent stretches has a list of about a fifth of its record's size, an opaque one an eighth.
 #include <cstdint>
 
 #include "engine/sprites/pixel_view.h"
@@ -26,19 +28,30 @@ struct Span {
     uint32_t at; // offset of the run's code byte in the sprite record
 };
 
-// The runs of one sprite: `literals` literal runs, then `others` runs of the other painted kinds.
+// Literal runs of group k have 2^k to 2^(k+1) - 1 pixels; a run code holds at most 63.
+inline constexpr int kLengthGroups = 6;
+
+// The runs of one sprite: the literal runs of each length group in turn, then `others` runs of
+// the other painted kinds.
 struct SpanList {
     const Span* spans = nullptr;
-    uint32_t literals = 0;
+    uint32_t literals[kLengthGroups] = {};
     uint32_t others = 0;
+
+    uint32_t Count() const {
+        uint32_t count = others;
+        for (uint32_t n : literals)
+            count += n;
+        return count;
+    }
 };
 
 // Whether sprites of `type` in a book with `bookFlags` have lists.
 bool HasSpans(uint16_t type, uint32_t bookFlags);
-// The painted runs of a checked sprite of such a type.
-void CountSpans(const uint8_t* sprite, uint32_t bookFlags, uint32_t* literals, uint32_t* others);
-// Writes them to `out`, which has room for their sum: the literals first, then the others.
-void FillSpans(const uint8_t* sprite, uint32_t bookFlags, Span* out, uint32_t literals);
+// The counts of a checked sprite of such a type's list; `spans` is left null.
+SpanList CountSpans(const uint8_t* sprite, uint32_t bookFlags);
+// Writes the spans of the counted list to `out`, which has room for them, and points it there.
+void FillSpans(const uint8_t* sprite, uint32_t bookFlags, Span* out, SpanList* list);
 
 // Draws a sprite of type 8 or 9, whose columns [x, x + width) and rows lie inside the view,
 // from its list: pixel for pixel what the row walker draws.
