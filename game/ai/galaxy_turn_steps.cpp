@@ -3,6 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_player_planning.h"
 #include "game/empire/galaxy.h"
+#include "game/map/galaxy_defections.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ int GalaxyAIUpdateStep(classGalaxy* galaxy, int32_t step) {
     if (step < galaxy->QuerySectorsPerSide()) {
         for (int32_t y = 0; y < galaxy->QuerySectorsPerSide(); ++y)
             galaxy->CalcSectorInfluence(step, y);
+        return 1;
+    }
+    // The defections read the influence of every sector, so they come last.
+    if (step == galaxy->QuerySectorsPerSide()) {
+        CheckDefections(*galaxy);
         return 1;
     }
     DebugTrace("AI: Complete. \n");

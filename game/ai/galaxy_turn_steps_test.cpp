@@ -83,7 +83,7 @@ TEST(GalaxyTurnSteps, WithoutAUserInterfaceTheMonthIsNotAsked) {
     step = 0;
     while (GalaxyAIUpdateStep(&*galaxy, step++)) {
     }
-    EXPECT_EQ(step, galaxy->QuerySectorsPerSide() + 1);
+    EXPECT_EQ(step, galaxy->QuerySectorsPerSide() + 2);
 }
 
 } // namespace

@@ -110,6 +110,11 @@ public:
     virtual void OrderShips() {}
     virtual void ChooseResearch() {}
     virtual void ConsiderWarWith(classCivilization* /*other*/) {}
+    // The end of every turn asks each computer player whether it comes to the aid of the
+    // civilization in each slot (null for an empty one, or itself).
+    virtual void RunMilitaryStep(classCivilization* /*other*/) {}
+    // Every May the computer players scrap the ships they no longer need.
+    virtual void RetireObsoleteShips() {}
 
     // The colony whose production times the design choice: the first own colony whose military
     // production lies near the empire's average, else the last one.

@@ -10,9 +10,8 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_link.h"
 #include "engine/windows/tool_tip_window.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
-#include "game/map/galaxy_map.h"
-#include "game/map/ship_mover.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -90,8 +89,9 @@ void GameFrameStep() {
         if (s.betweenTurnsPending || s.betweenTurnsRunning) {
             RunBetweenTurnsSequence();
         } else {
-            // The ship-mover thread, when it runs, may hold the ships: then the frame leaves them.
-            MoveShipsInFrame(*QueryGalaxy(), QueryGalaxyMap().QueryGameMap(), s.frameTime);
+            // With the ship-mover thread running the ships are its alone.
+            if (!QueryGalaxy()->QueryShipMoverEnabled())
+                MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
             PollToolTip();
         }
     }

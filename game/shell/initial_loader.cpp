@@ -13,9 +13,9 @@
 #include "engine/windows/tool_tip_window.h"
 #include "game/ai/computer_players.h"
 #include "game/ai/galaxy_turn_steps.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
-#include "game/map/ship_mover.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -127,10 +127,11 @@ void CreateGalaxyAndScreens() {
     RegisterComputerPlayers();
     InstallGalaxyMap();
     RegisterGalaxyWorkerSteps(&PostWorkerMessage);
-    InstallShipMover();
+    InstallTurnSequenceMover();
     GalaxyInitialize();
     if (classGalaxy* galaxy = QueryGalaxy())
         galaxy->SetShipMoverEnabled(QueryGameOptions().hyperthreadEnhancement == 1 ? 1 : 0);
+    QueryTurnSequence().SetOptions(TurnOptions{QueryGameOptions().autoTurn, QueryGameOptions().loseRemainingMoves});
     s.loadProgress += 1;
     UpdateProgress();
     DebugTrace("Creating the rest of the screens.\n");

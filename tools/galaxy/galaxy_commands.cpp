@@ -23,6 +23,7 @@
 #include "game/rules/anomaly_type.h"
 #include "game/rules/resource_type.h"
 #include "platform/files.h"
+#include "tools/galaxy/galaxy_turns.h"
 
 namespace galaxy_tool {
 
@@ -43,13 +44,20 @@ const Opponent kOpponents[kSetupOpponents] = {{"Vorlash Dominion", "Kaleth", 46,
 
 constexpr float kTurnFrameSeconds = 0.02f;
 
+constexpr int32_t kSizeChoices = 6;
+constexpr int32_t kSectorsOfSize[kSizeChoices] = {4, 5, 8, 12, 16, 24};
+
 int32_t SizeIndexOf(int32_t sectors) {
-    const int32_t sizes[6] = {4, 5, 8, 12, 16, 24};
-    for (int32_t i = 0; i < 6; ++i) {
-        if (sizes[i] == sectors)
+    for (int32_t i = 0; i < kSizeChoices; ++i) {
+        if (kSectorsOfSize[i] == sectors)
             return i;
     }
     return -1;
+}
+
+// --size takes the sectors a side, or below 4 the new-game screen's size choice.
+int32_t SectorsOfSizeWord(int32_t size) {
+    return size >= 0 && size < kSectorsOfSize[0] ? kSectorsOfSize[size] : size;
 }
 
 void Copy(char* to, const char* from, size_t size) {
@@ -224,7 +232,8 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump]\n"
-                  "  N: sectors a side, one of 4 5 8 12 16 24\n";
+                  "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
+                  "  T: whole turns played with the worker threads, the player on automatic\n";
         return 2;
     };
     if (argc < 2 || std::strcmp(argv[1], "new") != 0)
@@ -236,7 +245,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         if (word == "--dump")
             options.dump = true;
         else if (word == "--size" && hasValue)
-            options.sectors = std::atoi(argv[++i]);
+            options.sectors = SectorsOfSizeWord(std::atoi(argv[++i]));
         else if (word == "--seed" && hasValue)
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (word == "--months" && hasValue)
@@ -265,15 +274,11 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         // The first step of a new game keeps its date, so the calendar moves once more.
         while (galaxy->QueryElapsedMonths() < options.months)
             RunMonth(*galaxy);
-        for (int32_t turn = 1; turn <= options.turns; ++turn) {
-            out << "turn " << turn << " ship moves " << RunShipTurn(*galaxy) << "\n";
-            RunMonth(*galaxy);
-        }
+        result = options.turns > 0 ? PlayTurns(*galaxy, options.turns, out, errors) : 0;
         if (options.dump)
             WriteDump(*galaxy, out);
-        else
+        else if (options.turns == 0)
             WriteSummary(*galaxy, out);
-        result = 0;
     } else {
         errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
     }

@@ -3,9 +3,9 @@
 // advanced with what the model has, and its whole state written in a stable text form that tests
 // and benchmarks compare.
 //   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump]
-// N is the sectors a side (4, 5, 8, 12, 16 or 24); the game folder defaults to the current one.
-// Each of the T turns after the months starts every ship's turn, moves every ship that has a
-// destination until none can move, and runs a month.
+// N is the sectors a side (4, 5, 8, 12, 16 or 24), or below 4 the new-game screen's size choice
+// (0 to 3: 4, 5, 8 or 12 sectors); the game folder defaults to the current one. The T turns after
+// the months are whole turns with the worker threads (galaxy_turns.h), each reported.
 #include <cstdint>
 #include <iosfwd>
 #include <string>

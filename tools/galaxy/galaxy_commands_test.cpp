@@ -101,19 +101,29 @@ TEST_F(GalaxyTool, BadArgumentsAreRefused) {
     std::string errors;
     EXPECT_EQ(Run({"new", "--size", "6"}, &out, &errors), 2);
     EXPECT_NE(errors.find("4, 5, 8, 12, 16 or 24"), std::string::npos);
+    EXPECT_EQ(Run({"new", "--size", "-1"}, &out, &errors), 2);
+    EXPECT_NE(errors.find("4, 5, 8, 12, 16 or 24"), std::string::npos);
     EXPECT_EQ(Run({"old"}, &out, &errors), 2);
     EXPECT_EQ(Run({"new", "--seed"}, &out, &errors), 2);
     EXPECT_EQ(Run({"new", "--months", "-1"}, &out, &errors), 2);
 }
 
-TEST_F(GalaxyTool, TurnsMoveTheShipsTheSameWayOnEveryRun) {
+// Whole turns run with the worker threads; the results merge in a fixed order, so every run
+// of a seed prints the same, ships and all.
+TEST_F(GalaxyTool, WholeTurnsPrintTheSameOnEveryRun) {
     std::string first;
-    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "2", "--dump"}, &first), 0);
+    ASSERT_EQ(Run({"new", "--size", "2", "--seed", "3", "--turns", "120"}, &first), 0);
     std::string second;
-    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "2", "--dump"}, &second), 0);
-    EXPECT_EQ(first, second);
-    EXPECT_NE(first.find("turn 1 ship moves "), std::string::npos);
-    EXPECT_NE(first.find("turn 2 ship moves "), std::string::npos);
+    ASSERT_EQ(Run({"new", "--size", "2", "--seed", "3", "--turns", "120"}, &second), 0);
+    EXPECT_TRUE(first == second) << first.substr(0, 2000);
+    EXPECT_EQ(first.rfind("turn 1 Feb 2178\n  0 Terran Alliance: treasury ", 0), 0u) << first.substr(0, 400);
+    const bool over = first.find("game over in turn ") != std::string::npos;
+    EXPECT_TRUE(over || first.find("turn 120 Jan 2188\n") != std::string::npos) << first.substr(first.size() - 600);
+    std::string dumped, again;
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "3", "--dump"}, &dumped), 0);
+    ASSERT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "3", "--dump"}, &again), 0);
+    EXPECT_TRUE(dumped == again);
+    EXPECT_NE(dumped.find("turn 3 Apr 2178\n"), std::string::npos);
     std::string out, errors;
     EXPECT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "-1"}, &out, &errors), 2);
 }

@@ -1,0 +1,337 @@
+// The turn and ship-update modes with their entry actions, the turn button's request and the end
+// of a turn. The ships' moves in each mode are in turn_ship_moves.cpp.
+#include "game/ai/turn_sequence.h"
+
+#include "engine/core/debug_log.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/galaxy_random_events.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int32_t kMayMonth = 5;
+
+} // namespace
+
+TurnSequence::TurnSequence(classGalaxy* galaxy, OVTileMap* map) : galaxy_(galaxy), map_(map) {}
+
+classGalaxy* TurnSequence::Galaxy() const {
+    return galaxy_ ? galaxy_ : QueryGalaxy();
+}
+
+OVTileMap* TurnSequence::Map() const {
+    return map_ ? map_ : QueryGalaxyMap().QueryGameMap();
+}
+
+TurnMode TurnSequence::QueryTurnMode() const {
+    const classGalaxy* galaxy = Galaxy();
+    return galaxy ? static_cast<TurnMode>(galaxy->QueryTurnMode()) : TurnMode::ModePlayer;
+}
+
+ShipUpdateMode TurnSequence::QueryShipUpdateMode() const {
+    const classGalaxy* galaxy = Galaxy();
+    return galaxy ? static_cast<ShipUpdateMode>(galaxy->QueryShipUpdateMode()) : ShipUpdateMode::Manual;
+}
+
+void TurnSequence::ShowTurnButton(int shown) {
+    if (hooks_.showTurnButton)
+        hooks_.showTurnButton(shown);
+}
+
+void TurnSequence::ShowSkipButton(int shown) {
+    skipShown_ = shown;
+    if (hooks_.showSkipButton)
+        hooks_.showSkipButton(shown);
+}
+
+int TurnSequence::IsBlockingWindowOpen() const {
+    return hooks_.isBlockingWindowOpen ? hooks_.isBlockingWindowOpen() : 0;
+}
+
+classStarship* TurnSequence::QuerySelectedShip() const {
+    const OVTileMap* map = Map();
+    return map && selectedShip_ != -1 ? map->FindShip(selectedShip_) : nullptr;
+}
+
+void TurnSequence::SelectShip(classStarship* ship) {
+    selectedShip_ = ship ? ship->QuerySerial() : -1;
+    if (hooks_.shipSelected)
+        hooks_.shipSelected(ship);
+}
+
+void TurnSequence::SkipSelectedShip() {
+    if (classStarship* ship = QuerySelectedShip()) {
+        ship->SetMovesLeft(0);
+        ship->SyncFleetMovesLeft();
+    }
+    ShowSkipButton(0);
+}
+
+int TurnSequence::IsShipSound(const classStarship* ship) {
+    if (!ship)
+        return 0;
+    if (ship->QueryOwner() < 0 || ship->QueryOwner() > kLastOwner || ship->QueryHitPoints() <= 0) {
+        DebugMessage("CRASH ALERT: Ship data is corrupt. EndTurn line 1060ish.");
+        return 0;
+    }
+    return 1;
+}
+
+void TurnSequence::RequestNextTurn() {
+    DebugTrace("Next Turn Requested\n");
+    ShowTurnButton(0);
+    if (hooks_.refresh)
+        hooks_.refresh();
+    // The button stays hidden; the next mode entry shows it again.
+    if ((hooks_.isShipDataWindowShown && hooks_.isShipDataWindowShown()) || IsBlockingWindowOpen())
+        return;
+    if (QueryTurnMode() != TurnMode::ModePlayer) {
+        // Starting the player's turn from here would skip the rest of the computer players' part
+        // and wake the workers in the middle of their month.
+        DebugTrace("Next Turn Requested: the computer players' part of the turn goes on\n");
+        return;
+    }
+    autoPilotRequest_ = 1;
+    turnRequested_ = 1;
+    if (QueryShipUpdateMode() == ShipUpdateMode::Manual) {
+        DebugTrace("Next Turn Requested: Auto Pilot");
+        SetShipUpdateMode(ShipUpdateMode::AutoPilot);
+        return;
+    }
+    turnRequested_ = 0;
+    autoPilotRequest_ = 0;
+    if (QueryShipUpdateMode() != ShipUpdateMode::Done) {
+        DebugTrace("Next Turn Requested: Set Turn Mode - UModeDone \n ");
+        SetShipUpdateMode(ShipUpdateMode::Done);
+    }
+    SetTurnMode(TurnMode::ModePlayerDone);
+}
+
+void TurnSequence::SetTurnMode(TurnMode mode) {
+    classGalaxy* galaxy = Galaxy();
+    if (!galaxy)
+        return;
+    galaxy->SetTurnMode(static_cast<int32_t>(mode));
+    if (observer_)
+        observer_(1, static_cast<int32_t>(mode));
+    switch (mode) {
+    case TurnMode::ModePlayer:
+        EnterPlayerTurn();
+        break;
+    case TurnMode::ModePlayerDone:
+        EnterPlayerDone();
+        break;
+    case TurnMode::ModeAI:
+        DebugTrace("Mode AI\n");
+        ReleaseComputerShipsFromOrbit();
+        break;
+    case TurnMode::ModeAIDone:
+        DebugTrace("Mode AI Done\n");
+        currentShip_ = -1;
+        SetTurnMode(TurnMode::ModePlayer);
+        break;
+    }
+}
+
+void TurnSequence::EnterPlayerTurn() {
+    classGalaxy* galaxy = Galaxy();
+    OVTileMap* map = Map();
+    DebugTrace("Player's Turn, unhiding Turn Button.\n");
+    ShowTurnButton(1);
+    // The purge must not run while a mover works on the ships; the mover itself may purge.
+    if (map && (insideMover_ || galaxy->TryBeginShipMoves())) {
+        map->PurgeDeadShips(galaxy->QueryAIPlanningDone(), galaxy->QueryElapsedMonths());
+        if (!insideMover_)
+            galaxy->EndShipMoves();
+    }
+    DebugTrace("Resetting AIComplete.\n");
+    if (map) {
+        ShowSkipButton(0);
+        map->UpdateFleetRecords();
+        map->StartTurnForShips(0);
+    }
+    if (galaxy->QueryPendingAutosave()) {
+        if (hooks_.autosave)
+            hooks_.autosave();
+        galaxy->SetPendingAutosave(0);
+    }
+    // A galaxy without its workers (a test, a tool that computes no months) keeps the done flags
+    // set, so its turns still end.
+    if (galaxy->QueryThreadsRunning()) {
+        if (!galaxy->QueryAIPlanningDone())
+            DebugMessage("ERROR: Thread starting when it shouldn't.");
+        galaxy->WakeWorkers();
+    }
+    DebugTrace("Mode Player \n");
+    startOfTurn_ = 1;
+    SelectShip(FindPlayerShipAwaitingOrders());
+    DebugTrace("EndTurn: Set Turn Mode - Manual Enabled \n");
+    SetShipUpdateMode(ShipUpdateMode::Manual);
+    if (hooks_.refresh)
+        hooks_.refresh();
+}
+
+void TurnSequence::EnterPlayerDone() {
+    DebugTrace("Mode Player Done\n");
+    const int32_t outcome = Galaxy()->CheckVictory();
+    if (outcome == 0)
+        return;
+    DebugMessageF("The game is over: outcome %d", outcome);
+    if (hooks_.gameEnded)
+        hooks_.gameEnded(outcome, EndingMovieFor(outcome));
+}
+
+void TurnSequence::SetShipUpdateMode(int32_t value) {
+    classGalaxy* galaxy = Galaxy();
+    if (!galaxy)
+        return;
+    if (value < static_cast<int32_t>(ShipUpdateMode::Manual) || value > static_cast<int32_t>(ShipUpdateMode::AIShips)) {
+        DebugMessage("junk update mode. setting manual.");
+        galaxy->SetShipUpdateMode(static_cast<int32_t>(ShipUpdateMode::Manual));
+        return;
+    }
+    galaxy->SetShipUpdateMode(value);
+    handled_.clear();
+    if (observer_)
+        observer_(0, value);
+    switch (static_cast<ShipUpdateMode>(value)) {
+    case ShipUpdateMode::Manual: {
+        DebugTrace("Setting Game Mode into Manual Ship Update Mode. \n");
+        ShowTurnButton(1);
+        const classStarship* selected = QuerySelectedShip();
+        if (!selected || selected->QueryOwner() != 0 || selected->QueryAutoPilot())
+            SelectShip(FindPlayerShipAwaitingOrders());
+        break;
+    }
+    case ShipUpdateMode::AutoPilot:
+        DebugTrace("Setting auto pilot update mode.\n");
+        currentShip_ = -1;
+        break;
+    case ShipUpdateMode::Done: {
+        currentShip_ = -1;
+        DebugTrace("Setting update mode done.\n");
+        if (QueryTurnMode() != TurnMode::ModePlayer)
+            break;
+        startOfTurn_ = 0;
+        // The auto-turn check: the player's ordered ships have moved and the selected one is spent.
+        const classStarship* selected = QuerySelectedShip();
+        if (options_.autoTurn && turnRequested_ && autoPilotRequest_ && !IsBlockingWindowOpen() && selected &&
+            selected->QueryOwner() == 0 && selected->IsActive() && selected->QueryMovesLeft() <= 0) {
+            autoPilotRequest_ = 0;
+            RequestNextTurn();
+        }
+        break;
+    }
+    case ShipUpdateMode::Wait:
+        DebugTrace("Setting update mode wait.\n");
+        break;
+    case ShipUpdateMode::AIShips:
+        QueueApproachingComputerShips(0);
+        currentShip_ = -1;
+        break;
+    }
+}
+
+void TurnSequence::StartTurnEnding() {
+    classGalaxy* galaxy = Galaxy();
+    DebugTrace("Turn Ending");
+    ShowTurnButton(0);
+    SetTurnMode(TurnMode::ModeAI);
+    DebugTrace("MainThread AI: Begin\n");
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
+        classCivilization* civilization = galaxy->QueryCivilizationSlot(slot);
+        if (IsLivingCivilization(civilization))
+            civilization->RecordStatistics(galaxy->QueryElapsedMonths());
+    }
+    if (OVTileMap* map = Map())
+        map->StartTurnForComputerShips();
+    DebugTrace("MainThread AI: End\n");
+    if (QueryTurnMode() != TurnMode::ModeAI)
+        return;
+    if (galaxy->QueryMonth() == kMayMonth) {
+        for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
+            classCivilization* civilization = galaxy->QueryCivilizationSlot(slot);
+            if (IsLivingCivilization(civilization) && civilization->QueryIndex() >= 1)
+                civilization->RetireObsoleteShips();
+        }
+    }
+    DebugTrace("EndTurn: AI Mode Enabled");
+    SetShipUpdateMode(ShipUpdateMode::AIShips);
+}
+
+void TurnSequence::EndTurn() {
+    classGalaxy* galaxy = Galaxy();
+    DebugTrace("Attempting to end turn.\n");
+    DebugTrace("Activating AI Military\n");
+    for (int32_t i = 1; i < kMaxCivilizations; ++i) {
+        classCivilization* civilization = galaxy->QueryCivilizationSlot(i);
+        if (!civilization)
+            continue;
+        for (int32_t j = 0; j < kMaxCivilizations; ++j)
+            civilization->RunMilitaryStep(galaxy->QueryCivilizationSlot(j));
+    }
+    DebugTrace("AI Military Updated\n");
+    // The month must be complete before the next turn begins. The thread that ends the turn never
+    // sleeps for it: the mover polls the workers' flags on its next calls.
+    if (galaxy->QueryAIPlanningDone() && galaxy->QueryAIThreadDone()) {
+        FinishTurn();
+        return;
+    }
+    DebugTrace("Sleeping\n");
+    waitingForWorkers_ = 1;
+    waitWarned_ = 0;
+    waitStart_ = platform::CurrentClock().QueryTickCount();
+}
+
+void TurnSequence::FinishTurn() {
+    classGalaxy* galaxy = Galaxy();
+    waitingForWorkers_ = 0;
+    RunRandomEvents(*galaxy);
+    galaxy->RunAllianceWarEvents();
+    ++turnsEnded_;
+    SetTurnMode(TurnMode::ModeAIDone);
+}
+
+TurnSequence& QueryTurnSequence() {
+    static TurnSequence sequence;
+    return sequence;
+}
+
+int32_t EndingMovieFor(int32_t outcome) {
+    switch (outcome) {
+    case kOutcomeConquest:
+        return 20;
+    case kOutcomeTechnology:
+        return 21;
+    case kOutcomeDefeat:
+        return 3;
+    case kOutcomeAlliance:
+        return 23;
+    case kOutcomeCulturalVictory:
+        return 22;
+    default:
+        return -1;
+    }
+}
+
+namespace {
+
+void MoveShipsOnMoverThread(classGalaxy* galaxy) {
+    // The thread holds the galaxy lock; the busy flag keeps the frame step's mover out.
+    if (!galaxy || !galaxy->TryBeginShipMoves())
+        return;
+    QueryTurnSequence().MoveShipsOneByOne(0.08f);
+    galaxy->EndShipMoves();
+}
+
+} // namespace
+
+void InstallTurnSequenceMover() {
+    GalaxyWorkerSteps steps = classGalaxy::QueryWorkerSteps();
+    steps.moveShips = &MoveShipsOnMoverThread;
+    classGalaxy::SetWorkerSteps(steps);
+}

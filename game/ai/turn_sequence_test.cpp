@@ -1,0 +1,341 @@
+#include "game/ai/turn_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/ai/computer_players.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/ship_move_fixture.h"
+#include "platform/clock.h"
+
+namespace {
+
+const char* const kTurnModes[] = {"ModePlayer", "ModePlayerDone", "ModeAI", "ModeAIDone"};
+const char* const kShipModes[] = {"Manual", "AutoPilot", "Done", "Wait", "AIShips"};
+
+std::vector<std::string> g_military;
+int g_retired = 0;
+
+// A computer player that notes its end-of-turn steps.
+class SpyPlayer : public AIP1 {
+public:
+    explicit SpyPlayer(int32_t index) : AIP1(index) {}
+    void RunMilitaryStep(classCivilization* other) override {
+        g_military.push_back(std::to_string(QueryIndex()) + ">" + (other ? std::to_string(other->QueryIndex()) : "-"));
+    }
+    void RetireObsoleteShips() override { ++g_retired; }
+};
+
+classCivilization* MakeSpy(int32_t, int32_t index) {
+    return new SpyPlayer(index);
+}
+
+class TurnSequenceTest : public map_test::ShipMoveFixture {
+protected:
+    TurnSequenceTest() : sequence_(&*galaxy_, &map_) {
+        player_ = galaxy_->CreatePlainCivilization("Player", 0, "");
+        player_->SetPopulation(1000);
+        player_->SetClass(kCivMajorEmpire);
+        civ_->SetPopulation(1000);
+        civ_->SetClass(kCivMajorEmpire);
+        galaxy_->SetDate(2180, 3);
+        sequence_.SetModeObserver([this](int turn, int32_t mode) {
+            trace_ += std::string(trace_.empty() ? "" : " ") + (turn ? kTurnModes[mode] : kShipModes[mode]);
+        });
+        sequence_.SetTurnMode(TurnMode::ModePlayer);
+        trace_.clear();
+    }
+    ~TurnSequenceTest() override {
+        g_military.clear();
+        g_retired = 0;
+        RegisterComputerPlayers();
+    }
+
+    // Frames until the turn has ended (or the limit); the frames taken.
+    int RunFrames(int limit = 20000) {
+        const int32_t ended = sequence_.QueryTurnsEnded();
+        int frame = 0;
+        while (frame < limit && sequence_.QueryTurnsEnded() == ended) {
+            sequence_.MoveShipsOneByOne(0.02f);
+            ++frame;
+        }
+        return frame;
+    }
+
+    classStarship* PlayerShipTo(int32_t x, int32_t y, int32_t gx, int32_t gy) {
+        classStarship* ship = ShipAt(x, y, 0);
+        ship->SetMovesLeft(4);
+        ship->PlotPathTo(gx, gy);
+        EXPECT_EQ(ship->SetDestination(gx, gy, 0), 0);
+        return ship;
+    }
+
+    classCivilization* player_ = nullptr;
+    TurnSequence sequence_;
+    std::string trace_;
+};
+
+TEST_F(TurnSequenceTest, OnePressRunsAWholeTurn) {
+    EXPECT_EQ(sequence_.QueryShipUpdateMode(), ShipUpdateMode::Manual);
+    sequence_.RequestNextTurn();
+    EXPECT_LT(RunFrames(), 20000);
+    EXPECT_EQ(trace_, "AutoPilot Done ModePlayerDone Wait ModeAI AIShips ModeAIDone ModePlayer Manual");
+    EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModePlayer);
+    EXPECT_EQ(sequence_.QueryTurnRequested(), 0);
+    // A second turn runs the same way.
+    trace_.clear();
+    sequence_.RequestNextTurn();
+    RunFrames();
+    EXPECT_EQ(trace_, "AutoPilot Done ModePlayerDone Wait ModeAI AIShips ModeAIDone ModePlayer Manual");
+}
+
+TEST_F(TurnSequenceTest, TheTurnMovesThePlayersAutoPilotShipsThenTheComputerShips) {
+    classStarship* ours = PlayerShipTo(2, 2, 5, 2);
+    ours->SetAutoPilot(1);
+    classStarship* theirs = ShipAt(10, 10, 3);
+    theirs->PlotPathTo(10, 13);
+    ASSERT_EQ(theirs->SetDestination(10, 13, 0), 0);
+    std::string seenAtDone;
+    sequence_.SetModeObserver([&](int turn, int32_t mode) {
+        if (!turn && mode == int32_t(ShipUpdateMode::Done))
+            seenAtDone = std::to_string(ours->QueryTileX()) + "," + std::to_string(theirs->QueryTileY());
+    });
+    sequence_.RequestNextTurn();
+    RunFrames();
+    // The player's ship had arrived before his part ended; the computer's moved after it.
+    EXPECT_EQ(seenAtDone, "5,10");
+    EXPECT_EQ(ours->QueryTileX(), 5);
+    EXPECT_EQ(theirs->QueryTileY(), 13);
+}
+
+struct AutoTurnCase {
+    int autoTurn;
+    int idleShip;
+    int turnEnds;
+    ShipUpdateMode modeAfter;
+};
+
+// A move order sets the auto-pilot request; with AutoTurn the turn ends once the ordered ship
+// has moved and no ship of the player waits for orders.
+TEST_F(TurnSequenceTest, AutoTurnEndsTheTurnOnceTheOrderedShipsHaveMoved) {
+    const AutoTurnCase cases[] = {
+        {1, 0, 1, ShipUpdateMode::Manual},
+        {0, 0, 0, ShipUpdateMode::AutoPilot},
+        {1, 1, 0, ShipUpdateMode::Manual},
+    };
+    for (const AutoTurnCase& c : cases) {
+        TurnSequence sequence(&*galaxy_, &map_);
+        sequence.SetOptions(TurnOptions{c.autoTurn, 1});
+        sequence.SetTurnMode(TurnMode::ModePlayer);
+        classStarship* ordered = PlayerShipTo(2, 4 + c.autoTurn * 2 + c.idleShip, 6, 4 + c.autoTurn * 2 + c.idleShip);
+        ordered->SetAutoPilot(1);
+        classStarship* idle = c.idleShip ? ShipAt(20, 20, 0) : nullptr;
+        if (idle)
+            idle->SetMovesLeft(3);
+        sequence.SetAutoPilotRequest(1);
+        for (int frame = 0; frame < 5000 && sequence.QueryTurnsEnded() == 0; ++frame)
+            sequence.MoveShipsOneByOne(0.02f);
+        EXPECT_EQ(sequence.QueryTurnsEnded(), c.turnEnds) << c.autoTurn << c.idleShip;
+        EXPECT_EQ(sequence.QueryShipUpdateMode(), c.modeAfter) << c.autoTurn << c.idleShip;
+        EXPECT_EQ(ordered->QueryTileX(), 6) << c.autoTurn << c.idleShip;
+        if (idle) {
+            EXPECT_EQ(sequence.QuerySelectedShip(), idle);
+            map_.KillShip(idle);
+        }
+        map_.KillShip(ordered);
+    }
+}
+
+TEST_F(TurnSequenceTest, RemainingMovesAreLostOrStopTheTurn) {
+    classStarship* idle = ShipAt(3, 3, 0);
+    sequence_.SetTurnMode(TurnMode::ModePlayer);
+    ASSERT_GT(idle->QueryMovesLeft(), 0);
+    int32_t movesAtDone = -1;
+    sequence_.SetModeObserver([&](int turn, int32_t mode) {
+        if (!turn && mode == int32_t(ShipUpdateMode::Done))
+            movesAtDone = idle->QueryMovesLeft();
+    });
+    sequence_.RequestNextTurn();
+    RunFrames();
+    EXPECT_EQ(movesAtDone, 0);
+    EXPECT_EQ(sequence_.QueryTurnsEnded(), 1);
+
+    // With the option off the ship with moves stops the turn, selected, with the Skip button.
+    sequence_.SetOptions(TurnOptions{1, 0});
+    ASSERT_GT(idle->QueryMovesLeft(), 0);
+    sequence_.RequestNextTurn();
+    EXPECT_EQ(RunFrames(200), 200);
+    EXPECT_EQ(sequence_.QueryShipUpdateMode(), ShipUpdateMode::AutoPilot);
+    EXPECT_EQ(sequence_.QuerySelectedShip(), idle);
+    EXPECT_EQ(sequence_.QuerySkipShown(), 1);
+    sequence_.SkipSelectedShip();
+    EXPECT_LT(RunFrames(), 20000);
+    EXPECT_EQ(sequence_.QuerySkipShown(), 0);
+}
+
+TEST_F(TurnSequenceTest, ThePressIsRefusedWhileAWindowBlocksOrTheComputersMove) {
+    static int blocking = 1;
+    TurnScreenHooks hooks;
+    hooks.isBlockingWindowOpen = [] { return blocking; };
+    sequence_.SetScreenHooks(hooks);
+    sequence_.RequestNextTurn();
+    EXPECT_EQ(trace_, "");
+    EXPECT_EQ(sequence_.QueryTurnRequested(), 0);
+    blocking = 0;
+    sequence_.RequestNextTurn();
+    EXPECT_EQ(trace_, "AutoPilot");
+    // In the middle of the computer players' part a press changes nothing.
+    sequence_.SetTurnMode(TurnMode::ModeAI);
+    sequence_.SetShipUpdateMode(ShipUpdateMode::AIShips);
+    trace_.clear();
+    sequence_.RequestNextTurn();
+    EXPECT_EQ(trace_, "");
+    EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModeAI);
+}
+
+TEST_F(TurnSequenceTest, AJunkShipUpdateModeBecomesManualWithoutItsEntry) {
+    sequence_.SetShipUpdateMode(ShipUpdateMode::AutoPilot);
+    trace_.clear();
+    sequence_.SetShipUpdateMode(7);
+    sequence_.SetShipUpdateMode(-1);
+    EXPECT_EQ(sequence_.QueryShipUpdateMode(), ShipUpdateMode::Manual);
+    EXPECT_EQ(trace_, "");
+}
+
+TEST_F(TurnSequenceTest, OnlyShipsWithAnOwnerUpTo35AndHitPointsAreTakenUp) {
+    struct Case {
+        int32_t owner;
+        int32_t hitPoints;
+        int sound;
+    } cases[] = {{0, 20, 1}, {35, 1, 1}, {36, 20, 0}, {-1, 20, 0}, {3, 0, 0}, {3, -4, 0}};
+    classStarship* probe = NewShip(3);
+    for (const Case& c : cases) {
+        probe->SetOwner(c.owner);
+        probe->SetHitPoints(c.hitPoints);
+        EXPECT_EQ(TurnSequence::IsShipSound(probe), c.sound) << c.owner << " " << c.hitPoints;
+    }
+    // A corrupt computer ship is never moved.
+    classStarship* corrupt = ShipAt(8, 8, 3);
+    corrupt->PlotPathTo(8, 11);
+    ASSERT_EQ(corrupt->SetDestination(8, 11, 0), 0);
+    corrupt->SetOwner(36);
+    sequence_.RequestNextTurn();
+    EXPECT_LT(RunFrames(), 20000);
+    EXPECT_EQ(corrupt->QueryTileY(), 8);
+}
+
+TEST_F(TurnSequenceTest, TheMilitaryStepRunsForEveryPairAndTheRetirementOnlyInMay) {
+    classGalaxy::SetComputerPlayerFactory(&MakeSpy);
+    classCivilization* spy = galaxy_->CreateCivilization("Spy", 1, 1, "");
+    ASSERT_NE(dynamic_cast<SpyPlayer*>(spy), nullptr);
+    spy->SetPopulation(500);
+    for (int32_t month : {4, 5}) {
+        g_military.clear();
+        g_retired = 0;
+        galaxy_->SetDate(2181, month);
+        sequence_.RequestNextTurn();
+        RunFrames();
+        ASSERT_EQ(g_military.size(), size_t(kMaxCivilizations)) << month;
+        // Every slot in order (3, the player and the spy took the first three), the empty ones as
+        // null and the spy itself among them.
+        EXPECT_EQ(g_military[0], "1>3");
+        EXPECT_EQ(g_military[1], "1>0");
+        EXPECT_EQ(g_military[2], "1>1");
+        EXPECT_EQ(g_military[3], "1>-");
+        EXPECT_EQ(g_retired, month == 5 ? 1 : 0);
+    }
+}
+
+TEST_F(TurnSequenceTest, TheGameEndsAtThePlayersDoneWithTheEndingOfTheOutcome) {
+    static int32_t ended = -1, movie = -2;
+    TurnScreenHooks hooks;
+    hooks.gameEnded = [](int32_t outcome, int32_t m) {
+        ended = outcome;
+        movie = m;
+    };
+    sequence_.SetScreenHooks(hooks);
+    civ_->SetPopulation(0);
+    sequence_.RequestNextTurn();
+    EXPECT_EQ(RunFrames(500), 500);
+    EXPECT_EQ(ended, kOutcomeConquest);
+    EXPECT_EQ(movie, 20);
+    EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModePlayerDone);
+    EXPECT_EQ(trace_, "AutoPilot Done ModePlayerDone");
+    const int32_t movies[][2] = {{1, 20}, {2, 21}, {3, 3}, {4, 23}, {5, -1}, {6, 22}, {0, -1}};
+    for (const auto& m : movies)
+        EXPECT_EQ(EndingMovieFor(m[0]), m[1]) << m[0];
+}
+
+std::atomic<int> g_holdPlanning{0};
+
+int HeldPlanning(classGalaxy*, int32_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return g_holdPlanning.load();
+}
+
+int QuickAIUpdate(classGalaxy*, int32_t) {
+    return 0;
+}
+
+// The turn waits in Done while the month is being computed, and never blocks the caller.
+TEST_F(TurnSequenceTest, TheTurnWaitsForTheWorkersWithoutBlocking) {
+    GalaxyWorkerSteps steps;
+    steps.planning = &HeldPlanning;
+    steps.aiUpdate = &QuickAIUpdate;
+    classGalaxy::SetWorkerSteps(steps);
+    g_holdPlanning = 1;
+    ASSERT_EQ(galaxy_->StartThreads(), 0);
+    {
+        GalaxyLock hold(*galaxy_);
+        sequence_.SetTurnMode(TurnMode::ModePlayer);
+        sequence_.RequestNextTurn();
+    }
+    auto frame = [this] {
+        GalaxyLock hold(*galaxy_);
+        sequence_.MoveShipsOneByOne(0.02f);
+    };
+    for (int i = 0; i < 50; ++i)
+        frame();
+    EXPECT_EQ(sequence_.QueryShipUpdateMode(), ShipUpdateMode::Done);
+    EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModePlayer);
+    g_holdPlanning = 0;
+    for (int i = 0; i < 20000 && sequence_.QueryTurnsEnded() == 0; ++i) {
+        frame();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(sequence_.QueryTurnsEnded(), 1);
+
+    // An end of turn that finds a worker busy waits in a state the next calls poll.
+    g_holdPlanning = 1;
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    {
+        GalaxyLock hold(*galaxy_);
+        sequence_.SetTurnMode(TurnMode::ModeAI);
+        sequence_.SetShipUpdateMode(ShipUpdateMode::AIShips);
+        sequence_.EndTurn();
+    }
+    EXPECT_EQ(sequence_.IsWaitingForWorkers(), 1);
+    clock.AdvanceMilliseconds(TurnSequence::kWorkerWaitWarningMs + 1);
+    frame();
+    EXPECT_EQ(sequence_.IsWaitingForWorkers(), 1);
+    EXPECT_EQ(sequence_.QueryTurnsEnded(), 1);
+    g_holdPlanning = 0;
+    for (int i = 0; i < 20000 && sequence_.QueryTurnsEnded() == 1; ++i) {
+        frame();
+        std::this_thread::yield();
+    }
+    platform::SetClock(nullptr);
+    EXPECT_EQ(sequence_.QueryTurnsEnded(), 2);
+    EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModePlayer);
+    galaxy_->StopThreads();
+    classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
+}
+
+} // namespace

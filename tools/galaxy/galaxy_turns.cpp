@@ -1,0 +1,180 @@
+#include "tools/galaxy/galaxy_turns.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <ostream>
+
+#include "game/ai/galaxy_turn_steps.h"
+#include "game/ai/turn_sequence.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
+
+namespace galaxy_tool {
+
+namespace {
+
+// The frames of a headless turn are of a fixed length, so a turn is the same on every run.
+constexpr float kFrameSeconds = 0.02f;
+constexpr int32_t kMostFramesPerTurn = 2000000;
+constexpr auto kWorkerPatience = std::chrono::seconds(300);
+
+// The workers' messages, as the shell's queue of posted user messages.
+std::mutex g_mutex;
+std::condition_variable g_posted;
+std::deque<uint32_t> g_messages;
+
+void PostMessage(uint32_t message) {
+    std::lock_guard<std::mutex> hold(g_mutex);
+    g_messages.push_back(message);
+    g_posted.notify_all();
+}
+
+// Handles the messages that are there, waiting up to `wait` for one.
+void HandleMessages(classGalaxy& galaxy, std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> hold(g_mutex);
+    g_posted.wait_for(hold, wait, [] { return !g_messages.empty(); });
+    while (!g_messages.empty()) {
+        const uint32_t message = g_messages.front();
+        g_messages.pop_front();
+        hold.unlock();
+        if (message == kMessageAdvanceMonth) {
+            GalaxyLock lock(galaxy);
+            galaxy.AdvanceMonth();
+        }
+        hold.lock();
+    }
+}
+
+// The player waits until both workers have reported: then his ships move after the month's
+// planning, never beside it, and every run makes the same moves.
+bool WaitForWorkers(classGalaxy& galaxy) {
+    const auto end = std::chrono::steady_clock::now() + kWorkerPatience;
+    while (!(galaxy.QueryAIPlanningDone() && galaxy.QueryAIThreadDone())) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        HandleMessages(galaxy, std::chrono::milliseconds(10));
+    }
+    HandleMessages(galaxy, std::chrono::milliseconds(0));
+    return true;
+}
+
+const char* OutcomeName(int32_t outcome) {
+    switch (outcome) {
+    case kOutcomeConquest:
+        return "conquest victory";
+    case kOutcomeTechnology:
+        return "technology victory";
+    case kOutcomeDefeat:
+        return "defeat";
+    case kOutcomeAlliance:
+        return "alliance victory";
+    case kOutcomeCulturalDefeat:
+        return "cultural defeat";
+    case kOutcomeCulturalVictory:
+        return "cultural victory";
+    default:
+        return "none";
+    }
+}
+
+} // namespace
+
+void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out) {
+    int32_t ships[kMaxCivilizations] = {};
+    const OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    for (const classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext()) {
+        if (!ship->IsDestroyed() && ship->QueryOwner() >= 0 && ship->QueryOwner() < kMaxCivilizations)
+            ++ships[ship->QueryOwner()];
+    }
+    out << "turn " << turn << " " << galaxy.QueryMonthName(galaxy.QueryMonth()) << " " << galaxy.QueryYear() << "\n";
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
+        const classCivilization* c = galaxy.QueryCivilizationSlot(slot);
+        if (!c)
+            continue;
+        out << "  " << c->QueryIndex() << " " << c->QueryName() << ":";
+        if (c->QueryEliminated()) {
+            out << " eliminated\n";
+            continue;
+        }
+        int32_t known = 0;
+        for (int32_t id = 0; id <= galaxy.QueryTechCount(); ++id)
+            known += c->HasTech(id) ? 1 : 0;
+        const int32_t index = c->QueryIndex();
+        out << " treasury " << c->QueryTreasury() << ", colonies " << c->QueryColonyCount() << ", ships "
+            << (index >= 0 && index < kMaxCivilizations ? ships[index] : 0) << ", research "
+            << c->QueryResearchSpending() << " (" << known << " known";
+        if (c->QueryCurrentResearch() >= 0)
+            out << ", " << c->QueryCurrentResearch() << " at " << c->QueryResearchPercent(c->QueryCurrentResearch())
+                << "%";
+        out << ")\n";
+    }
+}
+
+int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors) {
+    RegisterGalaxyWorkerSteps(&PostMessage);
+    galaxy.SetShipMoverEnabled(0);
+    if (galaxy.StartThreads() != 0) {
+        errors << "galaxy: the worker threads could not be started\n";
+        return 1;
+    }
+    TurnSequence sequence(&galaxy, QueryGalaxyMap().QueryGameMap());
+    {
+        GalaxyLock hold(galaxy);
+        sequence.SetTurnMode(TurnMode::ModePlayer);
+    }
+    int result = 0;
+    for (int32_t turn = 1; turn <= turns && result == 0; ++turn) {
+        if (!WaitForWorkers(galaxy)) {
+            errors << "galaxy: the month before turn " << turn << " was not computed in time\n";
+            result = 1;
+            break;
+        }
+        {
+            GalaxyLock hold(galaxy);
+            sequence.RequestNextTurn();
+        }
+        const int32_t ended = sequence.QueryTurnsEnded();
+        int32_t frame = 0;
+        for (; frame < kMostFramesPerTurn && sequence.QueryTurnsEnded() == ended; ++frame) {
+            {
+                GalaxyLock hold(galaxy);
+                if (galaxy.QueryGameOutcome() != kOutcomeNone)
+                    break;
+                sequence.MoveShipsOneByOne(kFrameSeconds);
+            }
+            if (sequence.IsWaitingForWorkers())
+                HandleMessages(galaxy, std::chrono::milliseconds(10));
+        }
+        if (galaxy.QueryGameOutcome() != kOutcomeNone) {
+            WriteTurnReport(galaxy, turn, out);
+            out << "game over in turn " << turn << ": " << OutcomeName(galaxy.QueryGameOutcome());
+            if (galaxy.QueryWinner() >= 0)
+                out << ", winner " << galaxy.QueryWinner();
+            out << "\n";
+            break;
+        }
+        if (frame == kMostFramesPerTurn) {
+            errors << "galaxy: turn " << turn << " did not end\n";
+            result = 1;
+            break;
+        }
+        if (!WaitForWorkers(galaxy)) {
+            errors << "galaxy: the month of turn " << turn << " was not computed in time\n";
+            result = 1;
+            break;
+        }
+        WriteTurnReport(galaxy, turn, out);
+    }
+    galaxy.StopThreads();
+    classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
+    std::lock_guard<std::mutex> hold(g_mutex);
+    g_messages.clear();
+    return result;
+}
+
+} // namespace galaxy_tool

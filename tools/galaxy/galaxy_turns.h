@@ -1,0 +1,19 @@
+#pragma once
+// Whole turns of a new game without a screen: the worker threads compute each month while the
+// human player, on automatic, waits for them; then he ends his turn (his ships idle or on their
+// standing orders), the computer players move and the turn returns to him. The tool's own thread
+// plays the user-interface thread: it handles the workers' messages and runs the ship mover.
+#include <cstdint>
+#include <iosfwd>
+
+class classGalaxy;
+
+namespace galaxy_tool {
+
+// Plays up to `turns` turns and writes a line block per turn, and the outcome when the game ends.
+// 0, or 1 when the workers or a turn did not finish (said on `errors`).
+int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors);
+// The date and, for every civilization, its treasury, colonies, ships and research.
+void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out);
+
+} // namespace galaxy_tool
