@@ -1,15 +1,23 @@
 // The end of one turn on the largest galaxy: the monthly galaxy update with every colony's month,
 // the calendar step and every computer player's planning, as the workers run them one after the
-// other (no map: the ship and star answers are the empty map's).
+// other. The first galaxy has no map (the ship and star answers are the empty map's) and 3000
+// colonies; the second is the largest generated new game, map and all, with the AI thread's pass
+// and the end of the turn on the user-interface side (military steps, random events, the return
+// to the player) as well.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_player_planning.h"
 #include "game/ai/computer_players.h"
+#include "game/ai/galaxy_turn_steps.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
+#include "game/map/galaxy_map.h"
+#include "platform/files.h"
+#include "tools/galaxy/galaxy_commands.h"
 
 namespace {
 
@@ -58,5 +66,41 @@ void BM_EndOfTurnLargestGalaxy(benchmark::State& state) {
     GalaxyUninitialize();
 }
 BENCHMARK(BM_EndOfTurnLargestGalaxy)->Unit(benchmark::kMillisecond);
+
+void BM_EndOfTurnLargestGeneratedGalaxy(benchmark::State& state) {
+    SetDebugLogPath("/dev/null");
+    platform::GameFiles().SetRoot(ORVANE_GAME_FOLDER);
+    RegisterComputerPlayers();
+    InstallGalaxyMap();
+    GalaxyInitialize();
+    classGalaxy& galaxy = *QueryGalaxy();
+    galaxy_tool::NewGameOptions options;
+    options.sectors = 24;
+    options.seed = 7;
+    if (galaxy_tool::StartNewGame(galaxy, options) != 0) {
+        state.SkipWithError("no galaxy");
+        GalaxyUninitialize();
+        return;
+    }
+    classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
+    TurnSequence sequence(&galaxy, QueryGalaxyMap().QueryGameMap());
+    sequence.SetTurnMode(TurnMode::ModePlayer);
+    for (auto _ : state) {
+        if (galaxy.QueryElapsedMonths() > 9000)
+            galaxy.SetDate(2178, 1);
+        for (int32_t step = 0; GalaxyAIUpdateStep(&galaxy, step); ++step) {
+        }
+        GalaxyPlanningStep(&galaxy, 0);
+        galaxy.AdvanceMonth();
+        for (int32_t step = 1; GalaxyPlanningStep(&galaxy, step); ++step) {
+        }
+        // Without workers the done flags stand, so the end of the turn goes through at once.
+        sequence.SetTurnMode(TurnMode::ModeAI);
+        sequence.EndTurn();
+    }
+    state.counters["turns"] = double(sequence.QueryTurnsEnded());
+    GalaxyUninitialize();
+}
+BENCHMARK(BM_EndOfTurnLargestGeneratedGalaxy)->Unit(benchmark::kMillisecond);
 
 } // namespace
