@@ -59,7 +59,11 @@ uint32_t InitialLoadingThread(void*) {
         return 1;
     DebugMessage("Scanning Models.");
     DebugTrace("Scanning Models.\n");
-    // The map's 2D models ("Gfx\*.mdl") load into the tile-map module's model manager.
+    // The map's 2D models ("Gfx\*.mdl") load into the map objects' model manager.
+    {
+        std::lock_guard<std::mutex> hold(s.uiRegistryLock);
+        LoadMapModels();
+    }
     DebugMessage("Scanning bitmaps.");
     DebugTrace("Scanning bitmaps.\n");
     {

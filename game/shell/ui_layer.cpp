@@ -12,9 +12,12 @@
 #include "engine/graphics/palette_manager.h"
 #include "engine/render/font.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/render/model2d.h"
+#include "engine/render/model2d_manager.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/key_map.h"
+#include "game/map/ov_object.h"
 #include "game/shell/game_shell_state.h"
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 std::unique_ptr<Library> g_library;
 std::unique_ptr<PaletteManager> g_palettes;
 std::unique_ptr<SpriteManager> g_sprites;
+// The map objects' models, from the model libraries once the loader has scanned them.
+std::unique_ptr<Model2DManager> g_mapModels;
 std::unique_ptr<BookStringTable> g_strings;
 std::unique_ptr<Font> g_font;
 std::unique_ptr<KeyMapList> g_keyMaps;
@@ -73,6 +78,8 @@ void DestroyUILayer() {
     g_font.reset();
     g_strings.reset();
     g_keyMaps.reset();
+    SetMapObjectModelManager(nullptr);
+    g_mapModels.reset();
     if (g_sprites)
         g_sprites->ReleaseAllBooks();
     g_sprites.reset();
@@ -90,6 +97,19 @@ PaletteManager* QueryUIPaletteManager() {
 
 SpriteManager* QueryUISpriteManager() {
     return g_sprites.get();
+}
+
+void LoadMapModels() {
+    if (!g_sprites)
+        return;
+    SetMapObjectModelManager(nullptr);
+    g_mapModels = std::make_unique<Model2DManager>(g_sprites.get());
+    g_mapModels->LoadAllModelsInDirectory("Gfx\\*.mdl");
+    int count = 0;
+    for (const Model2D* model = g_mapModels->QueryModels(); model; model = model->QueryNext())
+        ++count;
+    DebugMessageF("Map models loaded: %d.", count);
+    SetMapObjectModelManager(g_mapModels.get());
 }
 
 BookStringTable* QueryStringTable() {

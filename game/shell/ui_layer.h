@@ -20,6 +20,9 @@ void DestroyUILayer();
 Library* QueryUILibrary();
 PaletteManager* QueryUIPaletteManager();
 SpriteManager* QueryUISpriteManager();
+// Builds the models of the model libraries ("Gfx\*.mdl": ships, weapons, damage) through the
+// layer's sprite manager and makes them the map objects' models; the loader calls it.
+void LoadMapModels();
 BookStringTable* QueryStringTable();
 KeyMapList* QueryKeyMapList();
 MemManager& QueryUIGamePool();

@@ -1,7 +1,8 @@
 // sfxgen: synthesises the default data set's sounds as WAVE files (44100 Hz, 16-bit stereo, the
 // mixer's own format, so they load without conversion).
 //   sfxgen <output folder> <name>...    writes <folder>/<name>.wav for each known name
-// Known names: click5, beep1, alert, Theme, Calm (the last two are music, encoded to MP3 later).
+// Known names: click5, beep1, alert, the weapons' shots (Phasor01, Plasma01, Graviton01,
+// Antimatter01, Missile01, Bite01), Theme, Calm (the last two are music, encoded to MP3 later).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,58 @@ Stereo Alert() {
     Stereo out(0.6);
     for (int i = 0; i < 4; ++i) {
         Tone(out, i * 0.15, 0.14, i % 2 == 0 ? 988 : 740, 0.35);
+    }
+    return out;
+}
+
+// Repeatable noise in -1..1 from the classic 15-bit generator.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : seed_(seed) {}
+    double Next() {
+        seed_ = seed_ * 214013 + 2531011;
+        return static_cast<double>((seed_ >> 16) & 0x7FFF) / 16384.0 - 1.0;
+    }
+
+private:
+    uint32_t seed_;
+};
+
+// A tone gliding from one pitch to another, with a noise share, under an exponential decay.
+Stereo Sweep(double seconds, double from, double to, double level, double noise, double decay, uint32_t seed) {
+    Stereo out(seconds);
+    Noise n(seed);
+    double phase = 0, smooth = 0;
+    for (size_t i = 0; i < out.left.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double f = from + (to - from) * (t / seconds);
+        phase += 2 * kPi * f / kRate;
+        smooth += 0.2 * (n.Next() - smooth);
+        const double envelope = std::min(1.0, t / 0.005) * std::exp(-decay * t / seconds);
+        const double v =
+            level * envelope * ((1 - noise) * (std::sin(phase) + 0.25 * std::sin(3 * phase)) + noise * smooth * 2);
+        out.left[i] = out.right[i] = static_cast<float>(v);
+    }
+    return out;
+}
+
+Stereo Tremolo(Stereo sound, double rate, double depth) {
+    for (size_t i = 0; i < sound.left.size(); ++i) {
+        const double g = 1 - depth * (0.5 + 0.5 * std::sin(2 * kPi * rate * static_cast<double>(i) / kRate));
+        sound.left[i] *= static_cast<float>(g);
+        sound.right[i] *= static_cast<float>(g);
+    }
+    return sound;
+}
+
+// The missile: a rising hiss, then the blast.
+Stereo MissileShot() {
+    Stereo out = Sweep(0.7, 300, 900, 0.3, 0.8, 1.0, 11);
+    const Stereo blast = Sweep(0.35, 120, 40, 0.7, 0.7, 4.0, 12);
+    const size_t at = static_cast<size_t>(0.35 * kRate);
+    for (size_t i = 0; i < blast.left.size() && at + i < out.left.size(); ++i) {
+        out.left[at + i] = out.left[at + i] * 0.3f + blast.left[i];
+        out.right[at + i] = out.right[at + i] * 0.3f + blast.right[i];
     }
     return out;
 }
@@ -125,6 +178,12 @@ int main(int argc, char** argv) {
         {"click5", Click},
         {"beep1", Beep},
         {"alert", Alert},
+        {"Phasor01", [] { return Sweep(0.4, 1900, 500, 0.45, 0.1, 3.0, 1); }},
+        {"Plasma01", [] { return Sweep(0.45, 420, 160, 0.5, 0.45, 3.5, 2); }},
+        {"Graviton01", [] { return Tremolo(Sweep(0.6, 110, 55, 0.6, 0.15, 2.0, 3), 14, 0.7); }},
+        {"Antimatter01", [] { return Sweep(0.55, 2600, 300, 0.5, 0.3, 2.5, 4); }},
+        {"Missile01", MissileShot},
+        {"Bite01", [] { return Tremolo(Sweep(0.4, 90, 60, 0.7, 0.6, 2.0, 5), 30, 0.8); }},
         {"Theme", [&] { return Music(12.0, theme, 0.25); }},
         {"Calm", [&] { return Music(8.0, calm, 0.4); }},
     };

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "tools/sprite/drawn_battle.h"
+#include "tools/sprite/drawn_ships.h"
 #include "tools/sprite/drawn_star.h"
 
 #include "tools/sprite/control_pictures.h"
@@ -87,6 +89,10 @@ bool DrawPicture(const std::string& name, Picture* picture) {
             }
         return true;
     }
+    if (name.rfind("ship:", 0) == 0)
+        return DrawShipPicture(name, picture);
+    if (name.rfind("weapon:", 0) == 0 || name.rfind("damage:", 0) == 0)
+        return DrawBattlePicture(name, picture);
     return DrawControlPicture(name, picture);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The ships of the default data set, drawn by code: clean silhouettes seen from above in the
+// owner's colour with a darker outline and a lit edge, one picture for each of the eight facings
+// of the map (facing 0 points down the screen, each next one 45 degrees clockwise). Larger hulls
+// are larger and carry more parts; the starbase is a ring with modules.
+#include <string>
+
+#include "tools/sprite/picture.h"
+
+namespace sprite_tool {
+
+inline constexpr int kShipFacings = 8;
+
+// "ship:HULL:RRGGBB:FACING" with HULL a ship type's model name ("scout", "battleship"), the
+// owner's colour and a facing 0 to 7. False for anything else (an unknown hull among them).
+bool DrawShipPicture(const std::string& name, Picture* picture);
+
+} // namespace sprite_tool
