@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "game/empire/galaxy.h"
+#include "game/map/arrival_hooks.h"
 #include "game/map/battle_display.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
@@ -28,6 +29,7 @@ GalaxyMap& QueryGalaxyMap() {
 void InstallGalaxyMap() {
     classGalaxy::SetMapLinks(&QueryGalaxyMap());
     SetStarShipLinks(&QueryStarshipStarLinks());
+    InstallArrivalHandlers();
 }
 
 void GalaxyMap::LoadFogOfWar(const std::string& folder) {

@@ -80,6 +80,15 @@ public:
     void ReturnShipToMap(classStarship* ship) override;
     Vector3 QueryObjectPosition(const OVObject* object) override;
     void CollectSectorOwners(int32_t x, int32_t y, std::vector<int32_t>* owners) override;
+    // The trade routes' freighters (galaxy_map_freighters.cpp).
+    void ParkFreighter(classStarship* ship, classStar* home) override;
+    void StartFreighterTowards(classStarship* ship, classStar* star) override;
+    void ResumeFreighter(classStarship* ship, classStar* end) override;
+    void TurnFreighterTowards(classStarship* ship, classStar* star) override;
+    classStarship* ReplaceFreighter(classStarship* ship, int32_t civilization, classStar* home, int32_t slot) override;
+    int WriteShipRecord(const classStarship* ship, uint8_t* record, uint32_t size) override;
+    classStarship* RestoreFreighter(const uint8_t* record, uint32_t size, int32_t saveVersion) override;
+    uint32_t QueryShipRecordSizeDelta(int32_t saveVersion) override;
     // The influence of owned stars, the player's fog and the space resources (galaxy_map_sight.cpp).
     int32_t SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) override;
     void RebuildFog() override;

@@ -129,6 +129,13 @@ void OVTileMap::RemoveAnomaly(OVObject* anomaly) {
     anomaly->SetActive(0);
 }
 
+void OVTileMap::RetireAnomaly(OVObject* anomaly) {
+    if (!anomaly || anomaly->IsInList(&deadAnomalyList_))
+        return;
+    RemoveAnomaly(anomaly);
+    anomaly->AddToList(&deadAnomalyList_);
+}
+
 void OVTileMap::AddResource(OVObject* resource) {
     if (!resource->IsInList(&resourceList_))
         resource->AddToList(&resourceList_);

@@ -162,6 +162,8 @@ public:
     void RetireStar(OVObject* star);
     void AddAnomaly(OVObject* anomaly);
     void RemoveAnomaly(OVObject* anomaly);
+    // Off the map into the retired list, freed with the map's lists.
+    void RetireAnomaly(OVObject* anomaly);
     void AddResource(OVObject* resource);
     void RemoveResource(OVObject* resource);
     void AddPlainObject(OVObject* object);

@@ -272,6 +272,29 @@ public:
     static void PostGroupBattleMessage(const classCivilization* attacker, int32_t attackersLost,
                                        const classCivilization* target, int32_t defendersLost, int32_t x, int32_t y);
 
+    // --- Arrival at a star (starship_arrival.cpp, starship_orbit.cpp, starship_transports.cpp) -
+    // What the ship does at the star on the square it enters, by its probe mode; 1 when stopped.
+    int ArriveAtStar(classStar* star);
+    void ColonizeTargetStar();
+    void ColonizeAtStar(classStar* star);
+    void ChooseColonyPlanet(classStar* star);
+    void TradeAtStar(classStar* star, classCivilization* own);
+    // 1 when a route was established at the star.
+    int OpenTradeRoute(classStar* star);
+    void InvadeStar(classStar* star);
+    // Into orbit of the star, or (null) out of orbit onto a free square beside it.
+    void SetOrbit(classStar* star);
+    // 0 with the direction 0..7 of a neighbouring square the ship may enter; 1 when none.
+    int FindFreeAdjacentSquare(int32_t* direction);
+    // Troops aboard the fleet's troop ships; 0 for a ship sailing alone.
+    int32_t QueryFleetTransports() const;
+    // After an invasion this ship led: the transports pay the `lost` troops, and what is left
+    // lands on the conquered star (none when it was not taken).
+    void LandTransports(int32_t lost, classStar* star);
+    // --- Anomalies (starship_anomaly.cpp) --------------------------------------------------
+    // 1 when the ship surveyed the anomaly.
+    int ArriveAtAnomaly(classAnomaly* anomaly);
+
     // --- Geometry ------------------------------------------------------------------------
     int32_t QueryPixelDistance(const OVObject* object) const;
     void PlaceAtSquare(int32_t x, int32_t y);
@@ -429,6 +452,11 @@ public:
     const FleetRecord* QueryFleetRecord() const;
 
 private:
+    // The probe stops the ship.
+    void Block() { encounterFlags_ |= kEncounterBlocked; }
+    // The ship's destination, or its fleet's destinations when it sails in one, is cancelled.
+    void ReleaseDestination();
+    int IsMarkerOn(const OVObject* object) const;
     // After an anomaly moved the ship: the fleet follows and loses its destination.
     void BringFleetAlong();
     // The arrival at the marker's square at the end of a move.

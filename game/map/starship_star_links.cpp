@@ -90,20 +90,18 @@ std::vector<classStarship*> StarshipStarLinks::QueryFleetMates(classStarship* sh
 
 void StarshipStarLinks::EnterOrbit(classStarship* ship, classStar* star, int32_t slot) {
     ship->SetOrbitStar(star, slot);
+    ship->SetOrbit(star);
     ship->CancelDestination();
     ship->UnloadTroops(star);
 }
 
 void StarshipStarLinks::LeaveOrbit(classStarship* ship, classStar* star) {
-    ship->SetOrbitStar(nullptr, -1);
-    OVTileMap* map = Map(ship);
-    if (!map || !star)
+    // A ship being destroyed only lets go of the star.
+    if (ship->IsDestroyed() || ship->QueryHitPoints() <= 0 || ship->QueryOrbitStar() != star) {
+        ship->SetOrbitStar(nullptr, -1);
         return;
-    int32_t x = star->QueryTileX(), y = star->QueryTileY();
-    if (map->CheckSquareFree(&x, &y)) {
-        ship->PlaceAtSquare(x, y);
-        map->IndexShip(ship);
     }
+    ship->SetOrbit(nullptr);
 }
 
 void StarshipStarLinks::CancelDestination(classStarship* ship) {
