@@ -101,6 +101,9 @@ private:
 
 // The program's galaxy map.
 GalaxyMap& QueryGalaxyMap();
+// Each freighter loaded with the map's ships joins its owner's route in its slot when that route
+// has a home star and no freighter yet; any other freighter runs no route.
+void BindRouteFreighters(OVTileMap& map);
 // Makes the program's galaxy map the galaxy's map links, and the game map's starships the
 // stars' ships.
 void InstallGalaxyMap();

@@ -1,7 +1,9 @@
 // The galaxy map's answers for the trade routes' freighters: replacing the trade ship that opened
 // a route, sending the freighter between the ends, and its save record.
 #include "engine/core/debug_log.h"
+#include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/trade_route.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/ship_path.h"
@@ -124,4 +126,21 @@ classStarship* GalaxyMap::RestoreFreighter(const uint8_t* record, uint32_t size,
 
 uint32_t GalaxyMap::QueryShipRecordSizeDelta(int32_t saveVersion) {
     return uint32_t(classStarship::RecordSizeDelta(saveVersion));
+}
+
+void BindRouteFreighters(OVTileMap& map) {
+    classGalaxy* galaxy = QueryGalaxy();
+    for (classStarship* ship = map.QueryFirstShip(); galaxy && ship; ship = ship->QueryNext()) {
+        if (!ship->IsTradeShip() || ship->QueryTradeRoute() == -1 || ship->IsDestroyed())
+            continue;
+        classCivilization* owner = galaxy->FindCivilization(ship->QueryOwner());
+        classTradeRoute* route = owner ? owner->QueryTradeRoute(ship->QueryTradeRoute()) : nullptr;
+        if (route && route->QueryHomeStar() && !route->QueryFreighter()) {
+            route->SetFreighter(ship);
+            continue;
+        }
+        DebugMessageF("Freighter %s names trade route %d of its owner, which has no place for it; it runs no route.",
+                      ship->QueryName(), int(ship->QueryTradeRoute()));
+        ship->SetTradeRoute(-1);
+    }
 }

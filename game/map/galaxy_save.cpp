@@ -341,6 +341,7 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         next += image.colonySize;
     }
     LoadShips(image.ships, saveVersion, *map);
+    BindRouteFreighters(*map);
     if (!image.influence.empty()) {
         const uint32_t* value = image.influence.data();
         for (int32_t x = 0; x < kMaxSectorsPerSide; ++x)
