@@ -75,7 +75,7 @@ sprite_builder::Picture Picture(int holes, bool indexed, int* opaque) {
 }
 
 void DrawScreen(benchmark::State& state, uint32_t format, uint32_t flags, int holes) {
-    const bool indexed = format != kType16Uncompressed;
+    const bool indexed = format == kType8N;
     int opaque = 0;
     sprite_builder::BookSource source;
     source.format = format;
@@ -112,6 +112,9 @@ void BM_Screen16BitOpaque(benchmark::State& state) {
 void BM_Screen16BitWithHoles(benchmark::State& state) {
     DrawScreen(state, kType16Uncompressed, kBook16Bit, 30);
 }
+void BM_Screen16BitCompressedWithHoles(benchmark::State& state) {
+    DrawScreen(state, kType16Compressed, kBook16Bit | kBookCompressed, 30);
+}
 void BM_Screen8NOpaque(benchmark::State& state) {
     DrawScreen(state, kType8N, 0, 0);
 }
@@ -133,5 +136,6 @@ void BM_MemcpyScreen(benchmark::State& state) {
 BENCHMARK(BM_MemcpyScreen);
 BENCHMARK(BM_Screen16BitOpaque);
 BENCHMARK(BM_Screen16BitWithHoles);
+BENCHMARK(BM_Screen16BitCompressedWithHoles);
 BENCHMARK(BM_Screen8NOpaque);
 BENCHMARK(BM_Screen8NWithHoles);
