@@ -9,10 +9,6 @@
 
 namespace {
 
-bool IsLiving(const classCivilization* c) {
-    return c && !c->QueryEliminated();
-}
-
 // 1 + how many of the values are higher than values[i], over the entries that take part.
 template <class Takes>
 int32_t RankAmong(const int64_t* values, int32_t count, int32_t i, Takes takes) {
@@ -38,7 +34,7 @@ void classGalaxy::CalcRankings() {
     int64_t score[kMaxCivilizations] = {};
     bool living[kMaxCivilizations] = {};
     for (int32_t i = 0; i < kMaxCivilizations; ++i) {
-        living[i] = IsLiving(FindCivilization(i));
+        living[i] = IsLivingCivilization(FindCivilization(i));
         score[i] = living[i] ? CalcFinalScore(i, 0, nullptr) : 0;
     }
     for (int32_t i = 0; i < kMaxCivilizations; ++i)
@@ -68,7 +64,7 @@ void classGalaxy::RankAllColonies() {
 
 void classGalaxy::RankColoniesOf(int32_t civilization) {
     classCivilization* c = FindCivilization(civilization);
-    if (!IsLiving(c))
+    if (!IsLivingCivilization(c))
         return;
     c->ClearColonyRatings();
     int64_t value[kRankedColonies] = {};

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsLiving(const classCivilization* c) {
-    return c && !c->QueryEliminated();
-}
-
 // Standing codes over civilizations 0..count-1 by one measure: 0 out of contact with the player,
 // then 5 the strongest, 1 the weakest, 2 / 4 a third below / above the average, else 3.
 template <class Measure, class Store>
@@ -30,7 +26,7 @@ void UpdateStandings(const classGalaxy& galaxy, int32_t count, Measure measure, 
     int64_t lowest = value[0];
     for (int32_t i = 1; i < count; ++i) {
         classCivilization* c = galaxy.FindCivilization(i);
-        if (!IsLiving(c) || player->QueryRelation(i) == 0)
+        if (!IsLivingCivilization(c) || player->QueryRelation(i) == 0)
             continue;
         taking[i] = true;
         value[i] = measure(c);
@@ -88,7 +84,7 @@ void classGalaxy::FormatOrdinal(uint32_t n, char* text, size_t size) {
 void classGalaxy::UpdateCivRankings() {
     auto livingMajor = [this](int32_t i) {
         classCivilization* c = FindCivilization(i);
-        return IsLiving(c) && c->QueryClass() == kCivMajorEmpire ? c : nullptr;
+        return IsLivingCivilization(c) && c->QueryClass() == kCivMajorEmpire ? c : nullptr;
     };
     for (int32_t i = 0; i < 6; ++i) {
         if (classCivilization* c = livingMajor(i))
@@ -117,7 +113,7 @@ int32_t classGalaxy::FindLeadingCivilization() const {
     uint32_t best = 0;
     for (int32_t i = 0; i < 6; ++i) {
         const classCivilization* c = FindCivilization(i);
-        if (!IsLiving(c))
+        if (!IsLivingCivilization(c))
             continue;
         const uint32_t power = c->QueryMilitaryShare() + c->QueryEconomicShare();
         if (power > best) {
@@ -130,13 +126,13 @@ int32_t classGalaxy::FindLeadingCivilization() const {
 
 int32_t classGalaxy::QueryMilitaryRank(int32_t civilization, uint32_t* count) const {
     int32_t own = 0;
-    if (const classCivilization* c = FindCivilization(civilization); IsLiving(c))
+    if (const classCivilization* c = FindCivilization(civilization); IsLivingCivilization(c))
         own = c->QueryMilitaryStrength();
     uint32_t living = 0;
     int32_t rank = 1;
     for (const classCivilization* c : civilizations_) {
-        const int32_t value = IsLiving(c) ? c->QueryMilitaryStrength() : 0;
-        living += IsLiving(c) ? 1 : 0;
+        const int32_t value = IsLivingCivilization(c) ? c->QueryMilitaryStrength() : 0;
+        living += IsLivingCivilization(c) ? 1 : 0;
         rank += value > own ? 1 : 0;
     }
     if (count)
