@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
+#include "game/empire/event_words.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/rules/ability_code.h"
@@ -25,15 +26,6 @@ enum ColonyLaw : int32_t {
     kLawAlliedStarbases = 17,
     kLawProductionCentre = 20,
     kLawApproval = 26,
-};
-
-// Galaxy event words read here.
-enum EventWord : int32_t {
-    kWordRecession = 0,
-    kWordBoom = 1,
-    kWordHostileLeader = 5,
-    kWordResearchBreakthrough = 7,
-    kWordPopulationBoom = 12,
 };
 
 enum Column : int32_t { kManufacturing = 0, kMorale = 1, kEconomic = 2, kResearch = 6 };
@@ -237,7 +229,7 @@ int32_t classColony::CalcApproval() {
     approval_ = m;
 
     int32_t result = m;
-    if (EventWord(kWordHostileLeader) == -1)
+    if (EventWord(kEventHostileLeader) == -1)
         result = static_cast<int32_t>(0.8f * static_cast<float>(m));
 
     // Only the computer players' colonies grow restless.
@@ -282,7 +274,7 @@ int32_t classColony::CalcGrowth() const {
         d = grown - static_cast<int32_t>(population_);
 
     if (d > 0) {
-        if (EventWord(kWordPopulationBoom) == 1)
+        if (EventWord(kEventPopulationBoom) == 1)
             d *= 2;
         // A full planet grows no more.
         if (10.0f * powf(q + 1.0f, 3.0f) < pop)
@@ -346,7 +338,7 @@ int32_t classColony::CalcResearchBonus() const {
     int32_t bonus = static_cast<int32_t>(x - r);
     if (column != 0 && research > 0)
         bonus += 1;
-    if (EventWord(kWordResearchBreakthrough) == 1)
+    if (EventWord(kEventResearchBreakthrough) == 1)
         bonus += research;
     return bonus;
 }
@@ -421,9 +413,9 @@ int32_t classColony::CalcTaxIncome() {
         t /= 4.0f;
 
     t += CalcMonsterParkBonus(t);
-    if (EventWord(kWordBoom) != 0)
+    if (EventWord(kEventBoom) != 0)
         t *= 2.0f;
-    if (EventWord(kWordRecession) != 0)
+    if (EventWord(kEventRecession) != 0)
         t /= 2.0f;
 
     if (t > 2.0f * q)

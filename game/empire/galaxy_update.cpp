@@ -6,13 +6,13 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
 #include "game/empire/civilization.h"
+#include "game/empire/event_words.h"
 #include "game/empire/galaxy.h"
 
 namespace {
 
 constexpr int32_t kAnomalousYear = 2185;
 constexpr int32_t kAnomalousTreasury = 10000;
-constexpr int32_t kFavouredCivilizationWord = 10;
 // The law whose entry stays in force through its expiry year.
 constexpr int32_t kLawLastingThroughItsYear = 6;
 
@@ -25,8 +25,8 @@ int classGalaxy::UpdateGalaxyBeforeAdvance() {
         anomalousScore_ = 1;
     updatingFirstMonth_ = firstMonth_;
     if (!updatingFirstMonth_) {
-        classCivilization* favoured = FindCivilization(QueryGameSetting(kFavouredCivilizationWord));
-        if (QueryGameSetting(kFavouredCivilizationWord) != 0 && IsLivingCivilization(favoured) &&
+        classCivilization* favoured = FindCivilization(QueryGameSetting(kEventFavoured));
+        if (QueryGameSetting(kEventFavoured) != 0 && IsLivingCivilization(favoured) &&
             Random() % (favoured->QueryIntelligence() + 100) > 20)
             favoured->AddBaseAbility(Random() % kCivAbilityCount, 1);
         if (turnsBeforeAutoSaving_ == 0)

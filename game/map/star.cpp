@@ -8,6 +8,7 @@
 #include "engine/render/gfx_manager.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
+#include "game/empire/event_words.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/roman_numeral.h"
@@ -24,12 +25,9 @@ constexpr uint32_t kStarRequestFlags = 0x50001 | GfxManager::kCallback;
 constexpr int32_t kStatInfluence = 3;
 constexpr int32_t kStatDefense = 4;
 constexpr int32_t kStatLoyalty = 8;
-// The owner's influence ability, the law that raises a planet's influence by half, and the game
-// settings that double and halve every influence.
+// The owner's influence ability and the law that raises a planet's influence by half.
 constexpr int32_t kAbilityInfluence = 9;
 constexpr int32_t kLawInfluence = 21;
-constexpr int32_t kSettingDoubleInfluence = 3;
-constexpr int32_t kSettingHalveInfluence = 2;
 // Civilizations above this index (minor races, pirates, monsters) are far harder to sway.
 constexpr int32_t kLastEmpireIndex = 6;
 constexpr int32_t kMinorLoyaltyFactor = 505;
@@ -441,9 +439,9 @@ int32_t classStar::CalcInfluence() const {
                     v += v / 2;
                     break;
                 }
-        if (galaxy->QueryGameSetting(kSettingDoubleInfluence) == 1)
+        if (galaxy->QueryGameSetting(kEventXenophilia) == 1)
             v <<= 1;
-        if (galaxy->QueryGameSetting(kSettingHalveInfluence) == 1)
+        if (galaxy->QueryGameSetting(kEventXenophobia) == 1)
             v >>= 1;
     }
     return int32_t(v);

@@ -9,6 +9,7 @@
 #include "engine/render/model2d_instance.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
+#include "game/empire/event_words.h"
 #include "game/empire/galaxy.h"
 #include "game/map/fleet_record.h"
 #include "game/map/ov_tile_map.h"
@@ -178,7 +179,7 @@ int32_t classStarship::QuerySpeed() const {
                 s = 1;
         }
     }
-    if (galaxy && galaxy->QueryGameSetting(kUltraDriveSetting))
+    if (galaxy && galaxy->QueryGameSetting(kEventUltraDrive))
         s = int32_t(double(s) * 1.5);
     return s;
 }
@@ -202,7 +203,7 @@ int32_t classStarship::QuerySensorRange() const {
     int32_t range =
         (shipType_ ? shipType_->QuerySensorRange() : 0) + (owner ? owner->QueryAbility(kAbilitySensors) : 0);
     const classGalaxy* galaxy = QueryGalaxy();
-    if (galaxy && galaxy->QueryGameSetting(kHyperSensorSetting))
+    if (galaxy && galaxy->QueryGameSetting(kEventHyperSensors))
         range *= 3;
     return range;
 }

@@ -52,10 +52,6 @@ public:
     static constexpr int32_t kPursuerSlots = 36;
     // Colour of ships whose owner has no civilization record.
     static constexpr uint32_t kUnownedColour = 0x2096FF;
-    // Speed granted by the random event that speeds up every drive: x 1.5.
-    static constexpr int32_t kUltraDriveSetting = 6;
-    // Sensor range tripled by the random event that boosts every sensor.
-    static constexpr int32_t kHyperSensorSetting = 8;
     // United Planets laws the ship code reads: 25 stops terror stars, 30 fixes constructor speed.
     static constexpr int32_t kLawNoTerrorStars = 25, kLawConstructorSpeed = 30;
     // Law 5 arms the troop ships of United Planets members; law 17 lets allies' starbases help.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/empire/event_words.h"
 #include "game/map/ship_test_fixture.h"
 
 namespace {
@@ -80,8 +81,8 @@ TEST_F(StarshipTest, DerivedValuesFollowTheOwnersAbilities) {
 
 TEST_F(StarshipTest, GalaxyEventsSpeedUpDrivesAndWidenSensors) {
     classStarship* ship = NewShip();
-    galaxy_->SetGameSetting(classStarship::kUltraDriveSetting, 1);
-    galaxy_->SetGameSetting(classStarship::kHyperSensorSetting, 1);
+    galaxy_->SetGameSetting(kEventUltraDrive, 1);
+    galaxy_->SetGameSetting(kEventHyperSensors, 1);
     EXPECT_EQ(ship->QuerySpeed(), 6);
     EXPECT_EQ(ship->QuerySensorRange(), 6);
 }
