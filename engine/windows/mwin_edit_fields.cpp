@@ -698,30 +698,25 @@ MWin* MWinEditFields::Control(MWinFieldGroup* group, uint16_t id) const {
     return nullptr;
 }
 
-MWinFieldDef* MWinEditFields::FindFieldByKey(uint16_t key, MWinFieldGroup* group) {
+MWinFieldDef* MWinEditFields::FindField(MWinFieldGroup* group, uint16_t MWinFieldDef::*field, uint16_t value) {
     group = group ? group : group_;
     if (!group)
         return nullptr;
     for (MWinFieldDef& row : group->rows) {
         if (row.type == kFieldEnd)
             break;
-        if (row.type != kFieldListEntry && row.key == key)
+        if (row.type != kFieldListEntry && row.*field == value)
             return &row;
     }
     return nullptr;
 }
 
+MWinFieldDef* MWinEditFields::FindFieldByKey(uint16_t key, MWinFieldGroup* group) {
+    return FindField(group, &MWinFieldDef::key, key);
+}
+
 MWinFieldDef* MWinEditFields::FindFieldByID(uint16_t id, MWinFieldGroup* group) {
-    group = group ? group : group_;
-    if (!group)
-        return nullptr;
-    for (MWinFieldDef& row : group->rows) {
-        if (row.type == kFieldEnd)
-            break;
-        if (row.type != kFieldListEntry && row.controlId == id)
-            return &row;
-    }
-    return nullptr;
+    return FindField(group, &MWinFieldDef::controlId, id);
 }
 
 uint16_t MWinEditFields::QueryFieldID(uint16_t key, MWinFieldGroup* group) {

@@ -223,6 +223,8 @@ private:
     void TranslateNextFocusIDs(MWinFieldGroup* group);
     void Refresh(MWinFieldGroup* group, MWinFieldDef& row);
     MWin* Control(MWinFieldGroup* group, uint16_t id) const;
+    // The first row before the end whose field holds the value; list entries are skipped.
+    MWinFieldDef* FindField(MWinFieldGroup* group, uint16_t MWinFieldDef::*field, uint16_t value);
 
     uint32_t highlight_ = 0;
     _FontDef font_, hlFont_;
