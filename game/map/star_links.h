@@ -44,8 +44,10 @@ public:
     virtual void CancelDestination(classStarship*) {}
     virtual void CancelFleetDestination(classStarship*) {}
     virtual void ChangeOwner(classStarship*, int32_t) {}
-    // Takes the ship off the map for good (killed in battle, or used up founding a colony).
+    // Takes the ship off the map at once (it goes down with its star).
     virtual void Kill(classStarship*) {}
+    // Destroys a ship outside battle (used up founding a colony): it leaves its fleet, orbit,
+    // route and sensor circle, and the wreck is freed later with the others.
     virtual void Destroy(classStarship*) {}
     // The sensor circles of the player's ships, for a rebuild of the fog of war.
     virtual void CollectPlayerSensors(std::vector<FogSensor>*) {}

@@ -79,6 +79,38 @@ TEST_F(StarshipOrbitTest, TroopsAreSharedOutAmongTheStarsColoniesAndStayAboardWi
     EXPECT_EQ(cruiser->QueryTroops(), 10);
 }
 
+TEST_F(StarshipOrbitTest, AColonyShipSpentOnAColonyLeavesItsFleetAndOrbitAndIsPurgedLater) {
+    classStarship* colonist = ShipAt(6, 6);
+    classStarship* escort = ShipAt(6, 6);
+    map_.JoinFleetAt(colonist);
+    ASSERT_EQ(star_->EnterOrbit(colonist), 0);
+    const int32_t slot = colonist->QueryOrbitSlot();
+    ASSERT_EQ(star_->QueryOrbitingShip(slot), colonist);
+    colonist->SetTroops(30);
+
+    classColony* colony = FoundColonyFromShip(*galaxy_, galaxy_->QueryPlanet(1), colonist);
+    ASSERT_NE(colony, nullptr);
+    EXPECT_EQ(colony->QueryPopulation(), 30u);
+    EXPECT_TRUE(colonist->IsDestroyed());
+    EXPECT_FALSE(colonist->IsActive());
+    EXPECT_EQ(colonist->QueryFleet(), -1);
+    EXPECT_FALSE(colonist->IsInOrbit());
+    // The star must not keep the spent ship in its orbit: it is freed with the wrecks.
+    EXPECT_EQ(star_->QueryOrbitingShip(slot), nullptr);
+    for (const auto& [fleet, member] : map_.QueryFleetIndex())
+        EXPECT_NE(member, colonist) << "fleet " << fleet;
+
+    // The wreck stays on the list until the purge two months on; the escort is untouched.
+    bool listed = false;
+    for (classStarship* ship = map_.QueryFirstShip(); ship; ship = ship->QueryNext())
+        listed = listed || ship == colonist;
+    EXPECT_TRUE(listed);
+    map_.PurgeDeadShips(1, galaxy_->QueryElapsedMonths() + 2);
+    EXPECT_EQ(map_.QueryFirstShip(), escort);
+    EXPECT_EQ(escort->QueryNext(), nullptr);
+    EXPECT_TRUE(escort->IsInOrbit());
+}
+
 TEST_F(StarshipOrbitTest, AStarbasesHomeDistanceIgnoresTheStarbaseItself) {
     classShipType* list = nullptr;
     classShipType* starbase = classShipType::AddToList("Starbase", &list, nullptr);

@@ -124,7 +124,8 @@ void StarshipStarLinks::Kill(classStarship* ship) {
 }
 
 void StarshipStarLinks::Destroy(classStarship* ship) {
-    Kill(ship);
+    if (ship)
+        ship->Destroy(0);
 }
 
 void StarshipStarLinks::CollectPlayerSensors(std::vector<FogSensor>* sensors) {
