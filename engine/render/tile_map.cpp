@@ -70,8 +70,17 @@ void TileMap::SetName(const char* name) {
 }
 
 void TileMap::SetCellsPerSquare(uint32_t cells, uint32_t layerMask) {
-    cellsPerSquare_ = cells ? cells : 1;
+    SetSquareLayout(cells ? cells : 1);
     layerMask_ = layerMask | 1;
+}
+
+void TileMap::SetSquareLayout(uint32_t cells) {
+    // Squares laid out for another cell count would be walked past their end by every later
+    // pass (a concrete map's FreeMap fills them before freeing), so they go and NewMap makes
+    // new ones. The map's objects stay until then.
+    if (squares_ && cells != cellsPerSquare_)
+        FreeSquares();
+    cellsPerSquare_ = cells;
 }
 
 void TileMap::SetSquarePixelSize(int32_t w, int32_t h) {

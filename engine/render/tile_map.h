@@ -68,6 +68,7 @@ public:
     // Size and contents.
     void SetName(const char* name);
     const char* QueryName() const { return name_; }
+    // A map that has squares of another cell count loses them: call NewMap next.
     void SetCellsPerSquare(uint32_t cells, uint32_t layerMask);
     void SetSquarePixelSize(int32_t w, int32_t h);
     void SetDefaultCodes(uint32_t defaultCode, uint32_t secondCode);
@@ -175,6 +176,7 @@ protected:
     void SpritePass(TMOutlineList* outlines, bool sprites, int32_t* firstColumn, int32_t* firstRow, int32_t* columns,
                     int32_t* rows);
     void SpriteRange(int32_t* firstColumn, int32_t* firstRow, int32_t* columns, int32_t* rows) const;
+    void SetSquareLayout(uint32_t cells);
 
     char name_[kNameSize] = {};
     uint32_t defaultCode_ = 0;

@@ -173,7 +173,7 @@ ERRORSTATUS TileMap::FromBlock(const uint8_t* data, uint32_t size, uint32_t* con
 
     std::memcpy(name_, data + 4, kNameSize);
     name_[kNameSize - 1] = 0;
-    cellsPerSquare_ = cells;
+    SetSquareLayout(cells);
     defaultCode_ = f[3];
     secondCode_ = f[4];
     squarePixelWidth_ = int32_t(f[5]);

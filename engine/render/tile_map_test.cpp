@@ -86,6 +86,45 @@ TEST_F(TileMapTest, FillResizeAndBounds) {
     EXPECT_EQ(cells.QueryHeight(), 0);
 }
 
+// Like the game's maps: emptying the map fills its squares before they are freed.
+class FillingMap : public TestMap {
+public:
+    ~FillingMap() override { FreeMap(); }
+    void FreeMap() override {
+        if (squares_)
+            FillMap(nullptr, 0);
+        TileMap::FreeMap();
+    }
+};
+
+TEST_F(TileMapTest, ANewCellCountDropsTheSquaresLaidOutForTheOldOne) {
+    FillingMap map;
+    map.SetDefaultCodes(9, 9);
+    ASSERT_EQ(map.NewMap(6, 6), ERRORSTATUS_OK);
+    map.SetCellsPerSquare(1, 0); // the same count keeps the squares
+    ASSERT_NE(map.QuerySquare(5, 5), nullptr);
+
+    map.SetCellsPerSquare(4, 0xF);
+    EXPECT_EQ(map.QuerySquare(0, 0), nullptr) << "no square is read in the old layout";
+    EXPECT_EQ(map.QueryCellsPerSquare(), 4u);
+    ASSERT_EQ(map.NewMap(6, 6), ERRORSTATUS_OK); // filled the old squares as four-cell ones before
+    map.SetCell(5, 5, 3, 77);
+    EXPECT_EQ(map.QueryCell(5, 5, 3), 77u);
+    EXPECT_EQ(map.QueryCell(5, 5, 0), 9u);
+
+    // A block of three-cell squares read into this map takes the same path.
+    FillingMap three;
+    three.SetCellsPerSquare(3, 0b111);
+    ASSERT_EQ(three.NewMap(2, 2), ERRORSTATUS_OK);
+    three.SetCell(1, 1, 2, 55);
+    const Bytes block = Block(three);
+    FillingMap one;
+    ASSERT_EQ(one.NewMap(8, 8), ERRORSTATUS_OK);
+    ASSERT_EQ(one.FromBlock(block.data(), uint32_t(block.size()), nullptr), ERRORSTATUS_OK);
+    EXPECT_EQ(one.QueryCell(1, 1, 2), 55u);
+    EXPECT_EQ(one.QueryWidth(), 2);
+}
+
 TEST_F(TileMapTest, ViewCentreClampsToTheMap) {
     TestMap map;
     map.SetSquarePixelSize(64, 64);
