@@ -21,8 +21,8 @@ int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup);
 // The first free square around the star (x - 1 .. x + 1 outer, y inner) takes the ship and is
 // marked occupied; with none free the ship enters the star's orbit.
 void PlaceShipNearStar(classStarship* ship, classStar* star);
-// A ship of the type with this record name for civilization c on the game layer, with full hit
-// points and moves and c's colour (0x2096FF for no civilization); null without the type.
+// A ship of the type with this record name for civilization c, made by the galaxy's ship
+// creation on the galaxy map's layers; null without the type or the game layer.
 classStarship* CreateShipOfType(classGalaxy& galaxy, const char* typeName, int32_t civilization);
 // A ship of a random cheap, plain type for civilization c; null when the rules have none.
 classStarship* CreateRandomShip(classGalaxy& galaxy, int32_t civilization);

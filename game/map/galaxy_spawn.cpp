@@ -10,6 +10,7 @@
 #include "game/map/anomaly.h"
 #include "game/map/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ship_creation.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/anomaly_type.h"
@@ -22,7 +23,6 @@ namespace {
 // starbase, missile, bombard or detonate abilities.
 constexpr int32_t kMostRandomShipCost = 120;
 constexpr uint32_t kExcludedAbilities = 0x4 | 0x1 | 0x800 | 0x400 | 0x2 | 0x40 | 0x200 | 0x20;
-constexpr uint32_t kUnownedShipColour = 0x2096FF;
 // Random draws before the types are taken in list order.
 constexpr int32_t kRandomShipDraws = 1000;
 
@@ -62,25 +62,7 @@ void PlaceShipNearStar(classStarship* ship, classStar* star) {
 }
 
 classStarship* CreateShipOfType(classGalaxy& galaxy, const char* typeName, int32_t civilization) {
-    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
-    classShipType* type = galaxy.QueryTypes().FindShipTypeByName(typeName);
-    if (!map || !type)
-        return nullptr;
-    classStarship* ship = map->CreateShipObject(type->QueryModel());
-    ship->SetSerial(galaxy.QueryNextShipSerial());
-    ship->CreateFromType(type, civilization);
-    DebugTrace("%s created.\n", ship->QueryName());
-    const classCivilization* owner = galaxy.FindCivilization(civilization);
-    if (!owner) {
-        ship->SetColour(kUnownedShipColour);
-        return ship;
-    }
-    if (ship->QueryHitPoints() < ship->QueryMaxHitPoints())
-        ship->SetHitPoints(ship->QueryMaxHitPoints());
-    if (ship->QueryMovesLeft() < ship->QuerySpeed())
-        ship->SetMovesLeft(ship->QuerySpeed());
-    ship->SetColour(owner->QueryColour(1));
-    return ship;
+    return CreateShip(galaxy, QueryGalaxyMap().Layers().QueryFirst(), typeName, civilization);
 }
 
 classStarship* CreateRandomShip(classGalaxy& galaxy, int32_t civilization) {

@@ -36,14 +36,10 @@ classStarship* CreateShipFromTypeList(classShipType* types, const char* typeName
         std::snprintf(generic, sizeof(generic), "35%s", type->QueryModel());
         ship->SetModel(generic, 0);
     }
-    if (!ship->QuerySprite(0)) {
-        DebugErrorF("Unable to find ship model named %s", model);
-        if (map)
-            map->RemoveShip(ship);
-        delete ship;
-        return nullptr;
-    }
-    if (!ship->IsTradeShip())
+    // A data set without this ship's pictures still plays: the ship is made and shows nothing.
+    if (!ship->QuerySprite(0))
+        DebugMessageF("Unable to find ship model named %s", model);
+    else if (!ship->IsTradeShip())
         ship->PlayAnimation("Default", Model2DInstance::kLoop, 0);
     char name[classStarship::kNameSize];
     std::snprintf(name, sizeof(name), owner == 0 ? "USS %s %d" : "%s %d", typeName, int(Random() % 1000));
@@ -53,16 +49,20 @@ classStarship* CreateShipFromTypeList(classShipType* types, const char* typeName
 
 classStarship* CreateShip(TileMap* mapList, const char* typeName, int32_t civilization) {
     classGalaxy* galaxy = QueryGalaxy();
+    return galaxy ? CreateShip(*galaxy, mapList, typeName, civilization) : nullptr;
+}
+
+classStarship* CreateShip(classGalaxy& galaxy, TileMap* mapList, const char* typeName, int32_t civilization) {
     OVTileMap* map = dynamic_cast<OVTileMap*>(TileMap::FindMap(mapList, "GameLayer"));
-    if (!galaxy || !map)
+    if (!map)
         return nullptr;
-    const int32_t serial = galaxy->QueryNextShipSerial();
-    classStarship* ship = CreateShipFromTypeList(galaxy->QueryFirstShipType(), typeName, map, serial, civilization);
+    const int32_t serial = galaxy.QueryNextShipSerial();
+    classStarship* ship = CreateShipFromTypeList(galaxy.QueryFirstShipType(), typeName, map, serial, civilization);
     if (!ship)
         return nullptr;
-    AssignHomeStar(*galaxy, ship);
+    AssignHomeStar(galaxy, ship);
     DebugTrace("%s created.\n", ship->QueryName());
-    const classCivilization* owner = galaxy->FindCivilization(civilization);
+    const classCivilization* owner = galaxy.FindCivilization(civilization);
     if (!owner) {
         ship->SetColour(classStarship::kUnownedColour);
         return ship;

@@ -8,6 +8,7 @@
 #include "engine/render/tile_map.h"
 #include "game/map/ship_test_fixture.h"
 #include "game/rules/type_database.h"
+#include "tests/support/scoped_log.h"
 
 namespace {
 
@@ -74,11 +75,22 @@ TEST_F(ShipCreationTest, FailuresGiveNullAndKeepTheSerialUsed) {
     const int32_t before = galaxy_->QueryNextShipSerial();
     EXPECT_EQ(CreateShip(layers_, "Battleship", 3), nullptr);
     EXPECT_EQ(CreateShip(fog_.QueryNext() ? fog_.QueryNext() : &fog_, "Scout", 3), nullptr); // no game layer
-    std::strcpy(scout_->model, "Nothing");
-    EXPECT_EQ(CreateShip(layers_, "Scout", 3), nullptr);
     EXPECT_EQ(map_.QueryFirstShip(), nullptr);
     EXPECT_EQ(fog_.QueryFirstPlainObject(), nullptr);
-    EXPECT_EQ(galaxy_->QueryNextShipSerial(), before + 3);
+    EXPECT_EQ(galaxy_->QueryNextShipSerial(), before + 2);
+}
+
+TEST_F(ShipCreationTest, AShipWhoseModelsAreMissingIsMadeWithoutAPicture) {
+    testing_support::ScopedLog log;
+    std::strcpy(scout_->model, "Nothing");
+    classStarship* ship = CreateShip(layers_, "Scout", 3);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(log.Contains("Unable to find ship model named 3Nothing"));
+    EXPECT_EQ(ship->QuerySprite(0), nullptr);
+    EXPECT_EQ(map_.QueryFirstShip(), ship);
+    EXPECT_EQ(ship->QueryHitPoints(), 10);
+    EXPECT_EQ(ship->QueryColour(), civ_->QueryColour(1));
+    EXPECT_EQ(std::string(ship->QueryName()).rfind("Scout ", 0), 0u);
 }
 
 TEST(StarbaseAbilityTest, NamesGiveTheirCodesAndAnythingElseZero) {
