@@ -129,7 +129,8 @@ public:
     void SetInfluenceBase(int32_t base) { influenceBase_ = base; }
     int32_t QueryLoyaltyBase() const { return loyaltyBase_; }
     void SetLoyaltyBase(int32_t base) { loyaltyBase_ = base; }
-    // 1 once a defection of the star was foreshadowed (kept in memory only).
+    // 1 once a defection of the star was foreshadowed. The defection check runs with the
+    // computer players' work, and the flag is saved as the record's computer-player mark.
     int32_t QueryWarned() const { return warned_; }
     void SetWarned(int32_t warned) { warned_ = warned; }
     int IsInRevolt() const { return revolt_; }
@@ -140,8 +141,6 @@ public:
     void ChangeOwner(int32_t newOwner, int keepOrbit, int tally, int32_t acquisition);
 
     // --- Computer players' marks and the sensor ------------------------------------------------
-    int32_t QueryComputerMark() const { return computerMark_; }
-    void SetComputerMark(int32_t mark) { computerMark_ = mark; }
     // Civilization 0..35 (others read 0 and are not written).
     int32_t QueryCivilizationMark(int32_t civilization) const;
     void SetCivilizationMark(int32_t civilization, int32_t value);
@@ -171,7 +170,6 @@ private:
     int32_t positionY_ = 0;
     int32_t type_ = 0;
     int32_t planetCount_ = 0;
-    int32_t computerMark_ = 0;
     int32_t influenceBase_ = 0;
     int32_t defenseStrength_ = 0;
     int32_t loyaltyBase_ = 0;

@@ -36,7 +36,7 @@ int classStar::SaveToRecord(uint8_t* record) const {
         w.PutInt32(slot);
     for (int32_t slot : planetSlots_)
         w.PutInt32(slot);
-    for (int32_t value : {positionX_, positionY_, type_, planetCount_, computerMark_, influenceBase_})
+    for (int32_t value : {positionX_, positionY_, type_, planetCount_, warned_, influenceBase_})
         w.PutInt32(value);
     for (int32_t mark : civilizationMarks_)
         w.PutInt32(mark);
@@ -68,7 +68,7 @@ int classStar::LoadFromRecord(const uint8_t* record, int32_t saveVersion) {
                 slots[i] = -1;
             }
         }
-    for (int32_t* value : {&positionX_, &positionY_, &type_, &planetCount_, &computerMark_, &influenceBase_})
+    for (int32_t* value : {&positionX_, &positionY_, &type_, &planetCount_, &warned_, &influenceBase_})
         *value = r.GetInt32();
     if (planetCount_ < 0 || planetCount_ > kPlanetSlots)
         planetCount_ = planetCount_ < 0 ? 0 : kPlanetSlots;

@@ -63,7 +63,7 @@ TEST(StarTest, TheRecordRoundTripsByteForByte) {
     for (int32_t p : {17, 18, 19})
         star.AddPlanet(p);
     star.SetColonySlot(1, 18);
-    star.SetComputerMark(-7);
+    star.SetWarned(1);
     star.SetInfluenceBase(12);
     for (int32_t c = 0; c < classStar::kCivilizationMarks; ++c)
         star.SetCivilizationMark(c, c * 3 - 50);
@@ -80,6 +80,8 @@ TEST(StarTest, TheRecordRoundTripsByteForByte) {
     EXPECT_EQ(r.GetInt32(), 18); // colony slot 1 at 206
     r.Skip(12 + 12);
     EXPECT_EQ(r.GetInt32(), -1); // planet slot 3 at 234
+    r.Skip(4 + 16);
+    EXPECT_EQ(r.GetInt32(), 1); // the warned flag at 258
 
     classStar copy;
     ASSERT_EQ(copy.LoadFromRecord(first, 22), 1);
@@ -90,6 +92,7 @@ TEST(StarTest, TheRecordRoundTripsByteForByte) {
     EXPECT_EQ(copy.QueryPlanetCount(), 3);
     EXPECT_EQ(copy.QuerySectorX(), 1);
     EXPECT_EQ(copy.QueryCivilizationMark(35), 55);
+    EXPECT_EQ(copy.QueryWarned(), 1); // a foreshadowed defection survives the save
     EXPECT_EQ(copy.IsInRevolt(), 1);
     EXPECT_NE(copy.QuerySprite(classStar::kSlotLogo), nullptr); // the logo comes with the owner
     EXPECT_EQ(star.LoadFromRecord(nullptr, 22), 0);
