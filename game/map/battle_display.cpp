@@ -1,5 +1,6 @@
 #include "game/map/battle_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -77,7 +78,7 @@ int BattleDisplay::Begin(Request request) {
     if (!request.attacker || !request.target) {
         if (request.aftermath)
             request.aftermath();
-        return IsShowing();
+        return 0;
     }
     request.playerBattle = QueryPlayerBattleFlag();
     if (IsShowing()) {
@@ -85,7 +86,7 @@ int BattleDisplay::Begin(Request request) {
         return 1;
     }
     Start(std::move(request));
-    return IsShowing();
+    return IsShowing() && phase_ != kHolding ? 1 : 0;
 }
 
 void BattleDisplay::Start(Request request) {
@@ -140,7 +141,8 @@ void BattleDisplay::Step(float frameTime) {
     ticks_.Restart();
     const float frame = frameTime < kLongestStep ? (frameTime > 0 ? frameTime : 0.0f) : kLongestStep;
     if (phase_ == kHolding) {
-        holdLeft_ -= frame;
+        // At least a tick's worth, so that a frame time of 0 cannot hold the map for ever.
+        holdLeft_ -= std::max(frame, 1.0f / float(kTicksPerSecond));
         if (holdLeft_ <= 0)
             EndHold();
         return;

@@ -65,8 +65,8 @@ public:
     };
 
     // Starts the battle, or queues it behind the one being shown (with the player's battle flag
-    // of the moment, which is set again when it starts). 1 while a display runs
-    // afterwards, 0 when everything (the aftermath included) is done.
+    // of the moment, which is set again when it starts). 1 while its aftermath is still to run,
+    // 0 when the aftermath has run (a hold may still follow: see IsShowing).
     int Begin(Request request);
     // One pass of the frame step with the measured frame time in seconds; does something only
     // when the display's counter has a tick pending.

@@ -224,7 +224,7 @@ TEST_F(BattleDisplayTest, NoAnimationRunsTheAftermathAtOnce) {
         classStarship* t = ShipAt(5, 6, 0);
         map_.UpdateVisibleObjects(0.0f);
         int aftermaths = 0;
-        a->ShowBattle(t, c.star ? &star : nullptr, c.show, 2, [&] { ++aftermaths; });
+        EXPECT_EQ(a->ShowBattle(t, c.star ? &star : nullptr, c.show, 2, [&] { ++aftermaths; }), 0) << c.what;
         EXPECT_EQ(aftermaths, 1) << c.what;
         EXPECT_EQ(a->QueryPath(), nullptr) << c.what;
         EXPECT_TRUE(record_.sounds.empty()) << c.what;
@@ -277,7 +277,7 @@ TEST_F(BattleDisplayTest, TheShipsWaitWhileABattleIsShownAndALaterBattleWaitsIts
     a->ShowBattle(t, nullptr, 1, 2, [&] {
         order.push_back("first");
         // A battle the aftermath starts is shown after this one's hold.
-        t->ShowBattle(a, nullptr, 1, 1, [&] { order.push_back("second"); });
+        EXPECT_EQ(t->ShowBattle(a, nullptr, 1, 1, [&] { order.push_back("second"); }), 1);
     });
     ShipMover ships;
     for (int i = 0; i < 20; ++i)

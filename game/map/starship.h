@@ -251,8 +251,8 @@ public:
     // runs `aftermath`. `target`'s Sentry order is cleared first, or its Guard order when it has
     // none. With `show` set, no star, a registered display host and both ships still in play the
     // battle is animated and `aftermath` runs when the animation ends, from a later frame step;
-    // otherwise it runs before the call returns. 1 while the display still runs afterwards
-    // (`BattleDisplay`, `GalaxyMap::QueryBattleShowing`), 0 when all is done.
+    // otherwise it runs before the call returns. 1 while the aftermath is still to run, 0 when it
+    // has run; the ships wait while `GalaxyMap::QueryBattleShowing` (the hold included).
     int ShowBattle(classStarship* target, classStar* star, int show, int32_t result, std::function<void()> aftermath);
     // The weapon's model ("<Weapon>01", "Phasor01" for a type without a weapon) and sound
     // names, in a text of the ship that the next call overwrites.

@@ -89,6 +89,20 @@ TEST_F(DamageSpriteTest, WithDamageHiddenNothingIsAddedOrRemoved) {
     EXPECT_EQ(other->QuerySprite(1), nullptr);
 }
 
+TEST_F(DamageSpriteTest, ATurnStartAndALoadRefreshTheDamage) {
+    classStarship* ship = ShipAt(3, 3);
+    ship->SetHitPoints(5);
+    ship->StartTurn(civ_);
+    EXPECT_EQ(Animation(ship, 1), "Dam03");
+
+    uint8_t record[classStarship::kRecordSize] = {};
+    ASSERT_EQ(ship->SaveToRecord(record), 1);
+    classStarship* loaded = NewShip();
+    ASSERT_EQ(loaded->LoadFromRecord(record, classStarship::kRecordSize, 22), 1);
+    EXPECT_EQ(Animation(loaded, 1), "Dam03");
+    map_.AddShip(loaded);
+}
+
 // Keeps the texts the dialog is asked to show.
 class TextDialog : public EventMessageDialog {
 public:

@@ -182,6 +182,7 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
             AssignHomeStar(*galaxy, this);
     if (destinationMarker_)
         destinationMarker_->LoadFromRecord(record + OVObject::kRecordSize, saveVersion);
+    UpdateDamageSprite();
     return 1;
 }
 

@@ -51,6 +51,7 @@ void classStarship::StartTurn(classCivilization* owner) {
         hitPoints_ = int32_t(hitPoints_ + std::sqrt(double(ability + 1)) + 1);
     if (hitPoints_ > m)
         hitPoints_ = m;
+    UpdateDamageSprite();
 
     playerOrder_ = 0;
     for (int32_t& pursuers : pursuers_)
