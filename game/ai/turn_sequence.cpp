@@ -238,6 +238,8 @@ void TurnSequence::SetShipUpdateMode(int32_t value) {
 
 void TurnSequence::StartTurnEnding() {
     classGalaxy* galaxy = Galaxy();
+    if (!galaxy)
+        return;
     DebugTrace("Turn Ending");
     ShowTurnButton(0);
     SetTurnMode(TurnMode::ModeAI);
@@ -265,6 +267,8 @@ void TurnSequence::StartTurnEnding() {
 
 void TurnSequence::EndTurn() {
     classGalaxy* galaxy = Galaxy();
+    if (!galaxy)
+        return;
     DebugTrace("Attempting to end turn.\n");
     DebugTrace("Activating AI Military\n");
     for (int32_t i = 1; i < kMaxCivilizations; ++i) {

@@ -60,8 +60,11 @@ int classGalaxy::UpdateGalaxyBeforeAdvance() {
             if (!IsLivingCivilization(civilization))
                 continue;
             civilization->CalcPopulation();
+            if (civilization->QueryInfluenceTotal() == 0)
+                civilization->UpdateInfluence();
             civilization->CalcIncome();
             civilization->CalcExpenses();
+            civilization->UpdateContacts();
             civilization->CalcMilitaryStrength();
         }
         return 1;
@@ -81,14 +84,18 @@ void classGalaxy::UpdateGalaxyAfterAdvance() {
             if (!IsLivingCivilization(civilization))
                 continue;
             civilization->CalcPopulation();
+            civilization->UpdateInfluence();
             civilization->CalcMilitaryStrength();
             civilization->UpdateLeases();
             civilization->UpdateTributes();
             civilization->UpdateEconomy();
             civilization->TryEspionageTheft();
+            civilization->UpdateContacts();
             civilization->UpdateTallies();
             if (QueryElapsedMonths() == civilization->QueryNextElection())
                 civilization->HoldElection();
+            if (civilization->QueryIndex() == 0)
+                civilization->RunPlayerStandingOrders();
             civilization->SetMonthsInDebt(
                 civilization->QueryTreasury() < 0
                     ? civilization->QueryMonthsInDebt() + 1
