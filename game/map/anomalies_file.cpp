@@ -33,8 +33,11 @@ std::vector<uint8_t> AnomaliesFileBytes(const classGalaxy& galaxy, int32_t* coun
             continue;
         uint8_t record[kAnomalyRecordSize] = {};
         anomaly->SaveToRecord(record);
-        if (const classAnomalyType* type = anomaly->QueryType())
-            std::strncpy(reinterpret_cast<char*>(record + OVObject::kRecordSize), type->QueryName(), kTypeNameSize - 1);
+        // The name field stays zero-terminated: at most kTypeNameSize - 1 characters go in.
+        if (const classAnomalyType* type = anomaly->QueryType()) {
+            const char* name = type->QueryName();
+            std::memcpy(record + OVObject::kRecordSize, name, strnlen(name, kTypeNameSize - 1));
+        }
         bytes.insert(bytes.end(), std::begin(record), std::end(record));
         ++written;
     }
