@@ -6,6 +6,7 @@
 #include "game/map/battle_display.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/ship_probe_handlers.h"
 #include "game/map/star.h"
 #include "game/map/starship_star_links.h"
 
@@ -30,6 +31,7 @@ void InstallGalaxyMap() {
     classGalaxy::SetMapLinks(&QueryGalaxyMap());
     SetStarShipLinks(&QueryStarshipStarLinks());
     InstallArrivalHandlers();
+    InstallEncounterHandlers();
 }
 
 void GalaxyMap::LoadFogOfWar(const std::string& folder) {

@@ -66,6 +66,15 @@ protected:
         return ship;
     }
 
+    // An active star of the owner at the centre of square (x, y).
+    classStar* StarAt(int32_t x, int32_t y, int32_t owner) {
+        classStar* star = map_.CreateStar("Probe", 5);
+        star->SetPosition(float(x * 64 + 32), float(y * 64 + 32), 0);
+        star->SetOwner(owner);
+        map_.AddStar(star);
+        return star;
+    }
+
     ModelFixture models_;
     testing_support::TestGalaxy galaxy_;
     classCivilization* civ_ = nullptr;

@@ -291,6 +291,54 @@ public:
     // 1 when the ship surveyed the anomaly.
     int ArriveAtAnomaly(classAnomaly* anomaly);
 
+    // --- Battles (starship_battle.cpp, starship_battle_aftermath.cpp) -------------------------
+    // What a duel or a fleet battle leaves: no side, the defenders, the attackers.
+    static constexpr int32_t kBattleNoneLeft = 0, kBattleDefendersLeft = 1, kBattleAttackersLeft = 2;
+    // Battle tallies of a civilization: enemy ships destroyed, own ships lost.
+    static constexpr int32_t kTallyEnemyShipsDestroyed = 20, kTallyOwnShipsLost = 21;
+    // A duel stops after this many rounds, and a detonation spares an enemy it fought this often.
+    static constexpr int32_t kMaxDuelRounds = 1000, kMaxDetonationFights = 100;
+    // Fights the target (a star's defender when `star` is given), a duel or a fleet battle, and
+    // applies the aftermath. This ship when it was lost or has no attack strength, the target when
+    // only the target was lost, null when both live.
+    classStarship* Attack(classStarship* target, classStar* star);
+    // This ship attacks `other` one on one; the battle result code.
+    int32_t ResolveBattle(classStarship* other);
+    // Below 0 when `other` is the stronger.
+    int32_t QueryBattleOdds(const classStarship* other) const;
+    int32_t ResolveFleetBattle(classStarship* target);
+    // Fights every ship at war with the owner within the type's DetonateRadius.
+    void Detonate();
+    // Null when the star has no defender with hit points; this ship when it was lost, the
+    // defender when it was lost, else what Attack gave.
+    classStarship* AttackStarDefender(classStar* star);
+    classStarship* FindEnemyWithin(int32_t radius);
+    // The aftermath of a battle with the target: moves, standing orders, losses, tallies and the
+    // battle log.
+    void ApplyBattleAftermath(classStarship* target);
+    void ApplyFleetBattleResults(classStarship* target);
+    // The event-log entries of this ship and `other` when they were lost.
+    void LogBattleLosses(classStarship* other);
+
+    // --- Encounters (starship_encounters.cpp) ---------------------------------------------------
+    // What the map's probes hand over: a ship met (alone or by its fleet), a star, an anomaly or a
+    // resource reached. They set the blocked bit of the encounter flags when the ship must stop.
+    int EncounterShip(classStarship* other);
+    int MeetShipAsFleet(classStarship* other);
+    int ReachStar(classStar* star);
+    int ReachAnomaly(OVObject* anomaly);
+    int ReachResource(OVObject* resource);
+    // The hostile meeting: the attacker, or what Attack gave for a ship of the player's.
+    classStarship* MeetShip(classStarship* other);
+    classStarship* MeetStar(classStar* star);
+    int IsSquareBlocked(int32_t x, int32_t y);
+    // Whether a ship or a defended star of an enemy (of `civilization`, -1 for any) lies on the
+    // steps the ship can take this turn.
+    int IsEnemyOnPath(int32_t civilization);
+    int IsTargetWithinReach(int32_t civilization) const;
+    void RunStandingOrders();
+    void ClearStandingOrders();
+
     // --- Geometry ------------------------------------------------------------------------
     int32_t QueryPixelDistance(const OVObject* object) const;
     void PlaceAtSquare(int32_t x, int32_t y);
@@ -530,3 +578,6 @@ private:
     char weaponText_[48] = {};
     uint32_t colour_ = 0;
 };
+
+// 1 when the first ship's owner is at war with the second's.
+int IsShipAtWarWith(const classStarship* ship, const classStarship* other);

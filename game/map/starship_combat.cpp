@@ -1,5 +1,6 @@
 // What combat reads from a ship: attack, defence and experience, the help of nearby starbases,
 // and the ship's destruction with everything it undoes (trade routes, fleet, orbit, fog).
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug_log.h"
@@ -68,7 +69,8 @@ int32_t classStarship::QueryDefense() const {
 
 int32_t classStarship::QueryExperienceThreshold(int32_t level) const {
     const double exponent = std::pow(double(level > 1 ? level : 1), 0.3);
-    return int32_t(std::pow(double(QueryAttack() + QueryDefense()), exponent));
+    // A negative base has no real power: a ship of negative strength needs no experience.
+    return int32_t(std::pow(double(std::max(0, QueryAttack() + QueryDefense())), exponent));
 }
 
 void classStarship::AddExperience(int32_t points) {

@@ -23,13 +23,6 @@ protected:
         delete specialTypes_;
         classShipType::ResetSpecialIDs();
     }
-    classStar* StarAt(int32_t x, int32_t y, int32_t owner) {
-        classStar* star = map_.CreateStar("Probe", 5);
-        star->SetPosition(float(x * 64 + 32), float(y * 64 + 32), 0);
-        star->SetOwner(owner);
-        map_.AddStar(star);
-        return star;
-    }
     classShipType* TradeShipType() {
         classShipType* trade = classShipType::AddToList("Decoration", &specialTypes_, nullptr);
         trade->hitPoints = 5;
