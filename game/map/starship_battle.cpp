@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/empire/civilization.h"
+#include "game/map/battle_display.h"
+#include "game/map/battle_options.h"
 #include "game/map/battle_random.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/ship_battle_links.h"
@@ -56,15 +58,20 @@ int IsShipAtWarWith(const classStarship* ship, const classStarship* other) {
 classStarship* classStarship::Attack(classStarship* target, classStar* star) {
     if (!target || QueryAttack() == 0)
         return this;
+    // A target already lost (to a detonation, say) is not fought or counted again.
+    if (target->hitPoints_ <= 0 || target->destroyed_)
+        return target;
     ShipBattleLinks& links = QueryShipBattleLinks();
     if (links.IsShipInPanel(this))
         links.RefreshShipPanel();
     const int playerInvolved = owner_ == kPlayer || target->owner_ == kPlayer ? 1 : 0;
-    links.SetPlayerBattle(playerInvolved);
-    int show = (playerInvolved && links.ShowShipBattles()) || (links.ShowAIShipBattles() && IsVisible()) ? 1 : 0;
-    if (show && !links.IsMainMapShown()) {
+    SetPlayerBattleFlag(playerInvolved);
+    const BattleOptions& options = QueryBattleOptions();
+    int show = (playerInvolved && options.showShipBattles) || (options.showAIShipBattles && IsVisible()) ? 1 : 0;
+    const BattleDisplayHost* host = QueryBattleDisplayHost();
+    if (show && !(host && host->isMainMapShown && host->isMainMapShown())) {
         show = 0;
-        links.SetPlayerBattle(0);
+        SetPlayerBattleFlag(0);
     }
     if (classCivilization* owner = QueryOwnerCivilization())
         owner->DeclareWar(target->owner_);
@@ -74,15 +81,10 @@ classStarship* classStarship::Attack(classStarship* target, classStar* star) {
                fleetBattle ? "fleet battle" : "duel");
     const int32_t result = fleetBattle ? ResolveFleetBattle(target) : ResolveBattle(target);
     TellBattle("battle result %d%s", int(result), show ? ", shown" : "");
-    // What Attack gives depends only on the hit points the fight left.
+    // What Attack gives depends only on the hit points the fight left; the aftermath may run
+    // later, when a shown battle's animation ends.
     classStarship* outcome = hitPoints_ <= 0 ? this : target->hitPoints_ <= 0 ? target : nullptr;
-    // An attacked ship wakes up.
-    if (target->sentry_)
-        target->sentry_ = 0;
-    else
-        target->guard_ = 0;
-    ApplyBattleAftermath(target);
-    links.SetPlayerBattle(0);
+    ShowBattle(target, star, show, result, [this, target] { ApplyBattleAftermath(target); });
     return outcome;
 }
 

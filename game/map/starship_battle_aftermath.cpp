@@ -35,6 +35,7 @@ void TallyLoss(const classStarship* lost, int32_t winner) {
 void SettleShip(classStarship* ship, int32_t enemyOwner, int inBattle) {
     if (ship->QueryHitPoints() > 0) {
         ship->RunStandingOrders();
+        ship->UpdateDamageSprite();
         return;
     }
     TallyLoss(ship, enemyOwner);
@@ -54,6 +55,7 @@ void SettleSquare(classStarship* ship, classStarship* enemy) {
     for (classStarship* member : side) {
         if (member->QueryHitPoints() > 0) {
             member->RunStandingOrders();
+            member->UpdateDamageSprite();
             continue;
         }
         SettleShip(member, enemy->QueryOwner(), reported ? 0 : 1);
@@ -95,10 +97,13 @@ void classStarship::ApplyBattleAftermath(classStarship* target) {
     if (fleet_ == -1 && target->fleet_ == -1) {
         if (owner_ == kPlayer || target->owner_ == kPlayer)
             LogBattleLosses(target);
-        if (hitPoints_ > 0 && autoAttack_)
-            RunStandingOrders();
-        else if (hitPoints_ <= 0)
+        if (hitPoints_ > 0) {
+            if (autoAttack_)
+                RunStandingOrders();
+            UpdateDamageSprite();
+        } else {
             SettleShip(this, target->owner_, 1);
+        }
         SettleShip(target, owner_, 1);
     } else {
         ApplyFleetBattleResults(target);

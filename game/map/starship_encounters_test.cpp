@@ -14,7 +14,8 @@ protected:
     StarshipEncounterTest() { SeedRandom(9); }
     ~StarshipEncounterTest() override {
         SetShipMoveHooks(ShipMoveHooks{});
-        delete specialTypes_;
+        if (specialTypes_)
+            specialTypes_->DeleteList();
         classShipType::ResetSpecialIDs();
     }
     classShipType* SpecialType(const char* name, uint32_t abilities) {
@@ -188,6 +189,22 @@ TEST_F(StarshipEncounterTest, AConstructorUpgradesItsOwnStarbaseWithinTheModuleL
         EXPECT_EQ(builder->QueryTargetShip() == nullptr, c.moduleTypes >= 3);
         ++row;
     }
+}
+
+TEST_F(StarshipEncounterTest, ADetonationOnContactLeavesNothingToFightOrCountTwice) {
+    SetRelation(kOurs, kTheirs, 1);
+    classShipType* bombType = TypeWith("Bomb", 40, 0, 5, kShipAttack | kShipDetonate);
+    bombType->detonateRadius = 1;
+    classStarship* bomb = Warship("Bomb", 2, 2, kOurs, bombType);
+    classStarship* victim = Warship("Victim", 3, 2, kTheirs, TypeWith("Victim", 1, 0, 2));
+    bomb->SetProbeMode(classStarship::kProbeAnimationStart);
+    bomb->SetEncounterFlags(0);
+    bomb->EncounterShip(victim);
+    EXPECT_TRUE(victim->IsDestroyed());
+    EXPECT_FALSE(Fought());
+    EXPECT_EQ(Tally(kTheirs, classStarship::kTallyOwnShipsLost), 0);
+    EXPECT_EQ(Tally(kOurs, classStarship::kTallyEnemyShipsDestroyed), 0);
+    EXPECT_EQ(bomb->QueryHitPoints(), 5);
 }
 
 TEST_F(StarshipEncounterTest, AlliesAreNeverAttackedAndThePlayerIsTold) {
