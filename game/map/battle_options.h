@@ -13,6 +13,10 @@ struct BattleOptions {
     int32_t showShipDamage = 1;
     // Factor on the animation's time step, kept between 1 and 2.
     float shipBattleSpeed = 1.2f;
+    // Ships lost in battle explode on the map.
+    int32_t showExplosions = 1;
+    // The player is asked before a constructor adds a module to an own starbase.
+    int32_t promptToUpgradeStarbase = 1;
 };
 
 // Keeps a copy; the speed is clamped to 1..2 (anything not a number becomes 1).

@@ -1,8 +1,7 @@
 #pragma once
-// What battles and encounters ask of the code above the map, beside the battle display's own
-// options and host: whether a starbase upgrade is asked about, the game screen's ship panel, and
-// the questions put to the player. The shell and the screens register theirs; until they do,
-// nothing is asked and the option keeps its default.
+// What battles and encounters ask of the code above the map, beside the battle options and the
+// battle display's host: the game screen's ship panel, the questions put to the player and the
+// module count of a starbase. The screens register theirs; until they do, nothing is asked.
 #include <cstdint>
 
 class OVObject;
@@ -11,9 +10,6 @@ class classStarship;
 class ShipBattleLinks {
 public:
     virtual ~ShipBattleLinks() = default;
-
-    // The game option that asks before a constructor upgrades a starbase.
-    virtual int PromptToUpgradeStarbase() { return 1; }
 
     // The game screen: the ship its panel shows and the object selected.
     virtual int IsShipInPanel(const classStarship*) { return 0; }

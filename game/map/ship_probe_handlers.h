@@ -28,5 +28,6 @@ struct ShipProbeHandlers {
 void SetShipProbeHandlers(const ShipProbeHandlers& handlers);
 const ShipProbeHandlers& QueryShipProbeHandlers();
 // Hands the map's probes to the ships' encounter rules (ship meetings, the fleet member that
-// acts at a star, an anomaly or a resource, the battle odds); the arrival handlers stay as set.
+// acts at a star, an anomaly or a resource, the battle odds) and an arrival at a defended star to
+// the fight with its defenders; the arrival handlers stay as set.
 void InstallEncounterHandlers();

@@ -9,6 +9,7 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/trade_route.h"
+#include "game/map/battle_options.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/star_links.h"
@@ -213,7 +214,7 @@ void classStarship::Destroy(int inBattle) {
     OVTileMap* map = QueryOwnerMap();
     if (map && fleet_ != -1)
         map->LeaveFleet(this);
-    if (inBattle && map)
+    if (inBattle && map && QueryBattleOptions().showExplosions)
         map->CreateExplosion(this);
     DebugMessageF("Destroying ship %s. Orbiting: %d", QueryName(), IsInOrbit());
     hitPoints_ = -1;

@@ -9,6 +9,8 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/map/arrival_hooks.h"
+#include "game/map/battle_options.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/ship_battle_links.h"
 #include "game/map/ship_move_hooks.h"
@@ -50,7 +52,8 @@ int HasStarbaseRecord(const classStarship* ship) {
     return ship->QueryStarbase() || ship->IsStarbase() ? 1 : 0;
 }
 
-void Block(classStarship* ship) {
+// The blocked bit, for a ship this code acts for from outside it.
+void MarkBlocked(classStarship* ship) {
     ship->SetEncounterFlags(ship->QueryEncounterFlags() | classStarship::kEncounterBlocked);
 }
 
@@ -121,7 +124,7 @@ void AfterStandIn(classStarship* s, const classStarship* member, bool markStep) 
     if (markStep && s->QueryPath())
         s->QueryPath()->flags |= ShipPathStep::kUsed;
     if (s->QueryProbeMode() == classStarship::kProbePlanning && IsBlocked(member))
-        Block(s);
+        MarkBlocked(s);
 }
 
 } // namespace
@@ -140,15 +143,15 @@ int classStarship::EncounterShip(classStarship* other) {
     switch (probeMode_) {
     case kProbeTeleport:
         if (!facts.sameOwner)
-            Block(this);
+            Block();
         return 0;
     case kProbePlanning:
         if (!facts.sameOwner && !facts.intends && !facts.atWar)
-            Block(this);
+            Block();
         if (IsInOrbit() && facts.atWar && QueryTileDistance(other, kChebyshev) == 1)
-            Block(this);
+            Block();
         else if (facts.atWar && facts.trader && IsMember(this) && LawInForce(kLawTradeFed))
-            Block(this);
+            Block();
         return 0;
     case kProbeAnimationStart:
     case kProbeQuickMove:
@@ -169,7 +172,7 @@ int classStarship::EncounterShip(classStarship* other) {
             CancelDestination();
             return 0;
         }
-        if (owner_ == kPlayer && QueryShipBattleLinks().PromptToUpgradeStarbase())
+        if (owner_ == kPlayer && QueryBattleOptions().promptToUpgradeStarbase)
             QueryShipBattleLinks().AskUpgradeStarbase(this, other);
         else if (auto upgrade = QueryShipMoveHooks().upgradeStarbase)
             upgrade(other, this);
@@ -177,12 +180,12 @@ int classStarship::EncounterShip(classStarship* other) {
     }
 
     if (IsTradeShip()) {
-        Block(this);
+        Block();
         return 0;
     }
     if (QueryTileDistance(other, kChebyshev) > 1)
         return 0;
-    Block(this);
+    Block();
     if (HasAbility(kShipDetonate)) {
         CancelDestination();
         Detonate();
@@ -314,7 +317,7 @@ classStarship* classStarship::MeetShip(classStarship* other) {
         return result;
     if (movesLeft_ > 0) {
         RunAIOrder(3);
-        Block(this);
+        Block();
     }
     return this;
 }
@@ -328,7 +331,7 @@ classStarship* classStarship::MeetStar(classStar* star) {
     if (movesLeft_ > 0) {
         CancelDestination();
         RunAIOrder(3);
-        Block(this);
+        Block();
     }
     return this;
 }
@@ -421,4 +424,8 @@ void InstallEncounterHandlers() {
     handlers.reachResource = [](classStarship* ship, OVObject* resource) { return ship->ReachResource(resource); };
     handlers.battleOdds = [](classStarship* a, classStarship* b) { return a->QueryBattleOdds(b); };
     SetShipProbeHandlers(handlers);
+    // An attacker arriving at a defended star fights its defenders.
+    ArrivalHooks arrival = QueryArrivalHooks();
+    arrival.meetStar = [](classStarship* ship, classStar* star) { ship->MeetStar(star); };
+    SetArrivalHooks(arrival);
 }

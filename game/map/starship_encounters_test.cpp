@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
+#include "game/map/arrival_hooks.h"
+#include "game/map/battle_options.h"
 #include "game/map/battle_test_fixture.h"
 #include "game/map/ship_move_hooks.h"
 
@@ -13,6 +15,8 @@ class StarshipEncounterTest : public map_test::BattleFixture {
 protected:
     StarshipEncounterTest() { SeedRandom(9); }
     ~StarshipEncounterTest() override {
+        SetBattleOptions(BattleOptions{});
+        SetArrivalHooks(ArrivalHooks{});
         SetShipMoveHooks(ShipMoveHooks{});
         if (specialTypes_)
             specialTypes_->DeleteList();
@@ -175,7 +179,9 @@ TEST_F(StarshipEncounterTest, AConstructorUpgradesItsOwnStarbaseWithinTheModuleL
         dialog_.shown.clear();
         battleLinks_.questions.clear();
         battleLinks_.moduleTypes = c.moduleTypes;
-        battleLinks_.prompt = c.prompt;
+        BattleOptions options;
+        options.promptToUpgradeStarbase = c.prompt;
+        SetBattleOptions(options);
         classStarship* base = Warship("Base", 5, row, c.owner, starbaseType);
         classStarship* builder = Warship("Builder", 4, row, c.owner, constructor);
         builder->SetTargetShip(base);
@@ -205,6 +211,21 @@ TEST_F(StarshipEncounterTest, ADetonationOnContactLeavesNothingToFightOrCountTwi
     EXPECT_EQ(Tally(kTheirs, classStarship::kTallyOwnShipsLost), 0);
     EXPECT_EQ(Tally(kOurs, classStarship::kTallyEnemyShipsDestroyed), 0);
     EXPECT_EQ(bomb->QueryHitPoints(), 5);
+}
+
+TEST_F(StarshipEncounterTest, AWarshipArrivingAtADefendedEnemyStarFightsItsDefender) {
+    SetRelation(kOurs, kTheirs, 1);
+    classStar* star = StarAt(6, 6, kTheirs);
+    star->AddPlanet(0);
+    classStarship* guard = Warship("Guard", 6, 6, kTheirs, TypeWith("Guard", 3, 2, 10));
+    ASSERT_EQ(star->EnterOrbit(guard), 0);
+    ASSERT_TRUE(star->HasDefenders());
+    classStarship* raider = Warship("Raider", 5, 6, kOurs, TypeWith("Raider", 30, 10, 40));
+    raider->SetProbeMode(classStarship::kProbeAnimationStart);
+    raider->SetEncounterFlags(0);
+    raider->ArriveAtStar(star);
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_EQ(lines_[0].rfind("attack Raider#2 (owner 3) on Guard#1 (owner 4) in orbit", 0), 0u) << lines_[0];
 }
 
 TEST_F(StarshipEncounterTest, AlliesAreNeverAttackedAndThePlayerIsTold) {

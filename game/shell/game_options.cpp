@@ -195,6 +195,8 @@ void ApplyBattleOptions(const GameOptions& options) {
     battle.showAIShipBattles = options.showAIShipBattles;
     battle.showShipDamage = options.showShipDamage;
     battle.shipBattleSpeed = options.shipBattleSpeed;
+    battle.showExplosions = options.showExplosions;
+    battle.promptToUpgradeStarbase = options.promptToUpgradeStarbase;
     SetBattleOptions(battle);
 }
 

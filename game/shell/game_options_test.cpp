@@ -60,7 +60,8 @@ TEST_F(GameOptionsTest, TheBattleSpeedIsClampedAndOtherValuesReadAsWritten) {
 
 TEST_F(GameOptionsTest, TheMapGetsTheBattleOptionsAsRead) {
     dir_.Write("Data/Prefs.ini", "[GameOptions]\nViewAttacks=0\nShowShipBattles=0\nShowAIShipBattles=0\n"
-                                 "ShowShipDamage=0\nShipBattleSpeed=1.8\n");
+                                 "ShowShipDamage=0\nShipBattleSpeed=1.8\nShowExplosions=0\n"
+                                 "PromptToUpgradeStarbase=0\n");
     OptionsMenu::ReadPreferences(nullptr);
     const BattleOptions& battle = QueryBattleOptions();
     EXPECT_EQ(battle.viewAttacks, 0);
@@ -68,6 +69,8 @@ TEST_F(GameOptionsTest, TheMapGetsTheBattleOptionsAsRead) {
     EXPECT_EQ(battle.showAIShipBattles, 0);
     EXPECT_EQ(battle.showShipDamage, 0);
     EXPECT_FLOAT_EQ(battle.shipBattleSpeed, 1.8f);
+    EXPECT_EQ(battle.showExplosions, 0);
+    EXPECT_EQ(battle.promptToUpgradeStarbase, 0);
     SetBattleOptions(BattleOptions{});
 }
 
