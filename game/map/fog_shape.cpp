@@ -13,6 +13,22 @@ bool InDisc(int64_t r, int64_t i, int64_t j) {
     return r * r >= i * i + j * j;
 }
 
+// visit(square, column, row) for every square of the circle at (x, y) that lies on the fog map;
+// nothing when x or y is -1.
+template <class Visit> void ForEachSquare(const FogShape& shape, TileMap* fogMap, int32_t x, int32_t y, Visit visit) {
+    if (x == -1 || y == -1 || !fogMap)
+        return;
+    const std::vector<FogShape::Row>& rows = shape.QueryRows();
+    for (int32_t i = 0; i < int32_t(rows.size()); ++i) {
+        const int32_t row = y - shape.QueryRadius() + i;
+        for (int32_t j = 0; j < rows[size_t(i)].count; ++j) {
+            const int32_t column = x + rows[size_t(i)].first + j;
+            if (uint32_t* square = fogMap->QuerySquare(column, row))
+                visit(square, column, row);
+        }
+    }
+}
+
 } // namespace
 
 FogShape::FogShape(int32_t radius) : radius_(radius < 0 ? 0 : radius) {
@@ -46,46 +62,28 @@ void FogShape::MarkRedraw(TileMap* gameMap, int32_t x, int32_t y) {
 }
 
 void FogShape::Add(TileMap* fogMap, TileMap* gameMap, int32_t player, int32_t x, int32_t y, int mark) const {
-    if (x == -1 || y == -1 || !fogMap)
-        return;
-    for (int32_t i = 0; i < int32_t(rows_.size()); ++i) {
-        const int32_t row = y - radius_ + i;
-        for (int32_t j = 0; j < rows_[size_t(i)].count; ++j) {
-            const int32_t column = x + rows_[size_t(i)].first + j;
-            uint32_t* square = fogMap->QuerySquare(column, row);
-            if (!square)
-                continue;
-            const uint8_t f = fog::FogByteGet(square, player);
-            if (f == fog::kUnexplored || f == fog::kUnseen) {
-                fog::FogByteSet(square, player, 1);
-                if (mark)
-                    MarkRedraw(gameMap, column, row);
-            } else if (f < fog::kMaxCount) {
-                fog::FogByteSet(square, player, uint8_t(f + 1));
-            }
+    ForEachSquare(*this, fogMap, x, y, [&](uint32_t* square, int32_t column, int32_t row) {
+        const uint8_t f = fog::FogByteGet(square, player);
+        if (f == fog::kUnexplored || f == fog::kUnseen) {
+            fog::FogByteSet(square, player, 1);
+            if (mark)
+                MarkRedraw(gameMap, column, row);
+        } else if (f < fog::kMaxCount) {
+            fog::FogByteSet(square, player, uint8_t(f + 1));
         }
-    }
+    });
 }
 
 void FogShape::Remove(TileMap* fogMap, TileMap* gameMap, int32_t player, int32_t x, int32_t y, int mark) const {
-    if (x == -1 || y == -1 || !fogMap)
-        return;
-    for (int32_t i = 0; i < int32_t(rows_.size()); ++i) {
-        const int32_t row = y - radius_ + i;
-        for (int32_t j = 0; j < rows_[size_t(i)].count; ++j) {
-            const int32_t column = x + rows_[size_t(i)].first + j;
-            uint32_t* square = fogMap->QuerySquare(column, row);
-            if (!square)
-                continue;
-            const uint8_t f = fog::FogByteGet(square, player);
-            // A square never explored was not counted in, so it has nothing to count out.
-            if (f == fog::kUnseen || f == fog::kUnexplored)
-                continue;
-            fog::FogByteSet(square, player, uint8_t(f - 1));
-            if (f == 1 && mark)
-                MarkRedraw(gameMap, column, row);
-        }
-    }
+    ForEachSquare(*this, fogMap, x, y, [&](uint32_t* square, int32_t column, int32_t row) {
+        const uint8_t f = fog::FogByteGet(square, player);
+        // A square never explored was not counted in, so it has nothing to count out.
+        if (f == fog::kUnseen || f == fog::kUnexplored)
+            return;
+        fog::FogByteSet(square, player, uint8_t(f - 1));
+        if (f == 1 && mark)
+            MarkRedraw(gameMap, column, row);
+    });
 }
 
 void FogShape::Move(TileMap* fogMap, TileMap* gameMap, int32_t player, int32_t x, int32_t y, int32_t oldX, int32_t oldY,
