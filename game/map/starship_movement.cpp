@@ -27,6 +27,16 @@ float TurnNeeded(float heading, float facing) {
     return d;
 }
 
+// The facing after one frame's turn of at most `most` degrees toward a heading d degrees away,
+// in whole degrees from 0 up to 360.
+float TurnedFacing(float facing, float d, float most) {
+    const float turn = std::min(std::fabs(d), most);
+    float turned = std::trunc(facing + (d < 0 ? -turn : turn));
+    while (turned < 0.0f)
+        turned += 360.0f;
+    return std::fmod(turned, 360.0f);
+}
+
 int IsModalOpen() {
     auto hook = QueryShipMoveHooks().isModalOpen;
     return hook && hook();
@@ -162,11 +172,7 @@ int classStarship::AnimateStep(float dt) {
     if (path_->kind == ShipPathStep::kTurn) {
         const float d = TurnNeeded(path_->angle, facing_);
         if (std::fabs(d) > 0.0001f) {
-            const float turn = std::min(std::fabs(d), turnRate_ * dt);
-            float facing = std::trunc(facing_ + (d < 0 ? -turn : turn));
-            while (facing < 0.0f)
-                facing += 360.0f;
-            SetFacingAngle(std::fmod(facing, 360.0f));
+            SetFacingAngle(TurnedFacing(facing_, d, turnRate_ * dt));
             return 1;
         }
         PopPathStep();
@@ -177,11 +183,7 @@ int classStarship::AnimateStep(float dt) {
     const float d = TurnNeeded(path_->angle, facing_);
     if (std::fabs(d) > 0.0001f) {
         if (IsVisible()) {
-            const float turn = std::min(std::fabs(d), turnRate_ * dt);
-            float facing = std::trunc(facing_ + (d < 0 ? -turn : turn));
-            while (facing < 0.0f)
-                facing += 360.0f;
-            SetFacingAngle(std::fmod(facing, 360.0f));
+            SetFacingAngle(TurnedFacing(facing_, d, turnRate_ * dt));
             return 1;
         }
         SetFacingAngle(path_->angle);
