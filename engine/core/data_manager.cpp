@@ -37,6 +37,10 @@ template <class T> void FreeArray(T** array) {
     *array = nullptr;
 }
 
+template <class... T> void FreeArrays(T**... arrays) {
+    (FreeArray(arrays), ...);
+}
+
 template <class T> bool AllocateArray(T** array, uint32_t count) {
     *array = nullptr;
     return DataManager::Pool().Allocate(array, uint32_t(sizeof(T)) * count, __FILE__, __LINE__) == ERRORSTATUS_OK;
@@ -62,14 +66,8 @@ DataManager::~DataManager() {
         ReleaseBookPalette(uint16_t(slot));
         DeleteTagList(uint16_t(slot));
     }
-    FreeArray(&bookNames_);
-    FreeArray(&states_);
-    FreeArray(&itemCounts_);
-    FreeArray(&originFlags_);
-    FreeArray(&referenceCounts_);
-    FreeArray(&tagLists_);
-    FreeArray(&palettes_);
-    FreeArray(&paletteNames_);
+    FreeArrays(&bookNames_, &states_, &itemCounts_, &originFlags_, &referenceCounts_, &tagLists_, &palettes_,
+               &paletteNames_);
     DestroyPalette(&defaultPalette_);
 }
 
@@ -127,14 +125,7 @@ void DataManager::SetNumBooks(uint32_t count) {
                   AllocateArray(&origins, count) && AllocateArray(&references, count) && AllocateArray(&tags, count) &&
                   AllocateArray(&palettes, count) && AllocateArray(&paletteNames, count);
         if (!ok) {
-            FreeArray(&names);
-            FreeArray(&states);
-            FreeArray(&items);
-            FreeArray(&origins);
-            FreeArray(&references);
-            FreeArray(&tags);
-            FreeArray(&palettes);
-            FreeArray(&paletteNames);
+            FreeArrays(&names, &states, &items, &origins, &references, &tags, &palettes, &paletteNames);
             DebugMessage("Memory allocation error");
             ENGINE_ASSERT();
             return;
@@ -162,14 +153,8 @@ void DataManager::SetNumBooks(uint32_t count) {
             }
         }
     }
-    FreeArray(&bookNames_);
-    FreeArray(&states_);
-    FreeArray(&itemCounts_);
-    FreeArray(&originFlags_);
-    FreeArray(&referenceCounts_);
-    FreeArray(&tagLists_);
-    FreeArray(&palettes_);
-    FreeArray(&paletteNames_);
+    FreeArrays(&bookNames_, &states_, &itemCounts_, &originFlags_, &referenceCounts_, &tagLists_, &palettes_,
+               &paletteNames_);
     bookNames_ = names;
     states_ = states;
     itemCounts_ = items;
