@@ -197,3 +197,17 @@ Vector3 GalaxyMapLinks::QueryObjectPosition(const OVObject*) {
 }
 
 void GalaxyMapLinks::CollectSectorOwners(int32_t, int32_t, std::vector<int32_t>*) {}
+
+namespace {
+
+RandomEventWindow randomEventWindow = nullptr;
+
+} // namespace
+
+void SetRandomEventWindow(RandomEventWindow window) {
+    randomEventWindow = window;
+}
+
+RandomEventWindow QueryRandomEventWindow() {
+    return randomEventWindow;
+}

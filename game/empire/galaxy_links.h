@@ -12,6 +12,7 @@
 class OVObject;
 class classCivilization;
 class classColony;
+class classEventType;
 class classGalaxy;
 class classPlanet;
 class classStar;
@@ -194,3 +195,10 @@ struct GalaxyWorkerSteps {
 // Constructs the class of a computer player for a race code, or gives null for a race code that
 // has none (the plain civilization is made then).
 using ComputerPlayerFactory = classCivilization* (*)(int32_t raceCode, int32_t index);
+
+// The random-event window of the screens: shows an event type's own texts for a planet of the
+// player, or queues them while a blocking window is open. Registered by the screens; without one
+// the data-driven random events are only logged.
+using RandomEventWindow = void (*)(classEventType* type, classPlanet* planet);
+void SetRandomEventWindow(RandomEventWindow window);
+RandomEventWindow QueryRandomEventWindow();

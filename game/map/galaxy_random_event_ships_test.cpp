@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/event_message.h"
 #include "game/empire/planet.h"
 #include "game/empire/test_galaxy.h"
@@ -159,6 +160,89 @@ TEST_F(EventShipTest, TheHostileLeaderRisesOnAPlayersPlanetAndHisFallIsReported)
     corvath->SetEliminated(1);
     EXPECT_EQ(RunRandomEventRow(*galaxy(), 19, Always(0)), 1);
     EXPECT_EQ(galaxy()->QueryGameSetting(kEventHostileLeader), 0);
+}
+
+// The new states of the catalogue found their civilization on a free star of the map.
+TEST_F(EventShipTest, TheNonAlignedWorldsFormALeagueThenWinOverUnhappyStars) {
+    galaxy()->FindCivilization(1)->SetIntelligence(100);
+    classStar* free = PlaceStar(1, 20, 20);
+    corner_->SetOwner(1);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 15, Always(0)), 1);
+    const classCivilization* league = galaxy()->FindCivilization(9);
+    ASSERT_NE(league, nullptr);
+    EXPECT_STREQ(league->QueryName(), "NewCiv_11");
+    EXPECT_EQ(league->QueryClass(), 2);
+    EXPECT_EQ(league->QueryIntelligence(), 40);
+    EXPECT_EQ(league->QueryTreasury(), 5000);
+    EXPECT_EQ(league->QueryBaseAbility(12), 200);
+    EXPECT_EQ(free->QueryOwner(), 9);
+    EXPECT_EQ(free->QueryInfluenceBase(), 25);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "Event_League_1");
+
+    // Once it stands, the first unhappy populated star from slot 5 on joins it.
+    classStar* unhappy = PlaceStar(5, 30, 30);
+    classColony* colony = FoundColony(*galaxy(), unhappy->QueryPlanet(0), 0, 100);
+    ASSERT_NE(colony, nullptr);
+    colony->SetApproval(10);
+    unhappy->SetOwner(0);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 15, Always(0)), 1);
+    EXPECT_EQ(unhappy->QueryOwner(), 9);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "Event_League_3");
+
+    // A revolution's state (class 1) in the slot becomes the league.
+    galaxy()->FindCivilization(9)->SetClass(1);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 15, Always(0)), 1);
+    EXPECT_EQ(league->QueryClass(), 2);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "Event_League_4");
+}
+
+TEST_F(EventShipTest, ANewMinorRaceSettlesAFreeStarOrStopsWithoutOne) {
+    corner_->SetOwner(1);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 16, Always(0)), 1); // no free star: nothing is shown
+    EXPECT_TRUE(QueryEventMessages().Drain().empty());
+    classStar* free = PlaceStar(1, 20, 20);
+    // The chance 1 in 468, slot 20 + 3, intelligence 7 % 30 + 1 and alignment 7 % 100 + 1.
+    int32_t draws = 0;
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 16, [&] { return ++draws == 1 ? 0 : (draws == 2 ? 3 : 7); }), 1);
+    const classCivilization* race = galaxy()->FindCivilization(23);
+    ASSERT_NE(race, nullptr);
+    EXPECT_STREQ(race->QueryName(), "NewCiv_4");
+    EXPECT_EQ(race->QueryClass(), 3);
+    EXPECT_EQ(race->QueryIntelligence(), 8);
+    EXPECT_EQ(race->QueryAlignment(), 8);
+    EXPECT_EQ(race->QueryBaseAbility(8), 200);
+    EXPECT_EQ(free->QueryOwner(), 23);
+    EXPECT_EQ(free->QueryInfluenceBase(), 15);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "EVENT_NewCivilization");
+}
+
+TEST_F(EventShipTest, TheTerroristsRiseStrikeLoosenSharksAndFall) {
+    galaxy()->FindCivilization(1)->SetIntelligence(100);
+    classStar* target = PlaceStar(1, 20, 20);
+    ASSERT_NE(FoundColony(*galaxy(), target->QueryPlanet(0), 0, 100), nullptr);
+    target->SetOwner(0);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 18, Always(0)), 1);
+    EXPECT_EQ(galaxy()->QueryGameSetting(kEventTerrorists), 1);
+    const classCivilization* terrorists = galaxy()->FindCivilization(12);
+    ASSERT_NE(terrorists, nullptr);
+    EXPECT_STREQ(terrorists->QueryName(), "1Terrorist");
+    EXPECT_EQ(corner_->QueryOwner(), 12);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "EVENT_Quessa_1");
+
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 18, Always(0)), 1); // the player's planet is struck
+    EXPECT_EQ(target->QueryPlanet(0)->QueryQuality(), 10u);
+    EXPECT_EQ(galaxy()->QueryGameSetting(kEventTerrorists), 2);
+    EXPECT_EQ(galaxy()->FindCivilization(0)->QueryRelation(12), 1);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "EVENT_Quessa_2");
+
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 18, Always(0)), 1);
+    EXPECT_EQ(CountShips(17), 3);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "EVENT_Quessa_3");
+
+    galaxy()->FindCivilization(12)->SetEliminated(1);
+    EXPECT_EQ(RunRandomEventRow(*galaxy(), 18, Always(0)), 0);
+    EXPECT_EQ(galaxy()->QueryGameSetting(kEventTerrorists), 0);
+    EXPECT_EQ(QueryEventMessages().Drain().at(0).text, "EVENT_Quessa_Dead");
 }
 
 } // namespace

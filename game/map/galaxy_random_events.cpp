@@ -18,6 +18,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
+#include "game/rules/type_database.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ constexpr int32_t kPirateSlot = 13;
 constexpr int32_t kHostileFactionSlot = 10;
 constexpr int32_t kHostileLeaderSlot = 11;
 constexpr int32_t kMoralistSlot = 14;
+constexpr int32_t kTerroristSlot = 12;
+constexpr int32_t kFirstNewRaceSlot = 20;
+constexpr int32_t kNewRaces = 10;
+constexpr int32_t kLeagueClass = 2;
+constexpr int32_t kMinorRaceClass = 3;
 constexpr int32_t kExtraMoves = 5;
 constexpr const char* kLeaderPicture = "gfx/FoundCity01.pcx";
 constexpr int32_t kReligiousSlot = 30;
@@ -89,6 +95,15 @@ private:
         *x = Draw() % width;
         *y = Draw() % width;
     }
+    // A space shark of the monsters on a random square, stronger the longer the game has run.
+    void ReleaseShark() {
+        int32_t x = 0, y = 0;
+        RandomSquare(&x, &y);
+        if (classStarship* ship = NewShip("SpaceShark", kMonsterSlot, "Space Shark", x, y, galaxy_.QueryStar(1))) {
+            ship->SetBonusHitPoints(ship->QueryBonusHitPoints() + 3 * galaxy_.QueryElapsedMonths());
+            ship->SetExperienceLevel(std::min(galaxy_.QueryElapsedMonths() / 10 + 1, 100));
+        }
+    }
     void Revive(int32_t slot) {
         if (classCivilization* c = galaxy_.FindCivilization(slot))
             c->SetEliminated(0);
@@ -122,6 +137,16 @@ private:
     // A hostile power at war with every slot, bearing each a grudge of 10, and its fleet of
     // `count` ships on random squares.
     void UnleashHostilePower(classCivilization* power, const char* type, int32_t count, classStar* home);
+
+    // The founded civilization's home: a free star settled by PlaceHomeColony with the planet
+    // quality, given the base influence; null when no star is free.
+    classStar* SettleHome(classCivilization* c, int32_t quality, int32_t influence);
+    int DataDrivenEvent();
+    int NonAlignedWorlds();
+    int NewMinorRace();
+    int Terrorists();
+    // Word 9 goes back to 0 once the terrorists are gone; 1 when they were.
+    int TerroristsGone();
 
     int AbilityDrift();
     int Miracle();
@@ -158,6 +183,7 @@ private:
 
 int EventRoll::Run(int32_t row) {
     switch (row) {
+    case 1: return DataDrivenEvent();
     case 2: return AbilityDrift();
     case 3: return AbilityGain();
     case 4: return SpaceShark();
@@ -170,7 +196,10 @@ int EventRoll::Run(int32_t row) {
     case 7: return ComeBack();
     case 8: return ParadisePlanet();
     case 11: return Miracle();
+    case 15: return NonAlignedWorlds();
+    case 16: return NewMinorRace();
     case 17: return ReligiousOrder();
+    case 18: return Terrorists();
     case 28: return HostileFaction();
     case 29: return Revolution();
     case 35: return Moralists();
@@ -223,6 +252,171 @@ classCivilization* EventRoll::Found(const Founding& f) {
         c->CopyTechsOf(f.donor);
     c->SetEliminated(0);
     return c;
+}
+
+// An event type of the rules' random events for the player's home planet, in the random-event
+// window.
+int EventRoll::DataDrivenEvent() {
+    if (!Chance(50))
+        return kGoOn;
+    classEventType* type = galaxy_.QueryTypes().PickRandomEventType(1);
+    const classCivilization* player = galaxy_.FindCivilization(kPlayer);
+    classPlanet* home = player ? player->QueryHomePlanet() : nullptr;
+    if (!type || !home)
+        return kGoOn;
+    DebugMessage("Random Event: Data Driven Event");
+    if (RandomEventWindow window = QueryRandomEventWindow())
+        window(type, home);
+    return kGoOn;
+}
+
+classStar* EventRoll::SettleHome(classCivilization* c, int32_t quality, int32_t influence) {
+    classStar* home = c->PlaceHomeColony(quality);
+    if (home)
+        home->SetInfluenceBase(influence);
+    return home;
+}
+
+// Planet name of a founded civilization's home star.
+const char* HomePlanetName(const classStar* home) {
+    const classGalaxy* galaxy = QueryGalaxy();
+    const classPlanet* planet = home && galaxy ? galaxy->QueryPlanet(home->QueryPlanetSlot(0)) : nullptr;
+    return planet ? planet->QueryName() : "";
+}
+
+int EventRoll::NonAlignedWorlds() {
+    if (!Chance(20) || Difficulty() <= 10)
+        return kGoOn;
+    DebugMessage("Random Event: Non-Aligned Worlds Attempt");
+    if (classCivilization* league = Living(kLeagueSlot)) {
+        DebugMessage("Random Event: Non Aligned 2");
+        if (league->QueryClass() == 1) {
+            league->SetClass(kLeagueClass);
+            league->SetName(Text("NewCiv_11"));
+            Show(Text("Event_League_4"), kDiscoveryPicture);
+            return kStop;
+        }
+        DebugMessage("Random Event: non aligned 3");
+        for (int32_t slot = 5; slot < kMaxStars; ++slot) {
+            classStar* star = galaxy_.QueryStar(slot);
+            if (!star || star->IsDestroyed() || star->QueryOwner() == kLeagueSlot || star->QueryPopulation() == 0 ||
+                star->QueryApproval() >= 30)
+                continue;
+            const int32_t owner = star->QueryOwner();
+            const classCivilization* was = galaxy_.FindCivilization(owner);
+            const std::string starName = star->QueryName();
+            star->ChangeOwner(kLeagueSlot, 0, 1, -1);
+            if (owner == kPlayer)
+                Show(FormatText(Text("Event_League_3"), {starName.c_str()}), kDiscoveryPicture);
+            else
+                Show(FormatText(Text("Event_League_2"), {starName.c_str(), was ? was->QueryName() : ""}),
+                     kDiscoveryPicture);
+            return kStop;
+        }
+        return kGoOn;
+    }
+    if (!Chance(105))
+        return kGoOn;
+    const int32_t intelligence = Draw() % 30 + 40;
+    const int32_t alignment = Draw() % 100 + 1;
+    classCivilization* league = Found({kLeagueSlot, 7, Text("NewCiv_11"), "Teluk", kLeagueClass,
+                                       Text("League_Description"), intelligence, alignment, 5000,
+                                       galaxy_.FindCivilization(galaxy_.FindLeadingCivilization())});
+    if (!league)
+        return kGoOn;
+    league->SetBaseAbility(16, 100);
+    league->SetBaseAbility(12, 200);
+    classStar* home = SettleHome(league, 20, 25);
+    if (!home)
+        return kStop;
+    if (home->QueryOwner() != kLeagueSlot)
+        return kGoOn;
+    Show(FormatText(Text("Event_League_1"), {league->QueryName(), HomePlanetName(home)}), kDiscoveryPicture);
+    return kStop;
+}
+
+int EventRoll::NewMinorRace() {
+    const int32_t sectors = galaxy_.QuerySectorsPerSide();
+    if (!Chance(std::max(500 - 8 * sectors, 100)))
+        return kGoOn;
+    const int32_t r = Draw() % kNewRaces;
+    const int32_t slot = kFirstNewRaceSlot + r;
+    if (!IsEmpty(slot))
+        return kGoOn;
+    const std::string name = Text(FormatText("NewCiv_%d", {r + 1}).c_str());
+    const std::string description = Text(FormatText("NewCiv_Description_%d", {r + 1}).c_str());
+    const int32_t intelligence = Draw() % 30 + 1;
+    const int32_t alignment = Draw() % 100 + 1;
+    classCivilization* race = Found({slot, 5, name.c_str(), name.c_str(), kMinorRaceClass, description.c_str(),
+                                     intelligence, alignment, 500, galaxy_.FindCivilization(kPlayer)});
+    if (!race)
+        return kGoOn;
+    race->SetBaseAbility(8, 200);
+    classStar* home = SettleHome(race, 16, 15);
+    if (!home)
+        return kStop;
+    if (home->QueryOwner() != slot)
+        return kGoOn;
+    Show(FormatText(Text("EVENT_NewCivilization"), {race->QueryName(), HomePlanetName(home)}), kDiscoveryPicture);
+    return kStop;
+}
+
+int EventRoll::TerroristsGone() {
+    if (!IsEmpty(kTerroristSlot))
+        return 0;
+    const classCivilization* terrorists = galaxy_.FindCivilization(kTerroristSlot);
+    Show(FormatText(Text("EVENT_Quessa_Dead"), {terrorists ? terrorists->QueryName() : ""}), kDiscoveryPicture);
+    SetWord(kEventTerrorists, 0);
+    return 1;
+}
+
+int EventRoll::Terrorists() {
+    const int32_t word = Word(kEventTerrorists);
+    if (word == 0) {
+        if (!Chance(800) || Year() <= 2190 || Difficulty() <= 40 || !IsEmpty(kTerroristSlot))
+            return kGoOn;
+        SetWord(kEventTerrorists, 1);
+        const std::string name = Text(FormatText("%dTerrorist", {Draw() % 3 + 1}).c_str());
+        const int32_t intelligence = Draw() % 100;
+        classCivilization* terrorists = Found({kTerroristSlot, 5, name.c_str(), name.c_str(), kMinorRaceClass,
+                                               Text("Description_Terrorist"), intelligence, 1, 1000,
+                                               galaxy_.FindCivilization(kPlayer)});
+        if (!terrorists)
+            return kStop;
+        terrorists->SetBaseAbility(8, 200);
+        SettleHome(terrorists, 16, 20);
+        Show(FormatText(Text("EVENT_Quessa_1"), {terrorists->QueryName()}), kDiscoveryPicture);
+        return kStop;
+    }
+    const classCivilization* terrorists = galaxy_.FindCivilization(kTerroristSlot);
+    const std::string name = terrorists ? terrorists->QueryName() : "";
+    if (word == 1) {
+        if (TerroristsGone() || !Chance(40))
+            return kGoOn;
+        classCivilization* c = Living(Draw() % 6);
+        classPlanet* planet = c ? c->PickRandomPlanet() : nullptr;
+        const classStar* star = planet ? galaxy_.QueryStar(planet->QueryStarIndex()) : nullptr;
+        if (!star)
+            return kGoOn;
+        if (galaxy_.QueryRangeDistance(kTerroristSlot, star->QuerySectorX(), star->QuerySectorY()) < 3) {
+            planet->SetQuality(10);
+            Show(FormatText(Text("EVENT_Quessa_2"),
+                            {planet->QueryName(), name.c_str(), c->QueryName(), planet->QueryName(), name.c_str()}),
+                 "gfx/Event_supernova.pcx");
+        }
+        if (Chance(10)) {
+            SetWord(kEventTerrorists, 2);
+            c->DeclareWar(kTerroristSlot);
+        }
+        return kStop;
+    }
+    if (TerroristsGone() || !Chance(30))
+        return kGoOn;
+    Revive(kMonsterSlot);
+    for (int32_t n = 0; n < 3; ++n)
+        ReleaseShark();
+    Show(FormatText(Text("EVENT_Quessa_3"), {name.c_str(), name.c_str()}), kDiscoveryPicture);
+    return kStop;
 }
 
 void EventRoll::SplitStars(int32_t from, int32_t to) {
@@ -473,12 +667,7 @@ int EventRoll::SpaceShark() {
     if (Year() <= 2195 || Difficulty() <= 30 || !Chance(1000))
         return kGoOn;
     Revive(kMonsterSlot);
-    int32_t x = 0, y = 0;
-    RandomSquare(&x, &y);
-    if (classStarship* ship = NewShip("SpaceShark", kMonsterSlot, "Space Shark", x, y, galaxy_.QueryStar(1))) {
-        ship->SetBonusHitPoints(ship->QueryBonusHitPoints() + 3 * galaxy_.QueryElapsedMonths());
-        ship->SetExperienceLevel(std::min(galaxy_.QueryElapsedMonths() / 10 + 1, 100));
-    }
+    ReleaseShark();
     EventMessage message;
     message.text = Text("Event_Monster");
     message.picture = "gfx/event1.pcx";

@@ -10,6 +10,8 @@
 #include "game/empire/event_words.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/star_test_support.h"
+#include "game/rules/event_type.h"
+#include "game/rules/type_database.h"
 
 namespace {
 
@@ -67,6 +69,22 @@ TEST_F(RandomEventTest, APlayerWithoutPlanetsSeesNoEvents) {
     ScriptedDraw zeros({}, 0);
     RunRandomEvents(*world.galaxy, zeros.Draw());
     EXPECT_EQ(zeros.drawn, 0);
+}
+
+TEST_F(RandomEventTest, ADataDrivenEventGoesToTheRandomEventWindowForThePlayersHome) {
+    static std::vector<std::pair<classEventType*, classPlanet*>> shown;
+    shown.clear();
+    ScriptedDraw zeros({}, 0);
+    SetRandomEventWindow([](classEventType* type, classPlanet* planet) { shown.emplace_back(type, planet); });
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 1, zeros.Draw()), 0); // the rules have no event types
+    auto* type = static_cast<classEventType*>(world.galaxy->QueryTypes().AddEventType());
+    type->eventKind = 1;
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 1, zeros.Draw()), 0); // the roll goes on
+    SetRandomEventWindow(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, type);
+    ASSERT_NE(shown[0].second, nullptr);
+    EXPECT_EQ(shown[0].second, world.Civ(0)->QueryHomePlanet());
 }
 
 TEST_F(RandomEventTest, EachDiscoveryComesOncePerGame) {
