@@ -8,7 +8,9 @@
 
 // GCC 12's own headers leave the unused upper lanes of some conversions undefined on purpose.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace sprite_fast_walk {
 namespace {

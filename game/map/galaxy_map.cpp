@@ -23,7 +23,11 @@ int32_t SizeIndexOf(int32_t sectorsPerSide) {
 } // namespace
 
 GalaxyMap& QueryGalaxyMap() {
+    // The map's layers unbind the fog of war when they go at exit: it is made first so that it
+    // goes after them.
+    static OVFogOfWar& fog = FogOfWar();
     static GalaxyMap map;
+    (void)fog;
     return map;
 }
 

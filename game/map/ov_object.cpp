@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/debug_log.h"
 #include "engine/render/gfx_manager.h"
 #include "engine/render/model2d_instance.h"
 #include "engine/render/model2d_manager.h"
@@ -18,6 +19,8 @@ Model2DManager* g_modelManager = nullptr;
 
 constexpr uint32_t kSpriteRequestFlags = 0x40001 | GfxManager::kCallback;
 constexpr uint32_t kCursorAnimationFlags = 0x22;
+// Twice the largest galaxy's width in pixels (24 sectors of 768): no saved object stands further out.
+constexpr float kLargestRecordPosition = 2 * 24 * map_geometry::kSectorPixels;
 
 } // namespace
 
@@ -392,9 +395,16 @@ int OVObject::LoadFromRecord(const uint8_t* record, int32_t) {
     const int32_t reserved = r.GetInt32();
     r.GetText(model, kNameSize);
     const uint32_t kind = r.GetUInt32();
-    const float x = std::bit_cast<float>(r.GetUInt32());
-    const float y = std::bit_cast<float>(r.GetUInt32());
-    const float z = std::bit_cast<float>(r.GetUInt32());
+    float x = std::bit_cast<float>(r.GetUInt32());
+    float y = std::bit_cast<float>(r.GetUInt32());
+    float z = std::bit_cast<float>(r.GetUInt32());
+    // A position no galaxy has (or no number at all) would break every square and sector
+    // lookup: it reads as the map's corner.
+    for (float* value : {&x, &y, &z})
+        if (!std::isfinite(*value) || std::fabs(*value) > kLargestRecordPosition) {
+            DebugMessageF("Map object record of %.50s has a position outside every map; it stands at 0.", name);
+            *value = 0.0f;
+        }
     r.Skip(12); // sector key and radius: the object is filed again when placed, its radius stays
     const int32_t visible = r.GetInt32();
     const int32_t facing = r.GetInt32();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/core/mem_manager.h"
@@ -293,6 +295,21 @@ TEST(OVObjectTest, TheCommonRecordRoundTripsAndKeepsRadiusAndKey) {
     ASSERT_EQ(cursor.LoadFromRecord(record, 22), 1);
     ASSERT_NE(cursor.QuerySprite(0), nullptr);
     EXPECT_EQ(cursor.QuerySprite(0)->QueryAnimationName(), nullptr);
+}
+
+TEST(OVObjectTest, ARecordPositionNoMapHasReadsAsTheCorner) {
+    OVObject o;
+    o.SetPosition(100.0f, 200.0f, 0.0f);
+    uint8_t record[OVObject::kRecordSize];
+    ASSERT_EQ(o.SaveToRecord(record), 1);
+    for (float bad : {std::nanf(""), 1e30f, -40000.0f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        std::memcpy(record + 116, &bad, 4);
+        OVObject loaded;
+        ASSERT_EQ(loaded.LoadFromRecord(record, 22), 1);
+        EXPECT_EQ(loaded.QueryX(), 0.0f);
+        EXPECT_EQ(loaded.QueryY(), 200.0f);
+    }
 }
 
 } // namespace

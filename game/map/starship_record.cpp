@@ -1,6 +1,7 @@
 // The ship's save record: its own map-object record, its destination marker's, then every field
 // a saved game needs, 752 bytes in the current version. Older records are shorter at the end; the
 // fields they lack take their defaults.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,6 +19,11 @@
 #include "game/rules/type_database.h"
 
 namespace {
+
+// Far above any ship of a game (the strongest event monsters gain 3 hit points a month), and small
+// enough that the strength sums stay within 32 bits.
+constexpr int32_t kMostCombatValue = 100000;
+constexpr int32_t kMostExperienceLevel = 1000;
 
 // A star is saved as its galaxy object index: its slot in the galaxy's star table plus one.
 int32_t StarObjectIndex(const classStar* star) {
@@ -157,8 +163,22 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
                            &bonusSpeed_, &tradeRoute_, &guard_, &resetCounter_})
         *value = r.GetInt32();
     homeStar_ = StarOfObjectIndex(r.GetInt32());
+    // Combat values far beyond any game's would overflow the strength sums: they are cut.
+    bool cut = false;
+    for (int32_t* value : {&hitPoints_, &baseMaxHitPoints_, &attackBonus_, &defenseBonus_, &bonusHitPoints_,
+                           &bonusSpeed_, &movesLeft_, &troops_}) {
+        const int32_t bounded = std::clamp(*value, -kMostCombatValue, kMostCombatValue);
+        cut = cut || bounded != *value;
+        *value = bounded;
+    }
     r.Skip(classShipType::kNameSize + 4);
     experienceLevel_ = r.GetInt32();
+    if (experienceLevel_ < 0 || experienceLevel_ > kMostExperienceLevel) {
+        experienceLevel_ = std::clamp(experienceLevel_, 0, kMostExperienceLevel);
+        cut = true;
+    }
+    if (cut)
+        DebugMessageF("Ship record of %.50s holds combat values no game reaches; they are cut.", QueryName());
     abilities_ = r.GetUInt32();
     for (int32_t* value : {&autoAttack_, &autoSurvey_, &autoRetreat_, &sectorSweep_, &sweepSector_, &sweepX_, &sweepY_,
                            &fleet_, &speedAboveFleet_})
