@@ -1,9 +1,10 @@
-// Saving and loading the largest galaxy (24 × 24 sectors) of a new game after 50 turns, each a
-// turn of ship moves and a month, headless, in milliseconds; the counter folder_bytes is the
-// size of the save folder.
+// Saving and loading the largest galaxy (24 × 24 sectors) of a new game after 50 whole turns
+// (played headless with the worker threads, as the galaxy tool plays them), in milliseconds; the
+// counter folder_bytes is the size of the save folder.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_players.h"
@@ -13,6 +14,7 @@
 #include "game/map/galaxy_save.h"
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_commands.h"
+#include "tools/galaxy/galaxy_turns.h"
 
 namespace {
 
@@ -36,10 +38,8 @@ struct Game {
         galaxy_tool::NewGameOptions options;
         options.sectors = kLargest;
         started = galaxy_tool::StartNewGame(*QueryGalaxy(), options) == 0;
-        for (int32_t turn = 0; started && turn < kTurns; ++turn) {
-            galaxy_tool::RunShipTurn(*QueryGalaxy());
-            galaxy_tool::RunMonth(*QueryGalaxy());
-        }
+        std::ostringstream report;
+        started = started && galaxy_tool::PlayTurns(*QueryGalaxy(), kTurns, report, report) == 0;
     }
     ~Game() {
         GalaxyUninitialize();
@@ -56,8 +56,14 @@ struct Game {
     bool started = false;
 };
 
+// One game for both benchmarks: its 50 turns take longer than the timings.
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
 void BM_SaveLargestGalaxy(benchmark::State& state) {
-    Game game;
+    Game& game = TheGame();
     if (!game.started)
         state.SkipWithError("no galaxy");
     for (auto _ : state)
@@ -68,7 +74,7 @@ void BM_SaveLargestGalaxy(benchmark::State& state) {
 BENCHMARK(BM_SaveLargestGalaxy)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestGalaxy(benchmark::State& state) {
-    Game game;
+    Game& game = TheGame();
     if (!game.started || !SaveGame(*QueryGalaxy(), "Bench"))
         state.SkipWithError("no save");
     for (auto _ : state)

@@ -352,6 +352,9 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
     for (uint32_t tech : image.researchedTechs)
         galaxy.AppendResearchedTech(tech);
     QueryGalaxyMap().RebuildFog();
+    // The month the workers prepare next was already counted before the save: the first step
+    // after a load keeps the date, as after a new game.
+    galaxy.SetFirstMonth(1);
     return 1;
 }
 

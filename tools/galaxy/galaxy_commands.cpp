@@ -23,6 +23,7 @@
 #include "game/rules/anomaly_type.h"
 #include "game/rules/resource_type.h"
 #include "platform/files.h"
+#include "tools/galaxy/galaxy_saves.h"
 #include "tools/galaxy/galaxy_turns.h"
 
 namespace galaxy_tool {
@@ -231,15 +232,19 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
-        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump]\n"
+        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump] [--save NAME]\n"
+                  "       galaxy load NAME [--game FOLDER] [--turns T] [--dump] [--save NAME]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
                   "  T: whole turns played with the worker threads, the player on automatic\n";
         return 2;
     };
-    if (argc < 2 || std::strcmp(argv[1], "new") != 0)
+    const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
+    if (argc < 2 || (std::strcmp(argv[1], "new") != 0 && !load))
         return usage();
     NewGameOptions options;
-    for (int i = 2; i < argc; ++i) {
+    if (load)
+        options.load = argv[2];
+    for (int i = load ? 3 : 2; i < argc; ++i) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
         if (word == "--dump")
@@ -254,6 +259,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.turns = std::atoi(argv[++i]);
         else if (word == "--game" && hasValue)
             options.gameFolder = argv[++i];
+        else if (word == "--save" && hasValue)
+            options.save = argv[++i];
         else
             return usage();
     }
@@ -270,15 +277,23 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     GalaxyInitialize();
     classGalaxy* galaxy = QueryGalaxy();
     int result = 1;
-    if (galaxy && StartNewGame(*galaxy, options) == 0) {
+    bool started = false;
+    if (galaxy)
+        started = options.load.empty() ? StartNewGame(*galaxy, options) == 0
+                                       : LoadFrom(*galaxy, options.load, errors) == 0;
+    if (started) {
         // The first step of a new game keeps its date, so the calendar moves once more.
-        while (galaxy->QueryElapsedMonths() < options.months)
+        while (options.load.empty() && galaxy->QueryElapsedMonths() < options.months)
             RunMonth(*galaxy);
         result = options.turns > 0 ? PlayTurns(*galaxy, options.turns, out, errors) : 0;
         if (options.dump)
             WriteDump(*galaxy, out);
         else if (options.turns == 0)
             WriteSummary(*galaxy, out);
+        if (result == 0 && !options.save.empty())
+            result = SaveTo(*galaxy, options.save, out, errors);
+    } else if (!options.load.empty()) {
+        errors << "galaxy: see " << log.string() << "\n";
     } else {
         errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
     }

@@ -2,10 +2,12 @@
 // The game model without a screen: a new galaxy from a game folder's rules and a seed, its months
 // advanced with what the model has, and its whole state written in a stable text form that tests
 // and benchmarks compare.
-//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump]
+//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump] [--save NAME]
+//   galaxy load NAME [--game FOLDER] [--turns T] [--dump] [--save NAME]
 // N is the sectors a side (4, 5, 8, 12, 16 or 24), or below 4 the new-game screen's size choice
 // (0 to 3: 4, 5, 8 or 12 sectors); the game folder defaults to the current one. The T turns after
-// the months are whole turns with the worker threads (galaxy_turns.h), each reported.
+// the months are whole turns with the worker threads (galaxy_turns.h), each reported. --save
+// saves the game after the last turn; load goes on from a save (galaxy_saves.h).
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -21,6 +23,9 @@ struct NewGameOptions {
     int32_t turns = 0;
     bool dump = false;
     std::string gameFolder = ".";
+    // The save to start from instead of a new game, and the name to save under at the end.
+    std::string load;
+    std::string save;
 };
 
 // Seeds the generator and builds the galaxy of a new game with five computer empires on the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,40 @@ TEST_F(GalaxyTool, WholeTurnsPrintTheSameOnEveryRun) {
     EXPECT_NE(dumped.find("turn 3 Apr 2178\n"), std::string::npos);
     std::string out, errors;
     EXPECT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "-1"}, &out, &errors), 2);
+}
+
+// A game saved after 50 turns loads and saves again into the same files, and goes on from the
+// date it was saved at.
+TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
+    const auto read = [this](const std::string& name) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Data" / "SaveGames" / name)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+        return files;
+    };
+    std::string out, errors;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "2", "--turns", "50", "--save", "Fifty"}, &out, &errors), 0) << errors;
+    EXPECT_NE(out.find("saved Fifty\n"), std::string::npos);
+    const bool over = out.find("game over") != std::string::npos;
+    ASSERT_EQ(Run({"load", "Fifty", "--save", "Again"}, &out, &errors), 0) << errors;
+    const auto first = read("Fifty"), second = read("Again");
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        ASSERT_EQ(second.count(name), 1u) << name;
+        EXPECT_TRUE(second.at(name) == bytes) << name << " differs after a load and a save";
+    }
+    if (!over) {
+        ASSERT_EQ(Run({"load", "Fifty", "--turns", "1"}, &out, &errors), 0) << errors;
+        EXPECT_EQ(out.rfind("turn 1 Apr 2182\n", 0), 0u) << out.substr(0, 200);
+    }
+    EXPECT_EQ(Run({"load", "Nothing"}, &out, &errors), 1);
+    EXPECT_NE(errors.find("could not be loaded"), std::string::npos);
+    EXPECT_EQ(Run({"new", "--size", "4", "--save", "a\\b"}, &out, &errors), 1);
+    EXPECT_EQ(Run({"load"}, &out, &errors), 2);
 }
 
 TEST_F(GalaxyTool, AShipGivenADestinationMovesToItInATurn) {
