@@ -169,13 +169,15 @@ TEST_F(StarshipRecordChecksTest, IndexesThatNameNothingAreRefusedOrCleared) {
 TEST_F(StarshipRecordChecksTest, CombatValuesNoGameReachesAreCut) {
     std::vector<uint8_t> record = Save(FullShip());
     stars_[0]->LeaveOrbit(map_.QueryFirstShip());
-    SetField(record, 408, 2000000000);  // hit points
+    ASSERT_EQ(Field(record, 628), 2);
+    ASSERT_EQ(Field(record, 636), 4);
+    SetField(record, 636, 2000000000);  // bonus hit points
     SetField(record, 628, -2000000000); // attack bonus
     ASSERT_EQ(Field(record, 704), 2);
     SetField(record, 704, 1667585361);  // experience level
     classStarship* loaded = NewShip();
     ASSERT_EQ(loaded->LoadFromRecord(record.data(), classStarship::kRecordSize, 22), 1);
-    EXPECT_EQ(loaded->QueryHitPoints(), 100000);
+    EXPECT_EQ(loaded->QueryBonusHitPoints(), 100000);
     EXPECT_EQ(loaded->QueryAttackBonus(), -100000);
     EXPECT_EQ(loaded->QueryExperienceLevel(), 1000);
     EXPECT_EQ(loaded->QueryDefenseBonus(), 3);
