@@ -78,6 +78,14 @@ ERRORSTATUS TileMap::ToBlock(uint8_t** data, uint32_t* size) {
     buffer.Write(part, partSize);
     Pool().Free(&part);
 
+    // Room for every cell at once: growing step by step would copy a large map's block over and
+    // over.
+    uint64_t cells = 0;
+    for (uint32_t i = 0; i < cellsPerSquare_; ++i)
+        cells += (i >= 32 || (layerMask_ >> i) & 1) ? 1 : 0;
+    const uint64_t bytes = cells * 4 * uint64_t(width_ > 0 ? width_ : 0) * uint64_t(height_ > 0 ? height_ : 0);
+    if (bytes < UINT32_MAX)
+        buffer.Reserve(uint32_t(bytes));
     for (int32_t y = 0; y < height_; ++y)
         for (int32_t x = 0; x < width_; ++x) {
             const uint32_t* square = QuerySquare(x, y);
