@@ -44,12 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint8_t again[classStarship::kRecordSize] = {};
         ship->SaveToRecord(again);
     }
-    // The ship leaves every orbit it holds before it goes.
-    for (int32_t slot = 0; slot < QueryGalaxy()->QueryStarCount(); ++slot)
-        if (classStar* star = QueryGalaxy()->QueryStar(slot))
-            for (int32_t orbit = 0; orbit < classStar::kOrbitSlots; ++orbit)
-                if (star->QueryOrbitingShip(orbit) == ship)
-                    star->LeaveOrbit(ship);
+    // Destroyed first, so that leaving its orbit only lets go of the star (a living ship that
+    // finds no square beside the star goes back into orbit).
+    ship->SetDestroyed(1, 0);
+    if (classStar* star = ship->QueryOrbitStar())
+        star->LeaveOrbit(ship);
     map->KillShip(ship);
     map->PurgeDeadShips(1, 0); // deletes the killed ship; no wreck is old enough to go
     return 0;
