@@ -36,6 +36,7 @@ void InstallGalaxyMap() {
     SetStarShipLinks(&QueryStarshipStarLinks());
     InstallArrivalHandlers();
     InstallEncounterHandlers();
+    InstallResourceProbe();
 }
 
 void GalaxyMap::LoadFogOfWar(const std::string& folder) {

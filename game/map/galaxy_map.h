@@ -93,6 +93,10 @@ public:
     int32_t SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) override;
     void RebuildFog() override;
     uint8_t QueryFogByte(int32_t x, int32_t y) override;
+    // The starbases' resources, culture and production help (galaxy_map_starbases.cpp).
+    int32_t SumStarbaseAbility(int32_t civilization, int32_t ability) override;
+    int32_t SumStarbaseCultureInSector(int32_t civilization, int32_t x, int32_t y) override;
+    void CollectSectorStarbases(int32_t x, int32_t y, std::vector<StarbaseAssist>& out) override;
     void CountResources(int32_t civilization, int32_t* owned, int32_t* visible) override;
 
 private:
@@ -107,3 +111,5 @@ void BindRouteFreighters(OVTileMap& map);
 // Makes the program's galaxy map the galaxy's map links, and the game map's starships the
 // stars' ships.
 void InstallGalaxyMap();
+// Ships reaching a space resource harvest it or stop before it (kept when a handler is set).
+void InstallResourceProbe();

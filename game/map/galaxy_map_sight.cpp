@@ -32,11 +32,3 @@ uint8_t GalaxyMap::QueryFogByte(int32_t x, int32_t y) {
     return fog::FogByteGet(fogMap->QuerySquare(x, y), 0);
 }
 
-void GalaxyMap::CountResources(int32_t civilization, int32_t* owned, int32_t* visible) {
-    *owned = *visible = 0;
-    const OVTileMap* map = QueryGameMap();
-    for (OVObject* resource = map ? map->QueryFirstResource() : nullptr; resource; resource = resource->QueryNext()) {
-        *owned += resource->QueryOwner() == civilization ? 1 : 0;
-        *visible += QueryFogByte(resource->QueryTileX(), resource->QueryTileY()) != fog::kUnexplored ? 1 : 0;
-    }
-}

@@ -17,6 +17,7 @@
 #include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resources_file.h"
 #include "game/map/ships_file.h"
 #include "game/map/star.h"
 #include "platform/files.h"
@@ -154,6 +155,7 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
 
     int32_t anomalies = 0;
     good = good && WriteFile(folder, kAnomaliesFileName, AnomaliesFileBytes(galaxy, &anomalies));
+    good = good && SaveResourcesFile(folder, galaxy) && PassSaveFileHook(kResourcesFileName);
 
     if (good) {
         OVTileMap* map = QueryGalaxyMap().QueryGameMap();
@@ -311,6 +313,8 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         return 0;
     }
     LoadAnomalies(galaxy, *map, image.anomalies, image.anomalyCount, saveVersion);
+    // Before the ships: starbases take the resources they mine.
+    LoadResourcesFile(folder, saveVersion, galaxy, *map);
     for (int32_t slot = 0; slot < image.starCount; ++slot) {
         const uint8_t* bytes = image.stars.data() + size_t(slot) * image.starSize;
         char model[OVObject::kNameSize];
@@ -340,7 +344,7 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         galaxy.SetColony(slot, colony);
         next += image.colonySize;
     }
-    LoadShips(image.ships, saveVersion, *map);
+    LoadShips(image.ships, saveVersion, *map, folder);
     BindRouteFreighters(*map);
     if (!image.influence.empty()) {
         const uint32_t* value = image.influence.data();

@@ -1,9 +1,9 @@
 #pragma once
 // A whole game in its save folder: the galaxy's files ("game.galaxy", "FOW.galaxy",
-// "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Anomolies.galaxy", "Ships.galaxy",
-// "ResearchedTechList.sav", "Influence.galaxy"), then every civilization's own. A save goes into
-// a working folder that replaces the old save only when every file is written. A load reads and
-// checks every file before the current game is touched.
+// "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Anomolies.galaxy", "Resources.galaxy",
+// "Ships.galaxy" with the starbase files, "ResearchedTechList.sav", "Influence.galaxy"), then every
+// civilization's own. A save goes into a working folder that replaces the old save only when
+// every file is written. A load reads and checks every file before the current game is touched.
 #include <cstdint>
 #include <string>
 #include <string_view>

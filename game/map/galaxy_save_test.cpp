@@ -20,7 +20,13 @@
 #include "game/map/anomaly.h"
 #include "game/map/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 #include "game/map/star.h"
+#include "game/map/starbase.h"
+#include "game/map/starship.h"
+#include "game/rules/ship_type.h"
+#include "game/rules/type_database.h"
 #include "game/map/star_links.h"
 #include "game/map/starship.h"
 #include "game/rules/anomaly_type.h"
@@ -150,6 +156,66 @@ TEST_F(GalaxySaveTest, SaveLoadAndSaveAgainGiveTheSameFolder) {
     EXPECT_EQ((**galaxy_).QueryResearchedTechs(), (std::vector<uint32_t>{3, 1}));
     ASSERT_EQ((**galaxy_).QueryAnomalyCount(), anomalies);
     EXPECT_EQ((**galaxy_).QueryAnomaly(anomalies - 1)->QueryType()->QueryName(), lastType);
+    ASSERT_EQ(SaveGame(**galaxy_, "Second"), 1);
+    const Folder second = Read("Second");
+    ASSERT_EQ(second.size(), first.size());
+    for (const auto& [name, bytes] : first) {
+        ASSERT_EQ(second.count(name), 1u) << name;
+        const std::string& again = second.at(name);
+        size_t at = 0;
+        while (at < bytes.size() && at < again.size() && bytes[at] == again[at])
+            ++at;
+        EXPECT_TRUE(again == bytes) << name << " differs from byte " << at << " of " << bytes.size();
+    }
+}
+
+TEST_F(GalaxySaveTest, StarbasesAndTheResourcesTheyMineComeBackWhole) {
+    classGalaxy& galaxy = **galaxy_;
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    ASSERT_NE(map, nullptr);
+    classResource* mined = galaxy.QueryResource(1);
+    ASSERT_NE(mined, nullptr);
+    classShipType* constructor = galaxy.FindShipTypeByName("Constructor");
+    ASSERT_NE(constructor, nullptr);
+    classStarship* ship = map->CreateShipObject(constructor->QueryModel());
+    ship->CreateFromType(constructor, 1);
+    ship->SetSerial(map->QueryNextShipSerial());
+    map->SetNextShipSerial(ship->QuerySerial() + 1);
+    ship->MoveTo(mined->QueryPosition());
+    ship->SetHomeStar(galaxy.QueryStar(0));
+    map->AddShip(ship);
+    ship->BuildStarbase(nullptr);
+    QueryGalaxyMap().RebuildFog();
+    ASSERT_EQ(ship->QueryStarbase()->QueryResource(), mined);
+    const classStarbaseModuleType* module = galaxy.QueryTypes().FindStarbaseModule(0);
+    ASSERT_EQ(ship->AddStarbaseModule(module, nullptr), 1);
+    ASSERT_EQ(ship->AddStarbaseModule(module, nullptr), 1);
+    const int32_t serial = ship->QuerySerial();
+    int32_t resources = 0;
+    for (int32_t slot = 0; slot < kMaxResources; ++slot)
+        resources += galaxy.QueryResource(slot) ? 1 : 0;
+
+    ASSERT_EQ(SaveGame(galaxy, "First"), 1);
+    const Folder first = Read("First");
+    EXPECT_EQ(first.at("Resources.galaxy").size(), size_t(resources) * 206);
+    const std::string starbaseFile = "Starbase" + std::to_string(serial) + ".civ1";
+    ASSERT_EQ(first.count(starbaseFile), 1u);
+
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "First"), 1);
+    map = QueryGalaxyMap().QueryGameMap();
+    classStarship* loaded = map->FindShip(serial);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->QueryStarbase(), nullptr);
+    EXPECT_EQ(loaded->QueryStarbase()->QueryModuleCount(0), 2u);
+    classResource* back = (**galaxy_).QueryResource(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(loaded->QueryStarbase()->QueryResource(), back);
+    EXPECT_EQ(back->QueryOwner(), 1);
+    EXPECT_EQ(loaded->QueryStarbase()->QueryMiningLevel(), 5);
+    for (OVObject* r = map->QueryFirstResource(); r; r = r->QueryNext())
+        EXPECT_NE(r, back) << "a mined resource stays off the map";
+
     ASSERT_EQ(SaveGame(**galaxy_, "Second"), 1);
     const Folder second = Read("Second");
     ASSERT_EQ(second.size(), first.size());

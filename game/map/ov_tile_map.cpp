@@ -151,6 +151,13 @@ void OVTileMap::RemoveResource(OVObject* resource) {
     resource->SetActive(0);
 }
 
+void OVTileMap::RemoveResourceToSpare(OVObject* resource) {
+    if (!resource->IsInList(&resourceList_))
+        return;
+    RemoveResource(resource);
+    resource->AddToList(&spareResourceList_);
+}
+
 void OVTileMap::AddPlainObject(OVObject* object) {
     if (!object->IsInList(&plainObjectList_))
         object->AddToList(&plainObjectList_);

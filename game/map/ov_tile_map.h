@@ -166,6 +166,8 @@ public:
     void RetireAnomaly(OVObject* anomaly);
     void AddResource(OVObject* resource);
     void RemoveResource(OVObject* resource);
+    // Off the map, kept (and freed) with the map's spare resources.
+    void RemoveResourceToSpare(OVObject* resource);
     void AddPlainObject(OVObject* object);
     void RemovePlainObject(OVObject* object);
     void IndexStar(OVObject* star) { IndexObject(&starIndex_, star); }

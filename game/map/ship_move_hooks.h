@@ -1,6 +1,6 @@
 #pragma once
 // What ship movement asks of the code above and beside it: the game screen's modal state and
-// requests, and the building of starbases; and the map's probes that decide whether a ship may
+// requests; and the map's probes that decide whether a ship may
 // enter a square. A ship's probe mode (planning, the start or end of a step, a quick move, a
 // teleport) tells a probe what the ship is doing. Until the encounter rules register their ship
 // handlers, a stand-in stops a ship on a square held by a living ship of another owner (in
@@ -20,11 +20,8 @@ struct ShipMoveHooks {
     void (*requestAutoPilot)() = nullptr;
     // The ship's panels on the game screen are redrawn.
     void (*refreshShip)(classStarship* ship) = nullptr;
-    // A constructor builds a starbase on its square, or adds a module to an own one there.
-    void (*buildStarbase)(classStarship* ship) = nullptr;
+    // Takes the place of the starbase's own upgrade by a constructor (tests watch it here).
     void (*upgradeStarbase)(classStarship* starbase, classStarship* ship) = nullptr;
-    // The module type index the constructor would add to the starbase, -1 for none.
-    int32_t (*chooseModule)(classStarship* ship, classStarship* starbase) = nullptr;
     // A computer player's colony ship found no planet: it stops asking for colony ships.
     void (*clearColonyShipDemand)(int32_t civilization) = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/debug_log.h"
 #include "game/empire/galaxy.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 
@@ -17,6 +18,16 @@ constexpr size_t kMostCountDigits = 6;
 
 std::string PathIn(const std::string& folder, const char* name) {
     return folder + "\\" + name;
+}
+
+// Saves before starbase files named their resource: a starbase takes the resource under it.
+void AttachResourceUnder(classStarship* starbase, OVTileMap& map) {
+    for (OVObject* object = map.QueryFirstResource(); object; object = object->QueryNext())
+        if (object->QueryX() == starbase->QueryX() && object->QueryY() == starbase->QueryY()) {
+            starbase->AttachResource(static_cast<classResource*>(object));
+            starbase->RebuildStarbaseSprite();
+            return;
+        }
 }
 
 } // namespace
@@ -33,8 +44,10 @@ int SaveShipsFile(const std::string& folder, const OVTileMap& map, const platfor
     }
     bool good = std::fprintf(file, "%ld", long(ships.size())) > 0;
     uint8_t record[classStarship::kRecordSize];
-    for (const classStarship* ship : ships)
+    for (const classStarship* ship : ships) {
         good = good && ship->SaveToRecord(record) && std::fwrite(record, sizeof record, 1, file) == 1;
+        good = good && ship->SaveStarbaseFile(folder, files);
+    }
     good = (std::fclose(file) == 0) && good;
     if (!good)
         DebugMessageF("%s in %s could not be written whole.", kShipsFileName, folder.c_str());
@@ -80,7 +93,8 @@ int ReadShipsFile(const std::string& folder, int32_t saveVersion, ShipsFileImage
     return 1;
 }
 
-int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& map) {
+int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& map, const std::string& folder,
+                  const platform::Files& files) {
     const uint32_t recordSize = classStarship::kRecordSize - uint32_t(classStarship::RecordSizeDelta(saveVersion));
     const int64_t count = image.count;
     if (count <= 0 || image.bytes.size() < size_t(count) * recordSize)
@@ -105,6 +119,11 @@ int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& m
             map.KillShip(ship);
             continue;
         }
+        if (ship->QueryStarbase()) {
+            ship->LoadStarbaseFile(saveVersion, folder, files);
+            if (saveVersion < 6)
+                AttachResourceUnder(ship, map);
+        }
         map.AddShip(ship);
         loaded.push_back(ship);
         if (ship->QuerySerial() > highestSerial)
@@ -119,5 +138,5 @@ int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& m
 int32_t LoadShipsFile(const std::string& folder, int32_t saveVersion, OVTileMap& map, const platform::Files& files) {
     ShipsFileImage image;
     const int read = ReadShipsFile(folder, saveVersion, &image, files);
-    return read < 0 ? -1 : LoadShips(image, saveVersion, map);
+    return read < 0 ? -1 : LoadShips(image, saveVersion, map, folder, files);
 }

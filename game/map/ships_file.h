@@ -25,9 +25,10 @@ struct ShipsFileImage {
 // its bytes and count, -1 when it is refused (logged: a length that fits no count).
 int ReadShipsFile(const std::string& folder, int32_t saveVersion, ShipsFileImage* image,
                   const platform::Files& files = platform::GameFiles());
-// Creates, loads and files every ship of a file read by ReadShipsFile on the map; the number
-// of ships made.
-int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& map);
+// Creates, loads and files every ship of a file read by ReadShipsFile on the map, each starbase
+// with its starbase file from the folder; the number of ships made.
+int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& map, const std::string& folder,
+                  const platform::Files& files = platform::GameFiles());
 // Creates, loads and files every ship of the folder's file on the map. The number of ships made,
 // or -1 when the file is refused (logged: missing count, or a length that fits no count); a
 // record naming a ship type the rules lack is skipped (logged). Target ships named by serial are

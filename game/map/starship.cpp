@@ -15,6 +15,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/ship_path.h"
 #include "game/map/star.h"
+#include "game/map/starbase.h"
 #include "game/rules/ship_type.h"
 
 namespace {
@@ -54,6 +55,8 @@ classStarship::~classStarship() {
     DebugTrace("%s destroyed.\n", QueryName());
     ship_path::FreeSteps(path_);
     path_ = nullptr;
+    delete starbase_;
+    starbase_ = nullptr;
     if (destinationMarker_) {
         destinationMarker_->SetActive(0);
         if (OVTileMap* map = destinationMarker_->QueryOwnerMap())
@@ -104,11 +107,6 @@ const char* classStarship::QueryModelName() {
 const FleetRecord* classStarship::QueryFleetRecord() const {
     const OVTileMap* map = QueryOwnerMap();
     return map && fleet_ != -1 ? map->QueryFleetRecord(fleet_) : nullptr;
-}
-
-int32_t classStarship::QueryStarbaseAbilitySum(const char*) const {
-    // Module sets come with the starbases; until one is attached no module lends anything.
-    return 0;
 }
 
 const char* classStarship::QueryClassName() const {

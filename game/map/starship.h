@@ -7,6 +7,7 @@
 // abilities when asked. Ships refer to one another by serial number.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "game/map/ov_object.h"
 
@@ -16,7 +17,12 @@ class classColony;
 class classPlanet;
 class classShipType;
 class classStar;
+namespace platform {
+class Files;
+}
+class classResource;
 class classStarbase;
+class classStarbaseModuleType;
 class Canvas;
 class TileGrid;
 struct FleetRecord;
@@ -481,6 +487,29 @@ public:
     float QueryFacing() const { return facing_; }
     void SetFacingAngle(float degrees);
 
+    // --- Starbases (starship_starbase.cpp) ----------------------------------------------------
+    // The constructor becomes a starbase where it stands, mining `resource` or else the resource
+    // under it.
+    void BuildStarbase(classResource* resource);
+    // A constructor of the owner reached this starbase: the player picks a module, a computer
+    // player's is chosen and added.
+    void UpgradeStarbase(classStarship* constructor);
+    // 1 when the module was added (paid, the constructor used up); 0 changes nothing.
+    int AddStarbaseModule(const classStarbaseModuleType* module, classStarship* constructor);
+    // The ship's probe found the resource on the square it enters, by its probe mode: a
+    // constructor harvests it, any other ship stops before it.
+    void ArriveAtResource(classResource* resource);
+    // The mined resource drawn over the starbase.
+    void UpdateStarbaseGraphic();
+    // The starbase model for its modules and owner (the generic owner's when the owner has none).
+    void RebuildStarbaseSprite();
+    // The resource leaves the map and is mined by this starbase for its owner.
+    void AttachResource(classResource* resource);
+    // "Starbase<serial>.civ<owner>" in the folder; a starbase file that cannot be written is
+    // skipped (0, logged). Loading a missing file leaves the set empty; 0 for a damaged one.
+    int SaveStarbaseFile(const std::string& folder, const platform::Files& files) const;
+    int LoadStarbaseFile(int32_t saveVersion, const std::string& folder, const platform::Files& files);
+
     // --- Saving ----------------------------------------------------------------------------
     int SaveToRecord(uint8_t* record) const;
     // A ship just created from the type named in the record; `size` is the record's size in its
@@ -510,6 +539,8 @@ private:
     // defenders for an attack.
     classStar* FindNearestStar(bool attack, bool withinRange);
 
+    // "<ShipStr key> <serial>".
+    void NameStarbase(const char* key);
     // The sum of one ability over the starbase's modules; 0 without a module set.
     int32_t QueryStarbaseAbilitySum(const char* ability) const;
     // The sum of one module ability over the starbases in the ship's sector that help it.

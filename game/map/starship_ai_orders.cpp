@@ -307,11 +307,6 @@ OVObject* classStarship::FindNearestReachableAnomaly() {
     return best;
 }
 
-int32_t classStarship::ChooseStarbaseModule(classStarship* starbase) {
-    auto hook = QueryShipMoveHooks().chooseModule;
-    return hook && starbase ? hook(this, starbase) : -1;
-}
-
 int classStarship::ChooseStarbaseSite(int32_t* x, int32_t* y) {
     OVTileMap* map = QueryOwnerMap();
     classGalaxy* galaxy = QueryGalaxy();
@@ -374,7 +369,7 @@ int classStarship::ChooseStarbaseSite(int32_t* x, int32_t* y) {
 void classStarship::ChooseConstructorGoal(int32_t* x, int32_t* y) {
     *x = *y = 0;
     OVTileMap* map = QueryOwnerMap();
-    if (map && Random() % 8 > 0 && QueryShipMoveHooks().chooseModule) {
+    if (map && Random() % 8 > 0 && QueryOwnerCivilization()) {
         for (classStarship* starbase : map->QueryStarbaseList()) {
             if (starbase->owner_ != owner_ || ChooseStarbaseModule(starbase) < 0)
                 continue;
@@ -402,16 +397,13 @@ void classStarship::AIBuildOrUpgradeStarbase(classStarship* starbase) {
         for (classStarship* s : map->QueryStarbaseList())
             if (s->QueryTileX() == int32_t(at.x) / 64 && s->QueryTileY() == int32_t(at.y) / 64)
                 found = s;
-    const ShipMoveHooks& hooks = QueryShipMoveHooks();
     if (!found) {
-        if (hooks.buildStarbase)
-            hooks.buildStarbase(this);
+        BuildStarbase(nullptr);
     } else if (found->owner_ != owner_) {
         DebugTrace("AI: Alien starbase at my destination.  Looking for new destination.\n");
         CancelDestination();
     } else {
         DebugTrace("AI: Found one of my starbases here already, so upgrading.\n");
-        if (hooks.upgradeStarbase)
-            hooks.upgradeStarbase(found, this);
+        found->UpgradeStarbase(this);
     }
 }

@@ -176,6 +176,8 @@ int classStarship::EncounterShip(classStarship* other) {
             QueryShipBattleLinks().AskUpgradeStarbase(this, other);
         else if (auto upgrade = QueryShipMoveHooks().upgradeStarbase)
             upgrade(other, this);
+        else
+            other->UpgradeStarbase(this);
         return 0;
     }
 

@@ -14,6 +14,7 @@
 #include "game/map/galaxy_colonies.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
+#include "game/map/starbase.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/type_database.h"
@@ -203,6 +204,9 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
     if (destinationMarker_)
         destinationMarker_->LoadFromRecord(record + OVObject::kRecordSize, saveVersion);
     UpdateDamageSprite();
+    // A starbase's modules come from its own file, read next.
+    delete starbase_;
+    starbase_ = IsStarbase() ? new classStarbase(uint32_t(ModuleTypeCount()), serial_) : nullptr;
     return 1;
 }
 

@@ -11,6 +11,8 @@
 #include "game/map/galaxy_colonies.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
+#include "game/map/starbase.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 
@@ -109,7 +111,11 @@ void classStarship::ChangeOwner(int32_t owner) {
     SetOrbitStar(nullptr, 0);
     if (HasAbility(kShipTrade))
         tradeRoute_ = -1;
-    if (!IsStarbase() && shipType_) {
+    if (IsStarbase()) {
+        if (classResource* resource = starbase_ ? starbase_->QueryResource() : nullptr)
+            resource->SetOwner(owner);
+        RebuildStarbaseSprite();
+    } else if (shipType_) {
         char model[kNameSize + 16];
         std::snprintf(model, sizeof(model), "%ld%s", long(owner), shipType_->QueryModel());
         if (SetModel(model, 0) != 0) {
