@@ -4,7 +4,7 @@
 RESOURCE 1 Deuterium
     Title "Deuterium Cloud"
     Type 1
-    Model "res_deuterium"
+    Model "ResDeuterium"
     Image "gfx/res_deuterium.pcx"
     Value 10
     Description "A cloud of heavy hydrogen that fuels the empire's influence."
@@ -13,7 +13,7 @@ ENDRESOURCE
 RESOURCE 2 Tritanium
     Title "Tritanium Asteroids"
     Type 2
-    Model "res_tritanium"
+    Model "ResTritanium"
     Image "gfx/res_tritanium.pcx"
     Value 12
     Description "Asteroids of dense ore for armour and weapons."
@@ -22,7 +22,7 @@ ENDRESOURCE
 RESOURCE 3 Dilithium
     Title "Dilithium Field"
     Type 3
-    Model "res_dilithium"
+    Model "ResDilithium"
     Image "gfx/res_dilithium.pcx"
     Value 15
     Description "Crystals that make trade and industry richer."
@@ -31,7 +31,7 @@ ENDRESOURCE
 RESOURCE 4 Xenoflora
     Title "Xenoflora Drift"
     Type 4
-    Model "res_xenoflora"
+    Model "ResXenoflora"
     Image "gfx/res_xenoflora.pcx"
     Value 8
     Description "Floating spores whose scent cheers whole worlds."
@@ -40,7 +40,7 @@ ENDRESOURCE
 RESOURCE 5 DarkMatter
     Title "Dark Matter Pocket"
     Type 5
-    Model "res_darkmatter"
+    Model "ResDarkmatter"
     Image "gfx/res_darkmatter.pcx"
     Value 20
     Description "A pocket of strange matter that scientists long to study."
@@ -49,7 +49,7 @@ ENDRESOURCE
 RESOURCE 6 HeliumThree
     Title "Helium-3 Bank"
     Type 1
-    Model "res_helium"
+    Model "ResHelium"
     Image "gfx/res_helium.pcx"
     Value 9
     Description "Gas giants' breath, gathered into a bank of fusion fuel."
@@ -58,7 +58,7 @@ ENDRESOURCE
 RESOURCE 7 Neutronium
     Title "Neutronium Shard"
     Type 2
-    Model "res_neutronium"
+    Model "ResNeutronium"
     Image "gfx/res_neutronium.pcx"
     Value 18
     Description "A shard of a dead star, heavy beyond belief."
@@ -67,7 +67,7 @@ ENDRESOURCE
 RESOURCE 8 Starsilk
     Title "Starsilk Web"
     Type 3
-    Model "res_starsilk"
+    Model "ResStarsilk"
     Image "gfx/res_starsilk.pcx"
     Value 11
     Description "Threads spun by creatures that live between the stars."

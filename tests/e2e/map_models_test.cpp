@@ -1,5 +1,5 @@
 // The map's models come from the default data set: when a game is started the loader builds the
-// ships', weapons' and damage models of every model library.
+// ships', weapons', damage, starbase and resource models of every model library.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,8 +18,9 @@ TEST(MapModels, TheLoaderBuildsTheModelsOfTheDataSet) {
     for (const std::string& line : run.log)
         if (const size_t at = line.find("Map models loaded: "); at != std::string::npos)
             models = std::strtol(line.c_str() + at + 19, nullptr, 10);
-    // 25 ship types for each of 13 owners, a shot for each of 6 weapons and the damage model.
-    EXPECT_GE(models, 13 * 25 + 6 + 1);
+    // 25 ship types for each of 13 owners, a shot for each of 6 weapons and the damage model; 4
+    // eco bases for each owner, 4 battle bases, 8 resources and their 5 marks.
+    EXPECT_GE(models, 13 * 25 + 6 + 1 + 13 * 4 + 4 + 8 + 5);
 }
 
 } // namespace

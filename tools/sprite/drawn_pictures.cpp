@@ -5,6 +5,7 @@
 
 #include "tools/sprite/drawn_battle.h"
 #include "tools/sprite/drawn_ships.h"
+#include "tools/sprite/drawn_stations.h"
 #include "tools/sprite/drawn_star.h"
 
 #include "tools/sprite/control_pictures.h"
@@ -93,6 +94,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawShipPicture(name, picture);
     if (name.rfind("weapon:", 0) == 0 || name.rfind("damage:", 0) == 0)
         return DrawBattlePicture(name, picture);
+    if (name.rfind("ecobase:", 0) == 0 || name.rfind("battlebase:", 0) == 0 || name.rfind("resource:", 0) == 0)
+        return DrawStationPicture(name, picture);
     return DrawControlPicture(name, picture);
 }
 

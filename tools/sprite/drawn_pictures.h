@@ -2,7 +2,8 @@
 // Pictures drawn by code: the mouse cursors of the default data set, each a small character grid
 // ('#' black, 'o' white, anything else transparent) with its hot spot, the frames of the title
 // star ("star0" to "star7", drawn_star.h), the control pictures of control_pictures.h, and the
-// ships ("ship:...", drawn_ships.h) and battle art ("weapon:...", "damage:...", drawn_battle.h).
+// ships ("ship:...", drawn_ships.h), battle art ("weapon:...", "damage:...", drawn_battle.h) and
+// starbases and resources ("ecobase:...", "battlebase:...", "resource:...", drawn_stations.h).
 #include <string>
 #include <vector>
 
