@@ -1,4 +1,4 @@
-// Two years of a generated galaxy in which scripted ships of the player colonise, survey and
+// Two years of a generated galaxy in which scripted ships of the player colonise, survey, harvest and
 // trade, played as whole turns by the tool's own new-game and turn code; the outcome is printed.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "game/map/galaxy_map.h"
 #include "game/map/map_kinds.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
@@ -103,6 +104,16 @@ protected:
         }
         return best;
     }
+    classResource* NearestResource() const {
+        classResource* best = nullptr;
+        for (int32_t slot = 0; slot < galaxy_->QueryResourceCount(); ++slot) {
+            classResource* resource = galaxy_->QueryResource(slot);
+            if (resource && (!best || home_->QueryTileDistance(resource, OVObject::kChebyshev) <
+                                          home_->QueryTileDistance(best, OVObject::kChebyshev)))
+                best = resource;
+        }
+        return best;
+    }
     classAnomaly* NearestAnomaly() const {
         classAnomaly* best = nullptr;
         for (int32_t slot = 0; slot < galaxy_->QueryAnomalyCount(); ++slot) {
@@ -122,7 +133,7 @@ protected:
     classStar* home_ = nullptr;
 };
 
-TEST_F(ScriptedGalaxy, InTwoYearsTheScriptedShipsColoniseSurveyAndTrade) {
+TEST_F(ScriptedGalaxy, InTwoYearsTheScriptedShipsColoniseSurveyHarvestAndTrade) {
     classStar* free =
         NearestStar([](const classStar* s) { return s->QueryOwner() == -1 && s->QueryPlanetCount() > 0; });
     classStar* partner = NearestStar([](const classStar* s) { return s->QueryOwner() > kPlayer; });
@@ -130,6 +141,8 @@ TEST_F(ScriptedGalaxy, InTwoYearsTheScriptedShipsColoniseSurveyAndTrade) {
     ASSERT_NE(free, nullptr);
     ASSERT_NE(partner, nullptr);
     ASSERT_NE(anomaly, nullptr);
+    classResource* resource = NearestResource();
+    ASSERT_NE(resource, nullptr);
     classCivilization* other = galaxy_->FindCivilization(partner->QueryOwner());
     for (classCivilization* civ : {player_, other}) {
         civ->SetUPMember(1);
@@ -143,17 +156,22 @@ TEST_F(ScriptedGalaxy, InTwoYearsTheScriptedShipsColoniseSurveyAndTrade) {
     Send("ColonyShip", free);
     Send("SurveyShip", anomaly);
     Send("TradeShip", partner);
+    Send("Constructor", resource);
     std::ostringstream out, errors;
     ASSERT_EQ(galaxy_tool::PlayTurns(*galaxy_, kMonths, out, errors), 0) << errors.str();
     out << "outcome: colonies " << player_->QueryColonyCount() << " (from " << colonies << "), " << free->QueryName()
         << " owner " << free->QueryOwner() << ", anomaly "
-        << (galaxy_->QueryAnomaly(anomalySlot) == anomaly ? "waiting" : "surveyed") << ", routes "
+        << (galaxy_->QueryAnomaly(anomalySlot) == anomaly ? "waiting" : "surveyed") << ", resource "
+        << (resource->QueryMiningStarbase() ? "mined" : "waiting") << ", routes "
         << player_->CountTradeRoutes() << ", trade income " << player_->CalcTradeIncome() << "\n";
     std::printf("%s", out.str().c_str());
 
     EXPECT_EQ(player_->QueryColonyCount(), colonies + 1);
     EXPECT_EQ(free->QueryOwner(), kPlayer);
     EXPECT_NE(galaxy_->QueryAnomaly(anomalySlot), anomaly);
+    const classStarship* starbase = resource->QueryMiningStarbase();
+    ASSERT_NE(starbase, nullptr);
+    EXPECT_EQ(starbase->QueryOwner(), kPlayer);
     const classTradeRoute* route = player_->QueryTradeRoute(0);
     ASSERT_TRUE(route->IsActive());
     EXPECT_EQ(route->QueryPartnerStar(), partner);
