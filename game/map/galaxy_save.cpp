@@ -265,6 +265,8 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
     if (ReadFile(folder, kAnomaliesFileName, image.anomalies) &&
         !CheckAnomaliesFile(image.anomalies, image.anomalyCount, saveVersion))
         return 0;
+    if (!CheckResourcesFile(folder, saveVersion))
+        return 0;
     if (ReadShipsFile(folder, saveVersion, &image.ships) < 0)
         return 0;
     std::vector<uint8_t> text;

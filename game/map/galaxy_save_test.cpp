@@ -22,6 +22,7 @@
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/resource.h"
+#include "game/map/resources_file.h"
 #include "game/map/star.h"
 #include "game/map/starbase.h"
 #include "game/map/starship.h"
@@ -106,6 +107,7 @@ protected:
         classStar star;
         cut("Stars.galaxy", classStar::kRecordSize, classStar::kRecordSize - star.QueryRecordSizeDelta(version));
         cut("Colonies.galaxy", kColonyRecordSize, kColonyRecordSize - classColony::QueryRecordSizeDelta(version));
+        cut(kResourcesFileName, kResourceRecordSize, kResourceRecordSize - ResourceRecordSizeDelta(version));
         const std::string ships = files.at("Ships.galaxy");
         const size_t count = std::stoul(ships);
         cut("Ships.galaxy", classStarship::kRecordSize,
@@ -307,6 +309,7 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
         {"Planets.galaxy", grow, "Planets.galaxy holds"},
         {"Colonies.galaxy", chop, "Colonies.galaxy holds"},
         {"Anomolies.galaxy", chop, "Anomolies.galaxy holds"},
+        {"Resources.galaxy", grow, "Resources.galaxy holds"},
         {"Ships.galaxy", chop, "fit no count"},
         {"Ships.galaxy", grow, "fit no count"},
         {"Influence.galaxy", chop, "Influence.galaxy"},

@@ -49,6 +49,24 @@ int SaveResourcesFile(const std::string& folder, const classGalaxy& galaxy, cons
     return good ? 1 : 0;
 }
 
+int CheckResourcesFile(const std::string& folder, int32_t saveVersion, const platform::Files& files) {
+    std::FILE* file = files.Open(PathIn(folder), "rb");
+    if (!file)
+        return 1;
+    const uint32_t size = kResourceRecordSize - ResourceRecordSizeDelta(saveVersion);
+    // One record more than the table holds tells a longer file from a full one.
+    std::vector<uint8_t> bytes(size_t(size) * (kMaxResources + 1));
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (got % size != 0 || got / size > size_t(kMaxResources)) {
+        DebugMessageF("%s holds %u bytes, which are not whole %u-byte records for at most %d resources; the save is "
+                      "not loaded.",
+                      kResourcesFileName, unsigned(got), unsigned(size), int(kMaxResources));
+        return 0;
+    }
+    return 1;
+}
+
 int32_t LoadResourcesFile(const std::string& folder, int32_t saveVersion, classGalaxy& galaxy, OVTileMap& map,
                           const platform::Files& files) {
     for (int32_t slot = 0; slot < kMaxResources; ++slot)
