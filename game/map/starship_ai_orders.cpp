@@ -35,8 +35,13 @@ int32_t SquareDistance(const OVObject* a, const OVObject* b) {
 
 } // namespace
 
+// Through the star, so its orbit slot is freed and its defence recomputed; a ship that only
+// forgot the star would stay in the slot and be left there when it is purged.
 void classStarship::LeaveOrbit() {
-    SetOrbitStar(nullptr, 0);
+    if (classStar* star = orbitStar_)
+        star->LeaveOrbit(this);
+    else
+        SetOrbitStar(nullptr, 0);
 }
 
 classStar* classStarship::FindNearestStar(bool attack, bool withinRange) {

@@ -56,6 +56,17 @@ TEST_F(StarshipOrbitTest, AFleetOfTwentyEnteringOrbitLeavesSixteenInOrbit) {
     EXPECT_EQ(star_->EnterOrbit(ships[0]), 1); // already there
 }
 
+TEST_F(StarshipOrbitTest, AComputerShipLeavingOrbitFreesItsSlotAtTheStar) {
+    classStarship* ship = ShipAt(6, 6, 3);
+    ASSERT_EQ(star_->EnterOrbit(ship), 0);
+    const int32_t freeSlots = star_->QueryNumFreeOrbitSlots();
+    ship->LeaveOrbit();
+    EXPECT_FALSE(ship->IsInOrbit());
+    EXPECT_EQ(star_->QueryNumFreeOrbitSlots(), freeSlots + 1);
+    for (int32_t slot = 0; slot < classStar::kOrbitSlots; ++slot)
+        EXPECT_NE(star_->QueryOrbitingShip(slot), ship);
+}
+
 TEST_F(StarshipOrbitTest, TroopsAreSharedOutAmongTheStarsColoniesAndStayAboardWithoutOne) {
     classStarship* transport = ShipAt(6, 6);
     transport->SetAbilities(kShipTroops);
