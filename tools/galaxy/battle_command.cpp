@@ -182,27 +182,17 @@ int BattleMain(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         errors << "galaxy: the two fleets need two owners\n";
         return 2;
     }
-    const std::filesystem::path log = std::filesystem::temp_directory_path() /
-                                      ("orvane-battle-" + std::to_string(static_cast<long>(::getpid())) + ".log");
-    SetDebugLogPath(log.c_str());
-    platform::GameFiles().SetRoot(options.gameFolder);
-    RegisterComputerPlayers();
-    InstallGalaxyMap();
-    GalaxyInitialize();
-    classGalaxy* galaxy = QueryGalaxy();
-    int result = 1;
-    if (!galaxy || StartNewGame(*galaxy, options) != 0) {
-        errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
-    } else if (!galaxy->FindCivilization(attackers.owner) || !galaxy->FindCivilization(defenders.owner)) {
-        errors << "galaxy: the new game has civilizations 0 to 5 only\n";
-        result = 2;
-    } else {
-        result = Fight(*galaxy, attackers, defenders, options.seed, orbit, out, errors);
-    }
-    GalaxyUninitialize();
-    if (result == 0)
-        std::filesystem::remove(log);
-    return result;
+    return RunOnGameModel(options.gameFolder, "battle", [&](classGalaxy* galaxy, const std::filesystem::path& log) {
+        if (!galaxy || StartNewGame(*galaxy, options) != 0) {
+            errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
+            return 1;
+        }
+        if (!galaxy->FindCivilization(attackers.owner) || !galaxy->FindCivilization(defenders.owner)) {
+            errors << "galaxy: the new game has civilizations 0 to 5 only\n";
+            return 2;
+        }
+        return Fight(*galaxy, attackers, defenders, options.seed, orbit, out, errors);
+    });
 }
 
 } // namespace galaxy_tool

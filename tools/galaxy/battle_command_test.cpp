@@ -10,31 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tools/galaxy/galaxy_tool_fixture.h"
 
 namespace {
 
-class GalaxyBattle : public ::testing::Test {
+class GalaxyBattle : public galaxy_tool_test::GameFolderTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "rules", folder_ / "Data",
-                              std::filesystem::copy_options::recursive);
-    }
-
     int Run(std::vector<std::string> words, std::string* out, std::string* errors = nullptr) {
-        words.insert(words.begin(), {"galaxy", "battle"});
-        words.push_back("--game");
-        words.push_back(folder_.Path().string());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        std::ostringstream o;
-        std::ostringstream e;
-        const int result = galaxy_tool::BattleMain(int(argv.size()), argv.data(), o, e);
-        *out = o.str();
-        if (errors)
-            *errors = e.str();
-        return result;
+        words.insert(words.begin(), "battle");
+        return RunCommand(galaxy_tool::BattleMain, std::move(words), out, errors);
     }
 
     static int Count(const std::string& text, const std::string& part) {
@@ -43,8 +27,6 @@ protected:
             ++n;
         return n;
     }
-
-    testing_support::TempDir folder_;
 };
 
 TEST_F(GalaxyBattle, AFleetBattleIsTracedTheSameWayOnEveryRun) {

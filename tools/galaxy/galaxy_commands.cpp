@@ -268,35 +268,43 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         errors << "galaxy: the size must be 4, 5, 8, 12, 16 or 24 sectors a side\n";
         return 2;
     }
-    const std::filesystem::path log = std::filesystem::temp_directory_path() /
-                                      ("orvane-galaxy-" + std::to_string(static_cast<long>(::getpid())) + ".log");
+    return RunOnGameModel(options.gameFolder, "galaxy", [&](classGalaxy* galaxy, const std::filesystem::path& log) {
+        int result = 1;
+        bool started = false;
+        if (galaxy)
+            started = options.load.empty() ? StartNewGame(*galaxy, options) == 0
+                                           : LoadFrom(*galaxy, options.load, errors) == 0;
+        if (started) {
+            // The first step of a new game keeps its date, so the calendar moves once more.
+            while (options.load.empty() && galaxy->QueryElapsedMonths() < options.months)
+                RunMonth(*galaxy);
+            result = options.turns > 0 ? PlayTurns(*galaxy, options.turns, out, errors) : 0;
+            if (options.dump)
+                WriteDump(*galaxy, out);
+            else if (options.turns == 0)
+                WriteSummary(*galaxy, out);
+            if (result == 0 && !options.save.empty())
+                result = SaveTo(*galaxy, options.save, out, errors);
+        } else if (!options.load.empty()) {
+            errors << "galaxy: see " << log.string() << "\n";
+        } else {
+            errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
+        }
+        return result;
+    });
+}
+
+int RunOnGameModel(const std::string& gameFolder, const char* command,
+                   const std::function<int(classGalaxy* galaxy, const std::filesystem::path& log)>& body) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() /
+        ("orvane-" + std::string(command) + "-" + std::to_string(static_cast<long>(::getpid())) + ".log");
     SetDebugLogPath(log.c_str());
-    platform::GameFiles().SetRoot(options.gameFolder);
+    platform::GameFiles().SetRoot(gameFolder);
     RegisterComputerPlayers();
     InstallGalaxyMap();
     GalaxyInitialize();
-    classGalaxy* galaxy = QueryGalaxy();
-    int result = 1;
-    bool started = false;
-    if (galaxy)
-        started = options.load.empty() ? StartNewGame(*galaxy, options) == 0
-                                       : LoadFrom(*galaxy, options.load, errors) == 0;
-    if (started) {
-        // The first step of a new game keeps its date, so the calendar moves once more.
-        while (options.load.empty() && galaxy->QueryElapsedMonths() < options.months)
-            RunMonth(*galaxy);
-        result = options.turns > 0 ? PlayTurns(*galaxy, options.turns, out, errors) : 0;
-        if (options.dump)
-            WriteDump(*galaxy, out);
-        else if (options.turns == 0)
-            WriteSummary(*galaxy, out);
-        if (result == 0 && !options.save.empty())
-            result = SaveTo(*galaxy, options.save, out, errors);
-    } else if (!options.load.empty()) {
-        errors << "galaxy: see " << log.string() << "\n";
-    } else {
-        errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
-    }
+    const int result = body(QueryGalaxy(), log);
     GalaxyUninitialize();
     if (result == 0)
         std::filesystem::remove(log);

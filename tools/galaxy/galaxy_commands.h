@@ -9,6 +9,8 @@
 // the months are whole turns with the worker threads (galaxy_turns.h), each reported. --save
 // saves the game after the last turn; load goes on from a save (galaxy_saves.h).
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -37,6 +39,13 @@ void RunMonth(classGalaxy& galaxy);
 // The ships' part of a turn on the galaxy map: every ship's turn start, then the moves of every
 // ship with a destination until none can move. The moves spent.
 int32_t RunShipTurn(classGalaxy& galaxy);
+// Runs one command on the game model of a game folder: the debug log goes to a file of the
+// command's own in the temporary folder, the computer players and the galaxy map are installed and
+// the galaxy initialised for the body (handed the galaxy, null if it could not be made, and the
+// log's path for its error messages); afterwards the galaxy is uninitialised and the log removed
+// when the body returned 0. The body's result.
+int RunOnGameModel(const std::string& gameFolder, const char* command,
+                   const std::function<int(classGalaxy* galaxy, const std::filesystem::path& log)>& body);
 void WriteSummary(const classGalaxy& galaxy, std::ostream& out);
 void WriteDump(const classGalaxy& galaxy, std::ostream& out);
 

@@ -21,31 +21,14 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "platform/files.h"
-#include "tests/support/temp_dir.h"
+#include "tools/galaxy/galaxy_tool_fixture.h"
 
 namespace {
 
-class GalaxyTool : public ::testing::Test {
+class GalaxyTool : public galaxy_tool_test::GameFolderTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "rules", folder_ / "Data",
-                              std::filesystem::copy_options::recursive);
-    }
-
     int Run(std::vector<std::string> words, std::string* out, std::string* errors = nullptr) {
-        words.insert(words.begin(), "galaxy");
-        words.push_back("--game");
-        words.push_back(folder_.Path().string());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        std::ostringstream o;
-        std::ostringstream e;
-        const int result = galaxy_tool::Main(int(argv.size()), argv.data(), o, e);
-        *out = o.str();
-        if (errors)
-            *errors = e.str();
-        return result;
+        return RunCommand(galaxy_tool::Main, std::move(words), out, errors);
     }
 
     void CompareWithGolden(const std::string& dump, const std::string& name) {
@@ -61,8 +44,6 @@ protected:
         expected << file.rdbuf();
         EXPECT_TRUE(dump == expected.str()) << "the dump differs from " << golden;
     }
-
-    testing_support::TempDir folder_;
 };
 
 TEST_F(GalaxyTool, SmallGalaxyDumpIsTheGoldenOne) {
