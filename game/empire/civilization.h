@@ -49,7 +49,10 @@ inline constexpr size_t kCivPlayerRecordSize = 81775;
 inline constexpr size_t kCivTradeGoodRecordSize = 275;
 inline constexpr size_t kCivEventRecordSize = 793;
 inline constexpr uint32_t kTechKnown = 0xFFFFFFFF;
+// Relation codes between two civilizations (0..9): at war, one's own slot, allied.
+inline constexpr int32_t kRelationWar = 1;
 inline constexpr int32_t kRelationSelf = 5;
+inline constexpr int32_t kRelationAlliance = 9;
 // "Every civilization" for the budget and fee operations.
 inline constexpr int32_t kAllCivilizations = -1;
 

@@ -30,7 +30,6 @@ enum ColonyLaw : int32_t {
 
 enum Column : int32_t { kManufacturing = 0, kMorale = 1, kEconomic = 2, kResearch = 6 };
 
-constexpr int32_t kRelationAlliance = 9;
 constexpr uint32_t kMaxUnrestMonths = 30;
 constexpr uint32_t kMinPopulation = 5;
 constexpr uint32_t kMaxPopulation = 100000;

@@ -7,9 +7,6 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
-constexpr int32_t kRelationWar = 1;
-constexpr int32_t kRelationAlliance = 9;
-constexpr int32_t kMonsterClass = 5;
 constexpr int32_t kShownMark = 37;
 constexpr const char* kPicture = "gfx/event_alliancewar.pcx";
 
@@ -40,7 +37,7 @@ void classGalaxy::RunAllianceWarEvents(const RandomDraw& draw) {
             continue;
         const int32_t e = ally->FindStrongestEnemy();
         const classCivilization* enemy = FindCivilization(e);
-        if (!enemy || enemy->QueryClass() == kMonsterClass || enemy->QueryRelation(kPlayer) == kRelationWar ||
+        if (!enemy || enemy->QueryClass() == kCivMonster || enemy->QueryRelation(kPlayer) == kRelationWar ||
             draw() % 20 != 1)
             continue;
         if (enemy->QueryRelation(kPlayer) != kRelationAlliance) {

@@ -14,9 +14,7 @@ namespace {
 
 enum VictorySwitch : int32_t { kSwitchCultural = 0, kSwitchTechnology = 1, kSwitchAlliance = 2 };
 
-constexpr int32_t kRelationWar = 1;
 constexpr int32_t kRelationNone = 0;
-constexpr int32_t kRelationAlliance = 9;
 constexpr int32_t kCloseToCulturalWinFlag = 8;
 constexpr int32_t kCulturalMonths = 12;
 constexpr int32_t kLastCulturalYear = 2180;

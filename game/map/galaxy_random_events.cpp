@@ -24,9 +24,6 @@ namespace {
 
 constexpr int32_t kPlayer = 0;
 constexpr int32_t kFirstEventYear = 2185;
-constexpr int32_t kMajorEmpireClass = 4;
-constexpr int32_t kMonsterClass = 5;
-constexpr int32_t kRelationWar = 1;
 constexpr int32_t kBaseAbilities = 28;
 constexpr int32_t kParadiseQuality = 35;
 constexpr int32_t kLeagueSlot = 9;
@@ -886,7 +883,7 @@ int EventRoll::Alternating(int32_t word, int32_t offChance, const char* offKey, 
 int32_t EventRoll::PickBelligerent(int32_t other) {
     for (int32_t i = 1; i < kMaxCivilizations; ++i) {
         const classCivilization* c = Living(i);
-        if (i == other || !c || c->QueryClass() == kMonsterClass || c->QueryMilitaryShare() <= 100)
+        if (i == other || !c || c->QueryClass() == kCivMonster || c->QueryMilitaryShare() <= 100)
             continue;
         if (Chance(3))
             return i;
@@ -930,7 +927,7 @@ int EventRoll::HumanAssassination() {
     int32_t a = -1;
     for (int32_t i = 1; i < kMaxCivilizations && a < 0; ++i) {
         const classCivilization* c = Living(i);
-        if (c && c->QueryClass() == kMajorEmpireClass && c->QueryRelation(kPlayer) != kRelationWar &&
+        if (c && c->QueryClass() == kCivMajorEmpire && c->QueryRelation(kPlayer) != kRelationWar &&
             c->QueryMilitaryShare() > 20 && Chance(3))
             a = i;
     }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kRelationWar = 1;
-
 classStarship* AsShip(OVObject* object) {
     return static_cast<classStarship*>(object);
 }

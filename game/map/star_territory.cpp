@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
-constexpr int32_t kRelationWar = 1;
 constexpr int32_t kAcquiredByConquest = 2;
 
 classCivilization* Civilization(int32_t index) {

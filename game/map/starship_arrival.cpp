@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
-constexpr int32_t kRelationWar = 1;
 // A terror star's modules must add up to exactly this.
 constexpr int32_t kTerrorStarAbility = 100;
 constexpr float kSamePosition = 0.0001f;

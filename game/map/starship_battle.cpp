@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
-constexpr int32_t kRelationWar = 1;
 
 // The strength a fleet is ordered by: attack x sqrt(hit points + defence + 1), truncated.
 int32_t BattleStrength(const classStarship* ship) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
-constexpr int32_t kRelationWar = 1, kRelationAllied = 9;
 // A trade ship knocked off the map this often is destroyed the next time.
 constexpr int32_t kResetLimit = 9;
 constexpr const char* kRouteLostPicture = "Gfx\\conquered.pcx";
@@ -93,7 +92,7 @@ int32_t classStarship::SumStarbaseAssist(const char* ability) const {
     for (const classStarship* base : map->QueryStarbaseList()) {
         if (base->QuerySectorX() != QuerySectorX() || base->QuerySectorY() != QuerySectorY())
             continue;
-        if (base->owner_ == owner_ || (alliesHelp && owner->QueryRelation(base->owner_) == kRelationAllied))
+        if (base->owner_ == owner_ || (alliesHelp && owner->QueryRelation(base->owner_) == kRelationAlliance))
             sum += base->QueryStarbaseAbilitySum(ability);
     }
     return sum;

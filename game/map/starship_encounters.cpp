@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
-constexpr int32_t kRelationWar = 1, kRelationAllied = 9;
 // United Planets law slots: no attacks on trade ships, a module limit, no attacks on starbases.
 constexpr int32_t kLawTradeFed = 7, kLawRestrictModules = 16, kLawNoAttackStarbases = 27;
 constexpr const char* kLawPicture = "Gfx\\UnitedPlanets_small.pcx";
@@ -301,7 +300,7 @@ namespace {
 
 // The hostile meeting's refusal to fight an ally; 1 when the other side is allied.
 int RefuseAlly(classStarship* ship, int32_t otherOwner) {
-    if (RelationOf(ship, otherOwner) != kRelationAllied)
+    if (RelationOf(ship, otherOwner) != kRelationAlliance)
         return 0;
     ship->CancelDestination();
     if (ship->QueryOwner() == kPlayer)
