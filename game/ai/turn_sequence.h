@@ -165,7 +165,8 @@ TurnSequence& QueryTurnSequence();
 // The movie that ends a game of the outcome, -1 for the end-of-game screen.
 int32_t EndingMovieFor(int32_t outcome);
 // The frame step's moves on the user-interface thread: nothing while a worker holds the galaxy
-// lock or the mover thread is moving ships.
+// lock, and no ship moves while the ship-mover thread runs or is moving ships. A battle being
+// shown is advanced instead, and the ships wait for it.
 void MoveTurnShipsInFrame(classGalaxy& galaxy, float frameSeconds);
 // Installs the ship-mover thread's pass: the program's turn sequence with 0.08 seconds.
 void InstallTurnSequenceMover();

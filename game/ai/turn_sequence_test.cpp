@@ -11,6 +11,7 @@
 #include "game/ai/computer_players.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/map/battle_display.h"
 #include "game/map/ship_move_fixture.h"
 #include "platform/clock.h"
 
@@ -93,6 +94,37 @@ TEST_F(TurnSequenceTest, OnePressRunsAWholeTurn) {
     sequence_.RequestNextTurn();
     RunFrames();
     EXPECT_EQ(trace_, "AutoPilot Done ModePlayerDone Wait ModeAI AIShips ModeAIDone ModePlayer Manual");
+}
+
+// A battle shown during the turn: the frame step advances it (the ship-mover thread running or
+// not), and the turn's ships wait until it has ended.
+TEST_F(TurnSequenceTest, TheFrameStepAdvancesAShownBattleWhileTheShipsWait) {
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    SetBattleDisplayHost(BattleDisplayHost{});
+    classStarship* attacker = ShipAt(5, 5, 0);
+    classStarship* target = ShipAt(5, 6, 3);
+    classStarship* mover = PlayerShipTo(10, 10, 14, 10);
+    mover->SetAutoPilot(1);
+    bool aftermath = false;
+    ASSERT_EQ(attacker->ShowBattle(target, nullptr, 1, 2, [&] { aftermath = true; }), 1);
+    galaxy_->SetShipMoverEnabled(1);
+    sequence_.RequestNextTurn();
+    int frames = 0;
+    for (; frames < 5000 && QueryBattleDisplay().IsShowing(); ++frames) {
+        clock.AdvanceMilliseconds(11);
+        sequence_.MoveShipsOneByOne(0.02f);
+        MoveTurnShipsInFrame(*galaxy_, 0.02f);
+        ASSERT_EQ(mover->QueryTileX(), 10);
+    }
+    EXPECT_LT(frames, 5000);
+    EXPECT_TRUE(aftermath);
+    galaxy_->SetShipMoverEnabled(0);
+    RunFrames();
+    EXPECT_EQ(mover->QueryTileX(), 14);
+    QueryBattleDisplay().Abandon();
+    ClearBattleDisplayHost();
+    platform::SetClock(nullptr);
 }
 
 TEST_F(TurnSequenceTest, TheTurnMovesThePlayersAutoPilotShipsThenTheComputerShips) {

@@ -5,6 +5,7 @@
 #include "engine/core/debug_log.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
+#include "game/map/battle_display.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/ship_mover.h"
 #include "game/map/star.h"
@@ -109,7 +110,8 @@ int TurnSequence::SettleRemainingMoves() {
 void TurnSequence::MoveShipsOneByOne(float frameSeconds) {
     classGalaxy* galaxy = Galaxy();
     OVTileMap* map = Map();
-    if (!galaxy || !map || IsBlockingWindowOpen())
+    // The ships wait while a battle is shown.
+    if (!galaxy || !map || IsBlockingWindowOpen() || QueryBattleDisplay().IsShowing())
         return;
     // After the game's end nothing moves any more.
     if (galaxy->QueryGameOutcome() != kOutcomeNone && QueryTurnMode() == TurnMode::ModePlayerDone)
@@ -246,7 +248,15 @@ void TurnSequence::ReleaseComputerShipsFromOrbit() {
 
 void MoveTurnShipsInFrame(classGalaxy& galaxy, float frameSeconds) {
     GalaxyTryLock hold(galaxy);
-    if (!hold.IsHeld() || !galaxy.TryBeginShipMoves())
+    if (!hold.IsHeld())
+        return;
+    // A battle being shown is this thread's to advance, whoever moves the ships.
+    if (BattleDisplay& battle = QueryBattleDisplay(); battle.IsShowing()) {
+        battle.Step(frameSeconds);
+        return;
+    }
+    // With the ship-mover thread running the ships are its alone.
+    if (galaxy.QueryShipMoverEnabled() || !galaxy.TryBeginShipMoves())
         return;
     QueryTurnSequence().MoveShipsOneByOne(frameSeconds);
     galaxy.EndShipMoves();

@@ -89,9 +89,7 @@ void GameFrameStep() {
         if (s.betweenTurnsPending || s.betweenTurnsRunning) {
             RunBetweenTurnsSequence();
         } else {
-            // With the ship-mover thread running the ships are its alone.
-            if (!QueryGalaxy()->QueryShipMoverEnabled())
-                MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
+            MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
             PollToolTip();
         }
     }
