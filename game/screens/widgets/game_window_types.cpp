@@ -1,0 +1,78 @@
+#include "game/screens/widgets/game_window_types.h"
+
+#include <map>
+
+#include "engine/shell/shell.h"
+#include "engine/windows/model_mwin.h"
+#include "game/screens/widgets/ef_list_box.h"
+
+namespace {
+
+// The game screen's set, in the order it is registered.
+constexpr int32_t kGameScreenTypes[] = {
+    kTypeSectorMap,
+    kTypeMiniMap,
+    kTypeSysPlanetSelect,
+    kTypeMiniPlanetData,
+    kTypePlanetDataWin,
+    kTypePlanetList,
+    kTypeDomesticPolicyScreen,
+    kTypeForeignPolicyScreen,
+    kTypeShipDataWindow,
+    kTypeAdvisorWin,
+    kTypePlanetSurfaceWin,
+    kTypeTroopLoadingWin,
+    kTypeEFListBox,
+    kTypePlanetDetailsWin,
+    kTypeShipList,
+    kTypeTacticalMapWin,
+};
+
+std::map<int32_t, MWinFieldCreate>& Provided() {
+    static std::map<int32_t, MWinFieldCreate> provided{{kTypeEFListBox, CreateEFListBox}};
+    return provided;
+}
+
+} // namespace
+
+void GameWindowUpdate(MWin*, void*, MWinFieldDef*) {}
+
+void GameWindowMessage(MWin*, uint32_t*, MWinValue*, uint32_t*, void*, MWinFieldDef*, int*, uint32_t*) {}
+
+void ProvideGameWindowType(int32_t type, MWinFieldCreate create) {
+    if (create)
+        Provided()[type] = create;
+    else
+        Provided().erase(type);
+}
+
+MWinFieldCreate QueryGameWindowType(int32_t type) {
+    auto found = Provided().find(type);
+    return found == Provided().end() ? nullptr : found->second;
+}
+
+void RegisterGameWindowTypes(MWinEditFields* fields) {
+    if (!fields)
+        return;
+    for (int32_t type : kGameScreenTypes)
+        if (MWinFieldCreate create = QueryGameWindowType(type))
+            fields->RegisterFieldType(type, create, GameWindowUpdate, GameWindowMessage);
+    RegisterModelMWinType(fields);
+    if (MWinFieldCreate research = QueryGameWindowType(kTypeResearchWin))
+        fields->RegisterFieldType(kTypeResearchWin, research, GameWindowUpdate, GameWindowMessage);
+}
+
+MWin* CreateEFListBox(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager* pool, uint16_t id,
+                      const int16_t* states, MWinFieldDef* row, int16_t*) {
+    const uint16_t sizing[2] = {states ? static_cast<uint16_t>(states[kStateSizePos]) : uint16_t{0xFFFF},
+                                states ? static_cast<uint16_t>(states[kStateBG]) : uint16_t{0xFFFF}};
+    auto* list = new EFListBox(parent, QueryMainCanvas(), pool, sprites, MWinQueryDataManager(), book, sizing, id,
+                               row ? row->text : "");
+    list->SetID(id);
+    return list;
+}
+
+void RegisterEFListBoxType(MWinEditFields* fields) {
+    if (fields)
+        fields->RegisterFieldType(kTypeEFListBox, CreateEFListBox, GameWindowUpdate, GameWindowMessage);
+}
