@@ -9,6 +9,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "game/map/battle_options.h"
+#include "game/shell/ranking_settings.h"
 #include "platform/profile.h"
 
 namespace {
@@ -149,6 +150,7 @@ float OptionsMenu::ParseDecimal(const char* text) {
 void OptionsMenu::ReadPreferences(SoundSystem* sound) {
     platform::Profile profile(kPreferencesFile);
     profile.Load();
+    ApplyRankingSettings(ReadRankingSettings(profile));
     GameOptions& options = QueryGameOptions();
     const GameOptions defaults;
     for (const IntKey& key : kReadFirst) {

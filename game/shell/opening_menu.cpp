@@ -11,6 +11,7 @@
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
+#include "game/shell/ranking_settings.h"
 #include "game/shell/ui_layer.h"
 #include "platform/open_url.h"
 
@@ -228,7 +229,7 @@ void OpeningMenu::Activate(uint16_t key) {
     case kRanking:
         SetRepaintAfterShow(1);
         // A launcher that fails is not the player's concern.
-        if (!platform::OpenUrl(kRankingPage))
+        if (!platform::OpenUrl(ReadRankingSettings().PageAddress()))
             DebugMessage("The ranking page could not be opened.");
         break;
     case kQuit:

@@ -55,6 +55,3 @@ private:
 };
 
 uint32_t OpeningMenuCallback(void* window, uint32_t message, MWinValue value, uint32_t value2);
-
-// Where the ranking button leads.
-inline constexpr const char* kRankingPage = "https://scores.orvane.invalid/Scorehall/index.asp";
