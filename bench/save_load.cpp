@@ -11,7 +11,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/save_folder.h"
 #include "game/map/galaxy_map.h"
-#include "game/map/galaxy_save.h"
+#include "game/world/galaxy_save.h"
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_commands.h"
 #include "tools/galaxy/galaxy_turns.h"

@@ -17,10 +17,10 @@
 #include "engine/core/random.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/galaxy.h"
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
-#include "game/map/galaxy_save.h"
-#include "game/map/new_game_setup.h"
+#include "game/world/galaxy_save.h"
+#include "game/world/new_game_setup.h"
 #include "platform/files.h"
 
 namespace galaxy_fuzz {

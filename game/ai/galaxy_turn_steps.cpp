@@ -3,7 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_player_planning.h"
 #include "game/empire/galaxy.h"
-#include "game/map/galaxy_defections.h"
+#include "game/world/galaxy_defections.h"
 
 namespace {
 

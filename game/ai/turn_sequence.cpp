@@ -6,7 +6,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
-#include "game/map/galaxy_random_events.h"
+#include "game/world/galaxy_random_events.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "platform/clock.h"

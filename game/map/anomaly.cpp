@@ -13,7 +13,7 @@
 #include "game/empire/planet.h"
 #include "game/map/arrival_hooks.h"
 #include "game/map/galaxy_colonies.h"
-#include "game/map/galaxy_generator.h"
+#include "game/map/galaxy_spawn.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/star_links.h"

@@ -1,5 +1,7 @@
 // New objects for a running game: a ship next to a star, a random ship and a random anomaly for
 // the random events, and the texts that describe new civilizations.
+#include "game/map/galaxy_spawn.h"
+
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -8,7 +10,6 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/map/anomaly.h"
-#include "game/map/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ship_creation.h"
 #include "game/map/star.h"

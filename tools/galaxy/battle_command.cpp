@@ -14,7 +14,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/map/battle_random.h"
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"

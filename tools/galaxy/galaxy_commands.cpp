@@ -14,7 +14,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/anomaly.h"
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/resource.h"
 #include "game/map/ship_mover.h"

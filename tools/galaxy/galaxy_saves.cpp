@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "game/empire/galaxy.h"
-#include "game/map/galaxy_save.h"
+#include "game/world/galaxy_save.h"
 
 namespace galaxy_tool {
 

@@ -1,4 +1,4 @@
-#include "game/map/galaxy_save.h"
+#include "game/world/galaxy_save.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +13,12 @@
 #include "game/empire/planet.h"
 #include "game/empire/save_record.h"
 #include "game/empire/save_folder.h"
-#include "game/map/anomalies_file.h"
+#include "game/world/anomalies_file.h"
 #include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
-#include "game/map/resources_file.h"
-#include "game/map/ships_file.h"
+#include "game/world/resources_file.h"
+#include "game/world/ships_file.h"
 #include "game/map/star.h"
 #include "platform/files.h"
 

@@ -1,4 +1,4 @@
-#include "game/map/galaxy_random_events.h"
+#include "game/world/galaxy_random_events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"

@@ -1,4 +1,4 @@
-#include "game/map/galaxy_defections.h"
+#include "game/world/galaxy_defections.h"
 
 #include <gtest/gtest.h>
 

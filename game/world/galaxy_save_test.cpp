@@ -1,4 +1,4 @@
-#include "game/map/galaxy_save.h"
+#include "game/world/galaxy_save.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "game/empire/save_folder.h"
 #include "game/empire/save_record.h"
 #include "game/empire/test_galaxy.h"
-#include "game/map/anomalies_file.h"
+#include "game/world/anomalies_file.h"
 #include "game/map/anomaly.h"
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/resource.h"
-#include "game/map/resources_file.h"
+#include "game/world/resources_file.h"
 #include "game/map/star.h"
 #include "game/map/starbase.h"
 #include "game/map/starship.h"

@@ -1,22 +1,13 @@
 #pragma once
-// A new game in the one galaxy: the stars dealt into usable sectors, their planets (Sol's own
-// among them), anomalies and space resources, the human player, the computer empires, monsters,
-// pirates and minor races with their home systems and first ships, and the calendar. Every
-// random draw comes from the game's one generator in a fixed order, so a seed gives one galaxy.
-// The smaller operations that place or describe new objects for the random events live here too.
+// The smaller operations that place or describe new objects on the galaxy map: ships set down
+// beside a star, ships of a named or random type, a random anomaly, and the reports that announce
+// new empires and minor races. Galaxy generation and the random events both use them.
 #include <cstdint>
 #include <string>
-
-#include "game/map/new_game_setup.h"
 
 class classGalaxy;
 class classStar;
 class classStarship;
-
-// Builds the game on the galaxy's map (QueryGalaxyMap, installed as the galaxy's map links), made
-// anew for the setup's size. 1, logged, when the setup is missing, its size is not one of the six
-// or there is no game map.
-int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup);
 
 // The first free square around the star (x - 1 .. x + 1 outer, y inner) takes the ship and is
 // marked occupied; with none free the ship enters the star's orbit.

@@ -1,4 +1,4 @@
-#include "game/map/ships_file.h"
+#include "game/world/ships_file.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/planet.h"
 #include "game/map/galaxy_colonies.h"
-#include "game/map/galaxy_generation.h"
+#include "game/world/galaxy_generation.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"

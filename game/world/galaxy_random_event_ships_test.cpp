@@ -11,7 +11,7 @@
 #include "game/empire/event_words.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/galaxy_map.h"
-#include "game/map/galaxy_random_events.h"
+#include "game/world/galaxy_random_events.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"

@@ -1,4 +1,4 @@
-#include "game/map/resources_file.h"
+#include "game/world/resources_file.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,5 +1,5 @@
 // The map part of a new game: stars, usable sectors, planets, anomalies and resources.
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "engine/core/text_formatter.h"
 #include "game/empire/planet.h"
 #include "game/map/anomaly.h"
-#include "game/map/galaxy_generation.h"
+#include "game/world/galaxy_generation.h"
 #include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/resource.h"

@@ -1,4 +1,4 @@
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 
 #include <gtest/gtest.h>
 

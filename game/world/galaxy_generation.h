@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/empire/galaxy.h"
-#include "game/map/galaxy_generator.h"
+#include "game/world/galaxy_generator.h"
 
 class OVTileMap;
 class classCivilization;

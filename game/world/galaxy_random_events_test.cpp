@@ -1,4 +1,4 @@
-#include "game/map/galaxy_random_events.h"
+#include "game/world/galaxy_random_events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/map/anomalies_file.h"
+#include "game/world/anomalies_file.h"
 
 #include <cstring>
 
