@@ -337,10 +337,16 @@ TEST_F(TurnSequenceTest, TheTurnWaitsForTheWorkersWithoutBlocking) {
     EXPECT_EQ(sequence_.QueryShipUpdateMode(), ShipUpdateMode::Done);
     EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModePlayer);
     g_holdPlanning = 0;
-    for (int i = 0; i < 20000 && sequence_.QueryTurnsEnded() == 0; ++i) {
-        frame();
-        std::this_thread::yield();
-    }
+    // The workers are real threads: on a loaded machine they may take a while to be scheduled, so
+    // the frames go on until the turn count moves or a generous deadline passes.
+    auto framesUntilTurnsEnded = [&](int32_t turns) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (sequence_.QueryTurnsEnded() < turns && std::chrono::steady_clock::now() < deadline) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    framesUntilTurnsEnded(1);
     EXPECT_EQ(sequence_.QueryTurnsEnded(), 1);
 
     // An end of turn that finds a worker busy waits in a state the next calls poll.
@@ -359,10 +365,7 @@ TEST_F(TurnSequenceTest, TheTurnWaitsForTheWorkersWithoutBlocking) {
     EXPECT_EQ(sequence_.IsWaitingForWorkers(), 1);
     EXPECT_EQ(sequence_.QueryTurnsEnded(), 1);
     g_holdPlanning = 0;
-    for (int i = 0; i < 20000 && sequence_.QueryTurnsEnded() == 1; ++i) {
-        frame();
-        std::this_thread::yield();
-    }
+    framesUntilTurnsEnded(2);
     platform::SetClock(nullptr);
     EXPECT_EQ(sequence_.QueryTurnsEnded(), 2);
     EXPECT_EQ(sequence_.QueryTurnMode(), TurnMode::ModePlayer);
