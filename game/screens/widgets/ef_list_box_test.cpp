@@ -15,19 +15,17 @@
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_scroll_bar.h"
 #include "game/screens/widgets/game_window_types.h"
+#include "game/screens/widgets/test_books.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Sprite {
-    std::string tag;
-    int x, y, w, h; // the rectangle in its parent
-    int parentW, parentH;
-};
+using widgets_test::Sprite;
 
 std::vector<std::string> gHeard;
 // The list's own messages that the parent heard.
@@ -77,35 +75,7 @@ protected:
     }
 
     void WriteBook(const std::vector<Sprite>& sprites) {
-        BookTag* tags = nullptr;
-        sprite_builder::BookSource source;
-        source.format = sprite_format::kType16Uncompressed;
-        source.flags = sprite_format::kBook16Bit;
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            const Sprite& s = sprites[i];
-            BookTag::SetTag(&tags, s.tag.c_str(), static_cast<uint16_t>(i));
-            sprite_builder::Picture picture(static_cast<uint16_t>(s.w), static_cast<uint16_t>(s.h));
-            picture.hotX = static_cast<int16_t>((s.parentW - 1) / 2 - s.x);
-            picture.hotY = static_cast<int16_t>((s.parentH - 1) / 2 - s.y);
-            for (auto& p : picture.pixels)
-                p = {sprite_builder::Cell::kOpaque, PixelFormat16::Rgb565().DisplayToFile(0x1234), 0, 0};
-            source.sprites.push_back(
-                sprite_builder::EncodeSprite(picture, sprite_format::kType16Uncompressed, sprite_format::kBook16Bit));
-        }
-        uint8_t* block = nullptr;
-        uint32_t size = 0;
-        BookTag::ListToBlock(tags, &block, &size);
-        source.tags.assign(block, block + size);
-        BookTag::ReleaseBlock(&block);
-        while (tags) {
-            BookTag* next = tags->QueryNext();
-            delete tags;
-            tags = next;
-        }
-        const auto data = sprite_builder::BuildBlock(source);
-        uint32_t stored = 0;
-        writer_.AddLibrary("Gfx\\Lists.zkl", "GameList", SpriteManager::kBlockType, data.data(),
-                           static_cast<uint32_t>(data.size()), &stored, Library::kCreate);
+        widgets_test::WriteBook(&writer_, "Gfx\\Lists.zkl", "GameList", sprites);
     }
 
     EFListBox* MakeList() {
@@ -155,6 +125,14 @@ TEST_F(ListBoxTest, BuildsFromItsLayoutBook) {
     EXPECT_FALSE(row->QueryControl(classListBoxEntry::kSelectedLook)->QueryHidden());
     EXPECT_STREQ(row->QueryText(), "Orvane Prime");
     EXPECT_EQ(row->QueryOwnerList(), list);
+    // Layout flags reach both looks' text and keep what was there.
+    row->SetTextFlags(FTText::kCentred);
+    row->SetTextFlags(FTText::kCentredVertically);
+    for (uint16_t key : {classListBoxEntry::kNormalText, classListBoxEntry::kSelectedText}) {
+        const uint32_t flags = static_cast<FTDisplayWindow*>(row->QueryControl(key))->QueryFTText()->QueryFlags();
+        EXPECT_EQ(flags & (FTText::kCentred | FTText::kCentredVertically),
+                  FTText::kCentred | FTText::kCentredVertically);
+    }
 }
 
 TEST_F(ListBoxTest, ScrollBarShowsOnlyWhenRowsOverflow) {

@@ -153,6 +153,14 @@ void classListBoxEntry::SetFontColours(const char* font, const char* normalColou
     SetFonts(font, font, normalColour, selectedColour);
 }
 
+void classListBoxEntry::SetTextFlags(uint32_t flags) {
+    for (uint16_t key : {kNormalText, kSelectedText})
+        if (auto* text = static_cast<FTDisplayWindow*>(QueryControl(key))) {
+            text->QueryFTText()->SetFlags(flags);
+            text->Invalidate();
+        }
+}
+
 void classListBoxEntry::SetIconSprites(uint16_t book, uint16_t normal, uint16_t selected) {
     bound_.iconBook = book;
     bound_.iconNormal = normal;

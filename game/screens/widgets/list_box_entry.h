@@ -50,6 +50,8 @@ public:
     void SetFonts(const char* normalFont, const char* selectedFont, const char* normalColour,
                   const char* selectedColour);
     void SetFontColours(const char* font, const char* normalColour, const char* selectedColour);
+    // ORs formatted-text layout flags (FTText::kCentred and the others) into both text windows.
+    void SetTextFlags(uint32_t flags);
     void SetIconSprites(uint16_t book, uint16_t normal, uint16_t selected);
     // 1 when the book or a sprite name is not found.
     int SetIcon(const char* book, const char* normal, const char* selected);
