@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/screens/widgets/widget_gallery.h"
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -72,6 +73,8 @@ std::string JoinArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The gallery's page of the game's own widgets.
+    RegisterGameWidgetGallery();
     const char* backend = std::getenv("ORVANE_BACKEND");
     const std::string backendName = backend && *backend ? backend : "sdl";
 

@@ -65,7 +65,9 @@ enum Id : uint16_t {
     kTextBar,
     kStatus,
     kValue,
-    kLabels
+    kLabels,
+    kNextPage,
+    kPreviousPage
 };
 
 // 0xBBGGRR values of the named colours of the game.
@@ -100,6 +102,9 @@ struct Gallery {
     uint16_t book = 0xFFFF;
     MWin* root = nullptr;
     MWin* screen = nullptr;
+    MWin* page = nullptr; // the registered page, hidden until asked for
+    MWinMessageCallback pageMessages = nullptr;
+    MWinTextLabel* pageStatus = nullptr;
     MWinMessageCallback rootCallback = nullptr;
     MWinTextLabel* status = nullptr;
     MWinTextLabel* value = nullptr;
@@ -114,11 +119,32 @@ struct Gallery {
 
 std::unique_ptr<Gallery> g_gallery;
 bool g_requested = false;
+GalleryPageBuilder g_pageBuilder = nullptr;
 
 void Report(const char* text) {
     DebugMessageF("Gallery: %s", text);
     if (g_gallery && g_gallery->status)
         g_gallery->status->SetText(text);
+    if (g_gallery && g_gallery->pageStatus)
+        g_gallery->pageStatus->SetText(text);
+}
+
+void ShowPage(bool second) {
+    Gallery& g = *g_gallery;
+    if (!g.page)
+        return;
+    MWinReleaseFocus();
+    if (second) {
+        g.screen->Hide(0);
+        g.page->Show();
+        g.page->InvalidateAll(0);
+        Report("Page 2: the game's widgets");
+    } else {
+        g.page->Hide(0);
+        g.screen->Show();
+        g.screen->InvalidateAll(0);
+        Report("Page 1: the window system's controls");
+    }
 }
 
 MWinTextLabel* Label(MWin* parent, int16_t x, int16_t y, int16_t w, int16_t h, const char* font, const char* text,
@@ -177,7 +203,9 @@ uint32_t GalleryCallback(void*, uint32_t message, MWinValue p1, uint32_t p2) {
     char text[160];
     switch (code) {
     case kEventActivated:
-        if (id == kToggle) {
+        if (id == kNextPage || id == kPreviousPage) {
+            ShowPage(id == kNextPage);
+        } else if (id == kToggle) {
             g.toggle->SetDown((g.toggle->QueryFlags() & MWinButton::kDown) ? 0 : 1);
             Report((g.toggle->QueryFlags() & MWinButton::kDown) ? "Toggle on" : "Toggle off");
         } else if (id == kColourBox) {
@@ -223,6 +251,16 @@ uint32_t GalleryCallback(void*, uint32_t message, MWinValue p1, uint32_t p2) {
     default:
         return 0;
     }
+}
+
+uint32_t PageCallback(void* window, uint32_t message, MWinValue p1, uint32_t p2) {
+    if (!g_gallery)
+        return 0;
+    if (MessageCode(message) == kEventActivated && (message & 0xFFFF) == kPreviousPage) {
+        ShowPage(false);
+        return 1;
+    }
+    return g_gallery->pageMessages ? g_gallery->pageMessages(window, message, p1, p2) : 0;
 }
 
 // Typed keys (0x8022) go to the control with the focus; the rest to the root's own callback.
@@ -414,9 +452,32 @@ void Build(Gallery& g) {
     g.overlay.SetText("Text overlay: drawn onto the screen after the windows");
     ShowValue(slider->QueryPosition());
     screen->InvalidateAll(0);
+
+    if (!g_pageBuilder)
+        return;
+    Button(screen, 852, 40, kNextPage, "Game widgets");
+    MWin* page = new MWin(g.root);
+    g.page = page;
+    page->SetName("Gallery page 2");
+    page->SetSpriteManager(&g.sprites);
+    page->SetPosition(0, 0);
+    page->SetSize(g.root->QueryWidth(), g.root->QueryHeight());
+    page->SetFillSprite(g.book, kPanel);
+    page->SetMessageCallback(PageCallback);
+    page->SetZOrder(1);
+    Button(page, 852, 40, kPreviousPage, "Controls");
+    g.pageStatus =
+        Label(page, 40, 720, 940, 24, "ArialYellow14", "Click, type, choose: each widget reports here.", 0, kStatus);
+    const GalleryPage lent{&g.library, &g.sprites, &g.fonts, &g.pool, Report};
+    g.pageMessages = g_pageBuilder(page, lent);
+    page->Hide(0);
 }
 
 } // namespace
+
+void RegisterGalleryPage(GalleryPageBuilder build) {
+    g_pageBuilder = build;
+}
 
 void RequestControlGallery(bool requested) {
     g_requested = requested;
@@ -476,6 +537,10 @@ void StopControlGallery() {
     if (g.screen) {
         g.screen->DeleteAllChildren();
         delete g.screen;
+    }
+    if (g.page) {
+        g.page->DeleteAllChildren();
+        delete g.page;
     }
     FTDataManagerUnloadFonts(&g.fonts);
     g.sprites.ReleaseAllBooks();

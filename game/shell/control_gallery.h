@@ -6,8 +6,29 @@
 // messages are reported on the screen and in the log ("Gallery: ...").
 #include <cstdint>
 
-class MWin;
+#include "engine/windows/mwin.h"
+
+class FTDataManager;
+class Library;
+class MemManager;
 class SoundSystem;
+class SpriteManager;
+
+// A further page of the gallery, built by a library above the shell (the game's own widgets):
+// what the gallery lends it while it builds. `report` shows a line on the page's status line and
+// in the log ("Gallery: ...").
+struct GalleryPage {
+    Library* library;
+    SpriteManager* sprites;
+    FTDataManager* fonts;
+    MemManager* pool;
+    void (*report)(const char* text);
+};
+// Builds the page's windows into `page` (the size of the screen, the deck's surface behind it)
+// and gives back the callback for their messages (null: none).
+using GalleryPageBuilder = MWinMessageCallback (*)(MWin* page, const GalleryPage& lent);
+// The program registers the builder before the gallery starts; a button then switches pages.
+void RegisterGalleryPage(GalleryPageBuilder build);
 
 // The command line asks for the gallery; it is built after the game's first initialisation.
 void RequestControlGallery(bool requested);

@@ -144,6 +144,8 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
                 c.tip = value;
             } else if (key == "line" && Number(value, &c.line) && c.line > 0) {
             } else if (key == "bar" && Number(value, &c.bar) && c.bar > 0) {
+            } else if (key == "in" && !value.empty()) {
+                c.in = value;
             } else {
                 fail("bad option '" + words[i] + "'");
                 good = false;
@@ -151,8 +153,19 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
         }
         if (!good)
             continue;
-        if (c.width <= 0 || c.height <= 0 || c.x < 0 || c.y < 0 || c.x + c.width > layout->width ||
-            c.y + c.height > layout->height) {
+        int parentWidth = layout->width, parentHeight = layout->height;
+        if (!c.in.empty()) {
+            auto outer = std::find_if(layout->controls.begin(), layout->controls.end(),
+                                      [&](const Control& above) { return above.name == c.in; });
+            if (outer == layout->controls.end()) {
+                fail("'" + c.in + "' is no control above " + c.name);
+                continue;
+            }
+            parentWidth = c.parentWidth = outer->width;
+            parentHeight = c.parentHeight = outer->height;
+        }
+        if (c.width <= 0 || c.height <= 0 || c.x < 0 || c.y < 0 || c.x + c.width > parentWidth ||
+            c.y + c.height > parentHeight) {
             fail("rectangle of " + c.name + " lies outside its parent");
             continue;
         }
@@ -248,8 +261,8 @@ void ScrollBar(const Control& c, int w, int h, std::vector<StateSprite>* out) {
 
 std::vector<StateSprite> DrawLayout(const Layout& layout) {
     std::vector<StateSprite> out;
-    const int W = layout.width, H = layout.height;
     for (const Control& c : layout.controls) {
+        const int W = c.parentWidth ? c.parentWidth : layout.width, H = c.parentHeight ? c.parentHeight : layout.height;
         const std::string n = c.name + "_";
         // A sprite placed on (x, y): its hot spot goes to the centre of the parent.
         auto placed = [&](const std::string& state, int x, int y, int w, int h, auto paint) {

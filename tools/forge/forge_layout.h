@@ -8,7 +8,7 @@
 //   layout <BookName> <width> <height>
 //   <kind> <name> <x> <y> <width> <height> [face=#RRGGBB] [text=#RRGGBB] [glow=#RRGGBB]
 //          [caption="..."] [font=Name] [hlfont=Name] [cursor=yes|no] [tip="..."]
-//          [line=<row height>] [bar=<scroll bar width>]
+//          [line=<row height>] [bar=<scroll bar width>] [in=<Control>]
 // kinds: panel button toggle entry list slider scrollbar label gauge.
 //
 // What each kind gets:
@@ -27,6 +27,9 @@
 //   scrollbar  SizePos with the scroll-bar sprites: SBBG (track), Tab (thumb) and the arrows
 //              TopBGUp, TopBGDown, TopFGUp, TopHLUp and the same four of Bot.
 //   label      SizePos; with face= also a BG strip under its text (else the label fills itself).
+// in= places the control inside a control above it (its x and y count from that control's corner
+// and its hot spots go to that control's centre), for books whose windows nest, such as the rows of
+// a game list inside its "Entry" rectangle.
 // font= writes the Font tag, hlfont= the HLFont tag (lists), cursor=yes a focus frame for kinds
 // other than entries; tip= is the control's tool tip, written by WriteTips into the book
 // "<BookName>Tips" under the control's name.
@@ -37,12 +40,13 @@
 namespace forge {
 
 struct Control {
-    std::string kind, name, caption, font, hlFont, tip;
+    std::string kind, name, caption, font, hlFont, tip, in;
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t face = 0x30507A, text = 0xF0F0F0, glow = 0xCEC619;
     bool faceGiven = false, textGiven = false, glowGiven = false;
     int cursor = -1; // -1: the kind's default (entries only)
     int line = 14, bar = 15;
+    int parentWidth = 0, parentHeight = 0; // of the control named by in=; 0: the layout's
     int lineNumber = 0;
 };
 

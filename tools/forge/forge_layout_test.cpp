@@ -187,6 +187,10 @@ TEST(Forge, DescriptionFaultsNameTheirFileAndLine) {
         // Tips become string-table text, where these would open a key or a comment.
         {"layout A 100 100\nbutton K 0 0 5 5 tip=\"see http://x\"\n", "a.txt:2: bad option 'tip=see http://x'"},
         {"layout A 100 100\nbutton K 0 0 5 5 tip=\"[K]\"\n", "a.txt:2: bad option 'tip=[K]'"},
+        {"layout A 100 100\nlabel T 0 0 5 5 in=Entry\npanel Entry 0 0 50 20\n",
+         "a.txt:2: 'Entry' is no control above T"},
+        {"layout A 100 100\npanel Entry 0 50 50 20\nlabel T 0 10 5 15 in=Entry\n",
+         "a.txt:3: rectangle of T lies outside its parent"},
     };
     for (const Case& c : cases) {
         forge::Layout layout;
@@ -194,6 +198,26 @@ TEST(Forge, DescriptionFaultsNameTheirFileAndLine) {
         EXPECT_FALSE(forge::ParseLayout(c.text, "a.txt", {"Arial10"}, &layout, &errors)) << c.text;
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+// A control placed in another one has its hot spot on that control's centre.
+TEST(Forge, NestedControlsCountFromTheirOuterControl) {
+    forge::Layout layout;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(forge::ParseLayout("layout GameList 200 100\npanel Entry 0 40 185 20\n"
+                                   "label Text 4 2 170 16 in=Entry\n",
+                                   "a.txt", {}, &layout, &errors));
+    const auto sprites = forge::DrawLayout(layout);
+    forge::ReleaseDrawing();
+    for (const auto& s : sprites) {
+        if (s.tag == "Entry_BG") {
+            EXPECT_EQ(s.hotX, 99);
+            EXPECT_EQ(s.hotY, 49 - 40);
+        } else if (s.tag == "Text_SizePos") {
+            EXPECT_EQ(s.hotX, 92 - 4);
+            EXPECT_EQ(s.hotY, 9 - 2);
+        }
     }
 }
 

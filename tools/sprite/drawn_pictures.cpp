@@ -5,8 +5,9 @@
 
 #include "tools/sprite/drawn_battle.h"
 #include "tools/sprite/drawn_ships.h"
-#include "tools/sprite/drawn_stations.h"
 #include "tools/sprite/drawn_star.h"
+#include "tools/sprite/drawn_stations.h"
+#include "tools/sprite/drawn_troops.h"
 
 #include "tools/sprite/control_pictures.h"
 
@@ -61,6 +62,9 @@ const std::vector<std::string>& DrawnPictureNames() {
             list.push_back("star" + std::to_string(frame));
         for (const std::string& name : ControlPictureNames())
             list.push_back(name);
+        for (const char* side : {"att", "def"})
+            for (int quarters = 4; quarters >= 1; --quarters)
+                list.push_back(std::string("troop:") + side + ":" + std::to_string(quarters));
         return list;
     }();
     return names;
@@ -96,6 +100,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawBattlePicture(name, picture);
     if (name.rfind("ecobase:", 0) == 0 || name.rfind("battlebase:", 0) == 0 || name.rfind("resource:", 0) == 0)
         return DrawStationPicture(name, picture);
+    if (name.rfind("troop:", 0) == 0)
+        return DrawTroopPicture(name, picture);
     return DrawControlPicture(name, picture);
 }
 
