@@ -30,6 +30,16 @@ struct Page {
 };
 Page g_page;
 
+// A plain window that holds a widget sized from its parent, and deletes it with itself.
+class Area : public MWin {
+public:
+    Area(MWin* parent, int16_t x, int16_t y, int16_t w, int16_t h) : MWin(parent) {
+        SetPosition(x, y);
+        SetSize(w, h);
+    }
+    ~Area() override { DeleteAllChildren(); }
+};
+
 enum Id : uint16_t { kList = 200, kCombo = 400 };
 
 void Label(MWin* parent, SpriteManager* sprites, MemManager* pool, int16_t x, int16_t y, int16_t w, const char* font,
@@ -157,9 +167,7 @@ MWinMessageCallback BuildGameWidgetPage(MWin* page, const GalleryPage& lent) {
     vertical->SkipAnimation();
 
     // A line graph of three histories and a pie of spending.
-    MWin* graphArea = new MWin(page);
-    graphArea->SetPosition(48, 372);
-    graphArea->SetSize(284, 150);
+    MWin* graphArea = new Area(page, 48, 372, 284, 150);
     auto* graph = new classLineGraph(graphArea, QueryMainCanvas(), sprites);
     graph->SetPosition(0, 0);
     graph->SetSize(284, 150);
@@ -176,9 +184,7 @@ MWinMessageCallback BuildGameWidgetPage(MWin* page, const GalleryPage& lent) {
     lent.fonts->FindFont("Arial10", &caption);
     graph->SetLabelFont(caption);
     graph->SetCaption("Population, industry, fleets");
-    MWin* pieArea = new MWin(page);
-    pieArea->SetPosition(388, 372);
-    pieArea->SetSize(244, 150);
+    MWin* pieArea = new Area(page, 388, 372, 244, 150);
     auto* pie = new classPieChart(pieArea, QueryMainCanvas(), sprites);
     pie->SetRadius(66);
     pie->SetAspect(1.4);
@@ -198,23 +204,17 @@ MWinMessageCallback BuildGameWidgetPage(MWin* page, const GalleryPage& lent) {
     }
 
     // An invasion: the attacker's troops from the left, the defender's from the right.
-    MWin* attackRow = new MWin(page);
-    attackRow->SetPosition(700, 380);
-    attackRow->SetSize(260, 24);
+    MWin* attackRow = new Area(page, 700, 380, 260, 24);
     auto* attackers = new classTroopIcons(attackRow, sprites, classTroopIcons::kAttacker);
     attackers->SetTroops({0, 3}, 3300);
-    MWin* defendRow = new MWin(page);
-    defendRow->SetPosition(700, 440);
-    defendRow->SetSize(260, 24);
+    MWin* defendRow = new Area(page, 700, 440, 260, 24);
     auto* defenders = new classTroopIcons(defendRow, sprites, classTroopIcons::kDefender);
     defenders->SetTroops({0, 3}, 1750);
     Label(page, sprites, lent.pool, 700, 408, 260, "VerdanaLtBlue11", "Attackers: 3,300 troops");
     Label(page, sprites, lent.pool, 700, 468, 260, "VerdanaLtBlue11", "Defenders: 1,750 troops");
 
     // Treaties between four empires placed on a square.
-    MWin* treatyArea = new MWin(page);
-    treatyArea->SetPosition(48, 592);
-    treatyArea->SetSize(284, 110);
+    MWin* treatyArea = new Area(page, 48, 592, 284, 110);
     auto* treaties = new classTreatyDiagram(treatyArea, QueryMainCanvas(), sprites);
     const int16_t corners[4][2] = {{30, 15}, {250, 15}, {250, 95}, {30, 95}};
     for (int i = 0; i < 4; ++i) {
