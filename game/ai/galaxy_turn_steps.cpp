@@ -3,6 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_player_planning.h"
 #include "game/empire/galaxy.h"
+#include "game/map/galaxy_queries.h"
 #include "game/world/galaxy_defections.h"
 
 namespace {
@@ -12,6 +13,14 @@ enum PlanningStep : int32_t {
     kStepAfterAdvance = 1,
     kFirstPlanningStep = 2,
 };
+
+void RecalcRangeGrids(classGalaxy& galaxy) {
+    const int32_t side = galaxy.QuerySectorsPerSide();
+    for (int32_t x = 0; x < side; ++x)
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t c = 0; c < kMaxCivilizations; ++c)
+                CalcRangeDistance(galaxy, c, x, y, nullptr);
+}
 
 } // namespace
 
@@ -36,9 +45,14 @@ int GalaxyPlanningStep(classGalaxy* galaxy, int32_t step) {
 int GalaxyAIUpdateStep(classGalaxy* galaxy, int32_t step) {
     if (!galaxy)
         return 0;
-    // One sector column a step.
-    if (step == 0)
+    // One sector column a step, after the range grids when stars, colonies or starbases changed
+    // hands since the last pass.
+    if (step == 0) {
         DebugTrace("AI: Begin. \n");
+        if (galaxy->QueryOwnershipChanged())
+            RecalcRangeGrids(*galaxy);
+        galaxy->SetOwnershipChanged(0);
+    }
     if (step < galaxy->QuerySectorsPerSide()) {
         for (int32_t y = 0; y < galaxy->QuerySectorsPerSide(); ++y)
             galaxy->CalcSectorInfluence(step, y);

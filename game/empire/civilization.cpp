@@ -130,6 +130,18 @@ int32_t classCivilization::CalcMilitaryStrength() {
     return militaryStrength_;
 }
 
+int32_t classCivilization::CalcEnemyStrength() {
+    enemyStrength_ = 0;
+    classGalaxy* galaxy = QueryGalaxy();
+    for (int32_t c = 0; galaxy && c < kCivSlots; ++c) {
+        const classCivilization* other = galaxy->FindCivilization(c);
+        if (other && other != this && other->QueryClass() != kCivMonster && !other->QueryEliminated() &&
+            other->QueryRelation(index_) == kRelationWar)
+            enemyStrength_ += other->QueryMilitaryStrength();
+    }
+    return enemyStrength_;
+}
+
 void classCivilization::SetDistribution(int32_t i, int32_t value) {
     if (i >= 0 && i < 3)
         distribution_[i] = value;

@@ -235,6 +235,8 @@ public:
             destabilizePoints_[c] = points;
     }
     int32_t CalcExpenses();
+    // Improvement maintenance and unrest losses of its colonies, as the economy screen shows them.
+    int32_t QueryColonyUpkeep() const;
     int32_t QueryNetIncome() const { return totalIncome_ - totalExpenses_; }
     // The monthly settlement: income, expenses, spies' points, treasury, first-debt warning, records.
     void UpdateEconomy();
@@ -313,6 +315,9 @@ public:
     int32_t QueryStartValue() const { return startValues_[1]; }
     int32_t QueryStartValue(int32_t i) const { return i >= 0 && i < kCivStartValues ? startValues_[i] : 0; }
     void SetStartValue(int32_t i, int32_t value);
+    // The military strength of the living empires at war with it, also stored; QueryEnemyStrength
+    // gives the stored sum.
+    int32_t CalcEnemyStrength();
     int32_t QueryEnemyStrength() const { return enemyStrength_; }
     int32_t QueryMilitaryLevel() const { return militaryLevel_; }
     void SetMilitaryLevel(int32_t level) { militaryLevel_ = level; }

@@ -225,7 +225,7 @@ int32_t classCivilization::CalcRouteValue(int32_t route) {
         v = static_cast<int64_t>(0.5f * f);
     if (treasury_ > 10000)
         v = static_cast<int64_t>(std::pow(static_cast<float>(v), 0.9f));
-    v += links.QueryShipTradeAssist(r->QueryFreighter());
+    v += links.QueryShipTradeAssist(r->QueryFreighter(), static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX)));
     const int32_t value = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
     r->SetValue(value);
     return value;

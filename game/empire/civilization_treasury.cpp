@@ -62,9 +62,9 @@ int32_t classCivilization::CalcColonyIncome() {
     colonyIncome_ = 0;
     classGalaxy* galaxy = QueryGalaxy();
     for (int32_t slot = 0; galaxy && slot < kMaxColonies; ++slot) {
-        const classColony* colony = galaxy->QueryColony(slot);
+        classColony* colony = galaxy->QueryColony(slot);
         if (colony && colony->QueryOwner() == index_)
-            colonyIncome_ += colony->QueryTaxIncome();
+            colonyIncome_ += colony->CalcTaxIncome();
     }
     return colonyIncome_;
 }
@@ -204,10 +204,11 @@ int32_t classCivilization::CalcExpenses() {
     int32_t colonySpending = 0;
     classGalaxy* galaxy = QueryGalaxy();
     for (int32_t slot = 0; galaxy && slot < kMaxColonies; ++slot) {
-        const classColony* colony = galaxy->QueryColony(slot);
+        classColony* colony = galaxy->QueryColony(slot);
         if (!colony || colony->QueryOwner() != index_)
             continue;
-        colonySpending += colony->QueryUpkeep();
+        colony->CalcProduction();
+        colonySpending += colony->CalcColonySpending();
         militaryOutput_ += colony->QueryMilitaryProduction();
         socialOutput_ += colony->QuerySocialProduction();
         researchOutput_ += colony->QueryResearchProduction();
@@ -215,6 +216,17 @@ int32_t classCivilization::CalcExpenses() {
     totalExpenses_ = colonySpending + classGalaxy::QueryMapLinks().CalcShipMaintenance(index_) + leasePayments_ +
                      CalcPayments() + EspionageSpendingOn(kAllCivilizations) + DestabilizeSpendingOn(kAllCivilizations);
     return totalExpenses_;
+}
+
+int32_t classCivilization::QueryColonyUpkeep() const {
+    classGalaxy* galaxy = QueryGalaxy();
+    int32_t upkeep = 0;
+    for (int32_t slot = 0; galaxy && slot < kMaxColonies; ++slot) {
+        const classColony* colony = galaxy->QueryColony(slot);
+        if (colony && colony->QueryOwner() == index_)
+            upkeep += colony->CalcUpkeep() + colony->CalcUnrestLoss();
+    }
+    return upkeep;
 }
 
 void classCivilization::ReportEspionageLevel(int32_t civilization, int32_t before) {

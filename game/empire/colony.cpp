@@ -47,7 +47,11 @@ enum ImprovementColumnIndex : int32_t {
 
 } // namespace
 
-classColony::classColony() = default;
+// A new colony starts on the first unfinished improvement of its build list (read once every
+// member is set).
+classColony::classColony() {
+    socialProject_ = FindNextSocialProject();
+}
 
 int classColony::SetPlanet(int32_t slot) {
     classGalaxy* galaxy = QueryGalaxy();

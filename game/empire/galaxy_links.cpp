@@ -86,7 +86,7 @@ int32_t GalaxyMapLinks::ShipHasDestination(const classStarship*) {
     return 0;
 }
 
-int32_t GalaxyMapLinks::QueryShipTradeAssist(const classStarship*) {
+int32_t GalaxyMapLinks::QueryShipTradeAssist(const classStarship*, int32_t) {
     return 0;
 }
 

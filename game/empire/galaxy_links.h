@@ -109,8 +109,8 @@ public:
     virtual classStar* QueryShipTargetStar(const classStarship* ship);
     // 1 while the ship has a destination (marker on the map, or a target star, ship or planet).
     virtual int32_t ShipHasDestination(const classStarship* ship);
-    // Trade assist the ship draws from starbases.
-    virtual int32_t QueryShipTradeAssist(const classStarship* ship);
+    // The starbases' share of a trade amount the ship carries.
+    virtual int32_t QueryShipTradeAssist(const classStarship* ship, int32_t amount);
     // The route slot the freighter runs, -1 for none.
     virtual void SetFreighterRoute(classStarship* ship, int32_t route);
     virtual void CancelShipDestination(classStarship* ship);

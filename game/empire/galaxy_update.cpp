@@ -66,6 +66,7 @@ int classGalaxy::UpdateGalaxyBeforeAdvance() {
             civilization->CalcExpenses();
             civilization->UpdateContacts();
             civilization->CalcMilitaryStrength();
+            civilization->CalcEnemyStrength();
         }
         return 1;
     }
@@ -86,6 +87,7 @@ void classGalaxy::UpdateGalaxyAfterAdvance() {
             civilization->CalcPopulation();
             civilization->UpdateInfluence();
             civilization->CalcMilitaryStrength();
+            civilization->CalcEnemyStrength();
             civilization->UpdateLeases();
             civilization->UpdateTributes();
             civilization->UpdateEconomy();

@@ -45,11 +45,54 @@ TEST(GalaxyUpdate, TheFirstUpdateOnlyBringsTotalsUpToDate) {
     f.Month();
     EXPECT_EQ(f.galaxy->QueryYear(), 2178);
     EXPECT_EQ(f.galaxy->QueryMonth(), 1);
-    EXPECT_EQ(f.colony->QueryProduction(), 0); // colonies wait for a normal month
+    // The expenses already count the colony's production; it grows only in a normal month.
+    EXPECT_GT(f.colony->QueryProduction(), 0);
+    EXPECT_EQ(f.colony->QueryPopulation(), 1000u);
     EXPECT_EQ(f.player->QueryPopulation(), 1000);
     f.Month();
     EXPECT_EQ(f.galaxy->QueryMonth(), 2);
-    EXPECT_GT(f.colony->QueryProduction(), 0);
+    EXPECT_NE(f.colony->QueryPopulation(), 1000u);
+}
+
+// The month's money as the treasury settles it: the colony's tax from its own formula, its
+// spending (upkeep, unrest and the three outputs) and the ships' maintenance.
+TEST(GalaxyUpdate, TheMonthChargesColonySpendingAndShipsAndCreditsTax) {
+    UpdateFixture f;
+    testing_support::TestMapLinks links;
+    links.maintenance[0] = 7;
+    f.player->SetTaxRate(40);
+    f.galaxy->SetFirstMonth(0);
+    f.Month();
+    const int32_t tax = f.colony->CalcTaxIncome();
+    const int32_t spending = f.colony->CalcColonySpending();
+    EXPECT_GT(tax, 0);
+    EXPECT_GT(spending, 0) << "the outputs are paid for";
+    EXPECT_EQ(f.player->QueryColonyIncome(), tax);
+    EXPECT_EQ(f.player->QueryColonyUpkeep(), f.colony->CalcUpkeep() + f.colony->CalcUnrestLoss());
+
+    const int32_t before = f.player->QueryTreasury();
+    f.player->UpdateEconomy();
+    EXPECT_EQ(f.player->QuerySpending(), spending + 7 + f.player->QueryPayments());
+    EXPECT_EQ(f.player->QueryTreasury() - before, f.player->QueryNetIncome());
+}
+
+// Enemy strength: the military strength of the living empires at war with it, monsters left out.
+TEST(GalaxyUpdate, EnemyStrengthSumsTheEmpiresAtWarWithIt) {
+    UpdateFixture f;
+    testing_support::TestMapLinks links;
+    classCivilization* enemy = f.galaxy->CreatePlainCivilization("Enemy", 1, nullptr);
+    classCivilization* friendly = f.galaxy->CreatePlainCivilization("Friend", 2, nullptr);
+    classCivilization* monster = f.galaxy->CreatePlainCivilization("Monster", 17, nullptr);
+    monster->SetClass(kCivMonster);
+    links.strength = {{1, 40}, {2, 25}, {17, 90}};
+    enemy->SetRelation(0, kRelationWar);
+    monster->SetRelation(0, kRelationWar);
+    for (classCivilization* c : {enemy, friendly, monster})
+        c->CalcMilitaryStrength();
+    EXPECT_EQ(f.player->CalcEnemyStrength(), 40);
+    EXPECT_EQ(f.player->QueryEnemyStrength(), 40);
+    enemy->SetEliminated(1);
+    EXPECT_EQ(f.player->CalcEnemyStrength(), 0);
 }
 
 TEST(GalaxyUpdate, AutosaveEveryTwelveMonthsOrEveryMonth) {

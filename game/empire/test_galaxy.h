@@ -37,10 +37,15 @@ public:
         auto found = strength.find(civilization);
         return found == strength.end() ? 0 : found->second;
     }
+    int32_t CalcShipMaintenance(int32_t civilization) override {
+        auto found = maintenance.find(civilization);
+        return found == maintenance.end() ? 0 : found->second;
+    }
     int32_t QueryStarOwner(const classStar* star) override { return star ? starOwner : -1; }
     int32_t StarHasDefenders(const classStar* star) override { return star ? starDefended : 0; }
 
     std::map<int32_t, int32_t> strength;
+    std::map<int32_t, int32_t> maintenance;
     int32_t starOwner = -1;
     int32_t starDefended = 0;
 };

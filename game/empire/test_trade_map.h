@@ -100,7 +100,7 @@ public:
     classStar* QueryShipHomeStar(const classStarship* ship) override { return ship ? Of(ship).home : nullptr; }
     classStar* QueryShipTargetStar(const classStarship* ship) override { return Of(ship).target; }
     int32_t ShipHasDestination(const classStarship* ship) override { return ship ? Of(ship).destination : 0; }
-    int32_t QueryShipTradeAssist(const classStarship* ship) override { return Of(ship).assist; }
+    int32_t QueryShipTradeAssist(const classStarship* ship, int32_t) override { return Of(ship).assist; }
     void SetFreighterRoute(classStarship* ship, int32_t route) override { Of(ship).route = route; }
     void CancelShipDestination(classStarship* ship) override {
         Of(ship).destination = 0;

@@ -98,6 +98,14 @@ public:
     int32_t SumStarbaseCultureInSector(int32_t civilization, int32_t x, int32_t y) override;
     void CollectSectorStarbases(int32_t x, int32_t y, std::vector<StarbaseAssist>& out) override;
     void CountResources(int32_t civilization, int32_t* owned, int32_t* visible) override;
+    // An empire's fleets and the ships its rules act on (galaxy_map_fleet_totals.cpp).
+    int32_t CalcMilitaryStrength(int32_t civilization) override;
+    int32_t CalcShipMaintenance(int32_t civilization) override;
+    void DestroyOrbitingShips(classStar* star, int32_t mission) override;
+    void DestroyShip(classStarship* ship, int32_t orderCode) override;
+    void RunStandingOrder(classStarship* ship) override;
+    int32_t QueryShipTradeAssist(const classStarship* ship, int32_t amount) override;
+    void ShowEventPicture(const char* picture, const char* text) override;
 
 private:
     GalaxyLayers layers_;

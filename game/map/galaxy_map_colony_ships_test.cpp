@@ -111,3 +111,32 @@ TEST_F(ColonyShipyard, AWaitingShipTakesTheFirstFreedSlot) {
 }
 
 } // namespace
+
+// An empire's fleet totals as the treasury and the standings read them from the map: only
+// active ships that are not destroyed count, each with its type's maintenance and strength.
+TEST_F(ColonyShipyard, MaintenanceAndStrengthCountTheActiveShipsOfTheEmpire) {
+    classShipType* frigate = galaxy_->FindShipTypeByName("Frigate");
+    ASSERT_NE(frigate, nullptr);
+    frigate->maintenance = 3;
+    frigate->attack = 8;
+    frigate->defense = 20;
+    frigate->abilities = 0;
+    auto ship = [&](int32_t owner, int active) {
+        classStarship* s = map_->CreateShipObject(frigate->model);
+        s->CreateFromType(frigate, owner);
+        s->MoveTo(star_->QueryPosition());
+        map_->IndexShip(s);
+        s->SetActive(active);
+        return s;
+    };
+    ship(0, 1);
+    ship(0, 1);
+    ship(0, 0);             // in the shipyard, not yet on the map
+    ship(1, 1);             // another empire's
+    ship(0, 1)->Destroy(0); // a wreck waiting for the purge
+    GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
+    EXPECT_EQ(links.CalcShipMaintenance(0), 2 * 3);
+    const int32_t each = 20 / 10 + 8;
+    EXPECT_EQ(links.CalcMilitaryStrength(0), 2 * each + 0) << "the wreck has no hit points left to fight";
+    EXPECT_EQ(galaxy_->FindCivilization(0)->CalcMilitaryStrength(), links.CalcMilitaryStrength(0));
+}

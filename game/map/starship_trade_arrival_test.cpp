@@ -70,8 +70,9 @@ TEST_F(TradeArrival, ATradeShipOpensARouteOf600AndItsFreighterEarnsEveryMonth) {
         EXPECT_TRUE(route->IsActive()) << month;
         incomes.push_back(player_->CalcTradeIncome());
     }
-    // Half the value while the freighter has just left home, the whole value once under way.
-    EXPECT_EQ(incomes, (std::vector<int32_t>{3, 6, 6, 6, 6, 6, 6}));
+    // Half the value while the freighter has just left home, the whole value once under way; each
+    // month adds the starbases' share of the value, at least 1 without a Trade module.
+    EXPECT_EQ(incomes, (std::vector<int32_t>{3 + 1, 6 + 1, 6 + 1, 6 + 1, 6 + 1, 6 + 1, 6 + 1}));
 }
 
 TEST_F(TradeArrival, AtTheRouteLimitThePlayerIsToldAndBelowItNothingIsShown) {

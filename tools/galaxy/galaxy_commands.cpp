@@ -14,7 +14,6 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/anomaly.h"
-#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/resource.h"
 #include "game/map/ship_mover.h"
@@ -22,6 +21,7 @@
 #include "game/map/starship.h"
 #include "game/rules/anomaly_type.h"
 #include "game/rules/resource_type.h"
+#include "game/world/new_game.h"
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_saves.h"
 #include "tools/galaxy/galaxy_turns.h"
@@ -103,7 +103,7 @@ int StartNewGame(classGalaxy& galaxy, const NewGameOptions& options) {
     for (int32_t& on : setup.victorySwitches)
         on = 1;
     SeedRandom(options.seed);
-    return GenerateGalaxy(galaxy, &setup);
+    return ::StartNewGame(galaxy, &setup, 1);
 }
 
 int32_t RunShipTurn(classGalaxy&) {
@@ -232,10 +232,11 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
-        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump] [--save NAME]\n"
-                  "       galaxy load NAME [--game FOLDER] [--turns T] [--dump] [--save NAME]\n"
-                  "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
-                  "  T: whole turns played with the worker threads, the player on automatic\n";
+        errors
+            << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump] [--save NAME]\n"
+               "       galaxy load NAME [--game FOLDER] [--turns T] [--dump] [--save NAME]\n"
+               "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
+               "  T: whole turns played with the worker threads, the player on automatic\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;

@@ -9,10 +9,12 @@
 #include "game/ai/galaxy_turn_steps.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
+#include "tools/galaxy/automatic_player.h"
 
 namespace galaxy_tool {
 
@@ -86,6 +88,14 @@ const char* OutcomeName(int32_t outcome) {
 
 void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out) {
     int32_t ships[kMaxCivilizations] = {};
+    int32_t improvements[kMaxCivilizations] = {};
+    for (int32_t slot = 0; slot < kMaxColonies; ++slot) {
+        const classColony* colony = galaxy.QueryColony(slot);
+        if (!colony || colony->QueryOwner() < 0 || colony->QueryOwner() >= kMaxCivilizations)
+            continue;
+        for (int32_t type = 0; type < kColonyImprovementSlots; ++type)
+            improvements[colony->QueryOwner()] += colony->HasImprovement(type) ? 1 : 0;
+    }
     const OVTileMap* map = QueryGalaxyMap().QueryGameMap();
     for (const classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext()) {
         if (!ship->IsDestroyed() && ship->QueryOwner() >= 0 && ship->QueryOwner() < kMaxCivilizations)
@@ -105,8 +115,9 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
         for (int32_t id = 0; id <= galaxy.QueryTechCount(); ++id)
             known += c->HasTech(id) ? 1 : 0;
         const int32_t index = c->QueryIndex();
-        out << " treasury " << c->QueryTreasury() << ", colonies " << c->QueryColonyCount() << ", ships "
-            << (index >= 0 && index < kMaxCivilizations ? ships[index] : 0) << ", research "
+        const int32_t mine = index >= 0 && index < kMaxCivilizations ? index : -1;
+        out << " treasury " << c->QueryTreasury() << ", colonies " << c->QueryColonyCount() << ", improvements "
+            << (mine >= 0 ? improvements[mine] : 0) << ", ships " << (mine >= 0 ? ships[mine] : 0) << ", research "
             << c->QueryResearchSpending() << " (" << known << " known";
         if (c->QueryCurrentResearch() >= 0)
             out << ", " << c->QueryCurrentResearch() << " at " << c->QueryResearchPercent(c->QueryCurrentResearch())
@@ -136,6 +147,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         }
         {
             GalaxyLock hold(galaxy);
+            RunAutomaticGovernor(galaxy);
             sequence.RequestNextTurn();
         }
         const int32_t ended = sequence.QueryTurnsEnded();
