@@ -218,9 +218,6 @@ void MWinEditFields::Common(MWin* control, MWinFieldDef& row, MWin* parent) {
         control->SetDrawStyle(0);
         control->SetFlags(control->QueryFlags() | MWin::kOpaqueToParent);
     }
-    // Later rows lie over earlier ones (a panel row first, its controls after it).
-    if (control->QueryParent())
-        control->SetZOrder(1);
     control->SetBuiltFromTable(1);
     control->SetName(row.graphic);
     if (parent && !(parent->QueryFlags() & MWin::kAlwaysRedraw))
@@ -271,8 +268,7 @@ MWinTextLabel* MWinEditFields::Label(const MWinFieldDef& row, int16_t* nextId, c
     return label;
 }
 
-MWin* MWinEditFields::CreateRow(MWinFieldDef& row, int16_t* nextId, uint16_t gap) {
-    (void)gap;
+MWin* MWinEditFields::CreateRow(MWinFieldDef& row, int16_t* nextId) {
     const bool graphic = row.graphic[0] != '\0';
     const _FontDef* font = hasFont_ ? &font_ : nullptr;
     MWin* control = nullptr;
@@ -570,6 +566,8 @@ int MWinEditFields::Create(MWinFieldGroup* group, uint16_t x, int16_t* y, uint16
         uint32_t size = 0;
         if (sprites_->LoadBookTags(book, &tags, &size) != ERRORSTATUS_OK) {
             DebugErrorF("MWinEditFields::Create - Unable to load sprite book tags for book %s", book);
+            sprites_->ReleaseBook(book_, 0);
+            book_ = 0xFFFF;
             return 1;
         }
     }
@@ -629,7 +627,7 @@ int MWinEditFields::Create(MWinFieldGroup* group, uint16_t x, int16_t* y, uint16
             continue;
         }
         // Inner controls (scroll bars, captions) take the lower ids; the row names its main control.
-        MWin* control = CreateRow(row, nextId, gap);
+        MWin* control = CreateRow(row, nextId);
         if (!control)
             continue;
         row.controlId = control->QueryID();

@@ -214,7 +214,7 @@ public:
 private:
     void CloseRow();
     void Place(MWin* first, MWin* second, uint32_t flags, uint16_t valueWidth, uint16_t height);
-    MWin* CreateRow(MWinFieldDef& row, int16_t* nextId, uint16_t gap);
+    MWin* CreateRow(MWinFieldDef& row, int16_t* nextId);
     void LookUpStates(const char* graphic);
     void SizeControl(MWin* control, const MWinFieldDef& row, int fallback);
     void ScrollBarSprites(MWinScrollBar* bar);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ protected:
     }
 
     // The layout book "Layout" in "Gfx\Layout.zkl": one sprite per tag, in the order given.
-    void WriteBook(const std::vector<std::pair<std::string, Rect>>& sprites, const char* name = "Layout") {
+    void WriteBook(const std::vector<std::pair<std::string, Rect>>& sprites, const char* name = "Layout",
+                   bool withTags = true) {
         std::vector<Rect> rects;
         BookTag* tags = nullptr;
         for (size_t i = 0; i < sprites.size(); ++i) {
@@ -115,7 +117,8 @@ protected:
         uint8_t* block = nullptr;
         uint32_t size = 0;
         ASSERT_EQ(BookTag::ListToBlock(tags, &block, &size), 0);
-        source.tags.assign(block, block + size);
+        if (withTags)
+            source.tags.assign(block, block + size);
         BookTag::ReleaseBlock(&block);
         while (tags) {
             BookTag* next = tags->QueryNext();
@@ -223,6 +226,51 @@ TEST_F(EditFieldsTest, LayoutSpritesPlaceEveryControlOnItsRectangle) {
     EXPECT_TRUE(Covers(20, 40, 80, 14, kGreen));
 }
 
+// Each row joins its parent under the rows before it, so a table that lists its buttons first and
+// the panel they sit on last shows the buttons over the panel, and a click on a button reaches it.
+TEST_F(EditFieldsTest, LaterRowsLieUnderEarlierOnesInPaintAndHitOrder) {
+    WriteBook({{"Ok_BGUp", At(20, 10, 40, 16, kRed)},
+               {"Ok_BGDown", At(20, 10, 40, 16, kBlue)},
+               {"Cancel_BGUp", At(70, 10, 40, 16, kGreen)},
+               {"Cancel_BGDown", At(70, 10, 40, 16, kBlue)},
+               {"Panel_BG", At(10, 5, 150, 40, kGrey)}});
+    OpenLibrary();
+    MWinEditFields fields(&sprites_);
+    MWinFieldGroup group;
+    gFields = &fields;
+    gGroup = &group;
+    ASSERT_EQ(Build(fields, group,
+                    {Row(kFieldButton, "Ok", 1), Row(kFieldButton, "Cancel", 2), Row(kFieldLabel, "Panel", 3), End()}),
+              0);
+    MWin* ok = fields.QueryFieldWindow(1);
+    MWin* cancel = fields.QueryFieldWindow(2);
+    MWin* panel = fields.QueryFieldWindow(3);
+    ASSERT_TRUE(ok && cancel && panel);
+
+    // The child list runs bottom to top: the last row first, the first row last.
+    std::vector<MWin*> order;
+    for (MWin* child = screen_.QueryFirstChild(); child; child = child->QueryNextSibling())
+        order.push_back(child);
+    EXPECT_EQ(order, (std::vector<MWin*>{panel, cancel, ok}));
+
+    screen_.Draw(1);
+    EXPECT_TRUE(Covers(20, 10, 40, 16, kRed)) << "the first button is painted over the panel";
+    EXPECT_TRUE(Covers(70, 10, 40, 16, kGreen)) << "the second button is painted over the panel";
+    EXPECT_EQ(Raw(canvas_, 15, 30), kGrey) << "the panel shows around the buttons";
+
+    // A press on the overlap reaches the button, not the panel under it.
+    screen_.QueryChildList()->ProcessMouseInput(30, 15, kEventMouseMove);
+    screen_.QueryChildList()->ProcessMouseInput(30, 15, kEventLeftDown);
+    EXPECT_TRUE(ok->QueryFlags() & MWinButton::kPressed);
+    screen_.QueryChildList()->ProcessMouseInput(30, 15, kEventLeftUp);
+    EXPECT_FALSE(ok->QueryFlags() & MWinButton::kPressed);
+    EXPECT_NE(std::find(gHeard.begin(), gHeard.end(), "8020 1"), gHeard.end())
+        << "the screen hears the first row's key";
+    MWinReleaseFocus();
+    gFields = nullptr;
+    gGroup = nullptr;
+}
+
 TEST_F(EditFieldsTest, TwoWindowsFromOneTableKeepTheirOwnIdsAndTheTableIsLeftAlone) {
     WriteBook({{"Ok_BGUp", At(20, 10, 40, 16, kRed)}});
     OpenLibrary();
@@ -300,6 +348,18 @@ TEST_F(EditFieldsTest, BadInputIsLoggedAndReturnsOne) {
     EXPECT_EQ(Build(fields, group, {Row(kFieldListEntry, "", 7, 0, 0, 0, 0, "x"), Row(77, "", 8), End()}), 0);
     EXPECT_TRUE(log_.Contains("Received a Listbox Entry type edit field, but don't have a list box to put it into."));
     EXPECT_TRUE(log_.Contains("Tried to create an unknown edit field type"));
+    EXPECT_EQ(screen_.QueryFirstChild(), nullptr);
+}
+
+TEST_F(EditFieldsTest, ABookWithoutTagsIsRefusedAndReleased) {
+    WriteBook({{"Ok_BGUp", At(20, 10, 40, 16, kRed)}}, "Layout", false);
+    OpenLibrary();
+    MWinEditFields fields(&sprites_);
+    MWinFieldGroup group;
+    EXPECT_EQ(Build(fields, group, {Row(kFieldButton, "Ok", 1), End()}), 1);
+    EXPECT_TRUE(log_.Contains("MWinEditFields::Create - Unable to load sprite book tags for book Layout"));
+    uint16_t slot = 0;
+    EXPECT_NE(sprites_.FindBook("Layout", &slot), ERRORSTATUS_OK) << "the book requested for the layout is let go";
     EXPECT_EQ(screen_.QueryFirstChild(), nullptr);
 }
 

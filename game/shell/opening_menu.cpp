@@ -91,9 +91,6 @@ OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteM
     int16_t y = 0, next = kFirstControlId;
     // A missing book is logged by the field set; the menu then has only what could be made.
     fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0);
-    // The console is the decoration the buttons sit on: it is drawn first and never hit.
-    if (MWin* console = QueryControl(kConsole))
-        console->SetZOrder(0);
     SetCaptions();
     link_.AddToList(&ShellState().timerBroadcastList);
     // Children that are drawn over the menu's own picture must not make the menu redraw.
