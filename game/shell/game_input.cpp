@@ -142,13 +142,13 @@ int GameHotkeys(uint16_t key) {
 MWin* FindWindowAt(MWin* window, int16_t x, int16_t y) {
     MWin* match = nullptr;
     for (MWin* list = window; list;) {
+        // A child's hot spot lies in its parent's coordinates, edges included.
+        int16_t lx = 0, ly = 0;
+        list->QueryLocalPosition(x, y, &lx, &ly);
         MWin* found = nullptr;
         for (MWin* child = list->QueryFirstChild(); child; child = child->QueryNextSibling()) {
             const _HotSpot* spot = child->QueryHotSpot();
-            int16_t sx = 0, sy = 0;
-            child->QueryScreenPosition(child->QueryX(), child->QueryY(), &sx, &sy);
-            if (!child->QueryHidden() && x >= sx && y >= sy && x <= sx + child->QueryWidth() &&
-                y <= sy + child->QueryHeight() && spot)
+            if (spot && !child->QueryHidden() && spot->Contains(lx, ly))
                 found = child;
         }
         if (!found)

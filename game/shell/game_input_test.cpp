@@ -85,4 +85,30 @@ TEST_F(GameInputTest, HotkeysMatchInEitherCaseAndOnlyTheQuickSaveReportsOne) {
     EXPECT_EQ(GameHotkeys('q'), 0);
 }
 
+// The deepest visible window under the point, its rectangle's edges included and no further.
+TEST_F(GameInputTest, FindWindowAtStopsAtTheLastPixelOfEachWindow) {
+    MWin root(nullptr);
+    root.SetSize(200, 150);
+    auto* panel = new MWin(&root);
+    panel->SetPosition(10, 20);
+    panel->SetSize(30, 40);
+    auto* button = new MWin(panel);
+    button->SetPosition(5, 5);
+    button->SetSize(10, 10);
+    auto* hidden = new MWin(panel);
+    hidden->SetPosition(0, 0);
+    hidden->SetSize(30, 40);
+    hidden->Hide(0);
+    struct Case {
+        int16_t x, y;
+        MWin* expected;
+    } cases[] = {
+        {10, 20, panel},  {39, 59, panel},  {40, 20, nullptr}, {10, 60, nullptr}, {9, 20, nullptr},
+        {15, 25, button}, {24, 34, button}, {25, 34, panel},   {24, 35, panel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindWindowAt(&root, c.x, c.y), c.expected) << c.x << "," << c.y;
+    root.DeleteAllChildren();
+}
+
 } // namespace
