@@ -19,7 +19,7 @@ namespace forge {
 namespace {
 
 const std::set<std::string> kKinds = {"panel",  "button",    "toggle", "entry", "list",
-                                      "slider", "scrollbar", "label",  "gauge"};
+                                      "slider", "scrollbar", "label",  "gauge", "text"};
 
 // Splits a line into words; a double-quoted part stays one word (without its quotes).
 std::vector<std::string> Words(const std::string& line) {
@@ -143,7 +143,7 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
                 // The tips are written as string-table text, where '[' opens a key and "//" a comment.
                 c.tip = value;
             } else if (key == "line" && Number(value, &c.line) && c.line > 0) {
-            } else if (key == "bar" && Number(value, &c.bar) && c.bar > 0) {
+            } else if (key == "bar" && Number(value, &c.bar) && (c.bar > 0 || (c.bar == 0 && c.kind == "text"))) {
             } else if (key == "in" && !value.empty()) {
                 c.in = value;
             } else {
@@ -181,8 +181,8 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
             fail("duplicate name '" + c.name + "'");
             continue;
         }
-        if (c.kind == "list" && c.bar >= c.width) {
-            fail("the scroll bar of " + c.name + " is as wide as the list");
+        if ((c.kind == "list" || c.kind == "text") && c.bar >= c.width) {
+            fail("the scroll bar of " + c.name + " is as wide as the " + c.kind);
             continue;
         }
         layout->controls.push_back(c);
@@ -300,6 +300,15 @@ std::vector<StateSprite> DrawLayout(const Layout& layout) {
             placed("SBSizePos", c.x + lw, c.y, c.bar, c.height, Nothing);
             placed("LBLineSize", 0, 0, 1, c.line, Nothing);
             ScrollBar(c, c.bar, c.height, &out);
+        } else if (c.kind == "text") {
+            // A formatted-text window; with a bar its scroll bar takes the right edge.
+            const int tw = c.width - c.bar;
+            placed("SizePos", c.x, c.y, tw, c.height, Nothing);
+            placed("BG", c.x, c.y, tw, c.height, [&](cairo_t* cr) { paint::Well(cr, tw, c.height, c.face); });
+            if (c.bar > 0) {
+                placed("SBSizePos", c.x + tw, c.y, c.bar, c.height, Nothing);
+                ScrollBar(c, c.bar, c.height, &out);
+            }
         } else if (c.kind == "slider" || c.kind == "gauge") {
             placed("BG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) { paint::Well(cr, c.width, c.height, c.face); });
             placed("FG", c.x, c.y, c.width, c.height, [&](cairo_t* cr) { paint::Fill(cr, c.width, c.height, c.face); });
@@ -317,7 +326,7 @@ std::vector<StateSprite> DrawLayout(const Layout& layout) {
         }
         // The focus frame is drawn with its hot spot on the control's centre.
         if (c.cursor == 1 || (c.cursor == -1 && c.kind == "entry")) {
-            int fw = c.kind == "list" ? c.width - c.bar : c.width, fh = c.height;
+            int fw = (c.kind == "list" || c.kind == "text") ? c.width - c.bar : c.width, fh = c.height;
             out.push_back(Draw(n + "Focus", fw, fh, (fw - 1) / 2, (fh - 1) / 2,
                                [&](cairo_t* cr) { paint::FocusFrame(cr, fw, fh); }));
             out.push_back(NameTag(n + "Cursor_" + n + "Focus"));

@@ -9,7 +9,7 @@
 //   <kind> <name> <x> <y> <width> <height> [face=#RRGGBB] [text=#RRGGBB] [glow=#RRGGBB]
 //          [caption="..."] [font=Name] [hlfont=Name] [cursor=yes|no] [tip="..."]
 //          [line=<row height>] [bar=<scroll bar width>] [in=<Control>]
-// kinds: panel button toggle entry list slider scrollbar label gauge.
+// kinds: panel button toggle entry list slider scrollbar label gauge text.
 //
 // What each kind gets:
 //   panel      BG; a caption becomes the title in a band along its top.
@@ -27,6 +27,8 @@
 //   scrollbar  SizePos with the scroll-bar sprites: SBBG (track), Tab (thumb) and the arrows
 //              TopBGUp, TopBGDown, TopFGUp, TopHLUp and the same four of Bot.
 //   label      SizePos; with face= also a BG strip under its text (else the label fills itself).
+//   text       a formatted-text window: SizePos and BG, and unless bar=0 its scroll bar of width
+//              `bar` at its right edge: SBSizePos with the scroll-bar sprites as for lists.
 // in= places the control inside a control above it (its x and y count from that control's corner
 // and its hot spots go to that control's centre), for books whose windows nest, such as the rows of
 // a game list inside its "Entry" rectangle.

@@ -12,6 +12,7 @@
 #include "engine/render/font_test_books.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_edit_fields.h"
@@ -184,6 +185,8 @@ TEST(Forge, DescriptionFaultsNameTheirFileAndLine) {
         {"# nothing\n", "a.txt:0: no layout line"},
         {"layout A 100 100\nbutton K 0 0 5\n", "a.txt:2: expected: <kind> <name> <x> <y> <width> <height> [options]"},
         {"layout A 100 100\nbutton K 0 0 5 5 cursor=maybe\n", "a.txt:2: bad option 'cursor=maybe'"},
+        {"layout A 100 100\nlist K 0 0 50 50 bar=0\n", "a.txt:2: bad option 'bar=0'"},
+        {"layout A 100 100\ntext K 0 0 20 50 bar=20\n", "a.txt:2: the scroll bar of K is as wide as the text"},
         // Tips become string-table text, where these would open a key or a comment.
         {"layout A 100 100\nbutton K 0 0 5 5 tip=\"see http://x\"\n", "a.txt:2: bad option 'tip=see http://x'"},
         {"layout A 100 100\nbutton K 0 0 5 5 tip=\"[K]\"\n", "a.txt:2: bad option 'tip=[K]'"},
@@ -224,10 +227,14 @@ TEST(Forge, NestedControlsCountFromTheirOuterControl) {
 // The forged book, loaded by a field table, puts every control on its described rectangle.
 TEST_F(ForgedScreen, ForgedBookPlacesEveryControlOnItsRectangle) {
     Forge(kSample);
-    MWinFieldDef table[] = {
-        Row(kFieldGroup, "Panel", 1), Row(kFieldButton, "Ok", 2),       Row(kFieldString, "Name", 3, 20),
-        Row(kFieldList, "Items", 4),  Row(kFieldSlider, "Vol", 5, 100), Row(kFieldScrollBar, "Bar", 6, 10),
-        Row(kFieldEnd, "", 0)};
+    // The panel comes last, as decorations do: each row lies under the rows before it.
+    MWinFieldDef table[] = {Row(kFieldButton, "Ok", 2),
+                            Row(kFieldString, "Name", 3, 20),
+                            Row(kFieldList, "Items", 4),
+                            Row(kFieldSlider, "Vol", 5, 100),
+                            Row(kFieldScrollBar, "Bar", 6, 10),
+                            Row(kFieldGroup, "Panel", 1),
+                            Row(kFieldEnd, "", 0)};
     ASSERT_EQ(Create(table), 0);
     struct Expect {
         uint16_t key;
@@ -358,6 +365,41 @@ TEST_F(ForgedScreen, CursorHLFontAndScrollBarSpritesReachTheControls) {
     const Box frame = Difference(before, focused);
     EXPECT_EQ(frame, (Box{20, 30, 119, 45}));
     MWinReleaseFocus();
+}
+
+// A formatted-text row takes its window from SizePos and BG, and its scroll bar, when the
+// description gives it one, from SBSizePos and the scroll-bar sprites.
+TEST_F(ForgedScreen, FormattedTextRowsGetTheirWindowAndScrollBar) {
+    Forge("layout Sample 200 150\n"
+          "text News  10 10 120 60 bar=12 face=#203050\n"
+          "text Plain 10 90 120 40 bar=0\n");
+    EXPECT_EQ(Sprite("Plain_SBSizePos"), nullptr) << "bar=0: no scroll bar";
+    EXPECT_EQ(Sprite("Plain_TopBGUp"), nullptr);
+    MWinFieldDef table[] = {Row(kFieldFormattedText, "News", 1, 0, "First line"), Row(kFieldFormattedText, "Plain", 2),
+                            Row(kFieldEnd, "", 0)};
+    table[0].flags = kFieldStaticText;
+    ASSERT_EQ(Create(table), 0);
+    auto* news = static_cast<FTDisplayWindow*>(fields_.QueryFieldWindow(1));
+    auto* plain = static_cast<FTDisplayWindow*>(fields_.QueryFieldWindow(2));
+    ASSERT_TRUE(news && plain);
+    EXPECT_EQ(news->QueryX(), 10);
+    EXPECT_EQ(news->QueryY(), 10);
+    EXPECT_EQ(news->QueryWidth(), 108);
+    EXPECT_EQ(news->QueryHeight(), 60);
+    EXPECT_EQ(news->QueryBackgroundSprite(), Slot("News_BG"));
+    MWinScrollBar* bar = news->QueryScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->QueryName(), "News scrollbar");
+    EXPECT_EQ(bar->QueryX(), 118);
+    EXPECT_EQ(bar->QueryY(), 10);
+    EXPECT_EQ(bar->QueryWidth(), 12);
+    EXPECT_EQ(bar->QueryHeight(), 60);
+    EXPECT_EQ(bar->QueryFirstArrow()->QueryBackgroundSprite(), Slot("News_TopBGUp"));
+    EXPECT_EQ(bar->QuerySlider()->QueryBackgroundSprite(), Slot("News_SBBG"));
+    EXPECT_EQ(plain->QueryScrollBar(), nullptr);
+    EXPECT_EQ(plain->QueryY(), 90);
+    EXPECT_EQ(plain->QueryWidth(), 120);
+    EXPECT_EQ(plain->QueryHeight(), 40);
 }
 
 // The tips of a description reach the controls: the forge writes them as the layout's tips book,
