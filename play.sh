@@ -9,8 +9,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 
 if [ ! -x "$build/app/orvane" ]; then
-    echo "The engine is built, but the game cannot start yet: its shell and window are not written."
-    exit 0
+    echo "The build finished without the game program $build/app/orvane: see the build output above." >&2
+    exit 1
 fi
 if [ -d "$build/game" ]; then
     cd "$build/game"
