@@ -34,7 +34,6 @@ MWinFieldDef Row(int32_t type, const char* graphic, uint16_t key, const char* te
 }
 
 const MWinFieldDef kTable[] = {
-    Row(kFieldGroup, "Panel", kPanel, "", 0, 0, 0, 0),
     Row(kFieldButton, "Accept", kAccept, "Accept", 0, 0, 0, 0),
     Row(kFieldButton, "Cancel", kCancel, "Cancel", 0, 0, 0, 0),
     Row(kFieldToggle32, "Sound", kSound, "", 0, offsetof(SampleData, sound), 1, 1),
@@ -45,6 +44,8 @@ const MWinFieldDef kTable[] = {
     Row(kFieldListEntry, "", 103, "Cruiser", 0, 0, 0, 0),
     Row(kFieldSlider, "Volume", kVolume, "", 0, offsetof(SampleData, volume), 0, 100),
     Row(kFieldLabel, "Status", kStatus, "Ready", kFieldStaticText, 0, 0, 0),
+    // The panel the controls sit on comes last: each row lies under the rows before it.
+    Row(kFieldGroup, "Panel", kPanel, "", 0, 0, 0, 0),
     Row(kFieldEnd, "", 0, "", 0, 0, 0, 0),
 };
 
