@@ -1,5 +1,6 @@
 // One step of the game's frame loop, paced at 100 steps a second: sound, soundtrack and movie,
 // the game timer for the windows that asked for it, and the drawing of what changed.
+#include <cstdio>
 #include <mutex>
 
 #include "engine/core/debug_log.h"
@@ -9,6 +10,7 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_link.h"
+#include "engine/windows/text_overlay.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
@@ -86,7 +88,7 @@ void GameFrameStep() {
     // The map, the ships, the tool tips and the between-turns sequence run while the game screen
     // shows a game and the loader is done.
     if (IsGameScreenVisible() && !s.loaderThread && QueryGalaxy()) {
-        if (s.betweenTurnsPending || s.betweenTurnsRunning) {
+        if (s.betweenTurnsPending || s.betweenTurns.running) {
             RunBetweenTurnsSequence();
         } else {
             MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
@@ -125,14 +127,30 @@ void RedrawScreenNow() {
     DrawAndPresent(canvas);
 }
 
-// The frame-rate box needs the text overlay to print its number; until then it stays off.
+// The frame rate in the display's top-left corner: a white box with the frames per second of the
+// last two seconds or more.
 void DrawFrameRate() {
     GameShellState& s = ShellState();
     if (!s.frameRateDisplay)
         return;
+    if (Canvas* corner = s.frameRateCanvas.get(); corner && corner->Lock(nullptr) == ERRORSTATUS_OK) {
+        corner->SetPaletteColor(0);
+        corner->SetRGBColor(0xFFFFFF);
+        corner->FillRect(0, 0, 30, 12);
+        corner->DrawRect(0, 0, 30, 12);
+        if (s.frameRateOverlay)
+            s.frameRateOverlay->Draw(corner);
+        corner->Unlock();
+    }
     ++s.frameCount;
-    if (s.lastCounter != 0 && s.lastCounter - s.lastRateTime > s.frameRateInterval) {
+    if (s.lastCounter != 0 && s.lastCounter - s.lastRateTime > s.frameRateInterval && s.performanceFrequency) {
+        const double seconds =
+            static_cast<double>(s.lastCounter - s.lastRateTime) / static_cast<double>(s.performanceFrequency);
         s.lastRateTime = s.lastCounter;
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%3.1f", static_cast<double>(s.frameCount) / seconds);
+        if (s.frameRateOverlay)
+            s.frameRateOverlay->SetText(rate);
         s.frameCount = 0;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
+#include "engine/graphics/bitmap_painter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
 #include "engine/graphics/palette_manager.h"
@@ -12,6 +13,8 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/model_mwin.h"
+#include "engine/windows/text_overlay.h"
 #include "game/empire/event_message.h"
 #include "game/map/map_labels.h"
 #include "game/shell/game_options.h"
@@ -26,6 +29,12 @@
 #include "platform/clock.h"
 
 namespace {
+
+// The start-up's plain font over the UI sprites and the display canvas, from start-up to shutdown.
+std::unique_ptr<Font>& StartupFont() {
+    static std::unique_ptr<Font> font;
+    return font;
+}
 
 // A copy of the shell palette's default colours, kept for the program's lifetime.
 Palette& SetupPalette() {
@@ -46,6 +55,10 @@ constexpr NamedColour kNamedColours[] = {
 
 } // namespace
 
+void ReleaseStartupFont() {
+    StartupFont().reset();
+}
+
 void GameInitialize() {
     GameShellState& s = ShellState();
     DebugMessage("***** Initializing Game *****");
@@ -62,7 +75,6 @@ void GameInitialize() {
                   static_cast<unsigned>(s.performanceFrequency & 0xFFFFFFFFu));
     s.frameRateInterval = s.performanceFrequency * 2;
     MWinSetDataManager(&QueryFontManager());
-    // The tile-map module and the map's 2D models come with the game map.
     InitGameSystems();
     DebugMessage("Initialize Tilemaps");
     DebugMessage("Set mouse.");
@@ -85,14 +97,17 @@ void InitGameSystems() {
     SetInterfaceThread();
     // The rule parser's field names are registered with the game model when it loads its rules.
     CreateUILayer();
+    BitmapStartup();
     GameMusicVolume() = -1000;
     RegisterSetupSprites();
     LoadFontsAndColors();
     CreateShipLabelText(QueryUISpriteManager(), &QueryFontManager());
-    if (Library* library = QueryUILibrary()) {
-        library->RegisterBlocks("Setup\\*.pcx", MakeTypeId('P', 'C', 'X', '_'));
-        library->RegisterBlocks("Setup\\*.tga", MakeTypeId('T', 'G', 'A', '_'));
-    }
+    RegisterBitmapFiles("Setup\\*.pcx", MakeTypeId('P', 'C', 'X', '_'));
+    RegisterBitmapFiles("Setup\\*.tga", MakeTypeId('T', 'G', 'A', '_'));
+    // The models draw through the UI layer's sprite manager, so they load once its set-up books
+    // are registered; the model windows share them with the map objects.
+    LoadSetupModels();
+    ModelMWinSetModelManager(QueryMapModels());
     DebugMessage("Initializing sound card.");
     s.sound = new SoundSystem(nullptr, QuerySoundRate());
     ShellRootWindow.SetDrawStyle(0);
@@ -100,6 +115,24 @@ void InitGameSystems() {
     ShellRootWindow.SetMessageCallback(GameInputCallback);
     MWinSetControlDefaults(0x000000, 0x494949, 0xB6B6B6, 0xDBDBDB, 0xFFFFFF, 0x400);
     DebugMessage("Game Initialization completed.");
+    if (SpriteManager* sprites = QueryUISpriteManager()) {
+        StartupFont() = std::make_unique<Font>(sprites);
+        if (Canvas* display = QueryMainCanvas())
+            StartupFont()->AssociateCanvas(display);
+        const _FontDef none{};
+        StartupFont()->ActivateFont(&none, 0);
+    }
+    if (Canvas* display = QueryMainCanvas()) {
+        s.frameRateOverlay = std::make_unique<TextOverlay>();
+        s.frameRateOverlay->SetDataManager(&QueryFontManager());
+        FTText* text = s.frameRateOverlay->QueryFTText();
+        text->SetDefaultColour("BLACK");
+        text->ApplyColour("GRAY", 4);
+        text->SetDefaultFont("Arial10");
+        text->ResetColour();
+        text->ResetFont();
+        s.frameRateCanvas = Canvas::CreateSubCanvas(0, 0, 150, 12, display, 0);
+    }
     DebugMessage("Creating cutscene window.");
     s.movieWindow = new BinkWindow(&ShellRootWindow, 0, 0, static_cast<int16_t>(QueryScreenWidth()),
                                    static_cast<int16_t>(QueryScreenHeight()));

@@ -108,6 +108,7 @@ TEST_F(GameInputTest, FindWindowAtStopsAtTheLastPixelOfEachWindow) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindWindowAt(&root, c.x, c.y), c.expected) << c.x << "," << c.y;
+    panel->DeleteAllChildren();
     root.DeleteAllChildren();
 }
 

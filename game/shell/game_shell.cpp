@@ -2,10 +2,12 @@
 
 #include "engine/core/cmd_line_option.h"
 #include "engine/core/debug_log.h"
+#include "engine/graphics/bitmap_painter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/text_overlay.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/empire/galaxy.h"
 #include "game/map/map_labels.h"
@@ -43,7 +45,10 @@ void ResetGameShellState() {
     s.timerBroadcastList = nullptr;
     s.frameTime = 0.0f;
     s.mapAnimationCounter = s.drawSkipCounter = 0;
-    s.betweenTurnsPending = s.betweenTurnsRunning = false;
+    s.betweenTurnsPending = false;
+    s.betweenTurns.Clear();
+    s.frameRateOverlay.reset();
+    s.frameRateCanvas.reset();
     s.frameRateDisplay = false;
     s.frameCount = 0;
     s.lastRateTime = 0;
@@ -117,6 +122,8 @@ void GameUninitialize() {
     StopTitleCard();
     delete s.openingMenu;
     s.openingMenu = nullptr;
+    s.frameRateOverlay.reset();
+    s.frameRateCanvas.reset();
     DeleteToolTipWindow();
     delete s.soundtrack;
     s.soundtrack = nullptr;
@@ -126,7 +133,9 @@ void GameUninitialize() {
     s.movieWindow = nullptr;
     s.timerBroadcastList = nullptr;
     StopTitleModel();
+    ReleaseStartupFont();
     DestroyUILayer();
+    BitmapShutdown();
     DebugMessage("GameUninitialize end");
 }
 

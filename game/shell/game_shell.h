@@ -37,6 +37,8 @@ void InstallGameShellHooks();
 void ParseGameCommandLine(const char* commandLine);
 void GameInitialize();
 void InitGameSystems();
+// Deletes the start-up font before the sprite manager it draws with goes.
+void ReleaseStartupFont();
 int RegisterSetupSprites();
 void LoadFontsAndColors();
 void CreateSetupScreens();

@@ -12,11 +12,29 @@
 #include "engine/core/tick_counter.h"
 
 class BinkWindow;
+class Canvas;
+class Font;
 class MovieHandler;
 class MWinLink;
 class OpeningMenu;
 class OVSoundtrack;
 class SoundSystem;
+class TextOverlay;
+
+// The marks of the between-turns sequence: what is still to be shown before the player moves on.
+struct BetweenTurnsFlags {
+    uint32_t newResearch = 0;
+    uint32_t researchChoicePending = 0;
+    uint32_t newsPending = 0;
+    uint32_t electionDue = 0;
+    uint32_t yearlyStatusDue = 0;
+    uint32_t tradeTalkPending = 0;
+    uint32_t councilMeetingPending = 0;
+    uint32_t planetScreenPending = 0;
+    uint32_t running = 0;
+
+    void Clear() { *this = BetweenTurnsFlags{}; }
+};
 
 struct GameShellState {
     bool firstPassDone = false;
@@ -51,9 +69,13 @@ struct GameShellState {
     float frameTime = 0.0f;
     uint32_t mapAnimationCounter = 0;
     uint32_t drawSkipCounter = 0;
+    // Set by a worker's end-of-turn report; the sequence's own marks are below.
     bool betweenTurnsPending = false;
-    bool betweenTurnsRunning = false;
+    BetweenTurnsFlags betweenTurns;
     bool frameRateDisplay = false;
+    // The frame-rate figure and the corner of the display canvas it is drawn on.
+    std::unique_ptr<TextOverlay> frameRateOverlay;
+    std::unique_ptr<Canvas> frameRateCanvas;
     uint32_t frameCount = 0;
     uint64_t lastRateTime = 0;
     // Frames stepped and frames drawn since the start, for tests and measurements.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "engine/graphics/bitmap_painter.h"
+#include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
+#include "engine/windows/model_mwin.h"
+#include "engine/windows/text_overlay.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -115,6 +121,137 @@ TEST(GameShell, TheNetworkCheckFollowsThePlatformsAnswer) {
     platform::SetNetworkProbeForTests([] { return false; });
     EXPECT_EQ(CheckNetworkAlive(), 0);
     platform::SetNetworkProbeForTests(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Runs the game on the headless shell for a script; the display keeps the last frame shown.
+struct HeadlessRun {
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell{&clock};
+    platform::HeadlessDisplay display;
+    testing_support::ScopedLog log;
+
+    explicit HeadlessRun(const char* script) {
+        platform::SetClock(&clock);
+        platform::SetShell(&shell);
+        SetShellDisplay(&display);
+        InstallGameShellHooks();
+        std::string error;
+        EXPECT_TRUE(shell.LoadScript(script, &error)) << error;
+    }
+    ~HeadlessRun() {
+        SetShellGameHooks(ShellGameHooks{});
+        SetShellDisplay(nullptr);
+        platform::SetShell(nullptr);
+        platform::SetClock(nullptr);
+        ResetGameShellState();
+        ResetShellForTests();
+    }
+    // True when the lines are logged in this order; missing names the first one not found.
+    bool InOrder(const std::vector<std::string>& lines, std::string* missing) const {
+        const std::vector<std::string> logged = log.Lines();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            while (at < logged.size() && logged[at].find(line) == std::string::npos)
+                ++at;
+            if (at == logged.size()) {
+                *missing = line;
+                return false;
+            }
+            ++at;
+        }
+        return true;
+    }
+};
+
+TEST(GameShell, StartUpRunsItsStepsInOrderAndShutdownUndoesThem) {
+    HeadlessRun run("0 move 5 5\n100 close\n");
+    EXPECT_EQ(WinMain("", 1), 0);
+    std::string missing;
+    EXPECT_TRUE(run.InOrder({"***** Initializing Game *****", "Timer Frequency is", "Initializing sound card.",
+                             "Game Initialization completed.", "Creating cutscene window.",
+                             "Creating soundtrack handler.", "Creating movie handler.", "Initialize Game Options.",
+                             "Create setup screens.", "Creating opening menu.", "Initialize Tilemaps", "Set mouse.",
+                             "Set update timer.", "GameUninitialize start", "GameUninitialize end"},
+                            &missing))
+        << missing;
+    EXPECT_FALSE(run.log.Contains("ASSERT ERROR"));
+    // What start-up made, shutdown took away again.
+    EXPECT_EQ(QueryBitmapLibrary(), nullptr);
+    EXPECT_EQ(ModelMWinQueryModelManager(), nullptr);
+    EXPECT_EQ(ShellState().frameRateOverlay, nullptr);
+}
+
+TEST(GameShell, StartUpMakesThePictureAliasesTheModelsAndTheFrameRateCorner) {
+    HeadlessRun run("0 move 5 5\n100 close\n");
+    struct Seen {
+        bool bitmapLibrary = false, modelsShared = false, overlay = false;
+        int cornerWidth = 0, cornerHeight = 0;
+    };
+    static Seen seen;
+    seen = Seen{};
+    // Looked at from inside the running game, after each idle pass once the first has run.
+    static void (*gameIdle)() = nullptr;
+    ShellGameHooks hooks = QueryShellGameHooks();
+    gameIdle = hooks.idle;
+    hooks.idle = [] {
+        gameIdle();
+        GameShellState& s = ShellState();
+        if (!s.firstPassDone)
+            return;
+        seen.bitmapLibrary = QueryBitmapLibrary() != nullptr;
+        seen.modelsShared = ModelMWinQueryModelManager() && ModelMWinQueryModelManager() == QueryMapModels();
+        seen.overlay = s.frameRateOverlay != nullptr;
+        if (s.frameRateCanvas) {
+            seen.cornerWidth = s.frameRateCanvas->QueryWidth();
+            seen.cornerHeight = s.frameRateCanvas->QueryHeight();
+        }
+    };
+    SetShellGameHooks(hooks);
+    EXPECT_EQ(WinMain("", 1), 0);
+    EXPECT_TRUE(seen.bitmapLibrary);
+    EXPECT_TRUE(seen.modelsShared) << "the model windows use the map objects' models";
+    EXPECT_TRUE(seen.overlay);
+    EXPECT_EQ(seen.cornerWidth, 150);
+    EXPECT_EQ(seen.cornerHeight, 12);
+}
+
+TEST(GameShell, TheFrameRateDisplayPrintsInTheTopLeftCorner) {
+    // Four seconds at 100 steps a second: the figure is replaced once two seconds have passed.
+    // The text has no font in this empty game folder, so the box is what shows.
+    HeadlessRun run("0 move 5 5\n4000 close\n");
+    static std::string figure;
+    figure.clear();
+    static void (*gameIdle)() = nullptr;
+    ShellGameHooks hooks = QueryShellGameHooks();
+    gameIdle = hooks.idle;
+    hooks.idle = [] {
+        // Something on screen changes every step, so every step draws a frame.
+        MWinSetScreenChanged(1);
+        gameIdle();
+        if (TextOverlay* overlay = ShellState().frameRateOverlay.get())
+            figure = overlay->QueryFTText()->QueryText();
+    };
+    SetShellGameHooks(hooks);
+    ToggleFrameRateDisplay();
+    EXPECT_EQ(WinMain("", 1), 0);
+    // About 100 frames a second, printed with one decimal.
+    double rate = 0;
+    ASSERT_EQ(std::sscanf(figure.c_str(), "%lf", &rate), 1) << figure;
+    EXPECT_GT(rate, 50.0) << figure;
+    EXPECT_LE(rate, 101.0) << figure;
+    EXPECT_NE(figure.find('.'), std::string::npos) << figure;
+    // The white box (0, 0)-(30, 12) lies on the corner canvas, which is 12 rows high.
+    const std::vector<uint32_t>& frame = run.display.QueryFrame();
+    ASSERT_EQ(run.display.QueryFrameWidth(), 1024u);
+    auto pixel = [&](int x, int y) { return frame[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; };
+    for (const auto& [x, y] : {std::pair{0, 0}, {30, 0}, {0, 11}, {30, 11}, {15, 6}})
+        EXPECT_EQ(pixel(x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_NE(pixel(31, 5), 0xFFFFFFu);
+    EXPECT_NE(pixel(5, 12), 0xFFFFFFu);
 }
 
 } // namespace

@@ -17,6 +17,10 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/key_map.h"
+#include "engine/windows/model_mwin.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
 #include "game/map/ov_object.h"
 #include "game/shell/game_shell_state.h"
 
@@ -79,6 +83,7 @@ void DestroyUILayer() {
     g_strings.reset();
     g_keyMaps.reset();
     SetMapObjectModelManager(nullptr);
+    ModelMWinSetModelManager(nullptr);
     g_mapModels.reset();
     if (g_sprites)
         g_sprites->ReleaseAllBooks();
@@ -99,17 +104,37 @@ SpriteManager* QueryUISpriteManager() {
     return g_sprites.get();
 }
 
-void LoadMapModels() {
-    if (!g_sprites)
-        return;
-    SetMapObjectModelManager(nullptr);
-    g_mapModels = std::make_unique<Model2DManager>(g_sprites.get());
-    g_mapModels->LoadAllModelsInDirectory("Gfx\\*.mdl");
+namespace {
+
+int CountModels() {
     int count = 0;
-    for (const Model2D* model = g_mapModels->QueryModels(); model; model = model->QueryNext())
+    for (const Model2D* model = g_mapModels ? g_mapModels->QueryModels() : nullptr; model; model = model->QueryNext())
         ++count;
-    DebugMessageF("Map models loaded: %d.", count);
-    SetMapObjectModelManager(g_mapModels.get());
+    return count;
+}
+
+} // namespace
+
+Model2DManager* QueryMapModels() {
+    if (!g_mapModels && g_sprites) {
+        g_mapModels = std::make_unique<Model2DManager>(g_sprites.get());
+        SetMapObjectModelManager(g_mapModels.get());
+    }
+    return g_mapModels.get();
+}
+
+void LoadSetupModels() {
+    if (Model2DManager* models = QueryMapModels())
+        models->LoadAllModelsInDirectory("Setup\\*.mdl");
+}
+
+void LoadMapModels() {
+    Model2DManager* models = QueryMapModels();
+    if (!models)
+        return;
+    const int before = CountModels();
+    models->LoadAllModelsInDirectory("Gfx\\*.mdl");
+    DebugMessageF("Map models loaded: %d.", CountModels() - before);
 }
 
 BookStringTable* QueryStringTable() {
@@ -148,8 +173,13 @@ void LogUnavailableOnce(const char* what) {
         DebugMessageF("%s is not available yet.", what);
 }
 
-// No galaxy exists before the game model is built, so there is nothing to reset.
-void ResetGalaxy() {}
+// A galaxy that holds a game is replaced by a fresh one; without a game there is nothing to reset.
+void ResetGalaxy() {
+    if (!HasGalaxyMap())
+        return;
+    GalaxyUninitialize();
+    GalaxyInitialize();
+}
 
 void ShowGameScreen() {
     LogUnavailableOnce("The game screen");
@@ -159,15 +189,26 @@ void UpdateGameScreen() {}
 
 void RefreshStarWindows() {}
 
+// What the sequence is to show after this month. The research, news and trade marks are raised by
+// their windows, which are not made yet, so only the galaxy's own dates count for now.
 void PrepareBetweenTurnsSequence() {
-    ShellState().betweenTurnsRunning = true;
-    LogUnavailableOnce("The between-turns sequence");
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    flags.running = 1;
+    flags.researchChoicePending |= flags.newResearch;
+    const classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    const int32_t months = galaxy->QueryElapsedMonths();
+    const classCivilization* player = galaxy->QueryCivilizationSlot(0);
+    flags.electionDue = player && months == player->QueryNextElection() ? 1 : 0;
+    flags.yearlyStatusDue = months % 12 == 6 && months > 12 ? 1 : 0;
 }
 
-// With no game screen and no event windows nothing is left to show: the sequence ends at once.
+// With no event windows to show the marks one by one, the sequence ends at once.
 void RunBetweenTurnsSequence() {
-    ShellState().betweenTurnsRunning = false;
-    ShellState().betweenTurnsPending = false;
+    GameShellState& s = ShellState();
+    s.betweenTurns.Clear();
+    s.betweenTurnsPending = false;
 }
 
 bool IsGameInProgress() {
@@ -175,7 +216,7 @@ bool IsGameInProgress() {
 }
 
 bool HasGalaxyMap() {
-    return false;
+    return QueryGalaxy() && QueryGalaxyMap().QueryGameMap();
 }
 
 // The game screen comes with its own issue; until then it is never shown.

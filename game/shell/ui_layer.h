@@ -11,6 +11,7 @@ class Font;
 class KeyMapList;
 class Library;
 class MemManager;
+class Model2DManager;
 class PaletteManager;
 class SpriteManager;
 
@@ -20,8 +21,11 @@ void DestroyUILayer();
 Library* QueryUILibrary();
 PaletteManager* QueryUIPaletteManager();
 SpriteManager* QueryUISpriteManager();
-// Builds the models of the model libraries ("Gfx\*.mdl": ships, weapons, damage) through the
-// layer's sprite manager and makes them the map objects' models; the loader calls it.
+// The models of the map objects and the model windows, made with the UI layer's sprite manager:
+// the set-up models ("Setup\*.mdl") at start, and the model libraries ("Gfx\*.mdl": ships,
+// weapons, damage) once the loader scans them.
+Model2DManager* QueryMapModels();
+void LoadSetupModels();
 void LoadMapModels();
 BookStringTable* QueryStringTable();
 KeyMapList* QueryKeyMapList();
