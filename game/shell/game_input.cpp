@@ -12,6 +12,7 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/submit_screen.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool Visible(const MWin* window) {
 
 // The screens in the order they are offered input; the first visible one takes it.
 MWin* FirstVisibleScreen() {
-    MWin* screens[] = {ShellState().openingMenu};
+    MWin* screens[] = {ShellState().submitScreen, ShellState().openingMenu};
     for (MWin* screen : screens)
         if (Visible(screen))
             return screen;

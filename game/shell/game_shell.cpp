@@ -14,6 +14,7 @@
 #include "game/shell/control_gallery.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/submit_screen.h"
 #include "game/shell/map_editor_screen.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
@@ -42,6 +43,7 @@ void ResetGameShellState() {
     s.movieHandler = nullptr;
     s.soundtrack = nullptr;
     s.openingMenu = nullptr;
+    s.submitScreen = nullptr;
     s.timerBroadcastList = nullptr;
     s.frameTime = 0.0f;
     s.mapAnimationCounter = s.drawSkipCounter = 0;
@@ -120,6 +122,8 @@ void GameUninitialize() {
     s.sound = nullptr;
     // The title card is drawn by the menu: it lets go of the menu first.
     StopTitleCard();
+    delete s.submitScreen;
+    s.submitScreen = nullptr;
     delete s.openingMenu;
     s.openingMenu = nullptr;
     s.frameRateOverlay.reset();

@@ -17,6 +17,7 @@ class Font;
 class MovieHandler;
 class MWinLink;
 class OpeningMenu;
+class SubmitScreen;
 class OVSoundtrack;
 class SoundSystem;
 class TextOverlay;
@@ -61,6 +62,7 @@ struct GameShellState {
     MovieHandler* movieHandler = nullptr;
     OVSoundtrack* soundtrack = nullptr;
     OpeningMenu* openingMenu = nullptr;
+    SubmitScreen* submitScreen = nullptr;
 
     // Windows that get the game timer every frame.
     MWinLink* timerBroadcastList = nullptr;

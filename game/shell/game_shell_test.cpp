@@ -14,6 +14,7 @@
 #include "engine/windows/text_overlay.h"
 #include "engine/windows/tool_tip_window.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/submit_screen.h"
 #include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_display.h"
@@ -108,6 +109,11 @@ TEST(GameShell, TheScreensOfAGameStartWithTheToolTipWindow) {
     EXPECT_EQ(tips->QueryID(), 888);
     EXPECT_TRUE(tips->QueryHidden());
     EXPECT_EQ(ShellState().loadProgress.load(), 6u);
+    // The score submission window is made with them, hidden until a finished game opens it.
+    ASSERT_NE(ShellState().submitScreen, nullptr);
+    EXPECT_TRUE(ShellState().submitScreen->QueryHidden());
+    delete ShellState().submitScreen;
+    ShellState().submitScreen = nullptr;
     DeleteToolTipWindow();
     EXPECT_EQ(QueryToolTipWindow(), nullptr);
     QueryFontManager().SetSpriteManager(nullptr);

@@ -19,6 +19,7 @@
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/submit_screen.h"
 #include "game/shell/ui_layer.h"
 #include "platform/thread_priority.h"
 
@@ -149,6 +150,9 @@ void CreateGalaxyAndScreens() {
 void CreateOtherScreens() {
     GameShellState& s = ShellState();
     CreateToolTipWindow(&ShellRootWindow, QueryUILibrary(), QueryFontManager().QuerySpriteManager());
+    if (!s.submitScreen)
+        s.submitScreen = new SubmitScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(),
+                                          QueryUISpriteManager(), &QueryFontManager());
     s.loadProgress += 1;
     UpdateProgress();
     LogUnavailableOnce("The screens of a game");
