@@ -17,6 +17,7 @@
 class BookStringTable;
 class FTDataManager;
 class MemManager;
+class MWinEditFields;
 class MWinListBox;
 class MWinScrollBar;
 class MWinTextLabel;
@@ -169,6 +170,8 @@ class MWinGroup : public MWin {
 public:
     MWinGroup(MWin* parent, uint16_t id);
     ~MWinGroup() override;
+    // Routes the group's messages through the fields object that built it (MWinGroupCallback).
+    void AttachFields(MWinFieldGroup* group, MWinEditFields* fields);
 };
 uint32_t MWinGroupCallback(void* window, uint32_t message, MWinValue p1, uint32_t p2);
 
@@ -212,6 +215,7 @@ public:
     MWinFieldGroup* QueryGroup() const { return group_; }
 
 private:
+    static uint16_t Sprite(int16_t state) { return state < 0 ? MWin::kNoSprite : static_cast<uint16_t>(state); }
     void CloseRow();
     void Place(MWin* first, MWin* second, uint32_t flags, uint16_t valueWidth, uint16_t height);
     MWin* CreateRow(MWinFieldDef& row, int16_t* nextId);
