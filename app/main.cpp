@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/screens/events/event_screens.h"
 #include "game/screens/widgets/widget_gallery.h"
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     SetShellDisplay(display.get());
 
     InstallGameShellHooks();
+    InstallEventScreens();
     ShellGameHooks hooks = QueryShellGameHooks();
     if (const char* frames = std::getenv("ORVANE_FRAMES"); frames && *frames) {
         g_frameLimit = std::strtol(frames, nullptr, 10);

@@ -4,6 +4,7 @@
 
 #include "engine/core/debug_log.h"
 #include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/world/galaxy_random_events.h"
@@ -49,7 +50,9 @@ void TurnSequence::ShowSkipButton(int shown) {
 }
 
 int TurnSequence::IsBlockingWindowOpen() const {
-    return hooks_.isBlockingWindowOpen ? hooks_.isBlockingWindowOpen() : 0;
+    // Without the game screen's own test the message dialog's answer holds: an open question
+    // keeps the turn where it is; with no dialog (headless) nothing ever blocks.
+    return hooks_.isBlockingWindowOpen ? hooks_.isBlockingWindowOpen() : IsModalWindowOpen();
 }
 
 classStarship* TurnSequence::QuerySelectedShip() const {

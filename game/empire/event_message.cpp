@@ -3,6 +3,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/debug_log.h"
+
 namespace {
 
 // Guards the dialog while a message is shown or queued.
@@ -55,7 +57,39 @@ EventMessageQueue& QueryEventMessages() {
 }
 
 void PostEventMessage(EventMessage message) {
+    const bool here = IsInterfaceThread();
+    const int32_t value = message.value;
+    EventMessageDialog* dialog = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(MessageLock());
+        dialog = g_dialog;
+        if (!dialog)
+            return;
+        // A worker never touches the dialog: what it posts waits for the user-interface thread.
+        if (here && !dialog->IsModalWindowOpen())
+            Show(dialog, message);
+        else if (!message.text.empty())
+            QueryEventMessages().Post(std::move(message));
+    }
+    if (here)
+        dialog->SetUserValue(value);
+}
+
+int QueueEventMessage(EventMessage message) {
+    std::lock_guard<std::mutex> hold(MessageLock());
+    if (!g_dialog || message.text.empty())
+        return 0;
     QueryEventMessages().Post(std::move(message));
+    return 1;
+}
+
+void ClearEventMessages() {
+    QueryEventMessages().Drain();
+}
+
+int IsModalWindowOpen() {
+    std::lock_guard<std::mutex> hold(MessageLock());
+    return g_dialog ? g_dialog->IsModalWindowOpen() : 0;
 }
 
 void SetEventMessageDialog(EventMessageDialog* dialog) {
@@ -84,21 +118,22 @@ int32_t PostEventMessage(const char* picture, const char* text, const char* soun
     message.x = x;
     message.y = y;
     message.value = value;
-    const bool here = IsInterfaceThread();
-    EventMessageDialog* dialog = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(MessageLock());
-        dialog = g_dialog;
-        if (!dialog)
-            return value;
-        // A worker never touches the dialog: what it posts waits for the user-interface thread.
-        if (!queue && here && !dialog->IsModalWindowOpen())
-            Show(dialog, message);
-        else if (!message.text.empty() && !message.picture.empty())
-            QueryEventMessages().Post(std::move(message));
+    if (queue) {
+        const bool here = IsInterfaceThread();
+        EventMessageDialog* dialog = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(MessageLock());
+            dialog = g_dialog;
+            if (!dialog)
+                return value;
+            if (!message.text.empty())
+                QueryEventMessages().Post(std::move(message));
+        }
+        if (here)
+            dialog->SetUserValue(value);
+        return value;
     }
-    if (here)
-        dialog->SetUserValue(value);
+    PostEventMessage(std::move(message));
     return value;
 }
 
@@ -108,9 +143,16 @@ int ShowNextEventMessage() {
     std::lock_guard<std::mutex> hold(MessageLock());
     EventMessageDialog* dialog = g_dialog;
     EventMessage message;
-    if (!dialog || dialog->IsModalWindowOpen() || !QueryEventMessages().PopFront(&message))
+    if (!dialog || dialog->IsModalWindowOpen())
         return 0;
-    Show(dialog, message);
-    dialog->SetUserValue(message.value);
-    return 1;
+    while (QueryEventMessages().PopFront(&message)) {
+        if (!dialog->IsMessageValid(message)) {
+            DebugMessageF("Event message skipped: what it names is gone (%.60s)", message.text.c_str());
+            continue;
+        }
+        Show(dialog, message);
+        dialog->SetUserValue(message.value);
+        return 1;
+    }
+    return 0;
 }

@@ -3,7 +3,12 @@
 // worker thread. Only the user-interface thread shows anything: a message posted there while no
 // modal window is open is shown at once through the message dialog; every other message is queued
 // under the message lock, and the user-interface thread shows the queued ones in order once no
-// modal window is open any more.
+// modal window is open any more. With no dialog registered (the tools, the model's tests) a message
+// is dropped, and the questions of the model keep their headless answers.
+//
+// Records name the objects their action works on by index, never by pointer, so a record that
+// outlives its star or civilization is recognised and skipped; starting or loading a game empties
+// the queue.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -25,8 +30,23 @@ struct EventMessage {
     // 1 for the random-event window, shown at once rather than in the turn's list.
     int32_t immediate = 0;
     int32_t kind = kKindMessage;
-    // The dialog's user value while the message is shown.
+    // The dialog's user value while the message is shown (the kind of first-time hint to give
+    // when it is closed; -1 for none).
     int32_t value = 0;
+
+    // What the dialog does when the player closes the message (its action codes); 0 for a notice.
+    int32_t action = 0;
+    // 1: a yes/no question.
+    int32_t isQuestion = 0;
+    // The star the action works on, by star slot; -1 for none.
+    int32_t star = -1;
+    // The two civilizations of an alliance question, by index; -1 for none.
+    int32_t ally = -1;
+    int32_t enemy = -1;
+    // A question whose answer goes to a callback: it gets (callbackArgument, answer 1 yes / 0 no).
+    // callbackArgument -1 means there is no callback.
+    int32_t callbackArgument = -1;
+    void (*callback)(int32_t value, int32_t answer) = nullptr;
 };
 
 class EventMessageQueue {
@@ -45,7 +65,14 @@ private:
 
 // The one queue of the running game.
 EventMessageQueue& QueryEventMessages();
+// Posts a message by the rule of PostEventMessage below (shown at once or queued); the record's
+// action, question and objects go with it.
 void PostEventMessage(EventMessage message);
+// Puts a record at the end of the queue whatever is open (questions that must wait their turn).
+// 0 when there is no dialog to show it one day, or no text.
+int QueueEventMessage(EventMessage message);
+// Empties the queue: a game is started or loaded.
+void ClearEventMessages();
 
 // The message dialog as the posting code sees it; the screens register theirs. Its operations are
 // called on the user-interface thread only, under the message lock.
@@ -55,8 +82,10 @@ public:
 
     virtual ~EventMessageDialog() = default;
     virtual int IsModalWindowOpen() = 0;
-    // Picture and text, nothing to do on close, shown.
+    // Picture, text and the record's action, shown.
     virtual void ShowMessage(const EventMessage& message) = 0;
+    // 0 when an object the record names is gone by the time it comes up: it is skipped.
+    virtual int IsMessageValid(const EventMessage&) { return 1; }
     virtual void PlaySound(const char* name) = 0;
     virtual void CentreMapOn(int32_t x, int32_t y) = 0;
     virtual void SetUserValue(int32_t value) = 0;
@@ -71,10 +100,12 @@ int IsInterfaceThread();
 
 // Posts a message for the dialog: shown at once on the user-interface thread when `queue` is 0
 // and no modal window is open (with its sound, "EventWin_Default" when none is named, and the map
-// centred on (x, y) when both are 0 or more); queued otherwise, unless it has no text or no
-// picture. Gives `value`, which becomes the dialog's user value.
+// centred on (x, y) when both are 0 or more); queued otherwise, unless it has no text (a message
+// without a picture shows the dialog's own). Gives `value`, which becomes the dialog's user value.
 int32_t PostEventMessage(const char* picture, const char* text, const char* sound, int32_t x, int32_t y, int queue,
                          int32_t value);
-// On the user-interface thread, while no modal window is open: shows the oldest queued message;
-// 1 when one was shown.
+// On the user-interface thread, while no modal window is open: shows the oldest queued message
+// (skipping, with a log line, those whose objects are gone); 1 when one was shown.
 int ShowNextEventMessage();
+// The registered dialog's answer, 0 without one (headless: nothing ever blocks).
+int IsModalWindowOpen();

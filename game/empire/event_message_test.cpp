@@ -56,10 +56,10 @@ TEST(EventMessageTest, WhileAModalWindowIsOpenOrWhenAskedMessagesAreQueued) {
     PostEventMessage("p", "First", nullptr, 1, 1, 0, 1);
     dialog.modal = 0;
     PostEventMessage("p", "Second", nullptr, 1, 1, 1, 2);
-    // Without text or picture nothing is queued.
-    PostEventMessage("", "Lost", nullptr, 1, 1, 1, 3);
+    // Without text nothing is queued; without a picture the message waits with the dialog's own.
+    PostEventMessage("", "No picture", nullptr, 1, 1, 1, 3);
     PostEventMessage("p", nullptr, nullptr, 1, 1, 1, 4);
-    EXPECT_EQ(QueryEventMessages().QueryCount(), 2u);
+    EXPECT_EQ(QueryEventMessages().QueryCount(), 3u);
     EXPECT_EQ(dialog.done, (Done{"value 1", "value 2", "value 3", "value 4"}));
 }
 

@@ -1,5 +1,6 @@
 // The game's one-time initialisation on the first idle pass, in its fixed order.
 #include <memory>
+#include <vector>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
@@ -188,6 +189,20 @@ void LoadFontsAndColors() {
             font->SetStyleFlag(1);
 }
 
+namespace {
+
+std::vector<void (*)()>& SetupScreenMakers() {
+    static std::vector<void (*)()> makers;
+    return makers;
+}
+
+} // namespace
+
+void AddSetupScreenMaker(void (*maker)()) {
+    if (maker)
+        SetupScreenMakers().push_back(maker);
+}
+
 void CreateSetupScreens() {
     GameShellState& s = ShellState();
     DebugMessage("Creating opening menu.");
@@ -195,4 +210,6 @@ void CreateSetupScreens() {
                                     &QueryFontManager());
     // Windows made later are drawn first: the movie window, made before every screen, stays on top.
     s.openingMenu->MWin::Hide(0);
+    for (void (*maker)() : SetupScreenMakers())
+        maker();
 }

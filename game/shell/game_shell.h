@@ -42,6 +42,9 @@ void ReleaseStartupFont();
 int RegisterSetupSprites();
 void LoadFontsAndColors();
 void CreateSetupScreens();
+// A screen folder above the shell adds the making of its setup screen (the message dialog), run
+// at the end of CreateSetupScreens in the order added.
+void AddSetupScreenMaker(void (*maker)());
 
 // The loader and the screens of a game.
 uint32_t InitialLoadingThread(void* parameter);

@@ -1,3 +1,4 @@
+#include "game/empire/event_message.h"
 #include "game/world/galaxy_save.h"
 
 #include <cstdio>
@@ -299,6 +300,8 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
 } // namespace
 
 int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersion) {
+    // Messages of the game left behind name its ships and stars.
+    ClearEventMessages();
     FolderImage image;
     if (!ReadFolder(folder, saveVersion, image))
         return 0;

@@ -1,0 +1,129 @@
+#include "game/screens/events/game_dialog_links.h"
+
+#include "engine/media/sound_system.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/galaxy_links.h"
+#include "game/map/starship.h"
+#include "game/rules/type_database.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
+
+namespace {
+
+constexpr int32_t kPlayer = 0;
+
+GalaxyMapLinks& Map() {
+    return classGalaxy::QueryMapLinks();
+}
+
+classCivilization* Player(classGalaxy* galaxy) {
+    return galaxy ? galaxy->FindCivilization(kPlayer) : nullptr;
+}
+
+} // namespace
+
+classStarship* GameDialogLinks::FindShip(int32_t serial) {
+    if (serial < 0)
+        return nullptr;
+    for (classStarship* ship = Map().QueryFirstShip(); ship; ship = Map().QueryNextShip(ship))
+        if (Map().QueryShipSerial(ship) == serial)
+            return Map().IsShipDestroyed(ship) ? nullptr : ship;
+    return nullptr;
+}
+
+int GameDialogLinks::ShipExists(int32_t serial) {
+    return FindShip(serial) ? 1 : 0;
+}
+
+int GameDialogLinks::StarExists(int32_t star) {
+    classGalaxy* galaxy = QueryGalaxy();
+    return galaxy && star >= 0 && galaxy->QueryStar(star) ? 1 : 0;
+}
+
+int GameDialogLinks::CivilizationExists(int32_t civilization) {
+    classGalaxy* galaxy = QueryGalaxy();
+    classCivilization* civ = galaxy && civilization >= 0 ? galaxy->FindCivilization(civilization) : nullptr;
+    return civ && !civ->QueryEliminated() ? 1 : 0;
+}
+
+void GameDialogLinks::CancelDestination(int32_t serial) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    if (classStarship* ship = FindShip(serial))
+        Map().CancelShipDestination(ship);
+}
+
+void GameDialogLinks::UpgradeStarbase(int32_t starbase, int32_t constructor) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    classStarship* base = FindShip(starbase);
+    classStarship* builder = FindShip(constructor);
+    if (base && builder)
+        base->UpgradeStarbase(builder);
+}
+
+void GameDialogLinks::BuyStarbaseModule(int32_t starbase, int32_t module, int32_t constructor) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    classStarship* base = FindShip(starbase);
+    const classStarbaseModuleType* type = galaxy->QueryTypes().FindStarbaseModule(module);
+    if (base && type)
+        base->AddStarbaseModule(type, FindShip(constructor));
+}
+
+void GameDialogLinks::DeclareWar(int32_t enemy) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    if (classCivilization* player = Player(galaxy))
+        player->DeclareWar(enemy);
+}
+
+void GameDialogLinks::BreakAlliance(int32_t ally) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    if (classCivilization* civ = galaxy->FindCivilization(ally))
+        civ->BreakAlliance(kPlayer);
+}
+
+void GameDialogLinks::SetGovernment(int32_t government) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    if (classCivilization* player = Player(galaxy))
+        player->SetGovernment(government);
+}
+
+int GameDialogLinks::GiveFirstTimeHint(int32_t kind) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy || (kind != 1 && kind != 4))
+        return 0;
+    GalaxyLock hold(*galaxy);
+    if (galaxy->QueryFirstTimeFlag(kind))
+        return 0;
+    galaxy->SetFirstTimeFlag(kind, 1);
+    Map().ShowEventPicture(kind == 1 ? "mini_freighter" : "mini_Anomaly",
+                           QueryUIString("EventScreen", kind == 1 ? "FirstTradeRoute" : "FirstAnomaly"));
+    return 1;
+}
+
+void GameDialogLinks::PlaySound(const char* name) {
+    if (SoundSystem* sound = ShellState().sound)
+        sound->PlaySound(name, 0);
+}
+
+int GameDialogLinks::IsEventMusicPlaying() {
+    SoundSystem* sound = ShellState().sound;
+    return sound ? sound->IsEventMusicPlaying() : 0;
+}

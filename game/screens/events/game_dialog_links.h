@@ -1,0 +1,28 @@
+#pragma once
+// The message dialog's links to the running game: ships found by serial on the map, stars by
+// slot, civilizations by index, the player's civilization changed under the galaxy lock, and the
+// sounds of the shell's sound system. What needs the game screen (the map's centring, the naming
+// of the selected ship or of the star in the star-system window, the senate's war vote, the planet
+// screen) waits for that screen and does nothing until it registers its own links.
+#include "game/screens/events/dialog_links.h"
+
+class classStarship;
+
+class GameDialogLinks : public DialogLinks {
+public:
+    int ShipExists(int32_t serial) override;
+    int StarExists(int32_t star) override;
+    int CivilizationExists(int32_t civilization) override;
+    void CancelDestination(int32_t serial) override;
+    void UpgradeStarbase(int32_t starbase, int32_t constructor) override;
+    void BuyStarbaseModule(int32_t starbase, int32_t module, int32_t constructor) override;
+    void DeclareWar(int32_t enemy) override;
+    void BreakAlliance(int32_t ally) override;
+    void SetGovernment(int32_t government) override;
+    int GiveFirstTimeHint(int32_t kind) override;
+    void PlaySound(const char* name) override;
+    int IsEventMusicPlaying() override;
+
+    // The ship of a serial that is not destroyed, or null.
+    static classStarship* FindShip(int32_t serial);
+};
