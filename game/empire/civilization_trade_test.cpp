@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -210,6 +211,8 @@ TEST(Trade, SlotsForTradeShipsAndBans) {
 }
 
 TEST(Trade, ArrivalOpensTheRouteAndTellsThePlayer) {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
     TradeFixture f;
     classStar* home = f.map.PlaceStar(0, 0, 0, 0, 5000);
     classStar* partner = f.map.PlaceStar(1, 100, 0, 1, 5000);

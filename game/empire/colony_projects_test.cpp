@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/string_utils.h"
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
@@ -71,6 +72,8 @@ public:
 };
 
 struct ProjectFixture {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
     ProjectFixture() {
         player = galaxy->CreatePlainCivilization("Player", 0, nullptr);
         rival = galaxy->CreatePlainCivilization("Rival", 1, nullptr);

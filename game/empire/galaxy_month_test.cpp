@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/test_galaxy.h"
@@ -9,6 +10,8 @@ using testing_support::TestGalaxy;
 namespace {
 
 struct Fixture {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
     Fixture() {
         galaxy->SetFirstMonth(0);
         player = galaxy->CreatePlainCivilization("Us", 0, "");

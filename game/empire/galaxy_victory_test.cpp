@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/string_utils.h"
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -17,6 +18,8 @@ namespace {
 
 // The human player and one computer empire, both living, in a galaxy of 5 × 5 sectors.
 struct VictoryFixture {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
     VictoryFixture() {
         galaxy->SetGalaxySize(5);
         galaxy->SetDate(2190, 1);

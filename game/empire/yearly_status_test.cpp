@@ -1,3 +1,4 @@
+#include "game/empire/event_message_capture.h"
 #include "game/empire/yearly_status.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ bool HasOpenConversion(const std::string& text) {
 
 // The galaxy with the default data set's texts.
 class YearlyStatus : public testing::Test {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
 protected:
     void SetUp() override {
         std::ifstream file(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "strings" / "English.str");

@@ -1,3 +1,4 @@
+#include "game/empire/event_message_capture.h"
 #include "game/map/galaxy_colonies.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,8 @@ TEST(GalaxyColoniesTest, ADestroyedStarKeepsItsSlotButLeavesTheMapAndItsPeople) 
 }
 
 TEST(GalaxyColoniesTest, AConquestHandsOverColoniesAndShipsAndTellsThePlayer) {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture;
     StarWorld world;
     BoundFog fog(world.map);
     FakeShips ships;

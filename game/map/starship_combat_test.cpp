@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/event_message.h"
 #include "game/empire/trade_route.h"
 #include "game/map/galaxy_map.h"
@@ -9,6 +10,8 @@
 namespace {
 
 class StarshipCombatTest : public map_test::ShipFixture {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
 protected:
     StarshipCombatTest() {
         links_.SetGameMap(&map_);

@@ -1,3 +1,4 @@
+#include "game/empire/event_message_capture.h"
 #include "game/world/galaxy_defections.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ using star_test::StarWorld;
 constexpr int32_t kRival = 2;
 
 class DefectionTest : public ::testing::Test {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
 protected:
     void SetUp() override {
         world.galaxy->SetDate(2185, 1);

@@ -1,3 +1,4 @@
+#include "game/empire/event_message_capture.h"
 #include "game/world/galaxy_random_events.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ private:
 };
 
 class RandomEventTest : public ::testing::Test {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
 protected:
     void SetUp() override {
         world.galaxy->SetDate(2200, 1);

@@ -56,8 +56,8 @@ public:
 
     // The objects of the actions; -1 for none.
     struct Objects {
-        int32_t attackerShip = -1, targetShip = -1, targetStar = -1, constructorShip = -1, starbase = -1,
-                module = -1, ally = -1, enemy = -1, government = -1, projectColony = -1;
+        int32_t attackerShip = -1, targetShip = -1, targetStar = -1, constructorShip = -1, starbase = -1, module = -1,
+                ally = -1, enemy = -1, government = -1, projectColony = -1;
         std::string projectDesign;
     };
 

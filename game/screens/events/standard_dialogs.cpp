@@ -181,7 +181,8 @@ void DialogStartWarInvade(classStarship* invader, classStar* target) {
     if (!owner || !attacker)
         return;
     StartWar(invader,
-             Text("Dialog", "StartWarInvade", {owner->QueryName(), Map().QueryStarName(target), attacker->QueryLeaderName()}),
+             Text("Dialog", "StartWarInvade",
+                  {owner->QueryName(), Map().QueryStarName(target), attacker->QueryLeaderName()}),
              -1, QueryStarSlot(target));
 }
 
@@ -223,7 +224,8 @@ void DialogHumanHonorAlliance(int32_t ally, int32_t enemy) {
 
 void DialogLeaveUP() {
     if (D* dialog = Question(Text("Dialog", "LeaveUP"), "Gfx\\UnitedPlanets_small.pcx", D::kLeaveUP)) {
-        dialog->QueryObjects().attackerShip = dialog->QueryObjects().targetShip = dialog->QueryObjects().targetStar = -1;
+        dialog->QueryObjects().attackerShip = dialog->QueryObjects().targetShip = dialog->QueryObjects().targetStar =
+            -1;
         Up(dialog);
     }
 }
@@ -331,8 +333,9 @@ void DialogDefectionAlien(classStar* star, int32_t civilization) {
     if (!star)
         return;
     EventMessage record;
-    std::string text = FormatText(QueryUIString("SocialNews", "Defection_Alien"),
-                                  {Map().QueryStarName(star), CivName(Map().QueryStarOwner(star)), CivName(civilization)});
+    std::string text =
+        FormatText(QueryUIString("SocialNews", "Defection_Alien"),
+                   {Map().QueryStarName(star), CivName(Map().QueryStarOwner(star)), CivName(civilization)});
     if (text.size() > 999)
         text.resize(999);
     record.text = std::move(text);
