@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -89,6 +90,8 @@ TEST(Relations, NoTranslatorTypeGivesASilentContact) {
 }
 
 TEST(Relations, GreetingsDependOnTheTranslator) {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture;
     RelationsFixture f(true);
     f.player->MeetCivilization(1, 4, 5);
     std::vector<EventMessage> messages = QueryEventMessages().Drain();

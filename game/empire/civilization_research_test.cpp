@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/random.h"
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -111,6 +112,8 @@ TEST(Research, CompletingAnotherTechnologyKeepsTheResearchRecords) {
 }
 
 TEST(Research, NoTheftAtOrBelow1789Points) {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture;
     ResearchFixture f;
     f.rival->CompleteTech(1);
     f.player->SetEspionagePoints(1, 1789);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
@@ -171,6 +172,8 @@ TEST(Treasury, EspionageBudgets) {
 }
 
 TEST(Treasury, EspionageLevelShowsTheFirstThresholdCrossed) {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture;
     struct Case {
         int32_t before, spent;
         const char* key;
@@ -199,6 +202,8 @@ TEST(Treasury, EspionageLevelShowsTheFirstThresholdCrossed) {
 }
 
 TEST(Treasury, FirstDebtIsShownOnceAndOnlyToThePlayer) {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture;
     TreasuryFixture f;
     f.player->AddTribute(1, 50, -300);
     f.rival->AddTribute(0, 50, -300);

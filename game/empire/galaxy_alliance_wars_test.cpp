@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -11,6 +12,8 @@ constexpr int32_t kWar = 1;
 constexpr int32_t kAlliance = 9;
 
 class AllianceWarTest : public ::testing::Test {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
 protected:
     void SetUp() override {
         QueryEventMessages().Drain();

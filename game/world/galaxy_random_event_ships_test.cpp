@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/empire/event_message_capture.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
@@ -24,6 +25,8 @@ namespace {
 // The program's galaxy map on a 4 × 4-sector galaxy (48 squares a side), with the player, the
 // pirates and the monsters, and a star in the map's corner.
 class EventShipTest : public ::testing::Test {
+    // Messages for the player stay queued for the test to read.
+    EventMessageCapture capture_;
 protected:
     EventShipTest() : oldRoot_(platform::GameFiles().Root()) {
         std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "rules", dir_.Path() / "Data",
