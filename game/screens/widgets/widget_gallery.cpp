@@ -108,18 +108,6 @@ MWinMessageCallback BuildGameWidgetPage(MWin* page, const GalleryPage& lent) {
             slot = 0xFFFF;
         return slot;
     };
-    // The frames and their titles come with the page's book.
-    for (const char* frame : {"ListFrame", "ComboFrame", "GaugeFrame", "GraphFrame", "PieFrame", "TroopFrame",
-                              "TreatyFrame", "TextFrame"}) {
-        auto* back = new MWin(page);
-        back->SetSpriteManager(sprites);
-        char tag[40];
-        std::snprintf(tag, sizeof tag, "%s_BG", frame);
-        if (back->SizeToSprite(book, sizing(tag), sprites, 1) == 0) {
-            back->SetDrawStyle(MWin::kStyleSpriteCentred);
-            back->SetBackgroundSprite(book, sizing(tag));
-        }
-    }
     Label(page, sprites, lent.pool, 40, 40, 600, "GaraBW14B", "Orvane game widgets");
 
     // The game list: multi-select, Shift extends the selection.
@@ -238,6 +226,19 @@ MWinMessageCallback BuildGameWidgetPage(MWin* page, const GalleryPage& lent) {
     wrap->SetFont(&caption);
     wrap->SetText("The council of the United Planets meets again. Each empire may speak once before the vote,\n"
                   "and the motion passes with two thirds of the seats.");
+    // The frames and their titles come with the page's book. A window draws its newest children
+    // first, so the frames, made last, lie under the widgets they hold.
+    for (const char* frame : {"ListFrame", "ComboFrame", "GaugeFrame", "GraphFrame", "PieFrame", "TroopFrame",
+                              "TreatyFrame", "TextFrame"}) {
+        auto* back = new MWin(page);
+        back->SetSpriteManager(sprites);
+        char tag[40];
+        std::snprintf(tag, sizeof tag, "%s_BG", frame);
+        if (back->SizeToSprite(book, sizing(tag), sprites, 1) == 0) {
+            back->SetDrawStyle(MWin::kStyleSpriteCentred);
+            back->SetBackgroundSprite(book, sizing(tag));
+        }
+    }
     page->InvalidateAll(0);
     return PageMessages;
 }
