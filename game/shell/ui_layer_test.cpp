@@ -1,0 +1,105 @@
+#include "game/shell/ui_layer.h"
+
+#include <gtest/gtest.h>
+
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/shell/game_shell_state.h"
+#include "tests/support/scoped_log.h"
+
+namespace {
+
+// The program's galaxy with the real map installed, deleted again after the test.
+class ProgramGalaxy : public testing::Test {
+protected:
+    ProgramGalaxy() {
+        InstallGalaxyMap();
+        ResetGameShellState();
+    }
+    ~ProgramGalaxy() override {
+        GalaxyUninitialize();
+        classGalaxy::SetMapLinks(nullptr);
+        ResetGameShellState();
+    }
+    testing_support::ScopedLog log_;
+};
+
+TEST_F(ProgramGalaxy, ResetReplacesOnlyAGalaxyThatHoldsAMap) {
+    // Without a galaxy there is nothing to reset, and none is made.
+    ResetGalaxy();
+    EXPECT_EQ(QueryGalaxy(), nullptr);
+
+    // A galaxy without a map is left as it is.
+    ASSERT_EQ(GalaxyInitialize(), 0);
+    ASSERT_EQ(QueryGalaxy()->SetDate(kFirstYear + 3, 5), 0);
+    ResetGalaxy();
+    ASSERT_NE(QueryGalaxy(), nullptr);
+    EXPECT_EQ(QueryGalaxy()->QueryElapsedMonths(), 3 * 12 + 4);
+
+    // A galaxy with its map goes, map and all; a fresh one of the first month takes its place.
+    ASSERT_EQ(QueryGalaxy()->SetGalaxySize(8), 0);
+    ASSERT_NE(QueryGalaxyMap().QueryGameMap(), nullptr);
+    ASSERT_TRUE(HasGalaxyMap());
+    ASSERT_NE(QueryGalaxy()->CreateCivilization("Terran", 0, 0, ""), nullptr);
+    ResetGalaxy();
+    ASSERT_NE(QueryGalaxy(), nullptr);
+    EXPECT_EQ(QueryGalaxy()->QueryElapsedMonths(), 0);
+    EXPECT_EQ(QueryGalaxy()->QueryCivilizationSlot(0), nullptr);
+    EXPECT_EQ(QueryGalaxyMap().QueryGameMap(), nullptr);
+    EXPECT_FALSE(HasGalaxyMap());
+}
+
+TEST_F(ProgramGalaxy, TheMonthEndMarksTheElectionAndTheYearlyStatusFromTheDate) {
+    ASSERT_EQ(GalaxyInitialize(), 0);
+    classCivilization* player = QueryGalaxy()->CreateCivilization("Terran", 0, 0, "");
+    ASSERT_NE(player, nullptr);
+    const struct {
+        int32_t elapsed;  // months since the first one
+        int32_t election; // the player's next election
+        uint32_t electionDue, yearlyStatusDue;
+    } cases[] = {
+        {18, 30, 0, 1}, // the seventh month of the second year: the yearly status
+        {30, 30, 1, 1}, // both on one month
+        {29, 30, 0, 0}, // the month before
+        {6, 6, 1, 0},   // the seventh month of the first year: too early for a status
+        {12, 40, 0, 0}, // a new year is not the status month
+        {0, 0, 1, 0},   // an election on the very first month
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(QueryGalaxy()->SetDate(kFirstYear + c.elapsed / 12, c.elapsed % 12 + 1), 0);
+        ASSERT_EQ(QueryGalaxy()->QueryElapsedMonths(), c.elapsed);
+        player->SetNextElection(c.election);
+        BetweenTurnsFlags& flags = ShellState().betweenTurns;
+        flags.Clear();
+        PrepareBetweenTurnsSequence();
+        EXPECT_EQ(flags.running, 1u) << c.elapsed;
+        EXPECT_EQ(flags.electionDue, c.electionDue) << c.elapsed;
+        EXPECT_EQ(flags.yearlyStatusDue, c.yearlyStatusDue) << c.elapsed;
+    }
+}
+
+TEST_F(ProgramGalaxy, TheMonthEndKeepsAPendingResearchChoiceAndClearsStaleDates) {
+    ASSERT_EQ(GalaxyInitialize(), 0);
+    ASSERT_NE(QueryGalaxy()->CreateCivilization("Terran", 0, 0, ""), nullptr);
+    QueryGalaxy()->QueryCivilizationSlot(0)->SetNextElection(30);
+    ASSERT_EQ(QueryGalaxy()->SetDate(kFirstYear + 1, 8), 0); // 19 months: neither date
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    flags.Clear();
+    flags.researchChoicePending = 1;
+    flags.electionDue = flags.yearlyStatusDue = 1; // left from a month that had them
+    flags.councilMeetingPending = 1;               // raised by the month advance itself
+    PrepareBetweenTurnsSequence();
+    EXPECT_EQ(flags.researchChoicePending, 1u);
+    EXPECT_EQ(flags.electionDue, 0u);
+    EXPECT_EQ(flags.yearlyStatusDue, 0u);
+    EXPECT_EQ(flags.councilMeetingPending, 1u);
+    EXPECT_EQ(flags.running, 1u);
+    // The sequence ends with every mark cleared together.
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(flags.researchChoicePending, 0u);
+    EXPECT_EQ(flags.councilMeetingPending, 0u);
+    EXPECT_EQ(flags.running, 0u);
+}
+
+} // namespace
