@@ -16,6 +16,7 @@
 
 #include "engine/shell/shell.h"
 #include "game/screens/events/event_screens.h"
+#include "game/screens/setup/setup_screens.h"
 #include "game/screens/widgets/widget_gallery.h"
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
@@ -76,6 +77,8 @@ std::string JoinArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The gallery's page of the game's own widgets.
     RegisterGameWidgetGallery();
+    // The screens of a new game.
+    RegisterGameSetupScreens();
     const char* backend = std::getenv("ORVANE_BACKEND");
     const std::string backendName = backend && *backend ? backend : "sdl";
 

@@ -23,6 +23,7 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/setup_screen_hooks.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_card.h"
 #include "game/shell/title_model.h"
@@ -212,4 +213,6 @@ void CreateSetupScreens() {
     s.openingMenu->MWin::Hide(0);
     for (void (*maker)() : SetupScreenMakers())
         maker();
+    if (QuerySetupScreens().create)
+        QuerySetupScreens().create();
 }

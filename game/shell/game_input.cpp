@@ -13,6 +13,7 @@
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/submit_screen.h"
+#include "game/shell/setup_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -27,7 +28,8 @@ bool Visible(const MWin* window) {
 
 // The screens in the order they are offered input; the first visible one takes it.
 MWin* FirstVisibleScreen() {
-    MWin* screens[] = {ShellState().submitScreen, ShellState().openingMenu};
+    MWin* setup = QuerySetupScreens().inputScreen ? QuerySetupScreens().inputScreen() : nullptr;
+    MWin* screens[] = {ShellState().submitScreen, ShellState().openingMenu, setup};
     for (MWin* screen : screens)
         if (Visible(screen))
             return screen;

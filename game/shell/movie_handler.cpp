@@ -5,6 +5,7 @@
 #include "engine/windows/bink_window.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/setup_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -95,7 +96,10 @@ void MovieHandler::AfterMovie(uint32_t number) {
     case 2:
         if (sound_)
             sound_->CancelSound(SoundSystem::kEventMusic);
-        LogUnavailableOnce("Starting a new galaxy");
+        if (QuerySetupScreens().startNewGame)
+            QuerySetupScreens().startNewGame();
+        else
+            LogUnavailableOnce("Starting a new galaxy");
         break;
     case 3:
     case 20:

@@ -12,6 +12,7 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/ranking_settings.h"
+#include "game/shell/setup_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 #include "platform/open_url.h"
 
@@ -215,7 +216,12 @@ uint32_t OpeningMenu::HandleMessage(uint32_t message, MWinValue value, uint32_t 
 void OpeningMenu::Activate(uint16_t key) {
     switch (key) {
     case kNewGame:
-        LogUnavailableOnce("The player setup screen");
+        if (!QuerySetupScreens().showNewGame) {
+            LogUnavailableOnce("The player setup screen");
+            break;
+        }
+        Hide();
+        QuerySetupScreens().showNewGame();
         break;
     case kContinueSave:
         LogUnavailableOnce("Continuing from the autosave");

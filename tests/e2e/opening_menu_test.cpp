@@ -104,13 +104,11 @@ TEST(OpeningMenu, TheButtonUnderThePointerGlowsUntilThePointerReachesAnotherButt
 TEST(OpeningMenu, ScreensThatAreNotThereYetAreLoggedOnceAndTheMenuStays) {
     if (!HaveMenuLayout())
         GTEST_SKIP() << "the data set was built without the forge";
-    const auto run = e2e::RunOrvane(Click(300, kNewGame) + Click(400, kNewGame) + Click(500, kContinue) +
-                                        Click(600, kLoad) + Click(700, kLoad),
-                                    120, {}, MenuFiles());
+    const auto run = e2e::RunOrvane(
+        Click(300, kContinue) + Click(400, kContinue) + Click(500, kLoad) + Click(600, kLoad), 120, {}, MenuFiles());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     for (const char* line :
-         {"The player setup screen is not available yet.", "Continuing from the autosave is not available yet.",
-          "The save and load window is not available yet."})
+         {"Continuing from the autosave is not available yet.", "The save and load window is not available yet."})
         EXPECT_EQ(std::count_if(run.log.begin(), run.log.end(),
                                 [&](const std::string& logged) { return logged.find(line) != std::string::npos; }),
                   1)

@@ -160,6 +160,17 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     std::ostringstream prefsText;
     prefsText << preferences.rdbuf();
     result.preferences = prefsText.str();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path saves = fs::path(folder) / "Data" / "SaveGames";
+    if (fs::is_directory(saves, error))
+        for (const auto& entry : fs::recursive_directory_iterator(saves, error))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                result.saves.emplace_back(fs::relative(entry.path(), folder).string(), bytes.str());
+            }
     return result;
 }
 

@@ -18,6 +18,8 @@ struct RunResult {
     std::vector<uint32_t> shot;
     // "Data\Prefs.ini" as the run left it (empty when there is none).
     std::string preferences;
+    // The files under "Data/SaveGames" as the run left them: (path under the folder, contents).
+    std::vector<std::pair<std::string, std::string>> saves;
 
     bool Logged(const std::string& text) const;
     // True when the lines appear in the trace in this order, one right after the other.

@@ -1,0 +1,286 @@
+#include "tools/tiles/setup_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tile_art {
+
+namespace {
+
+// Eight ramps of 32 levels, each from near-black to its colour at full light.
+constexpr int kRamps = 8, kLevels = 32;
+
+struct Ramp {
+    int r, g, b;
+};
+
+class Painter {
+public:
+    Painter(int width, int height, const Ramp (&ramps)[kRamps]) {
+        picture.width = width;
+        picture.height = height;
+        picture.pixels.assign(size_t(width) * height, 0);
+        picture.palette.assign(256, 0);
+        for (int i = 0; i < kRamps; ++i)
+            for (int l = 0; l < kLevels; ++l) {
+                const float t = float(l) / (kLevels - 1);
+                picture.palette[size_t(i * kLevels + l)] = uint32_t(std::lround(ramps[i].b * t)) << 16 |
+                                                           uint32_t(std::lround(ramps[i].g * t)) << 8 |
+                                                           uint32_t(std::lround(ramps[i].r * t));
+            }
+    }
+
+    void Put(int x, int y, int ramp, float light) {
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+            return;
+        const int level = std::clamp(int(light * (kLevels - 1) + 0.5f), 0, kLevels - 1);
+        picture.pixels[size_t(y) * picture.width + x] = uint8_t(ramp * kLevels + level);
+    }
+
+    // A vertical gradient with a little dither against banding.
+    void Gradient(int x0, int y0, int w, int h, int ramp, float top, float bottom) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const float t = h > 1 ? float(y - y0) / float(h - 1) : 0.0f;
+                const float noise = (((x * 7 + y * 13) % 5) - 2) * 0.004f;
+                Put(x, y, ramp, top + (bottom - top) * t + noise);
+            }
+    }
+
+    // A framed panel: its surface, a light edge on top and left, a shadow on bottom and right, and
+    // a thin inner line in the accent ramp.
+    void Panel(int x0, int y0, int w, int h, int surface, int accent) {
+        Gradient(x0, y0, w, h, surface, 0.36f, 0.2f);
+        for (int x = x0; x < x0 + w; ++x) {
+            Put(x, y0, surface, 0.85f);
+            Put(x, y0 + h - 1, surface, 0.02f);
+            Put(x, y0 + 3, accent, 0.8f);
+            Put(x, y0 + h - 4, accent, 0.55f);
+        }
+        for (int y = y0; y < y0 + h; ++y) {
+            Put(x0, y, surface, 0.85f);
+            Put(x0 + w - 1, y, surface, 0.02f);
+            Put(x0 + 3, y, accent, 0.8f);
+            Put(x0 + w - 4, y, accent, 0.55f);
+        }
+    }
+
+    void Disc(float cx, float cy, float radius, int ramp, float centre, float edge) {
+        for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; ++y)
+            for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x) {
+                const float d = std::hypot(x - cx, y - cy);
+                if (d <= radius)
+                    Put(x, y, ramp, centre + (edge - centre) * d / radius);
+            }
+    }
+
+    // An ellipse lit from the upper left like the planets.
+    void Lit(float cx, float cy, float rx, float ry, int ramp, float light) {
+        for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
+            for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+                const float u = (x - cx) / rx, v = (y - cy) / ry;
+                const float d = u * u + v * v;
+                if (d > 1.0f)
+                    continue;
+                const float shade = std::clamp(0.55f - 0.35f * u - 0.35f * v + 0.25f * std::sqrt(1.0f - d), 0.1f, 1.0f);
+                Put(x, y, ramp, shade * light);
+            }
+    }
+
+    void Star(float cx, float cy, float outer, float inner, int points, float turn, int ramp, float light) {
+        for (int y = int(cy - outer) - 1; y <= int(cy + outer) + 1; ++y)
+            for (int x = int(cx - outer) - 1; x <= int(cx + outer) + 1; ++x) {
+                const float a = std::atan2(y - cy, x - cx) - turn;
+                const float sector = 6.2831853f / float(points);
+                const float f = std::fabs(std::fmod(a + 62.831853f, sector) - sector / 2) / (sector / 2);
+                if (std::hypot(x - cx, y - cy) <= inner + (outer - inner) * f)
+                    Put(x, y, ramp, light);
+            }
+    }
+
+    Picture picture;
+};
+
+// Ramps: 0 navy, 1 gold, 2 cyan, 3 orange, 4 white, then three free for a colour.
+Ramp BaseRamp(int i) {
+    static constexpr Ramp kBase[5] = {{60, 90, 150}, {206, 198, 25}, {51, 138, 165}, {223, 149, 25}, {235, 240, 255}};
+    return kBase[i];
+}
+
+void StarField(Painter& p, int w, int h, unsigned seed) {
+    p.Gradient(0, 0, w, h, 0, 0.16f, 0.07f);
+    for (int i = 0; i < w * h / 900; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = int((seed >> 8) % unsigned(w));
+        seed = seed * 1103515245u + 12345u;
+        const int y = int((seed >> 8) % unsigned(h));
+        p.Put(x, y, 4, 0.4f + float((seed >> 4) % 60) / 100.0f);
+    }
+}
+
+Picture Background(bool race) {
+    Ramp ramps[kRamps] = {BaseRamp(0), BaseRamp(1), BaseRamp(2), BaseRamp(3), BaseRamp(4)};
+    Painter p(1024, 768, ramps);
+    StarField(p, 1024, 768, race ? 7u : 3u);
+    // The title band.
+    p.Panel(292, 10, 440, 46, 0, 1);
+    if (race) {
+        p.Panel(12, 56, 1000, 444, 0, 2);
+        p.Panel(24, 500, 976, 196, 0, 2);
+    } else {
+        p.Panel(24, 60, 496, 630, 0, 2);
+        p.Panel(532, 60, 468, 630, 0, 2);
+    }
+    return p.picture;
+}
+
+// The empires' colours, in slot order.
+constexpr Ramp kEmpireColours[5] = {{255, 40, 40}, {40, 230, 255}, {255, 240, 40}, {50, 240, 70}, {210, 50, 225}};
+
+Picture Portrait(int slot) {
+    const bool off = slot < 0;
+    const Ramp colour = off ? Ramp{120, 120, 130} : kEmpireColours[slot];
+    Ramp ramps[kRamps] = {BaseRamp(0),
+                          BaseRamp(1),
+                          BaseRamp(2),
+                          BaseRamp(3),
+                          BaseRamp(4),
+                          colour,
+                          {colour.r / 2 + 90, colour.g / 2 + 90, colour.b / 2 + 90},
+                          {170, 150, 130}};
+    const int w = 188, h = 220;
+    Painter p(w, h, ramps);
+    // A dark vignette in the race's colour.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot((x - w / 2.0f) / w, (y - h * 0.45f) / h);
+            p.Put(x, y, 5, std::clamp(0.42f - d * 0.9f, 0.04f, 1.0f));
+        }
+    if (off) {
+        // An empty seat: the bust's outline only, dimmed.
+        p.Lit(w / 2.0f, 200, 80, 50, 0, 0.3f);
+        p.Lit(w / 2.0f, 92, 38, 46, 0, 0.3f);
+        return p.picture;
+    }
+    // Shoulders and collar, the head, and a crest that tells the races apart.
+    p.Lit(w / 2.0f, 204, 84, 54, 6, 0.9f);
+    p.Lit(w / 2.0f, 156, 26, 14, 5, 1.0f);
+    const float headW = 32.0f + 4.0f * float(slot % 3), headH = 44.0f - 3.0f * float(slot % 2);
+    p.Lit(w / 2.0f, 96, headW, headH, 7, 1.0f);
+    switch (slot) {
+    case 0: // horns
+        for (int side : {-1, 1})
+            for (int i = 0; i < 30; ++i)
+                p.Disc(w / 2.0f + side * (headW - 4 + i * 0.7f), 70 - i * 1.2f, 5.0f - i * 0.12f, 5, 0.9f, 0.6f);
+        break;
+    case 1: // a tall cranial ridge
+        p.Lit(w / 2.0f, 54, 10, 26, 6, 1.0f);
+        break;
+    case 2: // a crown of spines
+        for (int i = -2; i <= 2; ++i)
+            p.Lit(w / 2.0f + i * 14.0f, 56 - (2 - std::abs(i)) * 6.0f, 5, 14, 5, 1.0f);
+        break;
+    case 3: // wide frills
+        for (int side : {-1, 1})
+            p.Lit(w / 2.0f + side * (headW + 10), 96, 16, 30, 5, 0.9f);
+        break;
+    default: // an antenna with a glowing tip
+        p.Lit(w / 2.0f, 46, 3, 16, 6, 1.0f);
+        p.Disc(w / 2.0f, 28, 7, 4, 1.0f, 0.6f);
+        break;
+    }
+    // The eyes glow in the race's colour.
+    for (int side : {-1, 1})
+        p.Disc(w / 2.0f + side * headW * 0.42f, 92, 5.0f, 5, 1.0f, 0.7f);
+    return p.picture;
+}
+
+Picture GalaxyMap(int size) {
+    Ramp ramps[kRamps] = {BaseRamp(0), BaseRamp(1), BaseRamp(2), BaseRamp(3), BaseRamp(4)};
+    const int w = 104, h = 104;
+    Painter p(w, h, ramps);
+    p.Gradient(0, 0, w, h, 0, 0.14f, 0.08f);
+    // A spiral with more stars for a bigger galaxy.
+    const int stars = 20 + size * 28;
+    for (int i = 0; i < stars; ++i) {
+        const float t = float(i) / float(stars);
+        const float arm = float(i % 2) * 3.14159f;
+        const float r = 6.0f + t * 42.0f;
+        const float a = arm + t * 5.5f;
+        p.Disc(w / 2.0f + r * std::cos(a), h / 2.0f + r * std::sin(a), 1.4f, i % 3 == 0 ? 1 : 4, 1.0f, 0.5f);
+    }
+    p.Disc(w / 2.0f, h / 2.0f, 7, 1, 1.0f, 0.4f);
+    return p.picture;
+}
+
+struct PartyArt {
+    const char* model;
+    Ramp colour;
+    int sign;
+};
+constexpr PartyArt kParties[] = {
+    {"party_unity", {200, 200, 200}, 0},  {"party_liberty", {60, 160, 255}, 1}, {"party_industry", {220, 140, 40}, 2},
+    {"party_green", {60, 200, 80}, 3},    {"party_vanguard", {220, 50, 50}, 4}, {"party_concord", {200, 170, 255}, 5},
+    {"party_seekers", {230, 220, 80}, 6},
+};
+
+Picture PartyLogo(const PartyArt& party, int size) {
+    Ramp ramps[kRamps] = {BaseRamp(0), BaseRamp(1), BaseRamp(2), BaseRamp(3), BaseRamp(4), party.colour};
+    Painter p(size, size, ramps);
+    const float c = size / 2.0f, s = size / 132.0f;
+    p.Gradient(0, 0, size, size, 0, 0.1f, 0.05f);
+    p.Disc(c, c, 62 * s, 5, 0.5f, 0.25f);
+    p.Disc(c, c, 56 * s, 0, 0.18f, 0.1f);
+    switch (party.sign) {
+    case 0: // rings
+        for (float r : {40.0f, 26.0f}) {
+            p.Disc(c, c, r * s, 5, 1.0f, 0.8f);
+            p.Disc(c, c, (r - 7) * s, 0, 0.18f, 0.12f);
+        }
+        break;
+    case 1: // a rising star
+        p.Star(c, c, 42 * s, 17 * s, 5, -1.5708f, 5, 1.0f);
+        break;
+    case 2: // a gear
+        p.Star(c, c, 42 * s, 32 * s, 10, 0.0f, 5, 0.95f);
+        p.Disc(c, c, 14 * s, 0, 0.18f, 0.12f);
+        break;
+    case 3: // a leaf of two arcs
+        p.Lit(c, c, 22 * s, 42 * s, 5, 1.0f);
+        break;
+    default: // chevrons
+        for (int i = 0; i < 3; ++i)
+            for (int y = 0; y < int(12 * s); ++y)
+                for (int x = -int(36 * s); x <= int(36 * s); ++x)
+                    p.Put(int(c) + x, int(c - 30 * s + i * 22 * s + std::abs(x) * 0.5f) + y, 5,
+                          party.sign == 5 ? 0.8f : 1.0f);
+        break;
+    }
+    return p.picture;
+}
+
+} // namespace
+
+Picture DrawSetupPicture(const std::string& name) {
+    if (name == "PlayerSetupBG")
+        return Background(false);
+    if (name == "RaceSetupBG")
+        return Background(true);
+    if (name == "racesetup_disabled")
+        return Portrait(-1);
+    for (int i = 0; i < 5; ++i)
+        if (name == "racesetup_image" + std::to_string(i))
+            return Portrait(i);
+    for (int i = 0; i <= 5; ++i)
+        if (name == "galaxy_map_" + std::to_string(i))
+            return GalaxyMap(i);
+    for (const PartyArt& party : kParties) {
+        if (name == std::string(party.model) + "_Large")
+            return PartyLogo(party, 132);
+        if (name == std::string(party.model) + "_Small")
+            return PartyLogo(party, 32);
+    }
+    return {};
+}
+
+} // namespace tile_art
