@@ -7,6 +7,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_manager.h"
 #include "engine/core/name_hash.h"
+#include "engine/core/string_utils.h"
 
 void BookTag::SetName(const char* name) {
     std::memset(name_, 0, sizeof(name_));
@@ -80,8 +81,7 @@ ERRORSTATUS BookTag::ListFromBlock(BookTag** list, const uint8_t* block, uint32_
             return ERRORSTATUS_FAILED;
         }
         char cut[kNameSize];
-        std::memset(cut, 0, sizeof(cut));
-        std::memcpy(cut, name, length < kNameSize - 1 ? length : kNameSize - 1);
+        SafeStrNCpy(cut, name, sizeof(cut), length);
         SetTag(list, cut, item);
         at += 2 + length + 1;
     }

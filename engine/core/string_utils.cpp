@@ -5,15 +5,19 @@
 #include <cstring>
 
 void SafeStrNCpy(char* destination, const char* source, size_t size) {
+    SafeStrNCpy(destination, source, size, size);
+}
+
+void SafeStrNCpy(char* destination, const char* source, size_t size, size_t length) {
     if (!destination || size == 0)
         return;
-    size_t length = 0;
+    size_t copied = 0;
     if (source) {
-        while (length + 1 < size && source[length])
-            ++length;
-        std::memcpy(destination, source, length);
+        while (copied + 1 < size && copied < length && source[copied])
+            ++copied;
+        std::memcpy(destination, source, copied);
     }
-    std::memset(destination + length, 0, size - length);
+    std::memset(destination + copied, 0, size - copied);
 }
 
 void StrNCatSafe(char* destination, const char* source, size_t size) {

@@ -5,6 +5,9 @@
 
 // Copies at most size - 1 characters, fills the rest with NULs and always terminates.
 void SafeStrNCpy(char* destination, const char* source, size_t size);
+// The same for the first `length` characters of source (a piece of a longer text); a NUL among
+// them ends the copy.
+void SafeStrNCpy(char* destination, const char* source, size_t size, size_t length);
 // Appends within a buffer of `size` characters, always terminated.
 void StrNCatSafe(char* destination, const char* source, size_t size);
 // The file name of a path (after its last backslash or slash) cut at its first '.', copied into a

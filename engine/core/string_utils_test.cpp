@@ -14,6 +14,15 @@ TEST(StringUtils, CopiesAreBoundedAndTerminated) {
     EXPECT_EQ(std::memcmp(buffer, "abc", 4), 0);
     SafeStrNCpy(buffer, nullptr, sizeof(buffer));
     EXPECT_STREQ(buffer, "");
+    // A piece of a longer text: its length bounds the copy as much as the buffer does.
+    const char* text = "land_grass_2x2";
+    char piece[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+    SafeStrNCpy(piece, text + 5, sizeof(piece), 5);
+    EXPECT_EQ(std::memcmp(piece, "grass\0\0\0", 8), 0);
+    SafeStrNCpy(piece, text, sizeof(piece), 100);
+    EXPECT_EQ(std::memcmp(piece, "land_gr\0", 8), 0);
+    SafeStrNCpy(piece, "ab", sizeof(piece), 5);
+    EXPECT_STREQ(piece, "ab") << "a NUL inside the length ends the copy";
     char joined[6] = "ab";
     StrNCatSafe(joined, "cdefgh", sizeof(joined));
     EXPECT_STREQ(joined, "abcde");

@@ -116,8 +116,6 @@ ERRORSTATUS BitmapPainter::Load(const char* path, int isAlias) {
         codec_->MarkLibraryData();
         BitmapInfo info;
         codec_->QueryInfo(&info);
-        if (codec_->QueryTypeCode() == kBitmapTypeTGA)
-            SetTopDown(0);
     } else {
         Library::Pool().Free(&data); // as Library::ReleaseLibrary gives blocks back
     }

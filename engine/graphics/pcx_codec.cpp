@@ -4,14 +4,11 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/little_endian.h"
 #include "engine/graphics/bitmap_painter.h"
 #include "engine/graphics/canvas.h"
 
 namespace {
-
-uint16_t Read16(const uint8_t* data, uint32_t at) {
-    return static_cast<uint16_t>(data[at] | data[at + 1] << 8);
-}
 
 struct Header {
     uint8_t bits;
@@ -19,7 +16,8 @@ struct Header {
 };
 
 Header ReadHeader(const uint8_t* data) {
-    return {data[3], Read16(data, 4), Read16(data, 6), Read16(data, 8), Read16(data, 10)};
+    return {data[3], little_endian::Read16(data + 4), little_endian::Read16(data + 6), little_endian::Read16(data + 8),
+            little_endian::Read16(data + 10)};
 }
 
 // Reads the decoded bytes of one row in order; `next` false when the data ends inside the row.
@@ -75,7 +73,7 @@ ERRORSTATUS PCXCodec::SetData(const uint8_t* data, uint32_t size) {
     }
     BitmapCodec::SetData(data, size);
     position_ = kHeaderSize;
-    bytesPerLine_ = Read16(data, 66);
+    bytesPerLine_ = little_endian::Read16(data + 66);
     const Header header = ReadHeader(data);
     painter_->SetSize(static_cast<uint16_t>(header.xmax - header.xmin + 1),
                       static_cast<uint16_t>(header.ymax - header.ymin + 1));

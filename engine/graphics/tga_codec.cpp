@@ -2,6 +2,7 @@
 #include "engine/graphics/tga_codec.h"
 
 #include "engine/core/debug_log.h"
+#include "engine/core/little_endian.h"
 #include "engine/graphics/bitmap_painter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/pixel_format.h"
@@ -9,10 +10,6 @@
 namespace {
 
 #define TGA_ASSERT() _AssertMsg("TGA", __LINE__)
-
-uint16_t Read16(const uint8_t* data, uint32_t at) {
-    return static_cast<uint16_t>(data[at] | data[at + 1] << 8);
-}
 
 struct Converted {
     uint32_t value32;
@@ -82,7 +79,8 @@ ERRORSTATUS TGACodec::SetData(const uint8_t* data, uint32_t size) {
         painter_->SetError(BitmapPainter::kErrorUnsupported);
         return ERRORSTATUS_FAILED;
     }
-    const uint32_t offset = kHeaderSize + data[0] + static_cast<uint32_t>(Read16(data, 5)) * ((data[7] + 7u) / 8u);
+    const uint32_t offset =
+        kHeaderSize + data[0] + static_cast<uint32_t>(little_endian::Read16(data + 5)) * ((data[7] + 7u) / 8u);
     // The pixels must start inside the file.
     if (offset >= size) {
         DebugMessage("TGA pixel data lies past the end of the file");
@@ -93,7 +91,10 @@ ERRORSTATUS TGACodec::SetData(const uint8_t* data, uint32_t size) {
     position_ = kHeaderSize;
     rle_ = type == 10 ? 1 : 0;
     dataOffset_ = offset;
-    painter_->SetSize(Read16(data, 12), Read16(data, 14));
+    // Rows are stored bottom row first unless the descriptor's origin bit says the top comes first,
+    // as many tools write them.
+    painter_->SetTopDown((data[17] & kDescriptorTopOrigin) ? 1 : 0);
+    painter_->SetSize(little_endian::Read16(data + 12), little_endian::Read16(data + 14));
     painter_->FitCanvas();
     return ERRORSTATUS_OK;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The TGA codec: 32-bit true-colour pictures, uncompressed or run-length encoded, converted
 // straight onto 16- and 32-bit canvases (8-bit canvases take the alpha channel, on request) at
-// the painter's position, rows stored bottom first.
+// the painter's position, rows stored bottom first unless the header's origin bit is set.
 #include "engine/graphics/bitmap_codec.h"
 
 class TGACodec : public BitmapCodec {
 public:
     static constexpr uint32_t kHeaderSize = 18;
+    static constexpr uint8_t kDescriptorTopOrigin = 0x20; // descriptor byte (17): top row stored first
     // Conversion options of the painter.
     static constexpr uint32_t kOptionHigh16 = 0x10;  // the 16-bit pixel is the top half of the 32-bit one
     static constexpr uint32_t kOptionShift3 = 0x20;  // channels shifted right by 3 first

@@ -117,6 +117,55 @@ TEST(TGACodec, RowsGoUpFromTheBottomAndRunPacketsRepeat) {
     EXPECT_EQ(row.QueryContentFlags(), 70u | 60u << 8 | 50u << 16 | 80u << 24);
 }
 
+TEST(TGACodec, TopOriginFilesLoadTheSamePictureAsBottomUpOnes) {
+    // One 3 x 3 picture written both ways, plain and run-length coded: the origin bit of the
+    // descriptor byte says the top row comes first; a file without it is bottom-up.
+    const int width = 3, height = 3;
+    auto encode = [&](uint8_t type, bool topOrigin) {
+        std::vector<uint8_t> out = bitmap_test::TgaHeader(type, width, height);
+        if (topOrigin)
+            out[17] = 0x28; // origin bit and 8 alpha bits, as common tools write it
+        for (int i = 0; i < height; ++i) {
+            const int r = topOrigin ? i : height - 1 - i;
+            if (type == 10)
+                out.push_back(width - 1); // one literal packet per row
+            for (int k = 0; k < width; ++k) {
+                const Bgra p = PixelAt(k, r);
+                out.insert(out.end(), {p.b, p.g, p.r, p.a});
+            }
+        }
+        return out;
+    };
+    for (uint8_t type : {2, 10}) {
+        for (bool topOrigin : {false, true}) {
+            const std::vector<uint8_t> bytes = encode(type, topOrigin);
+            Canvas canvas(6, 6, 1, Canvas::kOwnBuffer | Canvas::kDepth32);
+            bitmap_test::Fill(canvas, 0x77);
+            BitmapPainter painter;
+            painter.SetCanvas(&canvas);
+            ASSERT_EQ(painter.SetKeepBuffer(1), 0);
+            painter.SetPosition(2, 1);
+            ASSERT_EQ(painter.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), "TGA"), 0);
+            EXPECT_EQ(painter.IsTopDown(), topOrigin);
+            ASSERT_EQ(painter.Draw(0, 0), 0);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    const int k = x - 2, r = y - 1;
+                    const uint32_t want =
+                        k >= 0 && k < width && r >= 0 && r < height ? Expected(32, PixelAt(k, r)) : 0x77u;
+                    ASSERT_EQ(Raw(canvas, x, y), want)
+                        << "type " << int(type) << (topOrigin ? " top-down" : " bottom-up") << " at " << x << "," << y;
+                }
+            // The mask, read from its first row by its pitch, is the picture's top row down.
+            const uint8_t* row0 = painter.QueryMaskRow0();
+            ASSERT_NE(row0, nullptr);
+            for (int r = 0; r < height; ++r)
+                for (int k = 0; k < width; ++k)
+                    ASSERT_EQ(row0[r * painter.QueryMaskPitch() + k], PixelAt(k, r).a) << k << "," << r;
+        }
+    }
+}
+
 TEST(TGACodec, HeadersOfOtherKindsAreRefusedWithTheirMessages) {
     struct Case {
         std::vector<uint8_t> bytes;

@@ -126,18 +126,20 @@ uint16_t Font::QueryStringWidth(const char* text, uint32_t count) const {
 void Font::PutCharacter(int32_t x, int32_t y, uint16_t code, int32_t* advance) {
     if (!IsActive())
         FONT_ASSERT();
-    const uint8_t glyph = Glyph(code);
+    // A code with bit 15 set draws the slot of its low byte; any other code its own slot (only
+    // the metrics tables are cut to the low byte).
+    const uint16_t slot = (code & 0x8000) ? Glyph(code) : code;
     if (advance)
-        *advance = QueryCharWidth(glyph);
-    if (glyph == ' ' || !spriteManager_)
+        *advance = QueryCharWidth(code);
+    if (slot == ' ' || !spriteManager_)
         return;
     const int32_t top = y + offsetY_;
     if (flags_ & kColored)
-        spriteManager_->DrawSpriteColored(x, top, book_, glyph, sprite_format::kDrawAtHotSpot);
+        spriteManager_->DrawSpriteColored(x, top, book_, slot, sprite_format::kDrawAtHotSpot);
     else
-        spriteManager_->DrawSprite(x, top, book_, glyph, sprite_format::kDrawAtHotSpot);
+        spriteManager_->DrawSprite(x, top, book_, slot, sprite_format::kDrawAtHotSpot);
     if (flags_ & kOverlay)
-        spriteManager_->DrawSprite(x, top, book_, static_cast<uint16_t>(glyph + 256), 0);
+        spriteManager_->DrawSprite(x, top, book_, static_cast<uint16_t>(slot + 256), 0);
 }
 
 void Font::PutString(int32_t x, int32_t y, const char* text, int32_t tabWidth) {

@@ -192,4 +192,30 @@ TEST_F(FontTest, OverlayGlyphsDrawOverEachGlyphWithoutTheHotSpot) {
         ASSERT_EQ(Raw(canvas, x, 4), 0u) << "a space draws nothing";
 }
 
+// A code of bit 15 draws the glyph of its low byte; a code above 255 without it draws its own
+// slot, while its advance comes from the low byte's entry of the 256-entry width table.
+TEST_F(FontTest, CodesAbove255DrawTheirOwnSlotUnlessBit15IsSet) {
+    LoadBook(false, {{'a', {5, 9, 2, 0, 0x11}}, {256 + 'a', {2, 2, 1, 1, 0x57}}});
+    Canvas canvas(40, 20, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    Font font(&sprites_);
+    font.AssociateCanvas(&canvas);
+    const _FontDef def = Def(Font::kProportional);
+    font.ActivateFont(&def, 1);
+    struct Case {
+        uint16_t code;
+        uint32_t colour; // of the slot drawn
+    } cases[] = {{'a', 0x11}, {0x8000 | 'a', 0x11}, {0x8000 | (256 + 'a'), 0x11}, {256 + 'a', 0x57}};
+    for (const Case& c : cases) {
+        canvas.FillValue(0);
+        int32_t advance = 0;
+        font.PutCharacter(10, 4, c.code, &advance);
+        EXPECT_EQ(advance, 5) << c.code;
+        int drawn = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                drawn += Raw(canvas, x, y) == c.colour ? 1 : 0;
+        EXPECT_GT(drawn, 0) << "code " << c.code << " draws slot of colour " << c.colour;
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 
 namespace {
@@ -22,11 +23,6 @@ template <class T> void FreeList(T** head) {
         delete *head;
         *head = next;
     }
-}
-
-void CopyName(char* field, size_t size, const char* name) {
-    std::strncpy(field, name ? name : "", size - 1);
-    field[size - 1] = 0;
 }
 
 } // namespace
@@ -63,7 +59,7 @@ ERRORSTATUS FTDataManager::AddColor(uint32_t value, const char* name, int rgb) {
         return ERRORSTATUS_FAILED;
     color->value = value;
     color->flags = rgb ? FTColor::kRGB : 0;
-    CopyName(color->name, sizeof color->name, name);
+    SafeStrNCpy(color->name, name, sizeof color->name);
     Append(&colors_, color);
     return ERRORSTATUS_OK;
 }
@@ -82,7 +78,7 @@ ERRORSTATUS FTDataManager::AddFont(Font* font, const char* name, uint16_t book, 
     auto* entry = new (std::nothrow) FTFont;
     if (!entry)
         return ERRORSTATUS_FAILED;
-    CopyName(entry->name, sizeof entry->name, name);
+    SafeStrNCpy(entry->name, name, sizeof entry->name);
     entry->def.book = book;
     entry->def.fixedWidth = static_cast<int16_t>(glyphWidth);
     entry->def.spacing = hotX;

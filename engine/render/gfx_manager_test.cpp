@@ -390,6 +390,7 @@ TEST_F(GfxManagerTest, ShadedSpritesTakeTheLevelOfTheLightsAtTheirPosition) {
         {100, GfxManager::kSpriteShaded, nullptr, 20, 14},
         {140, GfxManager::kSpriteShaded, &light, 5, 5},
         {140, GfxManager::kSpriteShaded | GfxManager::kSpriteFullLight, nullptr, 0, 15},
+        // Lit sprites draw shaded at the full level until the sprite manager can light per pixel.
         {100, GfxManager::kSpriteLit, nullptr, 0, 15},
     };
     for (const Case& c : cases) {

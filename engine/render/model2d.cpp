@@ -6,6 +6,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_manager.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/geom3d.h"
 #include "engine/sprites/sprite_manager.h"
 
@@ -30,12 +31,6 @@ void SetModelDefaultFrameRate(float rate) {
 
 float QueryModelDefaultFrameRate() {
     return g_defaultFrameRate;
-}
-
-void CopyModelName(char* field, uint32_t size, const char* name) {
-    std::memset(field, 0, size);
-    if (name)
-        std::strncpy(field, name, size - 1);
 }
 
 bool ModelNameMatches(const char* field, uint32_t size, const char* name) {
@@ -91,11 +86,11 @@ void Model2DAnimation::Reset() {
 }
 
 void Model2DAnimation::SetName(const char* name) {
-    CopyModelName(name_, kNameSize, name);
+    SafeStrNCpy(name_, name, kNameSize);
 }
 
 void Model2DAnimation::SetBookName(const char* name) {
-    CopyModelName(bookName_, kNameSize, name);
+    SafeStrNCpy(bookName_, name, kNameSize);
 }
 
 ERRORSTATUS Model2DAnimation::AddFrame(uint16_t slot, uint32_t which) {
@@ -202,7 +197,7 @@ Model2D::~Model2D() {
 }
 
 void Model2D::SetName(const char* name) {
-    CopyModelName(name_, kNameSize, name);
+    SafeStrNCpy(name_, name, kNameSize);
 }
 
 Model2DAnimation* Model2D::FindAnimation(const char* name) const {

@@ -146,7 +146,5 @@ private:
     float vector_[3] = {};
 };
 
-// Copies a name into a field of `size` characters, cut to size - 1 and NUL-padded.
-void CopyModelName(char* field, uint32_t size, const char* name);
-// The name cut as CopyModelName would store it equals the stored field.
+// The name cut to size - 1 characters, as SafeStrNCpy stores it, equals the stored field.
 bool ModelNameMatches(const char* field, uint32_t size, const char* name);

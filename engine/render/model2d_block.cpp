@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/little_endian.h"
 #include "engine/core/mem_manager.h"
 #include "engine/render/model2d.h"
 
@@ -18,15 +19,8 @@ constexpr uint32_t kAnimationFixedSize = Model2DAnimation::kNameSize + 5 * 4;
 constexpr uint32_t kAnimationMinimumSize = kAnimationFixedSize + 2 * 4;
 
 void PutU32(uint8_t*& out, uint32_t value) {
-    out[0] = uint8_t(value);
-    out[1] = uint8_t(value >> 8);
-    out[2] = uint8_t(value >> 16);
-    out[3] = uint8_t(value >> 24);
+    little_endian::Write32(out, value);
     out += 4;
-}
-
-uint32_t GetU32(const uint8_t* in) {
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
 }
 
 // A name field that may lack its terminator: at most size - 1 characters are taken.
@@ -77,10 +71,10 @@ ERRORSTATUS Model2DAnimation::FromBlock(const uint8_t* data, uint32_t size, uint
     }
     GetName(name_, kNameSize, data);
     const uint8_t* in = data + kNameSize;
-    const uint32_t frameCount = GetU32(in);
-    flags_ = GetU32(in + 4);
+    const uint32_t frameCount = little_endian::Read32(in);
+    flags_ = little_endian::Read32(in + 4);
     for (int i = 0; i < 3; ++i)
-        values_[i] = int32_t(GetU32(in + 8 + 4 * i));
+        values_[i] = int32_t(little_endian::Read32(in + 8 + 4 * i));
     uint32_t at = kAnimationFixedSize;
     for (int list = 0; list < 2; ++list) {
         if (size - at < 4) {
@@ -88,7 +82,7 @@ ERRORSTATUS Model2DAnimation::FromBlock(const uint8_t* data, uint32_t size, uint
             Reset();
             return ERRORSTATUS_FAILED;
         }
-        const uint32_t nodes = GetU32(data + at);
+        const uint32_t nodes = little_endian::Read32(data + at);
         at += 4;
         if (nodes > (size - at) / 2) {
             DebugMessageF("Model block: animation %s claims %u frames, more than its block holds", name_, nodes);
@@ -152,9 +146,9 @@ ERRORSTATUS Model2D::FromBlock(const uint8_t* data, uint32_t size) {
         return ERRORSTATUS_FAILED;
     }
     // The version is read but not checked: every version so far has this layout.
-    (void)GetU32(data + 4);
+    (void)little_endian::Read32(data + 4);
     GetName(name_, kNameSize, data + 8);
-    const uint32_t count = GetU32(data + 40);
+    const uint32_t count = little_endian::Read32(data + 40);
     if (count > (size - kHeaderSize) / kAnimationMinimumSize) {
         DebugMessageF("Model block %s claims %u animations, more than its %u bytes hold", name_, count, size);
         Clear();

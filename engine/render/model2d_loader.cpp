@@ -7,9 +7,11 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/disk_data.h"
 #include "engine/core/library.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/render/model2d.h"
 #include "engine/render/model2d_manager.h"
+#include "engine/render/tagged_books.h"
 #include "engine/sprites/sprite_manager.h"
 
 namespace {
@@ -72,11 +74,6 @@ void ReadOptions(const char* at, TagOptions* options, float* frameRate) {
     }
 }
 
-void CopyPiece(char* field, uint32_t size, const char* piece, uint32_t length) {
-    std::memset(field, 0, size);
-    std::memcpy(field, piece, length < size - 1 ? length : size - 1);
-}
-
 } // namespace
 
 void BuildModelsFromTags(const BookTag* tags, const char* bookName, Model2DManager* manager) {
@@ -91,8 +88,8 @@ void BuildModelsFromTags(const BookTag* tags, const char* bookName, Model2DManag
             continue;
         char modelName[Model2D::kNameSize];
         char animationName[Model2DAnimation::kNameSize];
-        CopyPiece(modelName, sizeof(modelName), pieces[0], lengths[0]);
-        CopyPiece(animationName, sizeof(animationName), pieces[1], lengths[1]);
+        SafeStrNCpy(modelName, pieces[0], sizeof(modelName), lengths[0]);
+        SafeStrNCpy(animationName, pieces[1], sizeof(animationName), lengths[1]);
         TagOptions options;
         if (count == 3 && (pieces[2][0] == 'A' || pieces[2][0] == 'a'))
             ReadOptions(pieces[2] + 1, &options, &frameRate);
@@ -164,31 +161,12 @@ void LoadAllModelsInDirectory(const char* mask, SpriteManager* spriteManager, Mo
         DebugMessageF("LoadAllModelsInDirectory: No files matching mask %s.", mask);
         return;
     }
-    Library* library = spriteManager->QueryLibrary();
     for (const _FILESTATS* file = files; file; file = file->next) {
-        spriteManager->RegisterBlocks(file->path);
-        library->RegisterBlocks(file->path, PaletteManager::kBlockType);
-        _LIBDATA* contents = nullptr;
-        if (library->RequestContents(file->path, &contents) != ERRORSTATUS_OK) {
+        const auto build = [manager](const BookTag* tags, const char* name) {
+            BuildModelsFromTags(tags, name, manager);
+        };
+        if (ForEachTaggedBook(spriteManager, file->path, build) != ERRORSTATUS_OK)
             DebugMessageF("LoadAllModelsInDirectory: cannot list the blocks of %s", file->path);
-            continue;
-        }
-        for (const _LIBDATA* block = contents; block; block = block->next) {
-            if (block->type != SpriteManager::kBlockType)
-                continue;
-            uint8_t* tagBlock = nullptr;
-            uint32_t tagSize = 0;
-            if (spriteManager->LoadBookTags(block->name, &tagBlock, &tagSize) != ERRORSTATUS_OK)
-                continue; // a book without tags names no animation
-            BookTag* tags = nullptr;
-            if (BookTag::ListFromBlock(&tags, tagBlock, tagSize) != ERRORSTATUS_OK)
-                DebugMessageF("LoadAllModelsInDirectory: the tags of %s are damaged; using those read", block->name);
-            BuildModelsFromTags(tags, block->name, manager);
-            if (tags)
-                tags->DeleteList();
-            spriteManager->ReleaseTagBlock(&tagBlock);
-        }
-        library->ReleaseContents(&contents);
     }
     disk.ReleaseStatList(&files);
 }

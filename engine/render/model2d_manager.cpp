@@ -77,7 +77,6 @@ void Model2DManager::AddModels(Model2D* chain) {
     while (chain) {
         Model2D* next = chain->QueryNext();
         chain->AddToList(&models_); // unlinks it from the chain
-
         chain = next;
     }
 }

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
 #include <strings.h>
 
 #include "engine/core/book_tag.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/library.h"
+#include "engine/core/little_endian.h"
 #include "engine/core/mem_manager.h"
 #include "engine/core/name_hash.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/graphics/tile_grid.h"
-#include "engine/render/tile_bytes.h"
+#include "engine/render/tagged_books.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tile_map.h"
 #include "engine/sprites/sprite_manager.h"
@@ -27,48 +30,19 @@ uint32_t UpperHash(const char* text) {
     return NameHash(upper);
 }
 
-void CopyBounded(char* field, size_t fieldSize, const char* text, size_t length) {
-    std::memset(field, 0, fieldSize);
-    std::memcpy(field, text, std::min(length, fieldSize - 1));
-}
-
-// Registers the books of the files matching the mask and calls `parse` on the tag list of every
-// block of the manager's type.
-template <class Parse> void ForEachTaggedBook(DataManager* manager, const char* mask, Parse parse) {
-    Library* library = manager ? manager->QueryLibrary() : nullptr;
-    if (!library || !mask)
-        return;
-    manager->RegisterBlocks(mask);
-    library->RegisterBlocks(mask, PaletteManager::kBlockType);
-    _LIBDATA* contents = nullptr;
-    if (library->RequestContents(mask, &contents) != ERRORSTATUS_OK)
-        return;
-    for (const _LIBDATA* entry = contents; entry; entry = entry->next) {
-        if (entry->type != manager->QueryBlockType())
-            continue;
-        uint8_t* block = nullptr;
-        uint32_t size = 0;
-        if (manager->LoadBookTags(entry->name, &block, &size) != ERRORSTATUS_OK)
-            continue;
-        BookTag* tags = nullptr;
-        if (block && BookTag::ListFromBlock(&tags, block, size) == ERRORSTATUS_OK)
-            parse(tags, entry->name);
-        if (tags)
-            tags->DeleteList();
-        manager->ReleaseTagBlock(&block);
-    }
-    library->ReleaseContents(&contents);
-}
-
 } // namespace
 
 TileBrush* TileBrush::MakeBrush(const char* groupText, uint32_t groupLength, const char* terrain,
                                 uint32_t terrainLength, const char* blockName, uint16_t first) {
-    auto* brush = new TileBrush;
+    auto* brush = new (std::nothrow) TileBrush;
+    if (!brush) {
+        DebugError("Out of memory for a tile brush");
+        return nullptr;
+    }
     brush->firstSlot = first;
-    CopyBounded(brush->group, sizeof(brush->group), groupText, groupLength);
-    CopyBounded(brush->name, sizeof(brush->name), terrain, terrainLength);
-    CopyBounded(brush->bookName, sizeof(brush->bookName), blockName, strnlen(blockName, sizeof(brush->bookName)));
+    SafeStrNCpy(brush->group, groupText, sizeof(brush->group), groupLength);
+    SafeStrNCpy(brush->name, terrain, sizeof(brush->name), terrainLength);
+    SafeStrNCpy(brush->bookName, blockName, sizeof(brush->bookName));
     return brush;
 }
 
@@ -95,6 +69,8 @@ void TileBrush::ParseTileBrushes(TileBrush** list, const BookTag* tags, const ch
         } else {
             continue;
         }
+        if (!brush)
+            continue;
         brush->ParseOptions(options.c_str());
         brush->groupHash = UpperHash(brush->group);
         brush->nameHash = UpperHash(brush->name);
@@ -110,6 +86,8 @@ void TileBrush::ParseSpriteBrushes(TileBrush** list, const BookTag* tags, const 
         if (count != 2 && count != 3)
             continue;
         TileBrush* brush = MakeBrush(pieces[0], lengths[0], pieces[1], lengths[1], blockName, tag->QueryItem());
+        if (!brush)
+            continue;
         brush->flags |= kSprite;
         if (count == 3)
             brush->ParseOptions(std::string(pieces[2], lengths[2]).c_str());
@@ -296,12 +274,12 @@ ERRORSTATUS TileBrush::ActiveeeListToBlock(TileBrush* list, uint8_t** block, uin
         DebugMessage("Allocation error in TileBrush::ActiveeeListToBlock");
         return ERRORSTATUS_FAILED;
     }
-    tile_bytes::Write16(out, count);
+    little_endian::Write16(out, count);
     uint32_t at = 2;
     for (TileBrush* brush = list; brush; brush = brush->QueryNext()) {
         if (brush->index == kNoIndex)
             continue;
-        tile_bytes::Write16(out + at, brush->index);
+        little_endian::Write16(out + at, brush->index);
         const size_t length = strnlen(brush->name, sizeof(brush->name) - 1);
         std::memcpy(out + at + 2, brush->name, length);
         out[at + 2 + length] = 0;
@@ -317,12 +295,12 @@ ERRORSTATUS TileBrush::ReadActiveList(TileBrush* list, const uint8_t* data, uint
     *consumed = 0;
     if (size < 2)
         return ERRORSTATUS_FAILED;
-    const uint32_t count = tile_bytes::Read16(data);
+    const uint32_t count = little_endian::Read16(data);
     uint32_t at = 2;
     for (uint32_t i = 0; i < count; ++i) {
         if (at + 2 > size)
             return ERRORSTATUS_FAILED;
-        const uint16_t stored = tile_bytes::Read16(data + at);
+        const uint16_t stored = little_endian::Read16(data + at);
         at += 2;
         // The name is read only as far as the block goes and must end inside it.
         const uint8_t* end = static_cast<const uint8_t*>(std::memchr(data + at, 0, size - at));

@@ -5,14 +5,14 @@
 
 #include "engine/core/book_tag.h"
 #include "engine/core/debug_log.h"
+#include "engine/core/little_endian.h"
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/palette_manager.h"
-#include "engine/render/tile_bytes.h"
 
-using tile_bytes::Read16;
-using tile_bytes::Read32;
-using tile_bytes::Write16;
-using tile_bytes::Write32;
+using little_endian::Read16;
+using little_endian::Read32;
+using little_endian::Write16;
+using little_endian::Write32;
 
 MemManager& TileManager::ModulePool() {
     static MemManager pool("TileManager");

@@ -127,6 +127,8 @@ ERRORSTATUS TileManager::MoveTiles(uint16_t book, uint16_t from, uint16_t to, ui
     Book& b = books_[book];
     if (uint64_t(tiles) * b.tileBytes > b.dataSize)
         return Fail(kErrorTileRange);
+    if (b.tileBytes == 0)
+        return ERRORSTATUS_OK; // tiles of no pixels: a book without data, nothing to move
     // memmove copies overlapping ranges correctly in either direction.
     std::memmove(b.data + uint32_t(to) * b.tileBytes, b.data + uint32_t(from) * b.tileBytes,
                  size_t(count) * b.tileBytes);

@@ -6,11 +6,11 @@
 
 #include "engine/core/book_tag.h"
 #include "engine/core/library.h"
+#include "engine/core/little_endian.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/graphics/pixel_format.h"
-#include "engine/render/tile_bytes.h"
 #include "engine/render/tile_manager.h"
 #include "tests/support/scoped_log.h"
 
@@ -362,6 +362,27 @@ TEST_F(TileManagerTest, EditingBooks) {
     EXPECT_EQ(Bytes(data, data + 4), (Bytes{9, 10, 13, 14}));
     EXPECT_EQ(tiles_.GrabTile(book, 0, 3, 3), ERRORSTATUS_FAILED);
     EXPECT_EQ(tiles_.GrabTile(book, TileManager::kNoTile, 0, 0), ERRORSTATUS_FAILED);
+}
+
+// Books of tiles without pixels (0 × 0 or 0 × n) hold no data at all: moving their tiles moves
+// nothing and is no error.
+TEST_F(TileManagerTest, BooksOfEmptyTilesEditWithoutTouchingData) {
+    struct Case {
+        uint16_t w, h;
+    } cases[] = {{0, 0}, {0, 5}, {7, 0}};
+    for (const Case& c : cases) {
+        const uint16_t book = Load(TileBlock(4, c.w, c.h, nullptr, {}), "Empty");
+        ASSERT_NE(book, 0xFFFF);
+        EXPECT_EQ(tiles_.QueryDataSize(book), 0u);
+        EXPECT_EQ(tiles_.MoveTiles(book, 0, 2, 2), ERRORSTATUS_OK) << c.w << "x" << c.h;
+        EXPECT_EQ(tiles_.MoveTiles(book, 1, 0, 3), ERRORSTATUS_OK);
+        EXPECT_EQ(tiles_.MoveTiles(book, 1, 2, 3), ERRORSTATUS_FAILED) << "the range is still checked";
+        // A tile without pixels has no address to write to.
+        const uint8_t pixels[1] = {9};
+        EXPECT_EQ(tiles_.SetTile(pixels, book, 3), ERRORSTATUS_FAILED);
+        EXPECT_EQ(tiles_.ClearTile(book, 0), ERRORSTATUS_FAILED);
+        tiles_.FreeBook(book);
+    }
 }
 
 TEST_F(TileManagerTest, FreedBooksGiveBackTheirSlotAndPaletteReference) {

@@ -131,13 +131,17 @@ void TileMap::FillMap(const uint32_t* templateCells, int checker) {
 
 ERRORSTATUS TileMap::ResizeMap(int32_t width, int32_t height) {
     uint32_t* old = squares_;
-    const int32_t oldHeight = height_;
+    const int32_t oldWidth = width_, oldHeight = height_;
     const uint32_t oldStride = rowStride_;
     squares_ = nullptr;
     if (AllocateSquares(width, height) != ERRORSTATUS_OK) {
+        // A size the map cannot have leaves it as it was: its squares are not lost.
         DebugError("Memory allocation error in TileMap::ResizeMap");
-        if (old)
-            Pool().Free(&old);
+        squares_ = old;
+        width_ = oldWidth;
+        height_ = oldHeight;
+        rowStride_ = oldStride;
+        SetNeighbourOffsets();
         return ERRORSTATUS_FAILED;
     }
     FillMap(nullptr, 0);
@@ -259,30 +263,34 @@ void TileMap::HideUnder(TileMap* upper, int clip) {
 }
 
 int TileMap::SetViewCentre(int32_t viewX, int32_t viewY, int32_t viewWidth, int32_t viewHeight) {
+    // In 64 bits throughout: a far view position or a large zoom must not wrap the centre.
     const int64_t mapW = int64_t(width_) * squarePixelWidth_;
     const int64_t mapH = int64_t(height_) * squarePixelHeight_;
-    viewCentreX_ = int32_t(mapW / 2 + (int64_t(viewX) - int64_t(baseWidth_) * squarePixelWidth_ / 2) * zoom_ / 100);
-    viewCentreY_ = int32_t(mapH / 2 + (int64_t(viewY) - int64_t(baseHeight_) * squarePixelHeight_ / 2) * zoom_ / 100);
-    if (viewWidth == 0)
-        return 0;
-    const int32_t halfW = viewWidth / 2, halfH = viewHeight / 2;
+    int64_t centreX = mapW / 2 + (int64_t(viewX) - int64_t(baseWidth_) * squarePixelWidth_ / 2) * zoom_ / 100;
+    int64_t centreY = mapH / 2 + (int64_t(viewY) - int64_t(baseHeight_) * squarePixelHeight_ / 2) * zoom_ / 100;
     int clamped = 0;
-    if (viewCentreX_ < halfW) {
-        viewCentreX_ = halfW;
-        clamped = 1;
+    if (viewWidth != 0) {
+        const int64_t halfW = viewWidth / 2, halfH = viewHeight / 2;
+        if (centreX < halfW) {
+            centreX = halfW;
+            clamped = 1;
+        }
+        if (centreY < halfH) {
+            centreY = halfH;
+            clamped = 1;
+        }
+        if (centreX + halfW >= mapW) {
+            centreX = mapW - halfW - 1;
+            clamped = 1;
+        }
+        if (centreY + halfH >= mapH) {
+            centreY = mapH - halfH - 1;
+            clamped = 1;
+        }
     }
-    if (viewCentreY_ < halfH) {
-        viewCentreY_ = halfH;
-        clamped = 1;
-    }
-    if (viewCentreX_ + halfW >= mapW) {
-        viewCentreX_ = int32_t(mapW - halfW - 1);
-        clamped = 1;
-    }
-    if (viewCentreY_ + halfH >= mapH) {
-        viewCentreY_ = int32_t(mapH - halfH - 1);
-        clamped = 1;
-    }
+    // The view edges and square positions the draw pass takes from the centre stay in 32 bits.
+    viewCentreX_ = int32_t(std::clamp<int64_t>(centreX, -kMaxPixelExtent, kMaxPixelExtent));
+    viewCentreY_ = int32_t(std::clamp<int64_t>(centreY, -kMaxPixelExtent, kMaxPixelExtent));
     return clamped;
 }
 

@@ -49,6 +49,12 @@ public:
 
     static constexpr uint32_t kBlockVersion = 0x10000;
     static constexpr uint32_t kNameSize = 20;
+    // Bounds a loaded map's view fields must keep, so that every pixel position the view and the
+    // draw pass compute (square positions, view edges, margins) stays well inside 32 bits.
+    static constexpr int32_t kMaxPixelExtent = 1 << 29; // map size in pixels, |view centre|
+    static constexpr int32_t kMaxSquarePixels = 4096;
+    static constexpr int32_t kMaxMargin = 4096;
+    static constexpr int32_t kMaxZoom = 100000; // percent
 
     TileMap();
     ~TileMap() override;

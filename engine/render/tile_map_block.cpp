@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/little_endian.h"
 #include "engine/core/mem_buffer.h"
 #include "engine/core/mem_manager.h"
 #include "engine/render/tile_brush.h"
-#include "engine/render/tile_bytes.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tile_map.h"
 #include "engine/render/tm_book_list.h"
@@ -17,7 +17,7 @@ constexpr uint32_t kFixedSize = 4 + 20 + 16 * 4; // version, name, fields 3-18
 
 void Append32(MemBuffer* buffer, uint32_t value) {
     uint8_t bytes[4];
-    tile_bytes::Write32(bytes, value);
+    little_endian::Write32(bytes, value);
     buffer->Write(bytes, 4);
 }
 
@@ -30,6 +30,22 @@ ERRORSTATUS TakeBuffer(MemBuffer* buffer, uint8_t** data, uint32_t* size) {
     buffer->Detach();
     *data = static_cast<uint8_t*>(bytes);
     return ERRORSTATUS_OK;
+}
+
+// The square size, view centre, margins and zoom of a block (fields 7-14) within the bounds the
+// view arithmetic needs; the map's pixel size too.
+bool ViewFieldsSound(const uint32_t* f, int32_t w, int32_t h) {
+    const int32_t squareW = int32_t(f[5]), squareH = int32_t(f[6]);
+    const int32_t centreX = int32_t(f[7]), centreY = int32_t(f[8]);
+    const int32_t marginColumns = int32_t(f[9]), marginRows = int32_t(f[10]);
+    const int32_t zoom = int32_t(f[11]);
+    auto within = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
+    return within(squareW, 0, TileMap::kMaxSquarePixels) && within(squareH, 0, TileMap::kMaxSquarePixels) &&
+           int64_t(w) * squareW <= TileMap::kMaxPixelExtent && int64_t(h) * squareH <= TileMap::kMaxPixelExtent &&
+           within(centreX, -TileMap::kMaxPixelExtent, TileMap::kMaxPixelExtent) &&
+           within(centreY, -TileMap::kMaxPixelExtent, TileMap::kMaxPixelExtent) &&
+           within(marginColumns, 0, TileMap::kMaxMargin) && within(marginRows, 0, TileMap::kMaxMargin) &&
+           within(zoom, 0, TileMap::kMaxZoom);
 }
 
 } // namespace
@@ -107,13 +123,13 @@ ERRORSTATUS TileMap::FromBlock(const uint8_t* data, uint32_t size, uint32_t* con
         DebugError("TileMap block too short");
         return ERRORSTATUS_FAILED;
     }
-    if (tile_bytes::Read32(data) != kBlockVersion) {
+    if (little_endian::Read32(data) != kBlockVersion) {
         DebugError("Unknown TileMap version");
         return ERRORSTATUS_FAILED;
     }
     uint32_t f[16];
     for (int i = 0; i < 16; ++i)
-        f[i] = tile_bytes::Read32(data + 24 + 4 * i);
+        f[i] = little_endian::Read32(data + 24 + 4 * i);
     const uint32_t cells = f[0] ? f[0] : 1;
     const int32_t w = int32_t(f[1]), h = int32_t(f[2]);
     const uint32_t layerMask = f[15] | 1;
@@ -125,6 +141,12 @@ ERRORSTATUS TileMap::FromBlock(const uint8_t* data, uint32_t size, uint32_t* con
         storedCells += cells - 32;
     if (w < 0 || h < 0 || cells > 0xFFFF || uint64_t(w) * uint64_t(h) * cells * sizeof(uint32_t) > 0x7FFFFFFF) {
         DebugErrorF("TileMap block of %d x %d squares of %u cells refused", w, h, cells);
+        return ERRORSTATUS_FAILED;
+    }
+    if (!ViewFieldsSound(f, w, h)) {
+        DebugErrorF("TileMap block view refused: squares %d x %d px, centre %d,%d, margins %d,%d, zoom %d",
+                    int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), int32_t(f[8]), int32_t(f[9]), int32_t(f[10]),
+                    int32_t(f[11]));
         return ERRORSTATUS_FAILED;
     }
 
@@ -148,7 +170,7 @@ ERRORSTATUS TileMap::FromBlock(const uint8_t* data, uint32_t size, uint32_t* con
         if (brushBytesLeft < 2)
             probe = 1;
         else {
-            const uint32_t count = tile_bytes::Read16(brushList);
+            const uint32_t count = little_endian::Read16(brushList);
             uint32_t p = 2;
             for (uint32_t i = 0; i < count && !probe; ++i) {
                 const void* end =
@@ -212,7 +234,7 @@ ERRORSTATUS TileMap::FromBlock(const uint8_t* data, uint32_t size, uint32_t* con
             uint32_t* square = QuerySquare(x, y);
             for (uint32_t i = 0; i < cellsPerSquare_; ++i) {
                 if (i >= 32 || (layerMask_ >> i) & 1) {
-                    square[i] = tile_bytes::Read32(data + at);
+                    square[i] = little_endian::Read32(data + at);
                     at += 4;
                 } else {
                     square[i] = 0;
@@ -252,7 +274,7 @@ ERRORSTATUS TileMap::ListFromBlock(const uint8_t* data, uint32_t size, uint32_t*
     *list = nullptr;
     if (!data || size < 4)
         return ERRORSTATUS_FAILED;
-    const uint32_t count = tile_bytes::Read32(data);
+    const uint32_t count = little_endian::Read32(data);
     uint32_t at = 4;
     TileMap* head = nullptr;
     for (uint32_t i = 0; i < count; ++i) {

@@ -52,15 +52,19 @@ void TileMap::DrawSquareClipped(const uint32_t* square, int32_t x, int32_t y, in
     ++tilesDrawn_;
     if (!tiles)
         return;
+    // A fill covers the top-left fillWidth x fillHeight pixels of its square, so of the cuts at
+    // the far sides (counted from the square's edges) only what reaches into the fill cuts it.
+    const int32_t fillBottom = std::max(0, clipBottom - (squarePixelHeight_ - int32_t(tiles->QueryFillHeight())));
+    const int32_t fillRight = std::max(0, clipRight - (squarePixelWidth_ - int32_t(tiles->QueryFillWidth())));
     switch (kind) {
     case 1:
-        tiles->FillSquare(x, y, 0, clipTop, clipBottom, clipLeft, clipRight);
+        tiles->FillSquare(x, y, 0, clipTop, fillBottom, clipLeft, fillRight);
         break;
     case 5:
-        tiles->FillStipple(x, y, uint16_t(code), clipTop, clipBottom, clipLeft, clipRight);
+        tiles->FillStipple(x, y, uint16_t(code), clipTop, fillBottom, clipLeft, fillRight);
         break;
     case 6:
-        tiles->FillSquare(x, y, uint16_t(code), clipTop, clipBottom, clipLeft, clipRight);
+        tiles->FillSquare(x, y, uint16_t(code), clipTop, fillBottom, clipLeft, fillRight);
         break;
     case 2: {
         const uint32_t index = code & kNoBrush;
@@ -148,7 +152,8 @@ void TileMap::SpritePass(TMOutlineList* outlines, bool sprites, int32_t* firstCo
                     canvas_->DrawRect(x, y, x + squarePixelWidth_ - 1, y + squarePixelHeight_ - 1);
                 }
             }
-            if ((code & kOpaque) && (flags_ & kOutlineOpaque)) {
+            // The opaque outline belongs to the full draw; outlines alone are the rules' only.
+            if (sprites && (code & kOpaque) && (flags_ & kOutlineOpaque)) {
                 canvas_->SetRGBColor(kOpaqueOutlineColour);
                 canvas_->DrawRect(x, y, x + squarePixelWidth_ - 1, y + squarePixelHeight_ - 1);
             }

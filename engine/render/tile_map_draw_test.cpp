@@ -96,6 +96,39 @@ protected:
     uint16_t buoyBook_ = 0;
 };
 
+// The two golden frames were recorded from this code and checked by hand, pixel by pixel,
+// against the draw rules: the view's corner is map pixel (10, 6), so column 1 and row 1 are the
+// only whole squares; the left column is cut 10 at x 0, the top row 6 at y 0, the right column
+// (x 54) 6 on the right and the bottom row (y 58) 30 at the bottom. Each tile shows its border
+// on its first row and column (x 22, x 54, y 26). The stippled square (2, 0) is a 32 x 16 fill:
+// rows 6-15 of it show, in the unclipped checkerboard phase, the rest of the square is
+// background, and its rule outline (0x00FFFF) runs along x 54 and y 25. The opaque square (1, 1)
+// is outlined in 0x2020FF. Of the bottom row, the colour-0 fill (0, 2) shows its first two rows
+// black, the hidden square (1, 2) nothing, and the sprite tile (2, 2) the white top of the buoy.
+// The solid square (3, 1) lies outside the view. The asserts below pin those facts; the
+// fingerprint pins the rest.
+void ExpectCheckedPixels(const Canvas& canvas) {
+    auto at = [&](int x, int y) {
+        uint16_t pixel;
+        std::memcpy(&pixel, canvas.QueryLinePtr(y) + 2 * x, 2);
+        return pixel;
+    };
+    const uint16_t background = RGBToPixel16(0x101010);
+    EXPECT_EQ(at(56, 0), RGBToPixel16(0x3399FF));
+    EXPECT_EQ(at(55, 0), background) << "checkerboard phase of the unclipped fill";
+    EXPECT_EQ(at(57, 9), RGBToPixel16(0x3399FF)) << "fill row 15";
+    EXPECT_EQ(at(57, 10), background) << "the fill is 16 rows high";
+    EXPECT_EQ(at(54, 12), RGBToPixel16(0x00FFFF)) << "rule outline";
+    EXPECT_EQ(at(60, 25), RGBToPixel16(0x00FFFF));
+    EXPECT_EQ(at(30, 26), RGBToPixel16(0x2020FF)) << "opaque outline";
+    EXPECT_EQ(at(53, 40), RGBToPixel16(0x2020FF));
+    EXPECT_EQ(at(0, 58), 0) << "colour-0 fill in the clipped corner";
+    EXPECT_EQ(at(21, 59), 0);
+    EXPECT_EQ(at(30, 58), background) << "hidden square";
+    EXPECT_EQ(at(54, 58), RGBToPixel16(0xFFFFFF)) << "sprite tile";
+    EXPECT_EQ(at(70, 59), background);
+}
+
 TEST_F(TileMapDrawTest, GoldenFrameAt16Bits) {
     Canvas canvas(80, 60, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
     Draw(&canvas);
@@ -113,7 +146,8 @@ TEST_F(TileMapDrawTest, GoldenFrameAt16Bits) {
     // Its tile border (colour 1) sits at canvas column 22, square (1, 0)'s first column.
     std::memcpy(&pixel, canvas.QueryLinePtr(5) + 2 * 22, 2);
     EXPECT_EQ(pixel, shade[1 * 16 + 14]);
-    EXPECT_EQ(Fingerprint(canvas), 0x81684052414b0a3bull) << std::hex << Fingerprint(canvas);
+    ExpectCheckedPixels(canvas);
+    EXPECT_EQ(Fingerprint(canvas), 0xcba50ff2d56a999bull) << std::hex << Fingerprint(canvas);
 }
 
 TEST_F(TileMapDrawTest, GoldenFrameAt32Bits) {
@@ -124,7 +158,7 @@ TEST_F(TileMapDrawTest, GoldenFrameAt32Bits) {
     uint32_t pixel;
     std::memcpy(&pixel, canvas.QueryLinePtr(0), 4);
     EXPECT_EQ(pixel, rgb[17 * 16 + 14]);
-    EXPECT_EQ(Fingerprint(canvas), 0x69c79aa9b97b2954ull) << std::hex << Fingerprint(canvas);
+    EXPECT_EQ(Fingerprint(canvas), 0xf520e5e51439c354ull) << std::hex << Fingerprint(canvas);
 }
 
 TEST_F(TileMapDrawTest, WithTheTileLayerOffOnlyOutlinesAreDrawn) {
@@ -140,6 +174,9 @@ TEST_F(TileMapDrawTest, WithTheTileLayerOffOnlyOutlinesAreDrawn) {
     std::memcpy(&pixel, canvas.QueryLinePtr(10) + 2 * 54, 2);
     EXPECT_EQ(pixel, RGBToPixel16(0x00FFFF));
     std::memcpy(&pixel, canvas.QueryLinePtr(10) + 2 * 55, 2);
+    EXPECT_EQ(pixel, RGBToPixel16(0x101010));
+    // The opaque square (1, 1) gets no outline of its own here: only the rules outline.
+    std::memcpy(&pixel, canvas.QueryLinePtr(26 + 5) + 2 * 22, 2);
     EXPECT_EQ(pixel, RGBToPixel16(0x101010));
 }
 

@@ -79,6 +79,13 @@ TEST_F(TileMapTest, FillResizeAndBounds) {
     EXPECT_EQ(cells.QueryCell(1, 5, 1), 0u);
     EXPECT_EQ(cells.QueryCell(1, 5, 0), 7u);
     EXPECT_EQ(cells.QueryBaseWidth(), 4);
+    // A size the map cannot allocate is refused and keeps the map as it was.
+    ASSERT_EQ(cells.ResizeMap(9999, 9999 * 9), ERRORSTATUS_FAILED);
+    EXPECT_TRUE(log_.Contains("Memory allocation error in TileMap::ResizeMap"));
+    EXPECT_EQ(cells.QueryWidth(), 2);
+    EXPECT_EQ(cells.QueryHeight(), 6);
+    EXPECT_EQ(cells.QueryCell(1, 3, 1), 113u);
+    EXPECT_EQ(cells.QueryCell(1, 5, 0), 7u);
     cells.SetCell(0, 0, 1, 0xF0, 0x0A);
     EXPECT_EQ(cells.QueryCell(0, 0, 1), (100u & ~0xF0u) | 0x0A);
     // No columns means no squares: the map is 0 × 0, not 0 × a billion rows to walk.
@@ -238,7 +245,7 @@ TEST_F(TileMapTest, BlocksRoundTripByteExact) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     ASSERT_EQ(map.ListToBlock(&data, &size), ERRORSTATUS_OK);
-    EXPECT_EQ(tile_bytes::Read32(data), 2u);
+    EXPECT_EQ(little_endian::Read32(data), 2u);
     TileMap* loaded = nullptr;
     ASSERT_EQ(copy.ListFromBlock(data, size, &consumed, &loaded), ERRORSTATUS_OK);
     EXPECT_EQ(consumed, size);
@@ -294,6 +301,75 @@ TEST_F(TileMapTest, DamagedBlocksAreRefusedBeforeTheMapChanges) {
     at[1] = 'X';
     EXPECT_EQ(other.FromBlock(unknown.data(), uint32_t(unknown.size()), nullptr), ERRORSTATUS_OK);
     EXPECT_TRUE(log_.Contains("Cannot locate terrain type: GXass"));
+}
+
+// The view fields of a block (square size, view centre, margins, zoom) are bounded so that the
+// view and draw arithmetic stays in 32 bits: a block past the bounds is refused, one at them
+// loads, takes a far view and draws without overflow.
+TEST_F(TileMapTest, BlockViewFieldsAreBoundedOnLoad) {
+    TestMap map;
+    map.SetSquarePixelSize(32, 32);
+    map.NewMap(4, 4);
+    const Bytes block = Block(map);
+    // Field offsets: square width 44, height 48, centre 52/56, margins 60/64, zoom 68.
+    struct Case {
+        size_t at;
+        uint32_t value;
+        bool loads;
+    } cases[] = {
+        {44, uint32_t(TileMap::kMaxSquarePixels), true},
+        {44, uint32_t(TileMap::kMaxSquarePixels + 1), false},
+        {48, 0xFFFFFFFF, false}, // negative square height
+        {52, uint32_t(TileMap::kMaxPixelExtent), true},
+        {52, uint32_t(TileMap::kMaxPixelExtent + 1), false},
+        {56, uint32_t(-TileMap::kMaxPixelExtent), true},
+        {56, 0x80000000, false},
+        {60, uint32_t(TileMap::kMaxMargin), true},
+        {60, 0x7FFFFFFF, false},
+        {64, 0xFFFFFFFF, false},
+        {68, uint32_t(TileMap::kMaxZoom), true},
+        {68, 0x7FFFFFFF, false},
+        {68, 0xFFFFFF9C, false}, // -100 percent
+    };
+    for (const Case& c : cases) {
+        Bytes patched = block;
+        Patch(&patched, c.at, c.value, 4);
+        TestMap other;
+        EXPECT_EQ(other.FromBlock(patched.data(), uint32_t(patched.size()), nullptr),
+                  c.loads ? ERRORSTATUS_OK : ERRORSTATUS_FAILED)
+            << c.at << " = " << c.value;
+        EXPECT_EQ(other.QueryWidth(), c.loads ? 4 : 0);
+        if (!c.loads) {
+            EXPECT_TRUE(log_.Contains("TileMap block view refused")) << log_.Text();
+        }
+    }
+    // The map's pixel size is bounded too: 4 squares of the widest pixel size fit, 2^29 do not.
+    Bytes wide = block;
+    Patch(&wide, 44, uint32_t(TileMap::kMaxSquarePixels), 4);
+    Patch(&wide, 28, uint32_t(TileMap::kMaxPixelExtent / TileMap::kMaxSquarePixels + 1), 4);
+    Patch(&wide, 32, 0, 4);
+    TestMap other;
+    EXPECT_EQ(other.FromBlock(wide.data(), uint32_t(wide.size()), nullptr), ERRORSTATUS_FAILED);
+
+    // Every bound at once: the view still lands inside 32-bit pixel positions and draws.
+    Bytes extreme = block;
+    Patch(&extreme, 52, uint32_t(TileMap::kMaxPixelExtent), 4);
+    Patch(&extreme, 56, uint32_t(-TileMap::kMaxPixelExtent), 4);
+    Patch(&extreme, 60, uint32_t(TileMap::kMaxMargin), 4);
+    Patch(&extreme, 64, uint32_t(TileMap::kMaxMargin), 4);
+    Patch(&extreme, 68, uint32_t(TileMap::kMaxZoom), 4);
+    TestMap far;
+    ASSERT_EQ(far.FromBlock(extreme.data(), uint32_t(extreme.size()), nullptr), ERRORSTATUS_OK);
+    Canvas canvas(64, 48, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    far.SetCanvas(&canvas);
+    far.Draw(nullptr);
+    EXPECT_EQ(far.SetViewCentre(INT32_MAX, INT32_MIN, 0, 0), 0);
+    EXPECT_EQ(far.QueryViewCentreX(), TileMap::kMaxPixelExtent) << "a far view is held at the bound";
+    EXPECT_EQ(far.QueryViewCentreY(), -TileMap::kMaxPixelExtent);
+    far.Draw(nullptr);
+    EXPECT_EQ(far.SetViewCentre(INT32_MAX, INT32_MAX, 64, 48), 1);
+    EXPECT_EQ(far.QueryViewCentreX(), 4 * 32 - 32 - 1) << "clamped to the map's right edge";
+    far.Draw(nullptr);
 }
 
 TEST_F(TileMapTest, BookNamesFromBlocksStayInsideTheGameFolder) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/library.h"
+#include "engine/core/little_endian.h"
 #include "engine/graphics/palette.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/render/gfx_manager.h"
 #include "engine/render/tile_brush.h"
-#include "engine/render/tile_bytes.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tile_map.h"
 #include "platform/files.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/little_endian.h"
 #include "engine/core/mem_buffer.h"
 #include "engine/graphics/tile_grid.h"
-#include "engine/render/tile_bytes.h"
 
 int TMBookList::AddBook(TMBookList* list, const char* bookName, TMBookList** head) {
     if (!bookName || FindBook(list, bookName))
@@ -32,7 +32,7 @@ ERRORSTATUS TMBookList::ListToBlock(uint8_t** data, uint32_t* size) const {
     *size = 0;
     MemBuffer buffer(&TileGrid::Pool());
     uint8_t count[4];
-    tile_bytes::Write32(count, uint32_t(CountList()));
+    little_endian::Write32(count, uint32_t(CountList()));
     buffer.Write(count, 4);
     for (const TMBookList* entry = this; entry; entry = entry->QueryNext())
         buffer.Write(entry->name, uint32_t(strnlen(entry->name, kNameSize - 1)) + 1);
@@ -52,7 +52,7 @@ ERRORSTATUS TMBookList::ListFromBlock(const uint8_t* data, uint32_t size, uint32
     *consumed = 0;
     if (size < 4)
         return ERRORSTATUS_FAILED;
-    const uint32_t count = tile_bytes::Read32(data);
+    const uint32_t count = little_endian::Read32(data);
     uint32_t at = 4;
     for (uint32_t i = 0; i < count; ++i) {
         const void* end = at < size ? std::memchr(data + at, 0, size - at) : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// Little-endian fields of the tile book and tile-map blocks, read and written one by one.
+// Little-endian fields of the engine's blocks and files, read and written one by one.
 #include <cstdint>
 
-namespace tile_bytes {
+namespace little_endian {
 
 inline uint16_t Read16(const uint8_t* p) {
     return uint16_t(p[0] | p[1] << 8);
@@ -19,4 +19,4 @@ inline void Write32(uint8_t* p, uint32_t v) {
         p[i] = uint8_t(v >> (8 * i));
 }
 
-} // namespace tile_bytes
+} // namespace little_endian
