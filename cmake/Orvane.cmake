@@ -42,6 +42,11 @@ function(orvane_library target)
         # Fixtures beside the tests are found from the source tree, wherever the test runs.
         target_compile_definitions(${target}_tests PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} orvane_test_support GTest::gtest_main GTest::gmock)
+        # The test framework's headers are parsed once per test program. Not under a compiler
+        # launcher: ccache does not cache compiles that use a precompiled header.
+        if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+            target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+        endif()
         gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 120 PROPERTIES ${ORVANE_TEST_PROPERTIES})
     endif()
 endfunction()

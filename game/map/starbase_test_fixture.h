@@ -37,6 +37,10 @@ protected:
     }
     classStarbaseModuleType* Module(int32_t id, const char* ability, int32_t value, uint32_t type = 1) {
         auto* module = static_cast<classStarbaseModuleType*>(galaxy_->QueryTypes().AddStarbaseModuleType("m", id));
+        if (!module) {
+            ADD_FAILURE() << "no module type " << id;
+            return nullptr;
+        }
         std::snprintf(module->name, sizeof module->name, "Module%d", int(id));
         std::snprintf(module->localAbility, sizeof module->localAbility, "%s", ability);
         module->localAbilityValue = value;

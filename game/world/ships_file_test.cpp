@@ -79,8 +79,13 @@ TEST_F(ShipsFileTest, DamagedFilesAreRefusedAndUnknownTypesSkipped) {
     Ship("Beta", 2);
     ASSERT_EQ(SaveShipsFile("Game", map_, files_), 1);
     const std::string whole = File();
-    for (const std::string& bad : std::vector<std::string>{whole.substr(0, whole.size() - 1), whole + "x", "3" + whole.substr(1), "x" + whole,
-                                   std::string("")}) {
+    // The damaged copies are edited in place: "3" + whole.substr(1) and the like inline into a
+    // copy that GCC's -O3 misreads as overlapping (-Wrestrict).
+    std::string wrongCount = whole, leadingByte = whole;
+    wrongCount[0] = '3';
+    leadingByte.insert(leadingByte.begin(), 'x');
+    for (const std::string& bad : std::vector<std::string>{whole.substr(0, whole.size() - 1), whole + "x", wrongCount,
+                                                           leadingByte, std::string("")}) {
         SCOPED_TRACE(bad.size());
         dir_.Write("Game/Ships.galaxy", bad);
         EXPECT_EQ(LoadShipsFile("Game", 22, other_, files_), -1);
@@ -100,11 +105,13 @@ TEST(ShipCountTest, TheCountIsTheOneThatFitsTheLength) {
         int64_t count;
     };
     const Case cases[] = {
-        {"123xy", 4, 1},                 // "1", then a record that begins with digits
-        {"21abcdefg", 4, 2},             // "2", then two records
-        {"12abcdefghijkl", 1, 12},       // two digits of count
-        {"0", 752, 0},                   // no ships
-        {"123xy", 3, -1}, {"", 4, -1}, {"a123", 1, -1},
+        {"123xy", 4, 1},           // "1", then a record that begins with digits
+        {"21abcdefg", 4, 2},       // "2", then two records
+        {"12abcdefghijkl", 1, 12}, // two digits of count
+        {"0", 752, 0},             // no ships
+        {"123xy", 3, -1},
+        {"", 4, -1},
+        {"a123", 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

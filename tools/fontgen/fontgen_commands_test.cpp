@@ -98,6 +98,12 @@ TEST_F(FontBuild, GeneratedBooksCarryTheirMetricsAndLoadAsFonts) {
     EXPECT_EQ(font.QueryCharWidth(1), 0) << "control codes have no glyph";
 }
 
+// The golden picture was recorded from this generator and checked by hand against the font and
+// generator rules: "Orvane v.1.04" reads left to right in proportional bold glyphs, yellow on
+// black; the picture is 20 rows, the 16-row cell of 12 points at 96 dots per inch
+// ((12 x 96 + 36) / 72) with the 2-pixel border ShowText leaves; the ink starts at column 2 and
+// ends 4 columns before the right edge (the string's width plus the border). The facts the
+// rules give are asserted below, so that a new recording cannot drift from them unseen.
 TEST_F(FontBuild, ALineDrawnWithAGeneratedFontMatchesItsGoldenPicture) {
     FreeTypeRasterizer rasterizer;
     std::ostringstream errors;
@@ -109,10 +115,19 @@ TEST_F(FontBuild, ALineDrawnWithAGeneratedFontMatchesItsGoldenPicture) {
     const auto picture = dir_ / "line.ppm";
     ASSERT_EQ(fontgen::ShowText(library.string(), "Arial12B", "Orvane v.1.04", picture.string(), errors), 0)
         << errors.str();
+    const std::string drawn = ReadAll(picture);
+    const std::string header = "P6\n116 20\n255\n";
+    ASSERT_EQ(drawn.substr(0, header.size()), header) << "cell height 16 plus the border";
+    // Fully covered ink is the font's colour (206, 198, 25) as the book's 5-5-5 pixels keep it,
+    // widened from the 5-6-5 canvas: (206, 195, 24).
+    size_t ink = 0;
+    for (size_t at = header.size(); at + 3 <= drawn.size(); at += 3)
+        ink += drawn.compare(at, 3, "\xCE\xC3\x18") == 0 ? 1 : 0;
+    EXPECT_GT(ink, 100u);
     const std::filesystem::path golden = std::filesystem::path(FONTGEN_TESTDATA) / "arial12b_line.ppm";
     if (std::getenv("ORVANE_UPDATE_GOLDEN"))
         std::filesystem::copy_file(picture, golden, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(ReadAll(picture), ReadAll(golden)) << "see " << picture << " against " << golden;
+    EXPECT_EQ(drawn, ReadAll(golden)) << "see " << picture << " against " << golden;
 }
 
 } // namespace
