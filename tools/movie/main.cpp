@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kRate = 30;
-constexpr double kPi = 3.14159265358979323846;
 
 struct Colour {
     double r, g, b;
