@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -22,6 +23,21 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
+}
+
+// When each cached listing was read, and the folder's own time then. A refresh reads a folder
+// again only when its entries may have changed since: its time moved, or the listing was read
+// too soon after the folder last changed to tell (file times advance in coarse ticks of a few
+// milliseconds). Keyed by the Files object too, whose own listing each stamp describes.
+struct ListingStamp {
+    fs::file_time_type folderTime;
+    fs::file_time_type readAt;
+};
+constexpr auto kSettled = std::chrono::milliseconds(100);
+
+std::map<std::pair<const void*, std::string>, ListingStamp>& Stamps() {
+    static std::map<std::pair<const void*, std::string>, ListingStamp> stamps;
+    return stamps;
 }
 
 } // namespace
@@ -79,6 +95,14 @@ const std::vector<std::string>* Files::Listing(const fs::path& directory, bool r
     auto found = listings_.find(key);
     if (found != listings_.end() && !refresh)
         return &found->second;
+    std::error_code timeError;
+    const fs::file_time_type folderTime = fs::last_write_time(directory, timeError);
+    if (found != listings_.end() && !timeError) {
+        const auto stamp = Stamps().find({this, key});
+        if (stamp != Stamps().end() && stamp->second.folderTime == folderTime &&
+            stamp->second.readAt - folderTime > kSettled)
+            return &found->second; // nothing was added, removed or renamed since
+    }
     std::error_code ec;
     fs::directory_iterator it(directory, ec);
     if (ec) {
@@ -88,6 +112,10 @@ const std::vector<std::string>* Files::Listing(const fs::path& directory, bool r
     std::vector<std::string> names;
     for (const auto& entry : it)
         names.push_back(entry.path().filename().string());
+    if (!timeError)
+        Stamps()[{this, key}] = ListingStamp{folderTime, fs::file_time_type::clock::now()};
+    else
+        Stamps().erase({this, key});
     return &(listings_[key] = std::move(names));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -26,6 +28,13 @@ TEST(Files, PrefersTheExactNameAndSeesFilesMadeAfterAListing) {
     EXPECT_TRUE(files.Exists("gfx\\A.ZKL")); // caches the listing of Gfx
     dir.Write("Gfx/Late.zkl", "2");
     EXPECT_TRUE(files.Exists("GFX\\late.ZKL"));
+    // A listing read long after the folder last changed is trusted while the folder's time
+    // stays; a file made since moves that time and is seen.
+    std::filesystem::last_write_time(dir.Path() / "Gfx",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_FALSE(files.Exists("gfx\\missing.zkl")); // reads the listing again, now settled
+    dir.Write("Gfx/Later.zkl", "3");
+    EXPECT_TRUE(files.Exists("gfx\\LATER.zkl"));
 }
 
 TEST(Files, RefusesNamesThatLeaveTheRoot) {
