@@ -10,6 +10,10 @@ void SeedRandom(uint32_t seed) {
     g_seed.store(seed);
 }
 
+uint32_t QueryRandomSeed() {
+    return g_seed.load();
+}
+
 int32_t Random() {
     uint32_t seed = g_seed.load();
     uint32_t next;

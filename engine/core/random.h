@@ -5,6 +5,8 @@
 #include <cstdint>
 
 void SeedRandom(uint32_t seed);
+// The sequence's state: seeding with it goes on with the draws that would have come next.
+uint32_t QueryRandomSeed();
 int32_t Random();
 // Largest value Random() returns.
 inline constexpr int32_t kRandomMax = 32767;

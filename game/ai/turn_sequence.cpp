@@ -140,11 +140,25 @@ void TurnSequence::SetTurnMode(TurnMode mode) {
     }
 }
 
+void TurnSequence::ResumeTurn() {
+    classGalaxy* galaxy = Galaxy();
+    if (!galaxy)
+        return;
+    if (galaxy->QueryMonthDue()) {
+        SetTurnMode(TurnMode::ModePlayer);
+        return;
+    }
+    SetShipUpdateMode(galaxy->QueryShipUpdateMode());
+}
+
 void TurnSequence::EnterPlayerTurn() {
     classGalaxy* galaxy = Galaxy();
     OVTileMap* map = Map();
     DebugTrace("Player's Turn, unhiding Turn Button.\n");
     ShowTurnButton(1);
+    // The turn's month is owed from here until the workers are woken: an autosave taken between
+    // computes it when it is loaded.
+    galaxy->SetMonthDue(1);
     // The purge must not run while a mover works on the ships; the mover itself may purge.
     if (map && (insideMover_ || galaxy->TryBeginShipMoves())) {
         map->PurgeDeadShips(galaxy->QueryAIPlanningDone(), galaxy->QueryElapsedMonths());

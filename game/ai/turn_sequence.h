@@ -76,6 +76,10 @@ public:
     // The turn button's press (and the auto-turn check's).
     void RequestNextTurn();
     void SetTurnMode(TurnMode mode);
+    // Takes up the galaxy's turn where it stands: a new game, or a loaded one whose turn still
+    // waits for its month, enters the player's turn; a loaded game whose month was computed before
+    // its save goes on in its saved modes.
+    void ResumeTurn();
     // A value outside the modes becomes Manual, logged, without Manual's entry actions.
     void SetShipUpdateMode(int32_t mode);
     void SetShipUpdateMode(ShipUpdateMode mode) { SetShipUpdateMode(static_cast<int32_t>(mode)); }

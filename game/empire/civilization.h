@@ -152,6 +152,10 @@ public:
     // Copies the description into a buffer of `size` characters.
     void CopyDescription(char* buffer, uint32_t size) const;
     int32_t QueryClass() const { return civClass_; }
+    // The race code of the computer player it was made as, 0 for a plain civilization; a save
+    // keeps it, so a loaded game has the same players.
+    int32_t QueryRaceCode() const { return raceCode_; }
+    void SetRaceCode(int32_t code) { raceCode_ = code; }
     void SetClass(int32_t civClass) { civClass_ = civClass; }
     int32_t QueryEliminated() const { return eliminated_; }
     // Set while it leads culturally and is at war with another living major empire.
@@ -602,6 +606,7 @@ private:
     uint32_t colour_[kCivColourCount] = {};
     int32_t treasury_ = 0;
     int32_t civClass_ = 0;
+    int32_t raceCode_ = 0;
     int32_t techBound_ = 0;
     int32_t population_ = 0;
     // Mutable: a knowledge test marks points that reached the cost as known.

@@ -110,6 +110,8 @@ classCivilization* classGalaxy::CreateCivilization(const char* name, int32_t ind
     classCivilization* civilization;
     if (HasComputerPlayer(raceCode) && g_computerPlayers) {
         civilization = g_computerPlayers(raceCode, index);
+        if (civilization)
+            civilization->SetRaceCode(raceCode);
     } else {
         if (HasComputerPlayer(raceCode))
             DebugMessageF("Galaxy: no computer players are registered; race %d plays as a plain civilization",

@@ -434,10 +434,8 @@ int classCivilization::Save(const char* folderName, uint32_t slot) const {
     const std::string routesName = FileName(folder, "TradeRoutes.civ", slot);
     std::vector<uint8_t> routes;
     SaveTradeRoutes(&routes);
-    if (routes.empty())
-        RemoveStale(routesName);
-    else
-        ok = WriteWholeFile(routesName, routes.data(), routes.size()) && ok;
+    // Written empty too: no route of an earlier save in the folder is read back.
+    ok = WriteWholeFile(routesName, routes.data(), routes.size()) && ok;
 
     std::vector<uint8_t> techs(techState_.size() * 4, 0);
     RecordWriter t(techs.data(), techs.size());
@@ -519,7 +517,7 @@ int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t versi
         }
     }
 
-    // Agreements keep the order they were saved in, so a load and a save give the file back.
+    // Each agreement read goes to the head of its list: a save and a load reverse the order.
     const auto loadAgreements = [&](const char* file, LeaseRecord** list, bool partner) {
         const std::string name = FileName(folder, file, slot);
         if (!ReadWholeFile(name, &bytes))
@@ -530,7 +528,7 @@ int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t versi
             lease->firstAmount = static_cast<int32_t>(v[1]);
             lease->amount = static_cast<int32_t>(v[2]);
             lease->partner = partner ? static_cast<int32_t>(v[3]) : 0;
-            lease->AddToList(list);
+            lease->AddToListHead(list);
         });
         ok = ok && whole;
     };

@@ -177,7 +177,11 @@ public:
     int32_t CalcStarCount();
     int32_t CalcPlanetCount();
     int32_t CalcAnomalyCount() const;
-    int32_t QueryResourceCount() const;
+    // The resource slots in use: the size's count from SetGalaxySize, 0 once the generator finds
+    // no resource types, and the saved count on a load (at most the 50 slots).
+    int32_t CalcResourceCount() const;
+    int32_t QueryResourceCount() const { return resourceCount_; }
+    void SetResourceCount(int32_t count);
     int32_t QueryStarCount() const { return starCount_; }
     int32_t QueryPlanetCount() const { return planetCount_; }
     int32_t QueryAnomalyCount() const { return anomalyCount_; }
@@ -299,6 +303,11 @@ public:
     void SetShipsMoving(int32_t moving) { shipsMoving_.store(moving); }
     int32_t QueryFirstMonth() const { return firstMonth_; }
     void SetFirstMonth(int32_t flag) { firstMonth_ = flag; }
+    // 1 while the turn under way still waits for the workers' month: in a new game until its first
+    // turn begins, and from the start of each player's turn until the workers are woken. A save
+    // keeps it, so a loaded game computes that month, or goes on without computing it again.
+    int32_t QueryMonthDue() const { return monthDue_; }
+    void SetMonthDue(int32_t due) { monthDue_ = due; }
     // Clears civilization c's bonus research and runs the month of each of its colonies, in slot
     // order.
     void UpdateColoniesOf(int32_t civilization);
@@ -395,6 +404,8 @@ public:
     void WakeWorkers();
     int32_t QueryAIPlanningDone() const { return aiPlanningDone_.load(); }
     int32_t QueryAIThreadDone() const { return aiThreadDone_.load(); }
+    // Both workers counted as done, for a loaded game whose month was computed before its save.
+    void MarkWorkersDone();
     void SetShipMoverEnabled(int enabled) { shipMoverEnabled_ = enabled; }
     static void SetWorkerSteps(const GalaxyWorkerSteps& steps);
     static const GalaxyWorkerSteps& QueryWorkerSteps();
@@ -457,6 +468,7 @@ private:
     int32_t starCount_ = 0;
     int32_t planetCount_ = 0;
     int32_t anomalyCount_ = 0;
+    int32_t resourceCount_ = 0;
 
     // Tables.
     uint16_t improvementLists_[kImprovementListCount][kImprovementListLength];
@@ -487,6 +499,7 @@ private:
     int32_t nextShipSerial_ = 1;
     int32_t nextObjectIndex_ = 1;
     int32_t firstMonth_ = 1;
+    int32_t monthDue_ = 1;
     // What the month being computed was: the first one of a game or a normal one.
     int32_t updatingFirstMonth_ = 0;
     int32_t pendingAutosave_ = 0;

@@ -81,8 +81,7 @@ void classGalaxy::WalkRecord(Access& a) {
         a.Field(flag);
     for (int32_t& flag : tradeGoodFlags_)
         a.Field(flag);
-    int32_t resources = QueryResourceCount();
-    a.Field(resources); // written for readers; the resources file settles the count
+    a.Field(resourceCount_);
     for (int32_t& setting : gameSettings_)
         a.Field(setting);
     for (int32_t& flag : firstTimeFlags_)
@@ -187,5 +186,6 @@ int classGalaxy::LoadFromRecord(const uint8_t* record, size_t size, int32_t save
                 owner = -1;
     if (tradeRouteAllowance_ < 0 || tradeRouteAllowance_ > 9)
         tradeRouteAllowance_ = tradeRouteAllowance_ < 0 ? 0 : 9;
+    SetResourceCount(resourceCount_);
     return 1;
 }

@@ -22,6 +22,7 @@ int classGalaxy::SetGalaxySize(int32_t sectorsPerSide) {
     mapSquareWidth_ = sectorsPerSide * kSquaresPerSector;
     mapPixelWidth_ = mapSquareWidth_ * kPixelsPerSquare;
     CalcPlanetCount();
+    SetResourceCount(CalcResourceCount());
     QueryMapLinks().BuildMap(sectorsPerSide);
     return 0;
 }
@@ -49,8 +50,12 @@ int32_t classGalaxy::CalcAnomalyCount() const {
     return count > 400 ? 400 : count;
 }
 
-int32_t classGalaxy::QueryResourceCount() const {
+int32_t classGalaxy::CalcResourceCount() const {
     return static_cast<int32_t>(static_cast<float>(sectorsPerSide_) * 1.5f + 2.0f);
+}
+
+void classGalaxy::SetResourceCount(int32_t count) {
+    resourceCount_ = count < 0 ? 0 : (count > kMaxResources ? kMaxResources : count);
 }
 
 void classGalaxy::SetAnomalyCount(int32_t count) {

@@ -130,7 +130,13 @@ void classGalaxy::SignalMonthAdvanced() {
         monthAdvanced_.Post();
 }
 
+void classGalaxy::MarkWorkersDone() {
+    aiPlanningDone_.store(1);
+    aiThreadDone_.store(1);
+}
+
 void classGalaxy::WakeWorkers() {
+    monthDue_ = 0;
     aiPlanningDone_.store(0);
     aiThreadDone_.store(0);
     aiDoneEvent_.Reset();

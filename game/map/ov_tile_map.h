@@ -149,6 +149,11 @@ public:
     // sector's range together.
     void MoveFleet(classStarship* ship);
     void PlaceFleetAt(int32_t fleet, const Vector3& point);
+    // A loaded ship goes back into the index under the fleet number it kept, and the counter stays
+    // at or above every number in use, so the next fleet formed takes a new one.
+    void RefileInFleet(classStarship* ship);
+    // Fleet numbers stay below this; a saved one above it is not a game's.
+    static constexpr int32_t kMostFleets = 1 << 24;
     const FleetIndex& QueryFleetIndex() const { return fleetIndex_; }
     int32_t QueryHighestFleet() const { return highestFleet_; }
     void SetHighestFleet(int32_t fleet) { highestFleet_ = fleet; }

@@ -32,6 +32,16 @@ void OVTileMap::FileInFleet(classStarship* ship, int32_t fleet) {
     ship->SetFleet(fleet);
 }
 
+void OVTileMap::RefileInFleet(classStarship* ship) {
+    if (!ship || ship->QueryFleet() < 0)
+        return;
+    const int32_t fleet = ship->QueryFleet();
+    if (!IsFleetMember(ship, fleet))
+        fleetIndex_.emplace(fleet, ship);
+    if (fleet > highestFleet_)
+        highestFleet_ = fleet;
+}
+
 void OVTileMap::ForEachFleetMember(int32_t fleet, const std::function<void(classStarship*)>& visit) const {
     if (fleet == -1)
         return;

@@ -192,6 +192,10 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
         DebugMessageF("Ship record names trade route %d; the ship serves none.", int(tradeRoute_));
         tradeRoute_ = -1;
     }
+    if (fleet_ < -1 || fleet_ >= OVTileMap::kMostFleets) {
+        DebugMessageF("Ship record names fleet %d; the ship sails alone.", int(fleet_));
+        fleet_ = -1;
+    }
     // The ship takes back its own orbit slot; one out of range or taken leaves it out of orbit.
     orbitStar_ = nullptr;
     orbitSlot_ = 0;

@@ -234,6 +234,7 @@ void CreateResources(GalaxyGeneration& g) {
         g.galaxy.SetResource(m, nullptr);
     const TypeDatabase& types = g.galaxy.QueryTypes();
     const int32_t typeCount = types.QueryResourceTypeCount();
+    g.galaxy.SetResourceCount(typeCount > 0 ? g.galaxy.CalcResourceCount() : 0);
     if (typeCount <= 0)
         return;
     const int32_t count = g.galaxy.QueryResourceCount();
@@ -342,5 +343,6 @@ int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup) {
             galaxy.SetFirstTimeFlag(flag, 1);
     // A new game keeps its date through its first month step.
     galaxy.SetFirstMonth(1);
+    galaxy.SetMonthDue(1);
     return 0;
 }

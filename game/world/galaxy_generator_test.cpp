@@ -344,11 +344,12 @@ std::string ResourceRules(const std::vector<int32_t>& ids) {
     return text;
 }
 
+// Rules without resource types leave the galaxy without resources: its count is 0.
 TEST_F(Generator, ResourceTypesNeedNotBeNumberedFromOne) {
     struct Case {
         std::vector<int32_t> ids;
     };
-    const Case cases[] = {{{5, 9, 30}}, {{7}}};
+    const Case cases[] = {{{5, 9, 30}}, {{7}}, {{}}};
     for (const Case& c : cases) {
         galaxy_.reset();
         folder_.Write("Data/Default.RESOURCE", ResourceRules(c.ids));
@@ -357,6 +358,7 @@ TEST_F(Generator, ResourceTypesNeedNotBeNumberedFromOne) {
         SeedRandom(12);
         const NewGameSetup setup = Setup(1, 0);
         ASSERT_EQ(GenerateGalaxy(Galaxy(), &setup), 0);
+        EXPECT_EQ(Galaxy().QueryResourceCount() == 0, c.ids.empty());
         for (int32_t m = 0; m < Galaxy().QueryResourceCount(); ++m) {
             const classResource* resource = Galaxy().QueryResource(m);
             ASSERT_NE(resource, nullptr) << m;

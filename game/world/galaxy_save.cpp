@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/random.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
@@ -17,8 +18,10 @@
 #include "game/world/anomalies_file.h"
 #include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/galaxy_queries.h"
 #include "game/map/ov_tile_map.h"
 #include "game/world/resources_file.h"
+#include "game/world/resume_file.h"
 #include "game/world/ships_file.h"
 #include "game/map/star.h"
 #include "platform/files.h"
@@ -83,6 +86,7 @@ constexpr size_t kAnomalyCountOffset = 20;
 constexpr const char* kResearchedTechsFileName = "ResearchedTechList.sav";
 // No game announces more technologies than this; a longer list is not a save of ours.
 constexpr size_t kMostResearchedTechs = 10000;
+constexpr size_t kResumeLines = 6 + kMaxCivilizations;
 constexpr size_t kInfluenceValues = size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide * kMaxCivilizations;
 
 std::vector<uint8_t> ResearchedTechsText(const classGalaxy& galaxy) {
@@ -126,6 +130,8 @@ bool SplitRecords(const std::vector<uint8_t>& bytes, size_t recordSize, size_t e
 } // namespace
 
 int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
+    // Taken before anything else, so nothing the save does can move the random sequence first.
+    const ResumeState resume = CaptureResumeState(galaxy, QueryGalaxyMap().QueryGameMap());
     int good = 1;
     // The fog layer writes its own file; 0 is success there.
     good &= QueryGalaxyMap().Layers().SaveFogLayer(folder) == 0 && PassSaveFileHook("FOW.galaxy") ? 1 : 0;
@@ -173,6 +179,7 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
     good = good && WriteFile(folder, "game.galaxy", record);
     good = good && WriteFile(folder, kResearchedTechsFileName, ResearchedTechsText(galaxy));
     good = good && WriteFile(folder, "Influence.galaxy", InfluenceText(galaxy));
+    good = good && WriteFile(folder, kResumeFileName, ResumeFileText(resume));
     return good ? 1 : 0;
 }
 
@@ -220,10 +227,14 @@ namespace {
 // Everything a save folder holds, read and checked before the current game is touched.
 struct FolderImage {
     std::vector<uint8_t> record, stars, colonies, anomalies;
+    // A planet left out (it names no star of the galaxy) is null; its colony flag stays.
     std::vector<std::unique_ptr<classPlanet>> planets;
+    std::vector<uint8_t> colonized;
     ShipsFileImage ships;
     std::vector<uint32_t> influence, researchedTechs;
     std::vector<int32_t> civilizations;
+    ResumeState resume;
+    bool resumed = false;
     int32_t starCount = 0, planetCount = 0, anomalyCount = 0;
     size_t starSize = 0, colonySize = 0;
 };
@@ -257,7 +268,15 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
     for (int32_t slot = 0; slot < image.planetCount; ++slot) {
         auto planet = std::make_unique<classPlanet>();
         planet->LoadFromRecord(planets.data() + size_t(slot) * kPlanetRecordSize);
+        // The colony record of a planet left out is still in the file, and passed over.
         colonized += planet->QueryColonized() ? 1 : 0;
+        image.colonized.push_back(planet->QueryColonized() ? 1 : 0);
+        const int32_t star = planet->QueryStarIndex();
+        if (star < -1 || star >= image.starCount) {
+            DebugMessageF("Planets.galaxy: planet %d names star %d of %d; the planet is left out.", int(slot),
+                          int(star), int(image.starCount));
+            planet.reset();
+        }
         image.planets.push_back(std::move(planet));
     }
     ReadFile(folder, "Colonies.galaxy", image.colonies);
@@ -283,6 +302,13 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
     if (ReadFile(folder, kResearchedTechsFileName, text) &&
         !ParseNumberLines(text, kMostResearchedTechs, kResearchedTechsFileName, &image.researchedTechs))
         return 0;
+    std::vector<uint32_t> resumeValues;
+    if (ReadFile(folder, kResumeFileName, text)) {
+        if (!ParseNumberLines(text, kResumeLines, kResumeFileName, &resumeValues) ||
+            !ParseResumeState(resumeValues, &image.resume))
+            return 0;
+        image.resumed = true;
+    }
     if (!GalaxyLayers::CheckFogFile(folder, squares))
         return 0;
     for (int32_t index = 0; index < kMaxCivilizations; ++index) {
@@ -295,6 +321,45 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
         image.civilizations.push_back(index);
     }
     return 1;
+}
+
+} // namespace
+
+namespace {
+
+// The player and the five empires, whose range grids the month reads.
+constexpr int32_t kRangedCivilizations = 6;
+// The turn mode of the computer players' part, and the ship-update modes that go with the two parts.
+constexpr int32_t kComputerTurnMode = 2;
+constexpr int32_t kComputerShipsMode = 4;
+constexpr int32_t kManualShipsMode = 0;
+
+// What the records do not hold is rebuilt from them, and the running state comes back from the
+// resume file, so the loaded game plays on as the saved one would have.
+void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& image) {
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
+        if (classCivilization* civilization = galaxy.QueryCivilizationSlot(slot)) {
+            civilization->CalcIncome();
+            civilization->CalcExpenses();
+        }
+    QueryGalaxyMap().RebuildFog();
+    const int32_t side = galaxy.QuerySectorsPerSide();
+    for (int32_t x = 0; x < side; ++x)
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t c = 0; c < kRangedCivilizations; ++c)
+                CalcRangeDistance(galaxy, c, x, y, nullptr);
+    // The computer players' part of a turn goes on with their ships; the player's with his.
+    galaxy.SetShipUpdateMode(galaxy.QueryTurnMode() == kComputerTurnMode ? kComputerShipsMode : kManualShipsMode);
+    galaxy.MarkWorkersDone();
+    const ResumeState& resume = image.resume;
+    if (resume.nextFleet - 1 > map.QueryHighestFleet())
+        map.SetHighestFleet(resume.nextFleet - 1);
+    map.UpdateFleetRecords();
+    // Without a resume file the turn begins anew with a month that keeps the date, as before.
+    galaxy.SetFirstMonth(resume.firstMonth);
+    galaxy.SetMonthDue(resume.monthDue);
+    if (image.resumed)
+        SeedRandom(resume.randomSeed);
 }
 
 } // namespace
@@ -330,24 +395,34 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         classStar* star = map->CreateStar(model, slot + 1);
         galaxy.SetStar(slot, star);
         star->LoadFromRecord(whole, saveVersion);
-        map->AddStar(star);
+        // A star the galaxy found no place for stays off the map, as it was saved.
+        if (star->IsActive())
+            map->AddStar(star);
+    }
+    // The civilizations come before the planets: making one resets every planet's claims, and
+    // the claims are the save's.
+    // In the saved order of the slots, which every month visits them in, as the same players.
+    for (const ResumeState::Civilization& c : OrderCivilizations(image.civilizations, image.resume, LoadedRaceCode)) {
+        classCivilization* civilization = c.raceCode ? galaxy.CreateCivilization("civ", c.index, c.raceCode, "")
+                                                     : galaxy.CreatePlainCivilization("civ", c.index, "");
+        if (civilization)
+            civilization->Load(folder.c_str(), uint32_t(c.index), saveVersion);
     }
     for (int32_t slot = 0; slot < image.planetCount; ++slot)
         galaxy.SetPlanet(slot, image.planets[size_t(slot)].release());
     // Values inside the records that name nothing are logged and read as none; the load goes on.
-    for (int32_t index : image.civilizations)
-        if (classCivilization* civilization = galaxy.CreateCivilization("civ", index, LoadedRaceCode(index), ""))
-            civilization->Load(folder.c_str(), uint32_t(index), saveVersion);
     size_t next = 0;
     for (int32_t slot = 0; slot < image.planetCount; ++slot) {
-        const classPlanet* planet = galaxy.QueryPlanet(slot);
-        if (!planet || !planet->QueryColonized())
+        if (!image.colonized[size_t(slot)])
+            continue;
+        const size_t at = next;
+        next += image.colonySize;
+        if (!galaxy.QueryPlanet(slot))
             continue;
         auto* colony = new classColony;
         colony->SetIndex(slot);
-        colony->FromSaveRecord(image.colonies.data() + next, image.colonySize, saveVersion);
+        colony->FromSaveRecord(image.colonies.data() + at, image.colonySize, saveVersion);
         galaxy.SetColony(slot, colony);
-        next += image.colonySize;
     }
     LoadShips(image.ships, saveVersion, *map, folder);
     BindRouteFreighters(*map);
@@ -360,10 +435,7 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
     }
     for (uint32_t tech : image.researchedTechs)
         galaxy.AppendResearchedTech(tech);
-    QueryGalaxyMap().RebuildFog();
-    // The month the workers prepare next was already counted before the save: the first step
-    // after a load keeps the date, as after a new game.
-    galaxy.SetFirstMonth(1);
+    ResumeLoadedGame(galaxy, *map, image);
     return 1;
 }
 

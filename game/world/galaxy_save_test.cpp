@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
 #include "game/empire/save_folder.h"
 #include "game/empire/save_record.h"
 #include "game/empire/test_galaxy.h"
@@ -20,6 +22,7 @@
 #include "game/map/anomaly.h"
 #include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/galaxy_queries.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/resource.h"
 #include "game/world/resources_file.h"
@@ -231,6 +234,118 @@ TEST_F(GalaxySaveTest, StarbasesAndTheResourcesTheyMineComeBackWhole) {
     }
 }
 
+// What the records alone do not hold comes back with the load: fleets and the fleet counter, a
+// ship in orbit, the planets' claims, the civilizations' order, the random sequence, the turn
+// state, the income and the range grids.
+TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
+    classGalaxy& galaxy = **galaxy_;
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    ASSERT_NE(galaxy.FindShipTypeByName("SurveyShip"), nullptr);
+    // The galaxy of the moment: the load below replaces it.
+    const auto launch = [&](int32_t owner, float x, float y) {
+        classShipType* type = (**galaxy_).FindShipTypeByName("SurveyShip");
+        classStarship* ship = map->CreateShipObject(type->QueryModel());
+        ship->CreateFromType(type, owner);
+        ship->SetSerial(map->QueryNextShipSerial());
+        map->SetNextShipSerial(ship->QuerySerial() + 1);
+        ship->MoveTo(Vector3{x, y, 0});
+        ship->SetHomeStar((**galaxy_).QueryStar(0));
+        map->AddShip(ship);
+        return ship;
+    };
+    classStarship* lead = launch(1, 704, 704);
+    classStarship* mate = launch(1, 704, 704);
+    map->JoinFleetAt(lead);
+    ASSERT_NE(lead->QueryFleet(), -1);
+    map->AssignToFleet(mate, lead->QueryFleet());
+    const int32_t fleet = lead->QueryFleet();
+    const int32_t highestFleet = map->QueryHighestFleet();
+    classStar* star = galaxy.QueryStar(2);
+    classStarship* orbiting = launch(2, star->QueryX(), star->QueryY());
+    ASSERT_EQ(star->EnterOrbit(orbiting), 0);
+    ASSERT_FALSE(orbiting->IsActive());
+    classPlanet* claimed = galaxy.QueryPlanet(3);
+    claimed->SetClaim(1, 40);
+    std::vector<int32_t> order;
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
+        if (const classCivilization* c = galaxy.QueryCivilizationSlot(slot))
+            order.push_back(c->QueryIndex());
+    ASSERT_FALSE(std::is_sorted(order.begin(), order.end())) << "the generator's slots are not in index order";
+    galaxy.SetTurnMode(2);
+    galaxy.SetFirstMonth(0);
+    galaxy.SetMonthDue(0);
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
+        if (classCivilization* c = galaxy.QueryCivilizationSlot(slot))
+            c->CalcIncome();
+    const int32_t income = galaxy.FindCivilization(1)->QueryIncome();
+    const int32_t side = galaxy.QuerySectorsPerSide();
+    const int32_t range = CalcRangeDistance(galaxy, 1, side - 1, side - 1, nullptr);
+    ASSERT_GT(range, 0);
+    const int32_t orbitingSerial = orbiting->QuerySerial(), leadSerial = lead->QuerySerial();
+    SeedRandom(4711);
+    ASSERT_EQ(SaveGame(galaxy, "Running"), 1);
+    const int32_t nextDraw = Random();
+
+    Fresh();
+    SeedRandom(1);
+    ASSERT_EQ(LoadGame(**galaxy_, "Running"), 1);
+    EXPECT_EQ(Random(), nextDraw);
+    classGalaxy& loaded = **galaxy_;
+    map = QueryGalaxyMap().QueryGameMap();
+    std::vector<classStarship*> members;
+    EXPECT_EQ(map->QueryFleetMembers(fleet, &members, 0), 2);
+    EXPECT_EQ(map->QueryHighestFleet(), highestFleet);
+    classStarship* loner = launch(3, 1200, 1200);
+    map->JoinFleetAt(loner);
+    EXPECT_GT(loner->QueryFleet(), fleet) << "a new fleet takes a new number";
+    EXPECT_FALSE(map->FindShip(orbitingSerial)->IsActive()) << "a ship in orbit stays in orbit";
+    EXPECT_TRUE(map->FindShip(leadSerial)->IsActive());
+    EXPECT_EQ(loaded.QueryPlanet(3)->QueryClaim(1), 40);
+    std::vector<int32_t> loadedOrder;
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
+        if (const classCivilization* c = loaded.QueryCivilizationSlot(slot))
+            loadedOrder.push_back(c->QueryIndex());
+    EXPECT_EQ(loadedOrder, order);
+    EXPECT_EQ(loaded.QueryShipUpdateMode(), 4) << "the computer players' ships go on moving";
+    EXPECT_EQ(loaded.QueryAIPlanningDone(), 1);
+    EXPECT_EQ(loaded.QueryAIThreadDone(), 1);
+    EXPECT_EQ(loaded.QueryFirstMonth(), 0);
+    EXPECT_EQ(loaded.QueryMonthDue(), 0);
+    EXPECT_EQ(loaded.FindCivilization(1)->QueryIncome(), income);
+    EXPECT_EQ(loaded.QueryRangeDistance(1, side - 1, side - 1), range);
+}
+
+// A planet naming a star the galaxy lacks is left out, with its colony, and said so in the log;
+// rules without resource types keep the resource count at 0 through a save.
+TEST_F(GalaxySaveTest, APlanetOfNoStarIsLeftOutAndAResourceCountOfZeroStays) {
+    classGalaxy& galaxy = **galaxy_;
+    int32_t colonized = -1;
+    for (int32_t slot = 0; slot < galaxy.QueryPlanetCount() && colonized < 0; ++slot)
+        if (galaxy.QueryColony(slot))
+            colonized = slot;
+    ASSERT_GE(colonized, 0);
+    galaxy.QueryPlanet(colonized)->SetStarIndex(galaxy.QueryStarCount());
+    galaxy.QueryPlanet(colonized + 1)->SetStarIndex(galaxy.QueryStarCount() + 5);
+    galaxy.SetResourceCount(0);
+    ASSERT_EQ(SaveGame(galaxy, "Stray"), 1);
+    Fresh();
+    testing_support::ScopedLog log;
+    ASSERT_EQ(LoadGame(**galaxy_, "Stray"), 1);
+    EXPECT_EQ((**galaxy_).QueryPlanet(colonized), nullptr);
+    EXPECT_EQ((**galaxy_).QueryColony(colonized), nullptr);
+    EXPECT_EQ((**galaxy_).QueryPlanet(colonized + 1), nullptr);
+    EXPECT_TRUE(log.Contains("planet " + std::to_string(colonized) + " names star")) << log.Text();
+    EXPECT_EQ((**galaxy_).QueryResourceCount(), 0);
+    for (int32_t slot = 0; slot < kMaxResources; ++slot)
+        EXPECT_EQ((**galaxy_).QueryResource(slot), nullptr) << slot;
+    // The colonies after the one left out keep their own records.
+    for (int32_t slot = colonized + 1; slot < (**galaxy_).QueryPlanetCount(); ++slot) {
+        if (const classColony* colony = (**galaxy_).QueryColony(slot)) {
+            EXPECT_EQ(colony->QueryIndex(), slot);
+        }
+    }
+}
+
 TEST_F(GalaxySaveTest, DamagedOrMissingGameFilesAreRefused) {
     ASSERT_EQ(SaveGame(**galaxy_, "Game"), 1);
     const fs::path folder = dir_ / "Data" / "SaveGames" / "Game";
@@ -320,6 +435,9 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
         {"Events.civ0", [](const std::string&) { return std::string("2") + std::string(100, 'e'); }, "Events.civ0 is damaged"},
         {"Leases.civ0", [](const std::string&) { return std::string("12\n3\nx\n"); }, "Leases.civ0 is damaged"},
         {"TradeRoutes.civ0", [](const std::string&) { return std::string(10, 0); }, "not whole route records"},
+        {"Resume.galaxy", letter, "Resume.galaxy is damaged"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("1\n5\n7\n0\n0\n0\n"); }, "flag other than"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("1\n5\n0\n0\n0\n2\n1\n7\n1\n7\n"); }, "twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + c.reason);

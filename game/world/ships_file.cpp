@@ -124,7 +124,14 @@ int32_t LoadShips(const ShipsFileImage& image, int32_t saveVersion, OVTileMap& m
             if (saveVersion < 6)
                 AttachResourceUnder(ship, map);
         }
+        // Filing activates; a ship in orbit or otherwise off the map stays as it was saved.
+        const int active = ship->IsActive();
         map.AddShip(ship);
+        ship->SetActive(active);
+        map.RefileInFleet(ship);
+        // The player's ship records where its sensor circle stands, for the fog to move it later.
+        if (active)
+            ship->UpdateSensorFog(0);
         loaded.push_back(ship);
         if (ship->QuerySerial() > highestSerial)
             highestSerial = ship->QuerySerial();

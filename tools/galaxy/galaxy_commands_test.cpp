@@ -144,6 +144,51 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
     EXPECT_EQ(Run({"load"}, &out, &errors), 2);
 }
 
+// A game saved after 20 turns and loaded plays its next 20 turns as the game that was never saved:
+// every turn's report and the final dump are the same, for galaxies of several seeds and sizes.
+TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
+    // The reports from turn `from` on, each turn numbered from 1 again.
+    const auto renumbered = [](const std::string& text, int from) {
+        std::istringstream lines(text);
+        std::string line, out;
+        bool keep = false;
+        while (std::getline(lines, line)) {
+            if (line.rfind("turn ", 0) == 0) {
+                const size_t space = line.find(' ', 5);
+                const int turn = std::atoi(line.substr(5, space - 5).c_str());
+                keep = keep || turn >= from;
+                line = "turn " + std::to_string(turn - from + 1) + line.substr(space);
+            }
+            if (keep)
+                out += line + "\n";
+        }
+        return out;
+    };
+    struct Case {
+        const char* seed;
+        const char* size;
+    } cases[] = {{"1", "8"}, {"2", "8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size);
+        std::string saved, loaded, whole, errors;
+        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", "20", "--save", "A"}, &saved, &errors), 0)
+            << errors;
+        ASSERT_EQ(saved.find("game over"), std::string::npos) << "the case should play 40 turns";
+        ASSERT_EQ(Run({"load", "A", "--turns", "20", "--dump"}, &loaded, &errors), 0) << errors;
+        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", "40", "--dump"}, &whole, &errors), 0)
+            << errors;
+        const std::string expected = renumbered(whole, 21);
+        ASSERT_NE(expected.find("galaxy sectors"), std::string::npos);
+        size_t at = 0;
+        while (at < expected.size() && at < loaded.size() && expected[at] == loaded[at])
+            ++at;
+        const size_t line = expected.rfind('\n', at) == std::string::npos ? 0 : expected.rfind('\n', at) + 1;
+        EXPECT_TRUE(loaded == expected) << "first difference:\n"
+                                        << loaded.substr(line, 300) << "\n---- the game never saved:\n"
+                                        << expected.substr(line, 300);
+    }
+}
+
 TEST_F(GalaxyTool, AShipGivenADestinationMovesToItInATurn) {
     SetDebugLogPath((folder_.Path() / "debug.err").c_str());
     platform::GameFiles().SetRoot(folder_.Path().string());

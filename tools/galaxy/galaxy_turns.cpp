@@ -136,7 +136,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
     TurnSequence sequence(&galaxy, QueryGalaxyMap().QueryGameMap());
     {
         GalaxyLock hold(galaxy);
-        sequence.SetTurnMode(TurnMode::ModePlayer);
+        sequence.ResumeTurn();
     }
     int result = 0;
     for (int32_t turn = 1; turn <= turns && result == 0; ++turn) {
