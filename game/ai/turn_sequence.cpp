@@ -7,9 +7,9 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
-#include "game/world/galaxy_random_events.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
+#include "game/world/galaxy_random_events.h"
 #include "platform/clock.h"
 
 namespace {

@@ -188,7 +188,8 @@ bool ParseEventCount(const std::vector<uint8_t>& bytes, uint32_t* digits, uint32
         if (ch < '0' || ch > '9')
             break;
         value = value * 10 + (ch - '0');
-        if (value <= static_cast<uint32_t>(kCivEventEntries) && bytes.size() - length == size_t(value) * kCivEventRecordSize) {
+        if (value <= static_cast<uint32_t>(kCivEventEntries) &&
+            bytes.size() - length == size_t(value) * kCivEventRecordSize) {
             *digits = length;
             *count = value;
             return true;
@@ -469,7 +470,8 @@ int classCivilization::Load(const char* folderPath, uint32_t slot, int32_t versi
             std::vector<uint8_t> record(kCivPlayerRecordSize, 0);
             const size_t head = kAbilityTailOffset - shortfall;
             std::memcpy(record.data(), bytes.data(), head);
-            std::memcpy(record.data() + kAbilityTailOffset, bytes.data() + head, kCivPlayerRecordSize - kAbilityTailOffset);
+            std::memcpy(record.data() + kAbilityTailOffset, bytes.data() + head,
+                        kCivPlayerRecordSize - kAbilityTailOffset);
             savedTechCount = FromPlayerRecord(record, playerName.c_str());
         }
     }
@@ -556,8 +558,8 @@ int classCivilization::CheckSaveFiles(const char* folderPath, uint32_t slot, int
         return 0;
     const size_t expected = kCivPlayerRecordSize - QueryPlayerRecordShortfall(version);
     if (bytes.size() != expected) {
-        DebugMessageF("Civilization load: %s holds %zu bytes where version %d has %zu", playerName.c_str(), bytes.size(),
-                      static_cast<int>(version), expected);
+        DebugMessageF("Civilization load: %s holds %zu bytes where version %d has %zu", playerName.c_str(),
+                      bytes.size(), static_cast<int>(version), expected);
         return 0;
     }
     const std::string eventsName = FileName(folder, "Events.civ", slot);

@@ -24,7 +24,7 @@ using testing_support::TestGalaxy;
 
 namespace {
 
-const char* const kFiles[] = {"Player.civ", "TradeGoods.civ", "Events.civ", "Leases.civ",
+const char* const kFiles[] = {"Player.civ",   "TradeGoods.civ",  "Events.civ", "Leases.civ",
                               "Tributes.civ", "TradeRoutes.civ", "Techs.civ"};
 
 // A game folder of the test's own with a galaxy of a few technologies and parties.
@@ -238,8 +238,8 @@ TEST(CivilizationSave, OlderRecordsLoadTheirAbilityTailAndLackTheNewerFields) {
     EXPECT_EQ(copy->QueryAbility(3), c->QueryAbility(3)) << "the ability totals end every version's record";
     EXPECT_EQ(copy->QueryAlignment(), 1) << "a stored alignment below 2 loads as 1";
     // Every version's shortfall is the sum of the fields added since.
-    const std::pair<int32_t, uint32_t> table[] = {{1, 6952}, {6, 6952}, {7, 6948}, {8, 6748},
-                                                  {10, 6460}, {11, 1460}, {13, 1460}, {14, 0}, {22, 0}};
+    const std::pair<int32_t, uint32_t> table[] = {{1, 6952},  {6, 6952},  {7, 6948}, {8, 6748}, {10, 6460},
+                                                  {11, 1460}, {13, 1460}, {14, 0},   {22, 0}};
     for (const auto& [version, bytes] : table)
         EXPECT_EQ(classCivilization::QueryPlayerRecordShortfall(version), bytes) << version;
 }

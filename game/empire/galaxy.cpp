@@ -36,6 +36,7 @@ int RefuseSlot(const char* table, int32_t slot) {
 classGalaxy::classGalaxy() : types_(std::make_unique<TypeDatabase>()) {
     ResetImprovementLists();
     ClearSectorGrids();
+    SetResourceCount(CalcResourceCount());
     gameId_ = Random() % 999999999;
 }
 

@@ -13,17 +13,17 @@
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
-#include "game/empire/save_record.h"
 #include "game/empire/save_folder.h"
-#include "game/world/anomalies_file.h"
+#include "game/empire/save_record.h"
 #include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/galaxy_queries.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/world/anomalies_file.h"
 #include "game/world/resources_file.h"
 #include "game/world/resume_file.h"
 #include "game/world/ships_file.h"
-#include "game/map/star.h"
 #include "platform/files.h"
 
 namespace {
@@ -65,8 +65,7 @@ bool ReadFile(const std::string& folder, const char* name, std::vector<uint8_t>&
     return fits;
 }
 
-template <typename Record>
-void Append(std::vector<uint8_t>& bytes, const Record& record) {
+template <typename Record> void Append(std::vector<uint8_t>& bytes, const Record& record) {
     bytes.insert(bytes.end(), std::begin(record), std::end(record));
 }
 
@@ -76,7 +75,8 @@ std::vector<uint8_t> InfluenceText(const classGalaxy& galaxy) {
     for (int32_t x = 0; x < kMaxSectorsPerSide; ++x)
         for (int32_t y = 0; y < kMaxSectorsPerSide; ++y)
             for (int32_t c = 0; c < kMaxCivilizations; ++c) {
-                const int n = std::snprintf(line, sizeof line, "%lu\n", static_cast<unsigned long>(galaxy.QuerySectorInfluence(x, y, c)));
+                const int n = std::snprintf(line, sizeof line, "%lu\n",
+                                            static_cast<unsigned long>(galaxy.QuerySectorInfluence(x, y, c)));
                 text.insert(text.end(), line, line + n);
             }
     return text;
@@ -208,15 +208,22 @@ namespace {
 // The race code a loaded civilization is created with, by its index.
 int32_t LoadedRaceCode(int32_t index) {
     switch (index) {
-    case 0: return 1;
-    case 1: return 7;
-    case 2: return 9;
-    case 3: return 8;
-    case 4: return 10;
+    case 0:
+        return 1;
+    case 1:
+        return 7;
+    case 2:
+        return 9;
+    case 3:
+        return 8;
+    case 4:
+        return 10;
     case 5:
     case 13:
-    case 17: return 1;
-    default: return 5;
+    case 17:
+        return 1;
+    default:
+        return 5;
     }
 }
 

@@ -18,22 +18,21 @@
 #include "game/empire/save_folder.h"
 #include "game/empire/save_record.h"
 #include "game/empire/test_galaxy.h"
-#include "game/world/anomalies_file.h"
 #include "game/map/anomaly.h"
-#include "game/world/galaxy_generator.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/galaxy_queries.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/resource.h"
-#include "game/world/resources_file.h"
 #include "game/map/star.h"
+#include "game/map/star_links.h"
 #include "game/map/starbase.h"
 #include "game/map/starship.h"
+#include "game/rules/anomaly_type.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/type_database.h"
-#include "game/map/star_links.h"
-#include "game/map/starship.h"
-#include "game/rules/anomaly_type.h"
+#include "game/world/anomalies_file.h"
+#include "game/world/galaxy_generator.h"
+#include "game/world/resources_file.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"
 #include "tests/support/temp_dir.h"
@@ -106,7 +105,8 @@ protected:
                 out += bytes.substr(at, older);
             files[file] = out;
         };
-        cut("game.galaxy", classGalaxy::kRecordSize, classGalaxy::kRecordSize - classGalaxy::QueryRecordSizeDelta(version));
+        cut("game.galaxy", classGalaxy::kRecordSize,
+            classGalaxy::kRecordSize - classGalaxy::QueryRecordSizeDelta(version));
         classStar star;
         cut("Stars.galaxy", classStar::kRecordSize, classStar::kRecordSize - star.QueryRecordSizeDelta(version));
         cut("Colonies.galaxy", kColonyRecordSize, kColonyRecordSize - classColony::QueryRecordSizeDelta(version));
@@ -114,7 +114,8 @@ protected:
         const std::string ships = files.at("Ships.galaxy");
         const size_t count = std::stoul(ships);
         cut("Ships.galaxy", classStarship::kRecordSize,
-            classStarship::kRecordSize - classStarship::RecordSizeDelta(version), ships.size() - count * classStarship::kRecordSize);
+            classStarship::kRecordSize - classStarship::RecordSizeDelta(version),
+            ships.size() - count * classStarship::kRecordSize);
         if (version <= 2) { // longer anomaly records: the reader passes over their tail
             std::string& anomalies = files.at(kAnomaliesFileName);
             std::string longer;
@@ -147,9 +148,9 @@ TEST_F(GalaxySaveTest, SaveLoadAndSaveAgainGiveTheSameFolder) {
     const std::string lastType = (**galaxy_).QueryAnomaly(anomalies - 1)->QueryType()->QueryName();
     ASSERT_EQ(SaveGame(**galaxy_, "First"), 1);
     const Folder first = Read("First");
-    for (const char* file : {"game.galaxy", "FOW.galaxy", "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy",
-                             "Anomolies.galaxy", "Ships.galaxy", "ResearchedTechList.sav", "Influence.galaxy",
-                             "Settings.sav", "Player.civ0"})
+    for (const char* file :
+         {"game.galaxy", "FOW.galaxy", "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Anomolies.galaxy",
+          "Ships.galaxy", "ResearchedTechList.sav", "Influence.galaxy", "Settings.sav", "Player.civ0"})
         EXPECT_EQ(first.count(file), 1u) << file;
     EXPECT_EQ(first.at("game.galaxy").size(), size_t(classGalaxy::kRecordSize));
     EXPECT_EQ(first.at("Settings.sav"), "22\n");
@@ -432,7 +433,8 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
         {"ResearchedTechList.sav", letter, "ResearchedTechList.sav is damaged"},
         {"FOW.galaxy", chop, "FOW.galaxy is damaged"},
         {"Player.civ1", chop, "Player.civ1 holds"},
-        {"Events.civ0", [](const std::string&) { return std::string("2") + std::string(100, 'e'); }, "Events.civ0 is damaged"},
+        {"Events.civ0", [](const std::string&) { return std::string("2") + std::string(100, 'e'); },
+         "Events.civ0 is damaged"},
         {"Leases.civ0", [](const std::string&) { return std::string("12\n3\nx\n"); }, "Leases.civ0 is damaged"},
         {"TradeRoutes.civ0", [](const std::string&) { return std::string(10, 0); }, "not whole route records"},
         {"Resume.galaxy", letter, "Resume.galaxy is damaged"},
@@ -458,8 +460,8 @@ TEST_F(GalaxySaveTest, StarRecordsNamingNoPlanetOrOwnerReadAsNone) {
     ASSERT_EQ(SaveGame(**galaxy_, "Game"), 1);
     std::string stars = Read("Game").at("Stars.galaxy");
     RecordWriter w(reinterpret_cast<uint8_t*>(stars.data()) + OVObject::kRecordSize, 12);
-    w.PutInt32(99);       // owner
-    w.PutInt32(-7);       // colony slot 0
+    w.PutInt32(99);          // owner
+    w.PutInt32(-7);          // colony slot 0
     w.PutInt32(kMaxPlanets); // colony slot 1
     WriteBytes(PathOf("Game") / "Stars.galaxy", stars);
     testing_support::ScopedLog log;
@@ -477,15 +479,16 @@ TEST_F(GalaxySaveTest, OlderVersionsLoadWithTheirDefaultsAndAreSavedAgainAtOnce)
     const int32_t stars = (**galaxy_).QueryStarCount();
     const int32_t ships = [] {
         int32_t n = 0;
-        for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship; ship = ship->QueryNext())
+        for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship;
+             ship = ship->QueryNext())
             ++n;
         return n;
     }();
     struct Case {
         int32_t version;
         int32_t victoryOn, tutorial, firstTimeShown;
-    } cases[] = {{21, 0, 1, 0}, {20, 0, 1, 0}, {19, 0, 1, 0}, {18, 1, 0, 0}, {15, 1, 0, 0},
-                 {14, 1, 0, 1}, {12, 1, 0, 1}, {9, 1, 0, 1}, {3, 1, 0, 1}, {2, 1, 0, 1}, {1, 1, 0, 1}};
+    } cases[] = {{21, 0, 1, 0}, {20, 0, 1, 0}, {19, 0, 1, 0}, {18, 1, 0, 0}, {15, 1, 0, 0}, {14, 1, 0, 1},
+                 {12, 1, 0, 1}, {9, 1, 0, 1},  {3, 1, 0, 1},  {2, 1, 0, 1},  {1, 1, 0, 1}};
     (**galaxy_).SetTutorialMode(1);
     for (int32_t i = 0; i < 4; ++i)
         (**galaxy_).SetVictorySwitch(i, 0);
@@ -504,7 +507,8 @@ TEST_F(GalaxySaveTest, OlderVersionsLoadWithTheirDefaultsAndAreSavedAgainAtOnce)
         classGalaxy& galaxy = **galaxy_;
         EXPECT_EQ(galaxy.QueryStarCount(), stars);
         int32_t loadedShips = 0;
-        for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship; ship = ship->QueryNext())
+        for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship;
+             ship = ship->QueryNext())
             ++loadedShips;
         EXPECT_EQ(loadedShips, ships);
         EXPECT_EQ(galaxy.QueryVictorySwitch(0) != 0, c.victoryOn != 0);

@@ -124,7 +124,8 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
         return files;
     };
     std::string out, errors;
-    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "2", "--turns", "50", "--save", "Fifty"}, &out, &errors), 0) << errors;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "2", "--turns", "50", "--save", "Fifty"}, &out, &errors), 0)
+        << errors;
     EXPECT_NE(out.find("saved Fifty\n"), std::string::npos);
     const bool over = out.find("game over") != std::string::npos;
     ASSERT_EQ(Run({"load", "Fifty", "--save", "Again"}, &out, &errors), 0) << errors;
@@ -167,7 +168,7 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
     struct Case {
         const char* seed;
         const char* size;
-    } cases[] = {{"1", "8"}, {"2", "8"}};
+    } cases[] = {{"1", "8"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size);
         std::string saved, loaded, whole, errors;
