@@ -344,11 +344,6 @@ constexpr int32_t kManualShipsMode = 0;
 // What the records do not hold is rebuilt from them, and the running state comes back from the
 // resume file, so the loaded game plays on as the saved one would have.
 void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& image) {
-    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
-        if (classCivilization* civilization = galaxy.QueryCivilizationSlot(slot)) {
-            civilization->CalcIncome();
-            civilization->CalcExpenses();
-        }
     QueryGalaxyMap().RebuildFog();
     const int32_t side = galaxy.QuerySectorsPerSide();
     for (int32_t x = 0; x < side; ++x)

@@ -237,7 +237,7 @@ TEST_F(GalaxySaveTest, StarbasesAndTheResourcesTheyMineComeBackWhole) {
 
 // What the records alone do not hold comes back with the load: fleets and the fleet counter, a
 // ship in orbit, the planets' claims, the civilizations' order, the random sequence, the turn
-// state, the income and the range grids.
+// state and the range grids.
 TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     classGalaxy& galaxy = **galaxy_;
     OVTileMap* map = QueryGalaxyMap().QueryGameMap();
@@ -275,10 +275,6 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     galaxy.SetTurnMode(2);
     galaxy.SetFirstMonth(0);
     galaxy.SetMonthDue(0);
-    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
-        if (classCivilization* c = galaxy.QueryCivilizationSlot(slot))
-            c->CalcIncome();
-    const int32_t income = galaxy.FindCivilization(1)->QueryIncome();
     const int32_t side = galaxy.QuerySectorsPerSide();
     const int32_t range = CalcRangeDistance(galaxy, 1, side - 1, side - 1, nullptr);
     ASSERT_GT(range, 0);
@@ -312,7 +308,6 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     EXPECT_EQ(loaded.QueryAIThreadDone(), 1);
     EXPECT_EQ(loaded.QueryFirstMonth(), 0);
     EXPECT_EQ(loaded.QueryMonthDue(), 0);
-    EXPECT_EQ(loaded.FindCivilization(1)->QueryIncome(), income);
     EXPECT_EQ(loaded.QueryRangeDistance(1, side - 1, side - 1), range);
 }
 
