@@ -70,6 +70,7 @@ public:
     explicit TurnSequence(classGalaxy* galaxy = nullptr, OVTileMap* map = nullptr);
 
     void SetScreenHooks(const TurnScreenHooks& hooks) { hooks_ = hooks; }
+    const TurnScreenHooks& QueryScreenHooks() const { return hooks_; }
     void SetOptions(const TurnOptions& options) { options_ = options; }
     const TurnOptions& QueryOptions() const { return options_; }
 

@@ -54,6 +54,10 @@ void classGalaxy::SetComputerPlayerFactory(ComputerPlayerFactory factory) {
     g_computerPlayers = factory;
 }
 
+ComputerPlayerFactory classGalaxy::QueryComputerPlayerFactory() {
+    return g_computerPlayers;
+}
+
 void classGalaxy::ApplyDefaultColours(classCivilization* civilization, int32_t index) {
     if (!civilization || index < 0 || index >= kMaxCivilizations)
         return;

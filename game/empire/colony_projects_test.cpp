@@ -217,6 +217,14 @@ TEST(ColonyProjects, ShipWaitsForAnOrbitSlot) {
     EXPECT_EQ(full.pictures.size(), 1u);
 }
 
+TEST(ColonyProjects, ANewColonyStartsOnTheFirstProjectOfItsBuildList) {
+    ProjectFixture f;
+    EXPECT_EQ(f.AddColony(10, 0)->QuerySocialProject(), -1);
+    f.galaxy->SetImprovementListEntry(1, 0, 77); // no such type
+    f.galaxy->SetImprovementListEntry(1, 1, 3);
+    EXPECT_EQ(f.AddColony(11, 0)->QuerySocialProject(), 3);
+}
+
 TEST(ColonyProjects, NextSocialProjectFollowsTheBuildOrder) {
     ProjectFixture f;
     classColony* colony = f.AddColony(10, 0);

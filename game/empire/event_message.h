@@ -47,6 +47,8 @@ struct EventMessage {
     // callbackArgument -1 means there is no callback.
     int32_t callbackArgument = -1;
     void (*callback)(int32_t value, int32_t answer) = nullptr;
+    // The yearly report's advisor (the poll its window shows), 0..8; -1 for other messages.
+    int32_t advisor = -1;
 };
 
 class EventMessageQueue {

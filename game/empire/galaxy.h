@@ -142,6 +142,7 @@ public:
     classCivilization* CreatePlainCivilization(const char* name, int32_t index, const char* description);
     int32_t QueryCivilizationCount() const { return civilizationCount_; }
     static void SetComputerPlayerFactory(ComputerPlayerFactory factory);
+    static ComputerPlayerFactory QueryComputerPlayerFactory();
     // Adds to a battle tally of civilization c's records: codes 10 and 11 technologies researched
     // and acquired, 20 alien ships destroyed, 21 own ships lost, 23 soldiers killed; other codes
     // and unknown civilizations are ignored.
@@ -444,8 +445,7 @@ public:
 
 private:
     // Puts or gets every field of the save record in its order (galaxy_record.cpp).
-    template <typename Access>
-    void WalkRecord(Access& access);
+    template <typename Access> void WalkRecord(Access& access);
     static uint32_t AIPlanningRoutine(void* galaxy);
     static uint32_t AIThreadRoutine(void* galaxy);
     static uint32_t ShipMoverRoutine(void* galaxy);

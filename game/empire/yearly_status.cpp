@@ -341,6 +341,10 @@ YearlyStatusReport Composer::Compose() {
 
 } // namespace
 
+int IsYearlyStatusDue(int32_t elapsedMonths, int windowShowing) {
+    return elapsedMonths % 12 == 6 && (elapsedMonths > 12 || windowShowing) ? 1 : 0;
+}
+
 void ResetYearlyStatusMemory() {
     g_memory = Memory();
 }
@@ -364,5 +368,6 @@ void classGalaxy::ShowYearlyStatus() {
     message.text2 = report.title;
     message.picture = report.picture;
     message.forced = 1;
+    message.advisor = report.kind;
     PostEventMessage(message);
 }

@@ -14,6 +14,10 @@ struct YearlyStatusReport {
     std::string branch;
 };
 
+// 1 when the report is due at the start of a turn: half-way through each year after the first,
+// or while the window still shows last year's.
+int IsYearlyStatusDue(int32_t elapsedMonths, int windowShowing);
+
 // The report's memory of the last topic and of the opening texts already shown lasts for the
 // program's run; tests start it afresh.
 void ResetYearlyStatusMemory();

@@ -141,4 +141,28 @@ TEST_F(YearlyStatus, TheReportReachesThePlayersMessages) {
     EXPECT_EQ(messages[0].picture, "Message_RobotNeutral.pcx");
 }
 
+TEST_F(YearlyStatus, ThePostedReportNamesItsAdvisor) {
+    for (uint32_t seed : {3u, 8u, 21u}) {
+        ResetYearlyStatusMemory();
+        SeedRandom(seed);
+        const int32_t kind = galaxy_->ComposeYearlyStatus().kind;
+        ResetYearlyStatusMemory();
+        SeedRandom(seed);
+        galaxy_->ShowYearlyStatus();
+        const auto messages = QueryEventMessages().Drain();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].advisor, kind) << seed;
+    }
+}
+
+TEST(YearlyStatusDue, HalfWayThroughEachYearAfterTheFirst) {
+    const struct {
+        int32_t months;
+        int showing;
+        int due;
+    } cases[] = {{6, 0, 0}, {6, 1, 1}, {18, 0, 1}, {30, 0, 1}, {12, 0, 0}, {19, 1, 0}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsYearlyStatusDue(c.months, c.showing), c.due) << c.months << " " << c.showing;
+}
+
 } // namespace

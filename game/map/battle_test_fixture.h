@@ -16,7 +16,6 @@ namespace map_test {
 
 class RecordingBattleLinks : public ShipBattleLinks {
 public:
-    int32_t QueryStarbaseModuleTypes(const classStarship*) override { return moduleTypes; }
     void AskStartWar(classStarship* ship, classStarship* target) override {
         questions.push_back(std::string("war ") + ship->QueryName() + " " + target->QueryName());
     }
@@ -24,7 +23,6 @@ public:
         questions.push_back(std::string("upgrade ") + ship->QueryName() + " " + starbase->QueryName());
     }
 
-    int32_t moduleTypes = 0;
     std::vector<std::string> questions;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What battles and encounters ask of the code above the map, beside the battle options and the
-// battle display's host: the game screen's ship panel, the questions put to the player and the
-// module count of a starbase. The screens register theirs; until they do, nothing is asked.
+// battle display's host: the game screen's ship panel and the questions put to the player. The
+// screens register theirs; until they do, nothing is asked.
 #include <cstdint>
 
 class OVObject;
@@ -20,9 +20,6 @@ public:
     // constructor upgrades the starbase. The answers come back through the message dialog.
     virtual void AskStartWar(classStarship*, classStarship*) {}
     virtual void AskUpgradeStarbase(classStarship*, classStarship*) {}
-
-    // How many module types a starbase holds.
-    virtual int32_t QueryStarbaseModuleTypes(const classStarship*) { return 0; }
 };
 
 // Null puts the defaults back.

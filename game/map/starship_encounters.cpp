@@ -17,6 +17,7 @@
 #include "game/map/ship_path.h"
 #include "game/map/ship_probe_handlers.h"
 #include "game/map/star.h"
+#include "game/map/starbase.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 
@@ -164,8 +165,8 @@ int classStarship::EncounterShip(classStarship* other) {
         if (!HasAbility(kShipStarbase) || !other->IsStarbase() || !(facts.intends || facts.atDestination))
             return 0;
         int32_t limit = 0;
-        if (LawInForce(kLawRestrictModules, &limit) &&
-            QueryShipBattleLinks().QueryStarbaseModuleTypes(other) >= limit) {
+        const classStarbase* modules = other->QueryStarbase();
+        if (LawInForce(kLawRestrictModules, &limit) && modules && modules->CountModuleTypes() >= limit) {
             TellPlayerOfLaw(this, FormatText(QueryGameText("UPLaws", "RestrictModules"), {long(limit)}), QueryX(),
                             QueryY());
             CancelDestination();

@@ -5,6 +5,9 @@
 #include "game/map/battle_options.h"
 #include "game/map/battle_test_fixture.h"
 #include "game/map/ship_move_hooks.h"
+#include "game/map/starbase.h"
+#include "game/rules/starbase_module_type.h"
+#include "game/rules/type_database.h"
 
 namespace {
 
@@ -156,6 +159,11 @@ TEST_F(StarshipEncounterTest, AConstructorUpgradesItsOwnStarbaseWithinTheModuleL
         upgrades.push_back(std::string(ship->QueryName()) + " " + starbase->QueryName());
     };
     SetShipMoveHooks(hooks);
+    // The law reads the module types the starbase really carries.
+    galaxy_->QueryTypes().AddShipType("Starbase");
+    const classStarbaseModuleType* modules[3];
+    for (int32_t id = 0; id < 3; ++id)
+        modules[id] = static_cast<classStarbaseModuleType*>(galaxy_->QueryTypes().AddStarbaseModuleType("m", id));
     classShipType* starbaseType = SpecialType("Starbase", kShipAttack);
     classShipType* constructor = TypeWith("Constructor", 0, 2, 10, kShipStarbase);
     SetLaw(kLawRestrictModules, 3);
@@ -178,11 +186,17 @@ TEST_F(StarshipEncounterTest, AConstructorUpgradesItsOwnStarbaseWithinTheModuleL
         upgrades.clear();
         dialog_.shown.clear();
         battleLinks_.questions.clear();
-        battleLinks_.moduleTypes = c.moduleTypes;
         BattleOptions options;
         options.promptToUpgradeStarbase = c.prompt;
         SetBattleOptions(options);
         classStarship* base = Warship("Base", 5, row, c.owner, starbaseType);
+        base->BuildStarbase(nullptr);
+        base->SetName("Base");
+        ASSERT_NE(base->QueryStarbase(), nullptr);
+        for (int32_t id = 0; id < c.moduleTypes; ++id)
+            base->QueryStarbase()->AddModule(modules[id]);
+        // A second module of a type already there is no new type.
+        base->QueryStarbase()->AddModule(modules[0]);
         classStarship* builder = Warship("Builder", 4, row, c.owner, constructor);
         builder->SetTargetShip(base);
         builder->SetProbeMode(classStarship::kProbeAnimationStart);

@@ -122,6 +122,11 @@ void classStarship::ArriveAtDestination() {
         NextSweepLeg();
         return;
     }
+    // A surveyor whose anomaly is gone picks the next one.
+    if (autoSurvey_) {
+        RunStandingOrders();
+        return;
+    }
     OVTileMap* map = QueryOwnerMap();
     if (map && fleet_ != -1)
         map->CancelFleetDestination(fleet_);

@@ -222,5 +222,20 @@ TEST_F(OrdersTest, GuardWakesOnlyForAnEnemyAtWarAndSentryForAnyone) {
     EXPECT_EQ(guard->QueryGuard(), 0);
 }
 
+TEST_F(OrdersTest, TheTurnStartWakesTheWatches) {
+    classStarship* guard = ShipAt(5, 5);
+    guard->SetGuard(1);
+    classStarship* sentry = ShipAt(5, 6);
+    sentry->SetSentry(1);
+    ShipAt(6, 5, 5);
+    guard->StartTurn(civ_);
+    sentry->StartTurn(civ_);
+    EXPECT_EQ(guard->QueryGuard(), 1);
+    EXPECT_EQ(sentry->QuerySentry(), 0);
+    ShipAt(7, 5, 4);
+    guard->StartTurn(civ_);
+    EXPECT_EQ(guard->QueryGuard(), 0);
+}
+
 } // namespace
 } // namespace map_test

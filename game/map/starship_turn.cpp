@@ -60,6 +60,9 @@ void classStarship::StartTurn(classCivilization* owner) {
         pursuers = 0;
     SetSelected(0);
     SetMarked(0);
+    // A ship on watch wakes when its sensors show a ship (Sentry) or an enemy (Guard).
+    WakeSentry();
+    WakeGuard();
 
     if (IsTradeShip() && !IsActive()) {
         ++resetCounter_;
@@ -133,6 +136,8 @@ void classStarship::ChangeOwner(int32_t owner) {
     if (classGalaxy* galaxy = QueryGalaxy())
         AssignHomeStar(*galaxy, this);
     CancelDestination();
+    // A conquered ship may share its square with its old owner's ships.
+    RecoverStuck();
     autoAttack_ = autoSurvey_ = autoRetreat_ = sectorSweep_ = 0;
 }
 

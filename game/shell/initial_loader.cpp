@@ -11,8 +11,7 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/tool_tip_window.h"
-#include "game/ai/computer_players.h"
-#include "game/ai/galaxy_turn_steps.h"
+#include "game/ai/game_model_links.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
@@ -129,10 +128,10 @@ void EnsureGameScreens() {
 
 void CreateGalaxyAndScreens() {
     GameShellState& s = ShellState();
-    RegisterComputerPlayers();
-    InstallGalaxyMap();
-    RegisterGalaxyWorkerSteps(&PostWorkerMessage);
-    InstallTurnSequenceMover();
+    GameModelHost host;
+    host.report = &PostWorkerMessage;
+    host.showAnomalyPopup = [] { return int(QueryGameOptions().showAnomalyPopup); };
+    RegisterGameModelLinks(host);
     GalaxyInitialize();
     if (classGalaxy* galaxy = QueryGalaxy())
         galaxy->SetShipMoverEnabled(QueryGameOptions().hyperthreadEnhancement == 1 ? 1 : 0);

@@ -39,6 +39,8 @@ struct MapEditorScreen {
 };
 
 bool g_requested = false;
+// 1 when the editor made the tile maps' shared managers, and so deletes them again.
+bool g_startedTileMaps = false;
 std::unique_ptr<MapEditorScreen> g_screen;
 
 // The panel's and the message box's texts: the data set's fonts, in a library of the screen's own.
@@ -80,6 +82,8 @@ void RequestMapEditor(bool requested) {
 void StartMapEditorIfRequested(MWin* root) {
     if (!g_requested || !root || g_screen)
         return;
+    // The game has the tile maps' managers already; the editor makes them only when it is alone.
+    g_startedTileMaps = TileMapShared().library == nullptr;
     TileMapStartup();
     auto screen = std::make_unique<MapEditorScreen>();
     LoadFonts(screen.get());
@@ -88,8 +92,8 @@ void StartMapEditorIfRequested(MWin* root) {
     TMapEditorStartup(root, &screen->sprites, root->QueryCanvas(), &screen->fonts);
     screen->window = std::make_unique<TMap>(root, 0, 0);
     screen->window->SetZOrder(1);
-    screen->editor = std::make_unique<TMapEditor>(root, 0, &screen->sprites, &screen->fonts, screen->window.get(),
-                                                  0x8801);
+    screen->editor =
+        std::make_unique<TMapEditor>(root, 0, &screen->sprites, &screen->fonts, screen->window.get(), 0x8801);
     screen->editor->SetZOrder(1);
     screen->window->SetCanvas(root->QueryCanvas());
     screen->editor->SetCanvas(root->QueryCanvas());
@@ -118,5 +122,7 @@ void StopMapEditor() {
     FTDataManagerUnloadFonts(&g_screen->fonts);
     g_screen->sprites.ReleaseAllBooks();
     g_screen.reset();
-    TileMapShutdown();
+    if (g_startedTileMaps)
+        TileMapShutdown();
+    g_startedTileMaps = false;
 }

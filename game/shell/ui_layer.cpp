@@ -20,6 +20,7 @@
 #include "engine/windows/model_mwin.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_object.h"
 #include "game/shell/game_shell_state.h"
@@ -69,6 +70,7 @@ void CreateUILayer() {
     g_font = std::make_unique<Font>(g_sprites.get());
     g_keyMaps = std::make_unique<KeyMapList>();
     g_strings->LoadTextFiles("Data\\English.str");
+    classGalaxy::SetStringTable(g_strings.get());
     KeyMapCreate(g_keyMaps.get(), "Ship01", nullptr, nullptr, kShipKeys, Group('S', 'H', 'I', 'P'));
     KeyMapCreate(g_keyMaps.get(), "GameScr", nullptr, nullptr, kGameScreenKeys, Group('M', 'A', 'I', 'N'));
     ResetGalaxy();
@@ -80,9 +82,11 @@ void DestroyUILayer() {
     QueryFontManager().Clear();
     QueryFontManager().SetSpriteManager(nullptr);
     g_font.reset();
+    classGalaxy::SetStringTable(nullptr);
     g_strings.reset();
     g_keyMaps.reset();
     SetMapObjectModelManager(nullptr);
+    classGalaxy::SetModelManager(nullptr);
     ModelMWinSetModelManager(nullptr);
     g_mapModels.reset();
     if (g_sprites)
@@ -119,6 +123,7 @@ Model2DManager* QueryMapModels() {
     if (!g_mapModels && g_sprites) {
         g_mapModels = std::make_unique<Model2DManager>(g_sprites.get());
         SetMapObjectModelManager(g_mapModels.get());
+        classGalaxy::SetModelManager(g_mapModels.get());
     }
     return g_mapModels.get();
 }
@@ -201,12 +206,18 @@ void PrepareBetweenTurnsSequence() {
     const int32_t months = galaxy->QueryElapsedMonths();
     const classCivilization* player = galaxy->QueryCivilizationSlot(0);
     flags.electionDue = player && months == player->QueryNextElection() ? 1 : 0;
-    flags.yearlyStatusDue = months % 12 == 6 && months > 12 ? 1 : 0;
+    flags.yearlyStatusDue = IsYearlyStatusDue(months, 0);
 }
 
 // With no event windows to show the marks one by one, the sequence ends at once.
 void RunBetweenTurnsSequence() {
     GameShellState& s = ShellState();
+    // No yearly statistics window waits to be closed yet: a due report goes to the player's
+    // messages at once.
+    if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {
+        GalaxyLock hold(*galaxy);
+        galaxy->ShowYearlyStatus();
+    }
     s.betweenTurns.Clear();
     s.betweenTurnsPending = false;
 }

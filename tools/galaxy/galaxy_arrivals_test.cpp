@@ -49,9 +49,8 @@ protected:
                               std::filesystem::copy_options::recursive);
         old_ = platform::GameFiles().Root();
         platform::GameFiles().SetRoot(folder_.Path());
-        RegisterComputerPlayers();
-        InstallGalaxyMap();
-        ArrivalHooks hooks;
+        galaxy_tool::RegisterToolGameModel();
+        ArrivalHooks hooks = QueryArrivalHooks();
         hooks.choosePlanet = ChooseFirstFreePlanet;
         SetArrivalHooks(hooks);
         ASSERT_EQ(GalaxyInitialize(), 0);
@@ -162,8 +161,8 @@ TEST_F(ScriptedGalaxy, InTwoYearsTheScriptedShipsColoniseSurveyHarvestAndTrade) 
     out << "outcome: colonies " << player_->QueryColonyCount() << " (from " << colonies << "), " << free->QueryName()
         << " owner " << free->QueryOwner() << ", anomaly "
         << (galaxy_->QueryAnomaly(anomalySlot) == anomaly ? "waiting" : "surveyed") << ", resource "
-        << (resource->QueryMiningStarbase() ? "mined" : "waiting") << ", routes "
-        << player_->CountTradeRoutes() << ", trade income " << player_->CalcTradeIncome() << "\n";
+        << (resource->QueryMiningStarbase() ? "mined" : "waiting") << ", routes " << player_->CountTradeRoutes()
+        << ", trade income " << player_->CalcTradeIncome() << "\n";
     std::printf("%s", out.str().c_str());
 
     EXPECT_EQ(player_->QueryColonyCount(), colonies + 1);

@@ -302,8 +302,7 @@ int RunOnGameModel(const std::string& gameFolder, const char* command,
         ("orvane-" + std::string(command) + "-" + std::to_string(static_cast<long>(::getpid())) + ".log");
     SetDebugLogPath(log.c_str());
     platform::GameFiles().SetRoot(gameFolder);
-    RegisterComputerPlayers();
-    InstallGalaxyMap();
+    RegisterToolGameModel();
     GalaxyInitialize();
     const int result = body(QueryGalaxy(), log);
     GalaxyUninitialize();

@@ -22,6 +22,7 @@
 #include "game/map/starship.h"
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_tool_fixture.h"
+#include "tools/galaxy/galaxy_turns.h"
 
 namespace {
 
@@ -197,8 +198,7 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
 TEST_F(GalaxyTool, AShipGivenADestinationMovesToItInATurn) {
     SetDebugLogPath((folder_.Path() / "debug.err").c_str());
     platform::GameFiles().SetRoot(folder_.Path().string());
-    RegisterComputerPlayers();
-    InstallGalaxyMap();
+    galaxy_tool::RegisterToolGameModel();
     GalaxyInitialize();
     galaxy_tool::NewGameOptions options;
     options.sectors = 5;

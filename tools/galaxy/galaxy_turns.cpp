@@ -7,10 +7,12 @@
 #include <ostream>
 
 #include "game/ai/galaxy_turn_steps.h"
+#include "game/ai/game_model_links.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
@@ -47,6 +49,9 @@ void HandleMessages(classGalaxy& galaxy, std::chrono::milliseconds wait) {
         if (message == kMessageAdvanceMonth) {
             GalaxyLock lock(galaxy);
             galaxy.AdvanceMonth();
+            // The player's turn starts: the yearly report when it is due, as the program does.
+            if (IsYearlyStatusDue(galaxy.QueryElapsedMonths(), 0))
+                galaxy.ShowYearlyStatus();
         }
         hold.lock();
     }
@@ -84,7 +89,19 @@ const char* OutcomeName(int32_t outcome) {
     }
 }
 
+// Nobody reads the tool's messages, so the player's survey messages may as well be posted.
+int ShowAnomalyPopups() {
+    return 1;
+}
+
 } // namespace
+
+void RegisterToolGameModel() {
+    GameModelHost host;
+    host.report = &PostMessage;
+    host.showAnomalyPopup = &ShowAnomalyPopups;
+    RegisterGameModelLinks(host);
+}
 
 void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out) {
     int32_t ships[kMaxCivilizations] = {};
@@ -127,7 +144,6 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
 }
 
 int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors) {
-    RegisterGalaxyWorkerSteps(&PostMessage);
     galaxy.SetShipMoverEnabled(0);
     if (galaxy.StartThreads() != 0) {
         errors << "galaxy: the worker threads could not be started\n";
@@ -183,7 +199,6 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         WriteTurnReport(galaxy, turn, out);
     }
     galaxy.StopThreads();
-    classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
     std::lock_guard<std::mutex> hold(g_mutex);
     g_messages.clear();
     return result;

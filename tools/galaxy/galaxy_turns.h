@@ -10,6 +10,10 @@ class classGalaxy;
 
 namespace galaxy_tool {
 
+// The game model's links as the program registers them; the workers' messages go to the tool's
+// own queue, which the turns handle.
+void RegisterToolGameModel();
+
 // Plays up to `turns` turns and writes a line block per turn, and the outcome when the game ends.
 // 0, or 1 when the workers or a turn did not finish (said on `errors`).
 int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors);

@@ -1,0 +1,21 @@
+#include "game/ai/game_model_links.h"
+
+#include "engine/render/tile_map.h"
+#include "game/ai/computer_players.h"
+#include "game/ai/galaxy_turn_steps.h"
+#include "game/ai/turn_sequence.h"
+#include "game/map/arrival_hooks.h"
+#include "game/map/galaxy_map.h"
+
+void RegisterGameModelLinks(const GameModelHost& host) {
+    // The galaxy's layers, the fog's edges and the saved fog blocks find their brushes through
+    // the tile maps' shared managers.
+    TileMapStartup();
+    RegisterComputerPlayers();
+    InstallGalaxyMap();
+    ArrivalHooks arrival = QueryArrivalHooks();
+    arrival.showAnomalyPopup = host.showAnomalyPopup;
+    SetArrivalHooks(arrival);
+    RegisterGalaxyWorkerSteps(host.report);
+    InstallTurnSequenceMover();
+}
