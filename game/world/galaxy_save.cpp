@@ -15,6 +15,7 @@
 #include "game/empire/planet.h"
 #include "game/empire/save_folder.h"
 #include "game/empire/save_record.h"
+#include "game/empire/yearly_status.h"
 #include "game/map/galaxy_layers.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/galaxy_queries.h"
@@ -376,6 +377,9 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
     // From here on every file is known to be whole: the current game gives way.
     galaxy.ClearWorld();
     galaxy.ClearCivilizations();
+    // What the yearly report told is not part of a save: a loaded game starts with nothing told,
+    // whatever this process played before.
+    ResetYearlyStatusMemory();
     galaxy.LoadFromRecord(image.record.data(), image.record.size(), saveVersion);
     // The fog layer comes first: ships' destination markers live on it.
     QueryGalaxyMap().LoadFogOfWar(folder);
