@@ -6,17 +6,44 @@
 
 #include "game/empire/civilization.h"
 
+class classColony;
 class classStarship;
 
 class AIP1 : public classCivilization {
 public:
     explicit AIP1(int32_t index) : classCivilization(index) {}
 
+    // The monthly stock-taking of the empire (colony-ship targets, ships by kind), the abandoning
+    // of poor colonies, then the ship and improvement projects of every colony.
+    void PlanProduction() override;
+    // A ship project for every colony that needs one, bought outright where the treasury allows.
+    void PlanMilitaryProjects() override;
+    // An improvement for every colony without one, weighted by the improvements' AI values.
+    void PlanSocialProjects() override;
+    // Spending rate, the distribution of production, the tax rate and, once a year, grudges and
+    // destabilisation.
+    void ManageEconomy() override;
+    // Record name of the best known design for a role (1..14), scored at the shipyard colony.
+    const char* ChooseProjectForRole(int32_t role) override;
+    // A mission for every computer-controlled ship without one, from its role.
+    void AssignShipMissions() override;
+    // Orders for every own ship by its mission.
+    void OrderShips() override;
+    // A fixed order of early technologies, else a draw among the researchable ones.
+    void ChooseResearch() override;
+
+    // Maintenance of the ships as a percentage of the income.
+    int32_t QueryMaintenanceShare();
+    // Whether the ships in orbit of the colony's star guard its people well enough.
+    static bool IsStarDefended(const classColony& colony);
+    static int32_t CountColonyShipsInOrbit(const classColony& colony);
+
     // The single-ship target finders of its ship orders; each sets the ship's target and gives
     // 1 when it found one.
     virtual int32_t FindAttackTarget(classStarship* /*ship*/) { return 0; }
     virtual int32_t FindShipToAttack(classStarship* /*ship*/) { return 0; }
-    virtual int32_t FindColonizeTarget(classStarship* /*ship*/) { return 0; }
+    // The nearest free planet worth settling within the ship's range.
+    virtual int32_t FindColonizeTarget(classStarship* ship);
     virtual int32_t FindStarbaseSite(classStarship* /*ship*/) { return 0; }
     virtual int32_t FindShipToEscort(classStarship* /*ship*/) { return 0; }
     virtual int32_t FindForeignTroopShip(classStarship* /*ship*/) { return 0; }

@@ -44,6 +44,14 @@ inline constexpr int32_t kCivHistorySeries = 11;
 inline constexpr int32_t kCivColourCount = 6;
 inline constexpr int32_t kCivStartValues = 7;
 inline constexpr int32_t kBestDesignSlots = 15;
+// The entries of the computer player's colony-planning counts.
+enum ShipPlanEntry : int32_t {
+    kShipPlanTargetPlanets = 0,
+    kShipPlanConstructors = 1,
+    kShipPlanFreighters = 2,
+    kShipPlanColonyShips = 3,
+    kShipPlanFreeResources = 4,
+};
 // The civilization's save files: Player.civ's record, a trade good's and an event's record.
 inline constexpr size_t kCivPlayerRecordSize = 81775;
 inline constexpr size_t kCivTradeGoodRecordSize = 275;
@@ -122,11 +130,26 @@ public:
     // The colony whose production times the design choice: the first own colony whose military
     // production lies near the empire's average, else the last one.
     void ChooseShipyardColony();
+    // One step up the governments once the technology for the next is known, while the
+    // colonies approve (average above 29); the first change schedules the first election.
+    void ChooseGovernment();
     // Own ships with hit points and the troop ability, stored.
     int32_t CountTroopShips();
     int32_t QueryTroopShipCount() const { return planValue_; }
     // Destroys the ships in orbit of the colony's star whose mission code is 2.
     void CleanUpShipsInOrbit(classColony* colony);
+    // The computer player's counts for its colony planning (kShipPlan...), 0 outside.
+    int32_t QueryShipPlan(int32_t entry) const { return entry >= 0 && entry < 5 ? aiShipPlan_[entry] : 0; }
+    void SetShipPlan(int32_t entry, int32_t value) {
+        if (entry >= 0 && entry < 5)
+            aiShipPlan_[entry] = value;
+    }
+    // Set while some star of another empire stands undefended and few own ships go for it.
+    int32_t QueryEnemyStarUnguarded() const { return enemyStarUnguarded_; }
+    void SetEnemyStarUnguarded(int32_t flag) { enemyStarUnguarded_ = flag; }
+    // 0..10, how threatened the computer player feels.
+    int32_t QueryThreatLevel() const { return aiMood_; }
+    void SetThreatLevel(int32_t level) { aiMood_ = level; }
     // Ship type id of the best design of role 1..14, -1 for none.
     int32_t QueryBestDesign(int32_t role) const {
         return role >= 1 && role < kBestDesignSlots ? bestDesign_[role] : -1;
@@ -683,6 +706,7 @@ private:
     int32_t aiSocialPlanSecond_[100] = {};
     int32_t aiSocialPlanThird_[100] = {};
     classColony* aiTargetColony_ = nullptr;
+    int32_t enemyStarUnguarded_ = 0;
     int32_t aiThreat_[kCivSlots] = {};
     float grudge_[kCivSlots] = {};
     int32_t aiMood_ = 0;

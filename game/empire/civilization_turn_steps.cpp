@@ -45,6 +45,7 @@ void classCivilization::PlanEmpire() {
         ChooseResearch();
         ChooseShipyardColony();
         CacheBestProjects();
+        ChooseGovernment();
     }
     ManageEconomy();
     CountTroopShips();
@@ -73,6 +74,15 @@ void classCivilization::ChooseShipyardColony() {
                 return;
         }
     }
+}
+
+void classCivilization::ChooseGovernment() {
+    if (QueryAverageApproval() <= 29)
+        return;
+    // The technology that opens each next government.
+    static constexpr const char* kNextGovernmentTech[] = {"Diplomacy", "StarDemocracy", "StarFederation"};
+    if (government_ >= 0 && government_ < 3 && HasTechNamed(kNextGovernmentTech[government_]))
+        ChangeGovernment(government_ + 1);
 }
 
 int32_t classCivilization::CountTroopShips() {

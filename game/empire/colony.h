@@ -134,6 +134,10 @@ public:
     // An unknown design clears the project (0); a full star changes nothing (0).
     int SetMilitaryProject(const char* design, int32_t role);
     void AddMilitaryProduction(int32_t points);
+    // The computer players' purchases set the progress outright (it may pass the cost).
+    void SetMilitaryProgress(int32_t points) { militaryProgress_ = points; }
+    // The design last ordered here, "" when none.
+    const char* QueryLastMilitaryProject() const { return lastMilitaryProject_; }
     void BuyMilitaryProject();
     int32_t QueryBoughtThisMonth() const { return boughtThisMonth_; }
     // Builds the paid design at the colony's star (month advance, user-interface thread); the

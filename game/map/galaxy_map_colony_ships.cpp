@@ -25,6 +25,8 @@ classStarship* GalaxyMap::BuildColonyShip(const char* design, int32_t owner, cla
     ship->SetActive(0);
     ship->SetBuildingColony(colony);
     ship->SetHomeStar(star);
+    // A computer player's new ship is one it manages: its missions follow from its role.
+    ship->SetAIControlled(owner != 0 ? 1 : 0);
     return ship;
 }
 
