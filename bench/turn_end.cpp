@@ -67,6 +67,21 @@ void BM_EndOfTurnLargestGalaxy(benchmark::State& state) {
 }
 BENCHMARK(BM_EndOfTurnLargestGalaxy)->Unit(benchmark::kMillisecond);
 
+// The same month without the computer players' planning, for the share their planning takes.
+void BM_EndOfTurnLargestGalaxyWithoutPlanning(benchmark::State& state) {
+    BuildGalaxy();
+    classGalaxy& galaxy = *QueryGalaxy();
+    for (auto _ : state) {
+        if (galaxy.QueryElapsedMonths() > 9000)
+            galaxy.SetDate(2178, 1);
+        galaxy.UpdateGalaxyBeforeAdvance();
+        galaxy.AdvanceMonth();
+        galaxy.UpdateGalaxyAfterAdvance();
+    }
+    GalaxyUninitialize();
+}
+BENCHMARK(BM_EndOfTurnLargestGalaxyWithoutPlanning)->Unit(benchmark::kMillisecond);
+
 void BM_EndOfTurnLargestGeneratedGalaxy(benchmark::State& state) {
     SetDebugLogPath("/dev/null");
     platform::GameFiles().SetRoot(ORVANE_GAME_FOLDER);

@@ -4,12 +4,12 @@
 // own number, grudges fade or grow and spies are sent to unsettle the other major empires.
 #include <algorithm>
 
+#include "engine/core/text_formatter.h"
 #include "game/ai/ai_draw.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
-#include "engine/core/text_formatter.h"
 
 namespace {
 

@@ -98,6 +98,7 @@ public:
             Complete();
         }
     }
+
 private:
     AIP1& civ_;
     classGalaxy& galaxy_;

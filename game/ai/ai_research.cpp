@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kFixedOrder[] = {118, 119, 120, 121, 6,  122, 123, 9,  3,  1,  4,  102, 8, 40, 5,
-                                   54,  90,  91,  92,  50, 2,   55,  57, 66, 6,  42, 9,   100, 13};
+constexpr int32_t kFixedOrder[] = {118, 119, 120, 121, 6,  122, 123, 9,  3,  1, 4,  102, 8,   40, 5,
+                                   54,  90,  91,  92,  50, 2,   55,  57, 66, 6, 42, 9,   100, 13};
 constexpr int32_t kNeutralAlignment = 50;
 
 bool FitsAlignment(int32_t category, int32_t alignment) {

@@ -48,7 +48,8 @@ void PlotToStar(classStarship* ship, const classStar* star) {
 void AIP1::AssignShipMissions() {
     const OVTileMap* map = GameMap();
     for (classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext()) {
-        if (ship->QueryOwner() != QueryIndex() || ship->QueryAIControlled() != 1 || ship->QueryAIMission() != kNoMission)
+        if (ship->QueryOwner() != QueryIndex() || ship->QueryAIControlled() != 1 ||
+            ship->QueryAIMission() != kNoMission)
             continue;
         switch (ship->QueryAIRole()) {
         case 1:

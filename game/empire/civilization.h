@@ -346,6 +346,7 @@ public:
     // gives the stored sum.
     int32_t CalcEnemyStrength();
     int32_t QueryEnemyStrength() const { return enemyStrength_; }
+    void SetEnemyStrength(int32_t strength) { enemyStrength_ = strength; }
     int32_t QueryMilitaryLevel() const { return militaryLevel_; }
     void SetMilitaryLevel(int32_t level) { militaryLevel_ = level; }
     int32_t QueryEconomicLevel() const { return economicLevel_; }
