@@ -408,7 +408,7 @@ TEST(AIRulesTest, AComputerPlayersMonthChoosesResearchAndAShipProject) {
     h.civ_->SetTreasury(1000);
     // Every draw 26: the fixed research order, and no purchase of the defender.
     ScriptedDraws draws(std::vector<int32_t>(200, 26));
-    PlanComputerPlayer(*h.galaxy_, 1);
+    PlanComputerPlayer(*h.galaxy_, 0);
     EXPECT_EQ(h.civ_->QueryCurrentResearch(), 118);
     EXPECT_EQ(h.civ_->QueryBestDesign(1), h.DesignId("Bulwark"));
     // Undefended: the defender is ordered; 3 x 380 is more than the treasury, so it is not bought.

@@ -104,12 +104,14 @@ TEST(ComputerPlayerPlanning, StepsInOrderAndTheHumanSlotNeverPlans) {
     std::vector<std::string> expected = {"1:PlanDiplomacy", "1:PlanEmpire", "1:ChooseResearch"};
     for (const std::string& s : CacheSteps("1:"))
         expected.push_back(s);
-    // The colony-ship design is now known, so production does not ask again.
-    for (const char* s : {"1:ManageEconomy", "1:DirectShips", "1:AssignShipMissions", "1:OrderShips",
-                          "1:PlanProduction", "1:PlanMilitaryProjects", "1:PlanSocialProjects",
-                          // Civilization 2 researches already: only the economy is planned.
-                          "2:PlanDiplomacy", "2:PlanEmpire", "2:ManageEconomy", "2:DirectShips", "2:AssignShipMissions",
-                          "2:OrderShips", "2:PlanProduction"})
+    // Production asks for the colony-ship design to count the planets it can reach; the cache
+    // is full, so it does not fill it again.
+    for (const char* s :
+         {"1:ManageEconomy", "1:DirectShips", "1:AssignShipMissions", "1:OrderShips", "1:PlanProduction",
+          "1:ChooseProjectForRole7", "1:PlanMilitaryProjects", "1:PlanSocialProjects",
+          // Civilization 2 researches already: only the economy is planned.
+          "2:PlanDiplomacy", "2:PlanEmpire", "2:ManageEconomy", "2:DirectShips", "2:AssignShipMissions", "2:OrderShips",
+          "2:PlanProduction", "2:ChooseProjectForRole7"})
         expected.push_back(s);
     for (const std::string& s : CacheSteps("2:"))
         expected.push_back(s);
@@ -156,7 +158,7 @@ TEST(ComputerPlayerPlanning, TheWorkerPlansUnderTheGalaxyLock) {
     f.galaxy->StopThreads();
     classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
     EXPECT_EQ(f.galaxy->QueryAIPlanningDone(), 1);
-    EXPECT_EQ(g_steps.size(), 41u);
+    EXPECT_EQ(g_steps.size(), 43u);
     EXPECT_EQ(g_steps.front(), "1:PlanDiplomacy");
 }
 
