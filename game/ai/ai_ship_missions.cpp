@@ -130,9 +130,6 @@ void AIP1::OrderShips() {
             if (FindColonizeTarget(ship))
                 PlotToStar(ship, ship->QueryTargetStar());
             break;
-        case kSurvey:
-            ship->RunAIOrder(5);
-            break;
         case kTrade: {
             const classStar* target = ship->QueryTargetStar();
             const classCivilization* owner = target ? galaxy->FindCivilization(target->QueryOwner()) : nullptr;
@@ -144,6 +141,7 @@ void AIP1::OrderShips() {
             }
             break;
         }
+        case kSurvey:
         case kHuntShips:
         case kBuildStarbase:
         case kFortify:
