@@ -5,7 +5,9 @@
 // seats a party wins in an election.
 #include <cstdint>
 
-inline constexpr int32_t kSenatePartySlots = 50;
+#include "game/rules/political_party_type.h"
+
+inline constexpr int32_t kSenatePartySlots = kMaxPartyID + 1;
 inline constexpr int32_t kSenateSeats = 100;
 inline constexpr int32_t kSenateAbilityCount = 28;
 

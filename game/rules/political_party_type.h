@@ -8,8 +8,9 @@
 #include "game/rules/ability_code.h"
 #include "game/rules/rule_record.h"
 
-// Party ids index seat and vote tables; a larger id in a rule file is refused.
-inline constexpr int32_t kMaxPartyID = 63;
+// Party ids index the senate's seat and vote tables of 50 parties; a larger id in a rule file is
+// refused.
+inline constexpr int32_t kMaxPartyID = 49;
 
 class classPoliticalPartyType : public ListNode, public RuleRecord {
 public:

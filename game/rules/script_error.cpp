@@ -27,9 +27,12 @@ char* DPScriptNameField() {
 }
 
 void DPScriptError(const char* message) {
-    char line[kMessageBufferSize];
-    std::snprintf(line, sizeof(line), "**** Script Error **** : %s (L:%d C:%d) - %s", gScriptName,
-                  static_cast<int>(DPScanner().QueryLine()), static_cast<int>(DPScanner().QueryColumn()),
-                  message ? message : "");
-    RawDebugMessage(line);
+    DPScriptErrorAt(gScriptName, DPScanner().QueryLine(), DPScanner().QueryColumn(), message);
+}
+
+void DPScriptErrorAt(const char* script, int32_t line, int32_t column, const char* message) {
+    char text[kMessageBufferSize];
+    std::snprintf(text, sizeof(text), "**** Script Error **** : %s (L:%d C:%d) - %s", script ? script : "",
+                  static_cast<int>(line), static_cast<int>(column), message ? message : "");
+    RawDebugMessage(text);
 }

@@ -12,3 +12,5 @@ const char* DPQueryScriptName();
 // The 40-character field itself, which the include stack saves and restores.
 char* DPScriptNameField();
 void DPScriptError(const char* message);
+// The same line for a position noted earlier, for problems found once every file is read.
+void DPScriptErrorAt(const char* script, int32_t line, int32_t column, const char* message);

@@ -47,7 +47,8 @@ classShipType* classShipType::AddToList(const char* recordName, classShipType** 
         return nullptr;
     auto* type = new classShipType(database);
     SafeStrNCpy(type->recordName, recordName, sizeof(type->recordName));
-    type->id = *list ? (*list)->QueryHighestID() + 1 : 0;
+    // The first type is 1: an id of 0 is never a ship type.
+    type->id = (*list ? (*list)->QueryHighestID() : 0) + 1;
     if (std::strcmp(type->recordName, "Decoration") == 0)
         decorationId_ = type->id;
     else if (std::strcmp(type->recordName, "Starbase") == 0)

@@ -125,6 +125,8 @@ private:
     void DeleteRequirements(classTypeRequirement** list);
     void CheckTypes();
     void Problem(const char* message);
+    // A requirement whose target never turned up: a script error where it was named.
+    void Unresolved(const classTypeRequirement& entry, const char* message);
 
     classShipType* shipTypes_ = nullptr;
     std::vector<std::unique_ptr<classImprovementType>> improvements_;

@@ -76,9 +76,9 @@ void TypeDatabase::ResolveTechRequirements() {
         if (owner && target)
             owner->AddRequirement(target->id);
         else if (owner)
-            Problem((std::string("Tech ") + owner->recordName + " requires " + entry->QueryName() +
-                     ", which is no technology")
-                        .c_str());
+            Unresolved(*entry, (std::string("Tech ") + owner->recordName + " requires " + entry->QueryName() +
+                                ", which is no technology")
+                                   .c_str());
     }
     DeleteRequirements(&techRequirements_);
 }
@@ -90,9 +90,9 @@ void TypeDatabase::ResolveModuleTechRequirements() {
         if (owner && target)
             owner->AddRequiredTech(target->id);
         else if (owner)
-            Problem((std::string("Starbase module ") + owner->name + " requires " + entry->QueryName() +
-                     ", which is no technology")
-                        .c_str());
+            Unresolved(*entry, (std::string("Starbase module ") + owner->name + " requires " + entry->QueryName() +
+                                ", which is no technology")
+                                   .c_str());
     }
     DeleteRequirements(&techRequirements_);
 }
@@ -104,15 +104,20 @@ void TypeDatabase::ResolveModuleRequirements() {
         if (owner && target)
             owner->SetRequiredModule(target->id);
         else if (owner)
-            Problem((std::string("Starbase module ") + owner->name + " requires module " + entry->QueryName() +
-                     ", which is no starbase module")
-                        .c_str());
+            Unresolved(*entry, (std::string("Starbase module ") + owner->name + " requires module " +
+                                entry->QueryName() + ", which is no starbase module")
+                                   .c_str());
     }
     DeleteRequirements(&moduleRequirements_);
 }
 
 void TypeDatabase::Problem(const char* message) {
     DebugErrorF("Rule database: %s", message);
+    ++problems_;
+}
+
+void TypeDatabase::Unresolved(const classTypeRequirement& entry, const char* message) {
+    entry.ReportUnresolved(message);
     ++problems_;
 }
 

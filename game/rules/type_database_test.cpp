@@ -87,7 +87,8 @@ TEST_F(TypeDatabaseTest, LoadsEveryKindInOrderAndResolvesNamesAcrossFiles) {
     ASSERT_NE(scout, nullptr);
     EXPECT_EQ(scout->techRequirement, 3);
     EXPECT_EQ(scout->abilities, kShipSurvey | kShipTrade);
-    EXPECT_EQ(classShipType::QueryStarbaseID(), 1);
+    EXPECT_EQ(scout->id, 1) << "the first ship type is 1";
+    EXPECT_EQ(classShipType::QueryStarbaseID(), 2);
     EXPECT_EQ(database_.FindShipTypeByName("Starbase")->abilities, kShipAttack);
 
     EXPECT_EQ(database_.FindImprovementID("Deep Mine"), 0);
@@ -137,7 +138,7 @@ TEST_F(TypeDatabaseTest, IncludesComeFromTheGameFolderAndLookupsReportMisses) {
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
     ASSERT_NE(database_.FindShipTypeByName("Scout"), nullptr);
     EXPECT_EQ(database_.FindShipTypeByName("Frigate")->hitPoints, 30);
-    EXPECT_EQ(database_.FindShipType(1), database_.FindShipTypeByName("Frigate"));
+    EXPECT_EQ(database_.FindShipType(2), database_.FindShipTypeByName("Frigate"));
     EXPECT_EQ(database_.FindShipTypeByName(nullptr), nullptr);
     EXPECT_EQ(database_.FindAnomalyTypeByType(3), database_.FindAnomalyType(0));
     EXPECT_EQ(database_.FindAnomalyType(1), nullptr);
@@ -207,8 +208,23 @@ TEST_F(TypeDatabaseTest, EachBrokenRuleFileGetsItsErrorAndLoadingGoesOn) {
         {"module of no name",
          "A.SBMODULE",
          "SBMOD 0 A\n Module_Requirement \"Nope\"\nENDSBMOD\n",
-         {"*DEBUG ERROR: *** Rule database: Starbase module A requires module Nope, which is no starbase module ***"},
+         {"2 C:27) - Starbase module A requires module Nope, which is no starbase module"},
          [](const TypeDatabase& d) { return d.FindStarbaseModule(0)->requiredModule == -1; }},
+        {"tech of no name for a module",
+         "A.SBMODULE",
+         "SBMOD 0 A\n Type 1\n Tech_Requirement \"Nope\"\nENDSBMOD\n",
+         {"3 C:25) - Starbase module A requires Nope, which is no technology"},
+         nullptr},
+        {"tech of no name for a tech",
+         "A.TECH",
+         "TECH 1 A\n Research_Cost 1\n Tech_Requirement \"Nope\"\nENDTECH\n",
+         {"3 C:25) - Tech A requires Nope, which is no technology"},
+         [](const TypeDatabase& d) { return d.QueryTech(1)->requirements[0] == -1; }},
+        {"party id past the senate",
+         "A.PARTY",
+         "POLITICALPARTY P\n ID 50\nENDPOLITICALPARTY\n",
+         {"3 C:18) - Value 50 of ID refused, it must be 0 to 49"},
+         [](const TypeDatabase& d) { return d.FindPoliticalParty(0) != nullptr; }},
         {"tactic table full",
          "InvasionTactics/A.INVTACTIC",
          tactics,
