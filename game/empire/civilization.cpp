@@ -20,7 +20,7 @@ classCivilization::classCivilization(int32_t index) : index_(index) {
     std::fill(std::begin(projectCache_), std::end(projectCache_), -1);
     party_ = Random() % kPartyChoices;
     classGalaxy* galaxy = QueryGalaxy();
-    ResetTechs(galaxy ? galaxy->QueryTechCount() : 0);
+    ResetTechs(galaxy ? galaxy->QueryHighestTechID() : 0);
     techState_.assign(techState_.size(), 0);
     // Room for every slot up front, so entries never move; the memory is only touched as slots
     // are taken.

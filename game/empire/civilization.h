@@ -323,6 +323,7 @@ public:
 
     // --- Politics ----------------------------------------------------------------------------
     int32_t QueryRelation(int32_t civilization) const;
+    int IsAtWarWith(int32_t civilization) const { return QueryRelation(civilization) == kRelationWar ? 1 : 0; }
     // Codes 0..9; others (and civilizations outside 0..35) are ignored.
     void SetRelation(int32_t civilization, int32_t code);
     void ImproveRelation(int32_t civilization);

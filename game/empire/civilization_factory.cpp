@@ -75,9 +75,9 @@ classCivilization* classGalaxy::PlaceCivilization(classCivilization* civilizatio
     civilization->SetName(name);
     if (descriptionFirst) {
         civilization->SetDescription(description ? description : "");
-        civilization->ResetTechs(QueryTechCount());
+        civilization->ResetTechs(QueryHighestTechID());
     } else {
-        civilization->ResetTechs(QueryTechCount());
+        civilization->ResetTechs(QueryHighestTechID());
         civilization->SetDescription(description ? description : "");
     }
     ApplyDefaultColours(civilization, index);

@@ -18,7 +18,7 @@ int TranslatorExists() {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)
         return 0;
-    for (int32_t i = 1; i <= galaxy->QueryTechCount(); ++i) {
+    for (int32_t i = 1; i <= galaxy->QueryHighestTechID(); ++i) {
         const classTechType* tech = galaxy->QueryTech(i);
         if (tech && (std::strcmp(tech->QueryRecordName(), kTranslator) == 0 ||
                      std::strcmp(tech->QueryName(), kTranslator) == 0))

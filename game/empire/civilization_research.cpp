@@ -22,7 +22,7 @@ classTechType* TechOf(int32_t id) {
 
 int32_t HighestTech() {
     classGalaxy* galaxy = QueryGalaxy();
-    return galaxy ? galaxy->QueryTechCount() : 0;
+    return galaxy ? galaxy->QueryHighestTechID() : 0;
 }
 
 } // namespace
@@ -38,7 +38,10 @@ uint32_t classCivilization::QueryTechCost(int32_t id) const {
     classGalaxy* galaxy = QueryGalaxy();
     if (!tech || !galaxy)
         return 0;
-    const int32_t cost = tech->QueryResearchCost(galaxy->QuerySectorsPerSide(), records_.techsResearched);
+    // Every empire pays by the human player's progress, so the others keep pace with the player.
+    const classCivilization* player = galaxy->FindCivilization(0);
+    const int32_t researched = player ? player->records_.techsResearched : 0;
+    const int32_t cost = tech->QueryResearchCost(galaxy->QuerySectorsPerSide(), researched);
     return cost > 0 ? static_cast<uint32_t>(cost) : 0;
 }
 

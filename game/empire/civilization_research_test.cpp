@@ -54,6 +54,12 @@ TEST(Research, CompletesWhenPointsReachTheCost) {
     EXPECT_EQ(c.HasTech(1), 1);
     EXPECT_EQ(c.QueryCurrentResearch(), -1);
     EXPECT_EQ(c.QueryRecords().techsResearched, 1);
+    // Costs follow the player's progress, not the researching empire's own.
+    EXPECT_EQ(c.QueryTechCost(2), cost);
+    f.player->QueryRecords().techsResearched = 10;
+    EXPECT_EQ(f.rival->QueryTechCost(2), f.player->QueryTechCost(2));
+    EXPECT_GT(f.rival->QueryTechCost(2), cost);
+    f.player->QueryRecords().techsResearched = 0;
     EXPECT_EQ(c.QueryRecords().longestResearch, 2);
     EXPECT_STREQ(c.QueryRecords().longestResearchName, "Shown Lasers");
     EXPECT_EQ(c.QueryResearchPercent(1), 100);

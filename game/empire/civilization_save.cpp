@@ -75,6 +75,21 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) {
     return value < low ? low : value > high ? high : value;
 }
 
+constexpr int32_t kMostRate = 100;
+constexpr int32_t kMostIntelligence = 1000;
+// Points are drawn against as points + 1.
+constexpr int32_t kMostPoints = 0x7FFFFFFE;
+
+// Rates, intelligence and points divide and raise to powers in the month: a value out of range
+// is brought into it, with a line in the log.
+int32_t Bounded(const char* fileName, const char* what, int32_t value, int32_t low, int32_t high) {
+    const int32_t bounded = Clamp(value, low, high);
+    if (bounded != value)
+        DebugMessageF("Civilization load: %s holds %s %d; %d is taken", fileName, what, static_cast<int>(value),
+                      static_cast<int>(bounded));
+    return bounded;
+}
+
 void PutRecords(RecordWriter& w, const CivRecordsBlock& r) {
     w.PutInt32(r.mostPopulousColony);
     w.PutInt32(r.happiestColony);
@@ -613,7 +628,7 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
     relation_[index_] = kRelationSelf;
     r.Skip(24000);
     GetInts(r, distribution_);
-    taxRate_ = r.GetInt32();
+    taxRate_ = Bounded(fileName, "tax rate", r.GetInt32(), 0, kMostRate);
     spendingRate_ = r.GetInt32();
     GetInts(r, economyBonus_);
     monthsInDebt_ = r.GetInt32();
@@ -627,7 +642,7 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
         party_ = 0;
     }
     SetupSenateForParty();
-    intelligence_ = r.GetInt32();
+    intelligence_ = Bounded(fileName, "intelligence", r.GetInt32(), 0, kMostIntelligence);
     alignment_ = r.GetInt32();
     if (alignment_ < 2)
         alignment_ = 1;
@@ -658,6 +673,10 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
     GetInts(r, tradeBan_);
     GetInts(r, espionagePoints_);
     GetInts(r, destabilizePoints_);
+    for (int32_t& points : espionagePoints_)
+        points = Bounded(fileName, "espionage points", points, 0, kMostPoints);
+    for (int32_t& points : destabilizePoints_)
+        points = Bounded(fileName, "destabilization points", points, 0, kMostPoints);
     influenceTotal_ = r.GetInt32();
     GetInts(r, achievement_);
     tradeEnabled_ = r.GetInt32();

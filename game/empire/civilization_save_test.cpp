@@ -279,6 +279,24 @@ TEST(CivilizationSave, DamagedFilesAreRefusedWithAReason) {
     EXPECT_EQ(copy->QueryRelation(0), 0);
     EXPECT_EQ(copy->QueryParty(), 0);
     EXPECT_TRUE(log.Contains("names party 40")) << log.Text();
+
+    // Values the month divides by or raises to a power come back within their ranges.
+    player = whole;
+    const auto put = [&player](size_t offset, int32_t value) {
+        RecordWriter(player.data() + offset, 4).PutInt32(value);
+    };
+    put(28648, -20);        // tax rate
+    put(28716, -100);       // intelligence
+    put(74011 + 2 * 4, -1); // espionage points against civilization 2
+    put(74155 + 4 * 4, -7); // destabilization points against civilization 4
+    f.WriteBytes("Bad", "Player.civ", 1, player);
+    log.Clear();
+    EXPECT_EQ(copy->Load(f.Folder("Bad").c_str(), 1, 22), 1);
+    EXPECT_EQ(copy->QueryTaxRate(), 0);
+    EXPECT_EQ(copy->QueryIntelligence(), 0);
+    EXPECT_EQ(copy->QueryEspionagePoints(2), 0);
+    EXPECT_EQ(copy->QueryDestabilizePoints(4), 0);
+    EXPECT_TRUE(log.Contains("holds intelligence -100; 0 is taken")) << log.Text();
     f.WriteBytes("Bad", "Player.civ", 1, whole);
 
     // An event count that disagrees with the records that follow, and a lease file with a bad line.

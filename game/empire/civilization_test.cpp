@@ -119,13 +119,13 @@ TEST(Civilization, TechnologyStatesFollowTheGalaxy) {
     TestGalaxy galaxy;
     galaxy->QueryTypes().AddTechType("Fusion", 4);
     galaxy->QueryTypes().AddTechType("Warp", 9);
-    ASSERT_EQ(galaxy->QueryTechCount(), 9);
+    ASSERT_EQ(galaxy->QueryHighestTechID(), 9);
     galaxy->QueryTech(4)->researchCost = 1000; // 120 points are short of it
     auto owned = std::make_unique<classCivilization>(0);
     classCivilization& civilization = *owned;
     EXPECT_EQ(civilization.HasTech(0), 1);
     EXPECT_EQ(civilization.QueryTechState(0), 0u);
-    civilization.ResetTechs(galaxy->QueryTechCount());
+    civilization.ResetTechs(galaxy->QueryHighestTechID());
     EXPECT_EQ(civilization.QueryTechBound(), 9);
     EXPECT_EQ(civilization.QueryTechState(0), kTechKnown);
     civilization.SetTechState(9, kTechKnown);

@@ -16,12 +16,6 @@ constexpr int32_t kTradeLevyLaw = 7;
 constexpr int32_t kRouteCapLaw = 14;
 constexpr int32_t kRouteCapAlignment = 32;
 
-UPResolution* LawInForce(int32_t kind) {
-    classGalaxy* galaxy = QueryGalaxy();
-    UPResolution* law = galaxy ? galaxy->QueryLaw(kind) : nullptr;
-    return law && law->inForce ? law : nullptr;
-}
-
 int32_t StarOwner(const classStar* star) {
     return star ? classGalaxy::QueryMapLinks().QueryStarOwner(star) : -1;
 }

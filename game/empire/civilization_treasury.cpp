@@ -14,12 +14,6 @@
 
 namespace {
 
-UPResolution* LawInForce(int32_t kind) {
-    classGalaxy* galaxy = QueryGalaxy();
-    UPResolution* law = galaxy ? galaxy->QueryLaw(kind) : nullptr;
-    return law && law->inForce ? law : nullptr;
-}
-
 int32_t LawFlag(const UPResolution* law, int32_t civilization) {
     return civilization >= 0 && civilization < 6 ? law->empireFlag[civilization] : 0;
 }

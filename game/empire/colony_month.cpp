@@ -39,12 +39,6 @@ int32_t EventWord(int32_t word) {
     return galaxy ? galaxy->QueryGameSetting(word) : 0;
 }
 
-int LawInForce(int32_t kind) {
-    classGalaxy* galaxy = QueryGalaxy();
-    const UPResolution* law = galaxy ? galaxy->QueryLaw(kind) : nullptr;
-    return law && law->inForce ? 1 : 0;
-}
-
 int32_t LawParameter(int32_t kind) {
     classGalaxy* galaxy = QueryGalaxy();
     const UPResolution* law = galaxy ? galaxy->QueryLaw(kind) : nullptr;
@@ -149,7 +143,7 @@ int32_t classColony::CalcStarbaseAssist(int32_t amount) const {
     std::vector<StarbaseAssist> starbases;
     GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
     links.CollectSectorStarbases(links.QueryStarSectorX(star), links.QueryStarSectorY(star), starbases);
-    const int alliesToo = LawInForce(kLawAlliedStarbases);
+    const int alliesToo = LawInForce(kLawAlliedStarbases) ? 1 : 0;
     int32_t sum = 0;
     int somePositive = 0;
     for (const StarbaseAssist& starbase : starbases) {

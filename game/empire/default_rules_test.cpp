@@ -35,7 +35,7 @@ protected:
 
 TEST_F(DefaultRules, CivilizationsAndSenatesStandOnTheLoadedRules) {
     classGalaxy& galaxy = **galaxy_;
-    ASSERT_GE(galaxy.QueryTechCount(), 60);
+    ASSERT_GE(galaxy.QueryHighestTechID(), 60);
     ASSERT_GT(galaxy.QueryImprovementTypeCount(), 0);
     for (int32_t party = 0; party <= 6; ++party) {
         const classPoliticalPartyType* type = galaxy.FindPoliticalParty(party);
@@ -45,9 +45,9 @@ TEST_F(DefaultRules, CivilizationsAndSenatesStandOnTheLoadedRules) {
 
     classCivilization* player = galaxy.CreatePlainCivilization("Player", 0, nullptr);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->QueryTechBound(), galaxy.QueryTechCount());
+    EXPECT_EQ(player->QueryTechBound(), galaxy.QueryHighestTechID());
     EXPECT_EQ(player->HasTech(0), 1);
-    EXPECT_EQ(player->HasTech(galaxy.QueryTechCount()), 0);
+    EXPECT_EQ(player->HasTech(galaxy.QueryHighestTechID()), 0);
     player->ApplyParty();
     player->RecalcAbilities();
     const classPoliticalPartyType* own = galaxy.FindPoliticalParty(player->QueryParty());

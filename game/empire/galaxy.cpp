@@ -154,7 +154,7 @@ void classGalaxy::ClearMap() {
     QueryMapLinks().ClearMap();
 }
 
-int32_t classGalaxy::QueryTechCount() const {
+int32_t classGalaxy::QueryHighestTechID() const {
     const int32_t highest = types_->QueryHighestTechID();
     return highest > 0 ? highest : 0;
 }
@@ -294,6 +294,22 @@ void classGalaxy::SetGameSetting(int32_t index, int32_t value) {
 
 UPResolution* classGalaxy::QueryLaw(int32_t kind) {
     return kind >= 0 && kind < kLawSlotCount ? &laws_[kind] : nullptr;
+}
+
+const UPResolution* classGalaxy::QueryLaw(int32_t kind) const {
+    return kind >= 0 && kind < kLawSlotCount ? &laws_[kind] : nullptr;
+}
+
+const UPResolution* LawInForce(int32_t kind) {
+    const classGalaxy* galaxy = QueryGalaxy();
+    const UPResolution* law = galaxy ? galaxy->QueryLaw(kind) : nullptr;
+    return law && law->inForce ? law : nullptr;
+}
+
+int AtWar(int32_t a, int32_t b) {
+    const classGalaxy* galaxy = QueryGalaxy();
+    const classCivilization* civilization = galaxy ? galaxy->FindCivilization(a) : nullptr;
+    return civilization && civilization->IsAtWarWith(b) ? 1 : 0;
 }
 
 int32_t classGalaxy::QueryFirstTimeFlag(int32_t index) const {

@@ -156,7 +156,7 @@ public:
     TypeDatabase& QueryTypes() { return *types_; }
     const TypeDatabase& QueryTypes() const { return *types_; }
     // The highest technology id (indexes 0 up to it are valid).
-    int32_t QueryTechCount() const;
+    int32_t QueryHighestTechID() const;
     classTechType* QueryTech(int32_t id) const;
     classImprovementType* QueryImprovement(int32_t id) const;
     int32_t QueryImprovementTypeCount() const;
@@ -223,6 +223,7 @@ public:
     void SetGameSetting(int32_t index, int32_t value);
     // Law slot by issue kind 0..109, null outside.
     UPResolution* QueryLaw(int32_t kind);
+    const UPResolution* QueryLaw(int32_t kind) const;
     // The game's difficulty value (financing terms grow with it).
     int32_t QueryDifficulty() const { return difficulty_; }
     void SetDifficulty(int32_t difficulty) { difficulty_ = difficulty; }
@@ -590,6 +591,10 @@ private:
 
 // The one galaxy (null before GalaxyInitialize and after GalaxyUninitialize).
 classGalaxy* QueryGalaxy();
+// The one galaxy's law of this kind when it is in force, else null (also without a galaxy).
+const UPResolution* LawInForce(int32_t kind);
+// 1 when civilization a exists and is at war with b (relation 1).
+int AtWar(int32_t a, int32_t b);
 // Makes the galaxy with its rules loaded, the path-step pool, the direction vectors and the
 // default tables; nothing when it exists already. 1 when it could not be made.
 int GalaxyInitialize();

@@ -22,7 +22,7 @@ TEST(GalaxyImprovementListTest, NewImprovementsByKnownTechnologyAndKind) {
     testing_support::TestGalaxy galaxy;
     TypeDatabase& types = galaxy->QueryTypes();
     types.FreeImprovementTypes();
-    const int32_t tech = galaxy->QueryTechCount() + 1;
+    const int32_t tech = galaxy->QueryHighestTechID() + 1;
     auto* drive = static_cast<classTechType*>(types.AddTechType("Test Drive", tech));
     ASSERT_NE(drive, nullptr);
     drive->researchCost = 1000;

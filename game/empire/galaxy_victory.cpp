@@ -212,7 +212,8 @@ void classGalaxy::FormatAllianceProgress(char* buffer, uint32_t size) const {
     uint32_t allies = 0;
     for (int32_t index = 1; index <= kLastMajorSlot; ++index) {
         const classCivilization* other = FindCivilization(index);
-        if (!IsLivingCivilization(other) || other->QueryClass() != kCivMajorEmpire || player->QueryRelation(index) == kRelationWar)
+        if (!IsLivingCivilization(other) || other->QueryClass() != kCivMajorEmpire ||
+            player->QueryRelation(index) == kRelationWar)
             continue;
         ++counted;
         if (player->QueryRelation(index) == kRelationAlliance)
@@ -231,7 +232,7 @@ void classGalaxy::FormatTechnologyProgress(char* buffer, uint32_t size) const {
     uint32_t known = 1;
     uint32_t missing = 1;
     if (target && !player->HasTech(target->QueryID())) {
-        TechnologyGap below(*player, QueryTechCount());
+        TechnologyGap below(*player, QueryHighestTechID());
         below.Visit(target->QueryID());
         missing = player->QueryTechCost(target->QueryID()) / 100u;
         // The direct prerequisites are marked first, so none of them is also counted as a step
@@ -247,7 +248,7 @@ void classGalaxy::FormatTechnologyProgress(char* buffer, uint32_t size) const {
         }
         for (const classTechType* prerequisite : direct)
             missing += CountLacking(below, prerequisite);
-        TechnologyGap done(*player, QueryTechCount());
+        TechnologyGap done(*player, QueryHighestTechID());
         done.Visit(target->QueryID());
         known = 1 + SumKnownCost(done, target);
         // A cheap target with nothing missing below it still counts as one step to go.

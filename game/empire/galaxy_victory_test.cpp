@@ -49,7 +49,7 @@ struct VictoryFixture {
     }
     void ResetTechs() {
         for (classCivilization* c : {player, rival})
-            c->ResetTechs(galaxy->QueryTechCount());
+            c->ResetTechs(galaxy->QueryHighestTechID());
     }
     std::string Text(void (classGalaxy::*format)(char*, uint32_t) const) {
         char buffer[64] = {};

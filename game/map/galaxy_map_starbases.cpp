@@ -4,6 +4,7 @@
 
 #include "game/empire/galaxy.h"
 #include "game/map/fog_bytes.h"
+#include "game/map/living_starbases.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/resource.h"
 #include "game/map/ship_probe_handlers.h"
@@ -11,15 +12,6 @@
 #include "game/map/starship.h"
 
 namespace {
-
-template <typename Visit>
-void ForEachLivingStarbase(const OVTileMap* map, Visit visit) {
-    if (!map)
-        return;
-    for (const classStarship* ship : map->QueryStarbaseList())
-        if (ship->QueryStarbase() && ship->QueryHitPoints() > 0 && !ship->IsDestroyed())
-            visit(*ship, *ship->QueryStarbase());
-}
 
 int ArriveAtResource(classStarship* ship, OVObject* object) {
     ship->ArriveAtResource(static_cast<classResource*>(object));
@@ -49,17 +41,16 @@ int32_t GalaxyMap::SumStarbaseAbility(int32_t civilization, int32_t ability) {
 
 int32_t GalaxyMap::SumStarbaseCultureInSector(int32_t civilization, int32_t x, int32_t y) {
     int32_t sum = 0;
-    ForEachLivingStarbase(QueryGameMap(), [&](const classStarship& ship, const classStarbase& starbase) {
-        if (ship.QueryOwner() == civilization && ship.IsActive() && ship.QuerySectorX() == x && ship.QuerySectorY() == y)
+    ForEachLivingStarbaseInSector(QueryGameMap(), x, y, [&](const classStarship& ship, const classStarbase& starbase) {
+        if (ship.QueryOwner() == civilization && ship.IsActive())
             sum += starbase.QueryCulture();
     });
     return sum;
 }
 
 void GalaxyMap::CollectSectorStarbases(int32_t x, int32_t y, std::vector<StarbaseAssist>& out) {
-    ForEachLivingStarbase(QueryGameMap(), [&](const classStarship& ship, const classStarbase& starbase) {
-        if (ship.QuerySectorX() == x && ship.QuerySectorY() == y)
-            out.push_back(StarbaseAssist{ship.QueryOwner(), starbase.QueryProductionAssist()});
+    ForEachLivingStarbaseInSector(QueryGameMap(), x, y, [&](const classStarship& ship, const classStarbase& starbase) {
+        out.push_back(StarbaseAssist{ship.QueryOwner(), starbase.QueryProductionAssist()});
     });
 }
 

@@ -125,6 +125,7 @@ void OVTileMap::RemoveAnomaly(OVObject* anomaly) {
     if (!anomalyList_)
         return;
     Unindex(&anomalyIndex_, anomaly);
+    ForgetTargetAnomaly(anomaly);
     anomaly->RemoveFromList(&anomalyList_);
     anomaly->SetActive(0);
 }
@@ -156,6 +157,12 @@ void OVTileMap::RemoveResourceToSpare(OVObject* resource) {
         return;
     RemoveResource(resource);
     resource->AddToList(&spareResourceList_);
+}
+
+void OVTileMap::ReturnResourceFromSpare(OVObject* resource) {
+    if (resource->IsInList(&spareResourceList_))
+        resource->RemoveFromList(&spareResourceList_);
+    AddResource(resource);
 }
 
 void OVTileMap::AddPlainObject(OVObject* object) {

@@ -166,6 +166,7 @@ public:
     // galaxy slot still points at it.
     void RetireStar(OVObject* star);
     void AddAnomaly(OVObject* anomaly);
+    // Ships heading for the anomaly give up, surveyors on AutoSurvey only forget it as a target.
     void RemoveAnomaly(OVObject* anomaly);
     // Off the map into the retired list, freed with the map's lists.
     void RetireAnomaly(OVObject* anomaly);
@@ -173,6 +174,8 @@ public:
     void RemoveResource(OVObject* resource);
     // Off the map, kept (and freed) with the map's spare resources.
     void RemoveResourceToSpare(OVObject* resource);
+    // A resource kept aside (mined by a starbase) goes back on the map.
+    void ReturnResourceFromSpare(OVObject* resource);
     void AddPlainObject(OVObject* object);
     void RemovePlainObject(OVObject* object);
     void IndexStar(OVObject* star) { IndexObject(&starIndex_, star); }
@@ -299,6 +302,7 @@ protected:
     classStarship* FindNearestShip(const OVObject* from, const std::function<bool(const classStarship*)>& accept) const;
     static void Unindex(SectorIndex* index, OVObject* object);
     static void DeleteObjects(OVObject** list);
+    void ForgetTargetAnomaly(const OVObject* anomaly);
 
     OVObject* shipList_ = nullptr;
     OVObject* deadShipList_ = nullptr;

@@ -16,11 +16,6 @@ classStarship* AsShip(OVObject* object) {
     return static_cast<classStarship*>(object);
 }
 
-bool AtWar(const classStarship* ship, int32_t otherOwner) {
-    const classCivilization* civilization = ship->QueryOwnerCivilization();
-    return civilization && civilization->QueryRelation(otherOwner) == kRelationWar;
-}
-
 ShipProbeHandlers g_handlers;
 
 } // namespace
@@ -57,7 +52,7 @@ classStarship* OVTileMap::FindEnemyShipAt(const classStarship* ship, const Vecto
         return nullptr;
     }
     return AsShip(FindAt(shipIndex_, point, n, mark, context,
-                         [ship](const OVObject* o) { return AtWar(ship, o->QueryOwner()); }));
+                         [ship](const OVObject* o) { return AtWar(ship->QueryOwner(), o->QueryOwner()) != 0; }));
 }
 
 int32_t OVTileMap::FindShipsAt(const Vector3& point, std::vector<classStarship*>* list, int32_t owner,

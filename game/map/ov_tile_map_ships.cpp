@@ -1,4 +1,5 @@
 // The game map's ships: their lists, the sector and starbase indexes, and the turn start.
+#include "game/map/anomaly.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 
@@ -114,6 +115,19 @@ void OVTileMap::KillShip(classStarship* ship) {
         return;
     RemoveShip(ship);
     ship->AddToList(&deadShipList_);
+}
+
+// The anomaly is leaving the map and is freed later with the wrecks: no ship may keep it.
+void OVTileMap::ForgetTargetAnomaly(const OVObject* anomaly) {
+    for (OVObject* list : {shipList_, parkedShipList_})
+        for (classStarship* ship = AsShip(list); ship; ship = ship->QueryNext()) {
+            if (static_cast<const OVObject*>(ship->QueryTargetAnomaly()) != anomaly)
+                continue;
+            if (ship->QueryAutoSurvey())
+                ship->SetTargetAnomaly(nullptr);
+            else
+                ship->CancelDestination();
+        }
 }
 
 void OVTileMap::PurgeDeadShips(int32_t monthDone, int32_t elapsedMonths) {

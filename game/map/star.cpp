@@ -12,8 +12,8 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/roman_numeral.h"
-#include "game/map/starship.h"
 #include "game/map/star_links.h"
+#include "game/map/starship.h"
 
 namespace {
 
@@ -431,8 +431,7 @@ int32_t classStar::CalcInfluence() const {
             stat += colony->SumImprovementStat(kStatInfluence);
     v = v * uint32_t(ability + stat + 100) / 100;
     if (galaxy) {
-        classGalaxy* g = const_cast<classGalaxy*>(galaxy);
-        const UPResolution* law = g->QueryLaw(kLawInfluence);
+        const UPResolution* law = galaxy->QueryLaw(kLawInfluence);
         if (law && law->inForce)
             for (int32_t slot : colonySlots_)
                 if (slot >= 0 && slot == law->parameter) {

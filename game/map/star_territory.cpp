@@ -25,11 +25,6 @@ classCivilization* Civilization(int32_t index) {
     return galaxy ? galaxy->FindCivilization(index) : nullptr;
 }
 
-int AtWar(int32_t a, int32_t b) {
-    const classCivilization* civilization = Civilization(a);
-    return civilization && civilization->QueryRelation(b) == kRelationWar ? 1 : 0;
-}
-
 int32_t CurrentYear() {
     const classGalaxy* galaxy = QueryGalaxy();
     return galaxy ? galaxy->QueryYear() : kFirstYear;

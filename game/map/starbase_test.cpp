@@ -243,6 +243,31 @@ TEST_F(StarbaseTest, StarbasesHelpOwnShipsAlliesOnlyUnderTheLawAndSlowEnemiesAtW
     law->inForce = 0;
 }
 
+TEST_F(StarbaseTest, ADestroyedStarbaseFreesItsResourceAndItsWreckNoLongerHelps) {
+    Module(0, "AttackAssist", 3);
+    classResource* resource = ResourceAt(5, 6, 1);
+    classStarship* base = Constructor(5, 6, 3);
+    base->BuildStarbase(nullptr);
+    base->AddStarbaseModule(galaxy_->QueryTypes().FindStarbaseModule(0), nullptr);
+    ASSERT_EQ(base->QueryStarbase()->QueryResource(), resource);
+    classStarship* ship = ShipAt(4, 4);
+    ASSERT_EQ(ship->QueryAttackAssist(), 3);
+
+    base->Destroy(1);
+    EXPECT_EQ(resource->QueryOwner(), -1);
+    EXPECT_EQ(resource->QueryStarbaseSerial(), -1);
+    EXPECT_EQ(resource->QueryMiningStarbase(), nullptr);
+    EXPECT_TRUE(Listed(map_.QueryFirstResource(), resource)) << "back on the map";
+    EXPECT_EQ(resource->IsActive(), 1);
+    EXPECT_EQ(resource->QueryTileX(), 5);
+    EXPECT_EQ(resource->QueryTileY(), 6);
+    EXPECT_EQ(base->QueryStarbase()->QueryResource(), nullptr);
+    // The wreck stays on the starbase list until the purge, but lends nothing.
+    ASSERT_EQ(map_.QueryStarbaseList().size(), 1u);
+    EXPECT_EQ(ship->QueryAttackAssist(), 0);
+    EXPECT_EQ(ship->QueryStarbaseAbilityAround("AttackAssist"), 0);
+}
+
 // A starbase file's bytes: the head's five words (the last only when given) and the counts.
 std::string StarbaseFileBytes(std::vector<int32_t> head, const std::vector<uint32_t>& counts) {
     std::string bytes;
@@ -321,18 +346,48 @@ TEST_F(StarbaseFileTest, DamagedFilesAreRefusedAndBadIndexesReadAsNone) {
     } cases[] = {
         {"no file: no modules", "", 22, 1, {0, 0, 0}, false, nullptr},
         {"whole file", StarbaseFileBytes({0, 50, 40, 3, 0}, {1, 1, 0}), 22, 1, {1, 1, 0}, true, nullptr},
-        {"counts past the rules are dropped", StarbaseFileBytes({0, 50, 40, 5, -1}, {1, 0, 1, 7, 7}), 22, 1,
-         {1, 0, 1}, false, nullptr},
-        {"fewer counts than the rules", StarbaseFileBytes({0, 50, 40, 1, -1}, {3}), 22, 1, {3, 0, 0}, false, nullptr},
-        {"a resource index past the galaxy's", StarbaseFileBytes({0, 50, 40, 0, 7}, {}), 22, 1, {0, 0, 0}, false,
-         "names resource 7"},
-        {"a negative resource index", StarbaseFileBytes({0, 50, 40, 0, -9}, {}), 22, 1, {0, 0, 0}, false,
-         "names resource -9"},
-        {"version 5: the short head, no resource", StarbaseFileBytes({0, 50, 40, 2}, {0, 4}), 5, 1, {0, 4, 0}, false,
+        {"counts past the rules are dropped",
+         StarbaseFileBytes({0, 50, 40, 5, -1}, {1, 0, 1, 7, 7}),
+         22,
+         1,
+         {1, 0, 1},
+         false,
          nullptr},
-        {"a count beyond any rule set", StarbaseFileBytes({0, 50, 40, -1, -1}, {1, 1}), 22, 0, {0, 0, 0}, false,
+        {"fewer counts than the rules", StarbaseFileBytes({0, 50, 40, 1, -1}, {3}), 22, 1, {3, 0, 0}, false, nullptr},
+        {"a resource index past the galaxy's",
+         StarbaseFileBytes({0, 50, 40, 0, 7}, {}),
+         22,
+         1,
+         {0, 0, 0},
+         false,
+         "names resource 7"},
+        {"a negative resource index",
+         StarbaseFileBytes({0, 50, 40, 0, -9}, {}),
+         22,
+         1,
+         {0, 0, 0},
+         false,
+         "names resource -9"},
+        {"version 5: the short head, no resource",
+         StarbaseFileBytes({0, 50, 40, 2}, {0, 4}),
+         5,
+         1,
+         {0, 4, 0},
+         false,
+         nullptr},
+        {"a count beyond any rule set",
+         StarbaseFileBytes({0, 50, 40, -1, -1}, {1, 1}),
+         22,
+         0,
+         {0, 0, 0},
+         false,
          "no starbase file"},
-        {"fewer counts than the head says", StarbaseFileBytes({0, 50, 40, 3, -1}, {1, 1}), 22, 0, {0, 0, 0}, false,
+        {"fewer counts than the head says",
+         StarbaseFileBytes({0, 50, 40, 3, -1}, {1, 1}),
+         22,
+         0,
+         {0, 0, 0},
+         false,
          "no starbase file"},
         {"a cut head", StarbaseFileBytes({0, 50}, {}), 22, 0, {0, 0, 0}, false, "no starbase file"},
     };

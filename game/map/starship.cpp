@@ -161,12 +161,10 @@ int32_t classStarship::QuerySpeed() const {
     int32_t s = 0;
     if (IsStarbase()) {
         // Only a terror star moves, and only while no law forbids it.
-        const UPResolution* law = galaxy ? galaxy->QueryLaw(kLawNoTerrorStars) : nullptr;
-        s = QueryStarbaseAbilitySum("TerrorStar") == 100 && !(law && law->inForce) ? 1 : 0;
+        s = QueryStarbaseAbilitySum("TerrorStar") == 100 && !LawInForce(kLawNoTerrorStars) ? 1 : 0;
     } else {
         s = shipType_ ? shipType_->QuerySpeed() : 0;
-        const UPResolution* law = galaxy ? galaxy->QueryLaw(kLawConstructorSpeed) : nullptr;
-        if (HasAbility(kShipStarbase) && law && law->inForce)
+        if (const UPResolution* law = LawInForce(kLawConstructorSpeed); law && HasAbility(kShipStarbase))
             s = law->parameter;
         if (!IsTradeShip()) {
             const classCivilization* owner = QueryOwnerCivilization();

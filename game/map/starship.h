@@ -548,6 +548,7 @@ private:
     // The trade ship's brush with destruction: 1 when it is only knocked off the map.
     int KnockOffMap(int inBattle);
     void ReportRouteDestroyed();
+    void ReleaseMinedResource();
 
     int32_t serial_ = 0;
     int32_t owner_ = -1;

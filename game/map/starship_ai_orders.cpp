@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/map/anomaly.h"
 #include "game/map/galaxy_queries.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
@@ -18,10 +19,6 @@
 #include "game/rules/ship_type.h"
 
 namespace {
-
-bool AtWar(const classCivilization* owner, int32_t other) {
-    return owner && owner->QueryRelation(other) == 1;
-}
 
 // Plots the square unless the ship stands on it.
 void PlotSquare(classStarship* ship, int32_t x, int32_t y) {
@@ -38,7 +35,11 @@ int32_t SquareDistance(const OVObject* a, const OVObject* b) {
 // Through the star, so its orbit slot is freed and its defence recomputed; a ship that only
 // forgot the star would stay in the slot and be left there when it is purged.
 void classStarship::LeaveOrbit() {
-    if (classStar* star = orbitStar_)
+    classStar* star = orbitStar_;
+    bool held = false;
+    for (int32_t slot = 0; star && slot < classStar::kOrbitSlots && !held; ++slot)
+        held = star->QueryOrbitingShip(slot) == this;
+    if (held)
         star->LeaveOrbit(this);
     else
         SetOrbitStar(nullptr, 0);
@@ -48,7 +49,6 @@ classStar* classStarship::FindNearestStar(bool attack, bool withinRange) {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)
         return nullptr;
-    const classCivilization* owner = QueryOwnerCivilization();
     classStar* best = nullptr;
     int32_t bestDistance = 0;
     for (int32_t slot = 0; slot < galaxy->QueryStarCount(); ++slot) {
@@ -57,7 +57,7 @@ classStar* classStarship::FindNearestStar(bool attack, bool withinRange) {
             continue;
         const int32_t starOwner = star->QueryOwner();
         if (attack) {
-            if (starOwner < 0 || starOwner == owner_ || !AtWar(owner, starOwner) ||
+            if (starOwner < 0 || starOwner == owner_ || !AtWar(owner_, starOwner) ||
                 classGalaxy::QueryMapLinks().StarHasDefenders(star) ||
                 star->QueryCivilizationMark(owner_) >= kMaxPursuers)
                 continue;
@@ -77,7 +77,6 @@ classStar* classStarship::FindNearestStar(bool attack, bool withinRange) {
 
 int classStarship::RunAIOrder(int32_t mode) {
     classGalaxy* galaxy = QueryGalaxy();
-    const classCivilization* owner = QueryOwnerCivilization();
     switch (mode) {
     case 1: {
         classStar* star = FindNearestStar(true, true);
@@ -140,7 +139,7 @@ int classStarship::RunAIOrder(int32_t mode) {
     case 8: {
         OVObject* anomaly = nullptr;
         if (mode == 5) {
-            if (aiTarget_ && aiTarget_->QueryKind() == map_kind::kAnomaly) {
+            if (targetAnomaly_) {
                 CancelDestination();
                 return 1;
             }
@@ -156,7 +155,7 @@ int classStarship::RunAIOrder(int32_t mode) {
         ClearPath(1);
         if (mode == 8 && owner_ == 0)
             autoPilot_ = 1;
-        aiTarget_ = anomaly;
+        targetAnomaly_ = static_cast<classAnomaly*>(anomaly);
         PlotSquare(this, anomaly->QueryTileX(), anomaly->QueryTileY());
         return 1;
     }
@@ -169,7 +168,7 @@ int classStarship::RunAIOrder(int32_t mode) {
                 continue;
             const int32_t starOwner = star->QueryOwner();
             const classCivilization* other = galaxy->FindCivilization(starOwner);
-            if (starOwner < 0 || starOwner == owner_ || AtWar(owner, starOwner) || !other || !other->QueryUPMember())
+            if (starOwner < 0 || starOwner == owner_ || AtWar(owner_, starOwner) || !other || !other->QueryUPMember())
                 continue;
             LeaveOrbit();
             targetStar_ = star;
@@ -229,8 +228,7 @@ void classStarship::ChooseAIRole() {
 
 classStarship* classStarship::ChooseTargetShip() {
     classGalaxy* galaxy = QueryGalaxy();
-    const classCivilization* owner = QueryOwnerCivilization();
-    if (targetShip_ && targetShip_->hitPoints_ > 0 && AtWar(owner, targetShip_->owner_) &&
+    if (targetShip_ && targetShip_->hitPoints_ > 0 && AtWar(owner_, targetShip_->owner_) &&
         targetShip_->QueryPursuers(owner_) < kMaxPursuers) {
         targetShip_->AddPursuer(owner_);
         return targetShip_;
@@ -249,7 +247,7 @@ classStarship* classStarship::ChooseTargetShip() {
             continue;
         if (starbaseLaw && starbaseLaw->inForce && ship->IsStarbase())
             continue;
-        if (ship->owner_ == owner_ || ship->destroyed_ || ship->hitPoints_ <= 0 || !AtWar(owner, ship->owner_))
+        if (ship->owner_ == owner_ || ship->destroyed_ || ship->hitPoints_ <= 0 || !AtWar(owner_, ship->owner_))
             continue;
         const int32_t d = QueryPixelDistance(ship);
         if (ship->QueryPursuers(owner_) >= kMaxPursuers && d >= 320)

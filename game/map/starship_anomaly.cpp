@@ -21,9 +21,8 @@ void ShowAtShip(const classStarship* ship, const char* picture, const char* sect
 }
 
 bool OwnedElsewhere(const classStarship* ship, const classAnomaly* anomaly) {
-    classGalaxy* galaxy = QueryGalaxy();
-    const UPResolution* law = galaxy ? galaxy->QueryLaw(kLawAnomalyOwnership) : nullptr;
-    if (!law || !law->inForce)
+    const classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy || !LawInForce(kLawAnomalyOwnership))
         return false;
     const int32_t owner = galaxy->QuerySectorOwner(anomaly->QuerySectorX(), anomaly->QuerySectorY());
     return owner != -1 && owner != ship->QueryOwner();

@@ -150,6 +150,25 @@ TEST_F(StarArrival, AShipWithNoFreeSquareBesideTheStarStaysInOrbit) {
     EXPECT_FALSE(ship->IsActive());
 }
 
+TEST_F(StarArrival, ABoxedInComputerTransportTakesNobodyAndKeepsItsTroops) {
+    classStar* star = Star(1, 12, 12, 1, 1, 1000);
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx || dy)
+                Ship("Cruiser", 0, 12 + dx, 12 + dy);
+    classStarship* ship = Ship("Transport", 1, 12, 12);
+    ship->MoveTo(star->QueryPosition());
+    ASSERT_EQ(star->EnterOrbit(ship), 0);
+    ship->SetTroops(40);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        star->LeaveOrbit(ship);
+        EXPECT_EQ(ship->QueryOrbitStar(), star);
+        EXPECT_EQ(ship->QueryTroops(), 40);
+        EXPECT_EQ(star->QueryPopulation(), 1000u);
+    }
+}
+
 TEST_F(StarArrival, TransportsPayTheLossAndLandWhatIsLeft) {
     struct Case {
         const char* what;

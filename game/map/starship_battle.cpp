@@ -51,18 +51,22 @@ classStarship* TakeLast(std::vector<classStarship*>* list) {
 
 int IsShipAtWarWith(const classStarship* ship, const classStarship* other) {
     const classCivilization* owner = ship ? ship->QueryOwnerCivilization() : nullptr;
-    return owner && other && owner->QueryRelation(other->QueryOwner()) == kRelationWar ? 1 : 0;
+    return owner && other && owner->IsAtWarWith(other->QueryOwner()) ? 1 : 0;
 }
 
 classStarship* classStarship::Attack(classStarship* target, classStar* star) {
     if (!target || QueryAttack() == 0)
         return this;
-    // A target already lost (to a detonation, say) is not fought or counted again.
-    if (target->hitPoints_ <= 0 || target->destroyed_)
-        return target;
     ShipBattleLinks& links = QueryShipBattleLinks();
     if (links.IsShipInPanel(this))
         links.RefreshShipPanel();
+    // A target already lost (to a detonation, say) is not fought or counted again, but the
+    // attack still means war.
+    if (target->hitPoints_ <= 0 || target->destroyed_) {
+        if (classCivilization* owner = QueryOwnerCivilization())
+            owner->DeclareWar(target->owner_);
+        return target;
+    }
     const int playerInvolved = owner_ == kPlayer || target->owner_ == kPlayer ? 1 : 0;
     SetPlayerBattleFlag(playerInvolved);
     const BattleOptions& options = QueryBattleOptions();

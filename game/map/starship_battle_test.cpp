@@ -311,6 +311,20 @@ TEST_F(StarshipBattleTest, AttackGivesTheLoserAndDeclaresWar) {
     EXPECT_TRUE(lines_.empty());
     EXPECT_EQ(civ_->QueryRelation(6), 5);
     EXPECT_EQ(unarmed->QueryMovesLeft(), 4);
+
+    // A target already lost is neither fought nor counted again, but the attack means war.
+    galaxy_->CreatePlainCivilization("Wreckers", 7, "");
+    SetRelation(kOurs, 7, 5);
+    lines_.clear();
+    classStarship* wreck = Warship("Wreck", 6, 17, 7, cruiser);
+    wreck->SetHitPoints(0);
+    classStarship* attacker = Warship("Attacker", 5, 17, kOurs, cruiser);
+    const int32_t lost = Tally(7, classStarship::kTallyOwnShipsLost);
+    EXPECT_EQ(attacker->Attack(wreck, nullptr), wreck);
+    EXPECT_EQ(civ_->QueryRelation(7), 1);
+    EXPECT_EQ(Tally(7, classStarship::kTallyOwnShipsLost), lost);
+    EXPECT_EQ(attacker->QueryMovesLeft(), 4);
+    EXPECT_TRUE(lines_.empty());
 }
 
 TEST_F(StarshipBattleTest, TheStrongestDefenderOfAStarFightsAndItsLossFreesTheSlot) {

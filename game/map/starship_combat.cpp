@@ -10,7 +10,9 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/trade_route.h"
 #include "game/map/battle_options.h"
+#include "game/map/living_starbases.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/resource.h"
 #include "game/map/star.h"
 #include "game/map/star_links.h"
 #include "game/map/starship.h"
@@ -30,13 +32,6 @@ int32_t StrengthPercent(int32_t ability, int32_t owner, int32_t level) {
     return p < -100 ? -99 : p;
 }
 
-int LawInForce(const classGalaxy* galaxy, int32_t kind, int32_t* value = nullptr) {
-    const UPResolution* law = galaxy ? const_cast<classGalaxy*>(galaxy)->QueryLaw(kind) : nullptr;
-    if (value)
-        *value = law ? law->parameter : 0;
-    return law && law->inForce ? 1 : 0;
-}
-
 int32_t StarOwner(const classStar* star) {
     return star ? star->QueryOwner() : -1;
 }
@@ -48,10 +43,9 @@ int32_t classStarship::QueryAttack() const {
         return 0;
     int32_t base = shipType_ ? shipType_->QueryAttack() : 0;
     const classCivilization* owner = QueryOwnerCivilization();
-    int32_t lawValue = 0;
-    if (HasAbility(kShipTroops) && owner && owner->QueryUPMember() &&
-        LawInForce(QueryGalaxy(), kLawArmedTroops, &lawValue))
-        base += lawValue;
+    if (const UPResolution* law = LawInForce(kLawArmedTroops);
+        law && HasAbility(kShipTroops) && owner && owner->QueryUPMember())
+        base += law->parameter;
     if (!HasAbility(kShipAttack))
         return base;
     const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityAttack) : 0, owner_, experienceLevel_);
@@ -84,17 +78,15 @@ void classStarship::AddExperience(int32_t points) {
 
 int32_t classStarship::SumStarbaseAssist(const char* ability) const {
     const classCivilization* owner = QueryOwnerCivilization();
-    const OVTileMap* map = QueryOwnerMap();
-    if (!owner || !map)
+    if (!owner)
         return 0;
-    const int alliesHelp = LawInForce(QueryGalaxy(), kLawAlliedStarbases);
+    const bool alliesHelp = LawInForce(kLawAlliedStarbases) != nullptr;
     int32_t sum = 0;
-    for (const classStarship* base : map->QueryStarbaseList()) {
-        if (base->QuerySectorX() != QuerySectorX() || base->QuerySectorY() != QuerySectorY())
-            continue;
-        if (base->owner_ == owner_ || (alliesHelp && owner->QueryRelation(base->owner_) == kRelationAlliance))
-            sum += base->QueryStarbaseAbilitySum(ability);
-    }
+    ForEachLivingStarbaseInSector(
+        QueryOwnerMap(), QuerySectorX(), QuerySectorY(), [&](const classStarship& base, const classStarbase&) {
+            if (base.owner_ == owner_ || (alliesHelp && owner->QueryRelation(base.owner_) == kRelationAlliance))
+                sum += base.QueryStarbaseAbilitySum(ability);
+        });
     return sum;
 }
 
@@ -116,14 +108,14 @@ int32_t classStarship::QuerySpeedAssist() const {
 
 int32_t classStarship::QuerySlowEnemiesPenalty() const {
     const classCivilization* owner = QueryOwnerCivilization();
-    const OVTileMap* map = QueryOwnerMap();
-    if (!owner || !map)
+    if (!owner)
         return 0;
     int32_t sum = 0;
-    for (const classStarship* base : map->QueryStarbaseList())
-        if (base->QuerySectorX() == QuerySectorX() && base->QuerySectorY() == QuerySectorY() &&
-            owner->QueryRelation(base->owner_) == kRelationWar)
-            sum += base->QueryStarbaseAbilitySum("SlowEnemies");
+    ForEachLivingStarbaseInSector(QueryOwnerMap(), QuerySectorX(), QuerySectorY(),
+                                  [&](const classStarship& base, const classStarbase&) {
+                                      if (owner->QueryRelation(base.owner_) == kRelationWar)
+                                          sum += base.QueryStarbaseAbilitySum("SlowEnemies");
+                                  });
     return -sum;
 }
 
@@ -133,12 +125,10 @@ int32_t classStarship::QueryTradeAssist(int32_t amount) const {
 }
 
 int32_t classStarship::QueryStarbaseAbilityAround(const char* ability) const {
-    const OVTileMap* map = QueryOwnerMap();
     int32_t sum = 0;
-    if (map)
-        for (const classStarship* base : map->QueryStarbaseList())
-            if (base->QuerySectorX() == QuerySectorX() && base->QuerySectorY() == QuerySectorY())
-                sum += base->QueryStarbaseAbilitySum(ability);
+    ForEachLivingStarbaseInSector(
+        QueryOwnerMap(), QuerySectorX(), QuerySectorY(),
+        [&](const classStarship& base, const classStarbase&) { sum += base.QueryStarbaseAbilitySum(ability); });
     return sum;
 }
 
@@ -152,7 +142,8 @@ int classStarship::IsDead() const {
 int classStarship::KnockOffMap(int inBattle) {
     classGalaxy* galaxy = QueryGalaxy();
     if (inBattle && owner_ == kPlayer && galaxy && !galaxy->QueryFirstTimeFlag(kFirstFreighterKilledFlag)) {
-        QueryStarViewLinks().ShowEventPicture("mini_freighterblown", QueryGameText("EventScreen", "FirstFreighterKilled"));
+        QueryStarViewLinks().ShowEventPicture("mini_freighterblown",
+                                              QueryGameText("EventScreen", "FirstFreighterKilled"));
         galaxy->SetFirstTimeFlag(kFirstFreighterKilledFlag, 1);
     }
     if (resetCounter_ + kResetPeriod > kResetLimit)
@@ -179,9 +170,9 @@ void classStarship::ReportRouteDestroyed() {
     if ((StarOwner(route->QueryHomeStar()) == kPlayer || StarOwner(route->QueryPartnerStar()) == kPlayer) &&
         !owner->QueryEliminated()) {
         EventMessage message;
-        message.text = FormatText(QueryGameText("Trade", "RouteDestroyed"),
-                                  {long(tradeRoute_), route->QueryHomeStar()->QueryName(),
-                                   route->QueryPartnerStar()->QueryName()});
+        message.text = FormatText(
+            QueryGameText("Trade", "RouteDestroyed"),
+            {long(tradeRoute_), route->QueryHomeStar()->QueryName(), route->QueryPartnerStar()->QueryName()});
         message.picture = kRouteLostPicture;
         message.x = QueryTileX();
         message.y = QueryTileY();
@@ -190,6 +181,19 @@ void classStarship::ReportRouteDestroyed() {
     // The ship is going already: the route must not destroy it again.
     route->SetFreighter(nullptr);
     route->Cancel();
+}
+
+// The resource goes back on the map where the starbase stood, free for anyone to harvest.
+void classStarship::ReleaseMinedResource() {
+    classResource* resource = starbase_ ? starbase_->QueryResource() : nullptr;
+    if (!resource)
+        return;
+    starbase_->SetResource(nullptr);
+    resource->SetOwner(-1);
+    resource->SetStarbaseSerial(-1);
+    resource->MoveTo(QueryPosition());
+    if (OVTileMap* map = resource->QueryOwnerMap())
+        map->ReturnResourceFromSpare(resource);
 }
 
 void classStarship::Destroy(int inBattle) {
@@ -210,6 +214,7 @@ void classStarship::Destroy(int inBattle) {
     }
     classGalaxy* galaxy = QueryGalaxy();
     SetDestroyed(1, int16_t(galaxy ? galaxy->QueryElapsedMonths() : 0));
+    ReleaseMinedResource();
     OVTileMap* map = QueryOwnerMap();
     if (map && fleet_ != -1)
         map->LeaveFleet(this);

@@ -40,14 +40,6 @@ int IsMember(const classStarship* ship) {
     return owner && owner->QueryUPMember() ? 1 : 0;
 }
 
-int LawInForce(int32_t kind, int32_t* value = nullptr) {
-    classGalaxy* galaxy = QueryGalaxy();
-    const UPResolution* law = galaxy ? galaxy->QueryLaw(kind) : nullptr;
-    if (value)
-        *value = law ? law->parameter : 0;
-    return law && law->inForce ? 1 : 0;
-}
-
 int HasStarbaseRecord(const classStarship* ship) {
     return ship->QueryStarbase() || ship->IsStarbase() ? 1 : 0;
 }
@@ -164,9 +156,10 @@ int classStarship::EncounterShip(classStarship* other) {
         // Only a constructor meeting an own starbase acts; ships of one owner never block.
         if (!HasAbility(kShipStarbase) || !other->IsStarbase() || !(facts.intends || facts.atDestination))
             return 0;
-        int32_t limit = 0;
+        const UPResolution* restrict = LawInForce(kLawRestrictModules);
+        const int32_t limit = restrict ? restrict->parameter : 0;
         const classStarbase* modules = other->QueryStarbase();
-        if (LawInForce(kLawRestrictModules, &limit) && modules && modules->CountModuleTypes() >= limit) {
+        if (restrict && modules && modules->CountModuleTypes() >= limit) {
             TellPlayerOfLaw(this, FormatText(QueryGameText("UPLaws", "RestrictModules"), {long(limit)}), QueryX(),
                             QueryY());
             CancelDestination();

@@ -7,6 +7,7 @@
 
 #include "engine/core/debug_log.h"
 #include "game/empire/galaxy.h"
+#include "game/map/anomaly.h"
 #include "game/map/galaxy_queries.h"
 #include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
@@ -386,7 +387,7 @@ int classStarship::RefreshDestination() {
     }
     OVObject* target = targetShip_   ? static_cast<OVObject*>(targetShip_)
                        : targetStar_ ? static_cast<OVObject*>(targetStar_)
-                                     : aiTarget_;
+                                     : static_cast<OVObject*>(targetAnomaly_);
     if (target) {
         if (IsWithinRange(target->QueryX(), target->QueryY(), 0))
             SetDestinationPoint(target->QueryPosition(), 0);

@@ -48,7 +48,8 @@ void classStarship::SetOrbit(classStar* star) {
         UpdateSectorIndex();
     }
     from->ShowShieldIcon(from->HasDefenders());
-    if (from->QueryOwner() != kPlayer) {
+    // A ship that stays in orbit takes nobody along and keeps what it carries.
+    if (found && from->QueryOwner() != kPlayer) {
         const uint32_t population = from->QueryPopulation();
         int32_t taken = -1;
         if (HasAbility(kShipTroops)) {

@@ -67,6 +67,29 @@ TEST_F(StarshipOrbitTest, AComputerShipLeavingOrbitFreesItsSlotAtTheStar) {
         EXPECT_NE(star_->QueryOrbitingShip(slot), ship);
 }
 
+TEST_F(StarshipOrbitTest, TheGuardsOfAConqueredStarLeaveOrbitUnderTheirNewOwner) {
+    galaxy_->CreatePlainCivilization("Winner", 4, "");
+    star_->SetOwner(3);
+    classStarship* guard = ShipAt(6, 6, 3);
+    ASSERT_EQ(star_->EnterOrbit(guard), 0);
+    const int32_t slot = guard->QueryOrbitSlot();
+    ASSERT_GT(star_->QueryOrbitDefense(), 0);
+
+    star_->Conquer(4);
+    EXPECT_EQ(guard->QueryOwner(), 4);
+    EXPECT_FALSE(guard->IsInOrbit());
+    EXPECT_TRUE(guard->IsActive());
+    EXPECT_EQ(guard->QueryTileDistance(star_, OVObject::kChebyshev), 1);
+    EXPECT_EQ(star_->QueryOrbitingShip(slot), nullptr);
+    EXPECT_EQ(star_->QueryOrbitDefense(), 0);
+
+    // Once the ship is destroyed and freed, no orbit slot may still point at it.
+    guard->Destroy(1);
+    map_.PurgeDeadShips(1, galaxy_->QueryElapsedMonths() + 2);
+    for (int32_t i = 0; i < classStar::kOrbitSlots; ++i)
+        EXPECT_EQ(star_->QueryOrbitingShip(i), nullptr) << "slot " << i;
+}
+
 TEST_F(StarshipOrbitTest, TroopsAreSharedOutAmongTheStarsColoniesAndStayAboardWithoutOne) {
     classStarship* transport = ShipAt(6, 6);
     transport->SetAbilities(kShipTroops);

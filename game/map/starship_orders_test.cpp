@@ -172,12 +172,12 @@ TEST_F(OrdersTest, OtherModes) {
     anomaly->PlaceAtSquareCentre(9 * 64, 9 * 64, 0);
     map_.AddAnomaly(anomaly);
     EXPECT_EQ(ship->RunAIOrder(5), 1);
-    EXPECT_EQ(ship->QueryAITarget(), anomaly);
+    EXPECT_EQ(ship->QueryTargetAnomaly(), anomaly);
     EXPECT_EQ(ship->QueryMarkerX(), 9);
     EXPECT_EQ(ship->RunAIOrder(5), 1);
     EXPECT_FALSE(ship->HasDestination());
     EXPECT_EQ(ship->RunAIOrder(8), 1);
-    EXPECT_EQ(ship->QueryAITarget(), anomaly);
+    EXPECT_EQ(ship->QueryTargetAnomaly(), anomaly);
 
     // A constructor picks a site in its owner's territory and heads there.
     StarAt(0, 3, 3, 3);
@@ -186,6 +186,31 @@ TEST_F(OrdersTest, OtherModes) {
     EXPECT_EQ(constructor->RunAIOrder(7), 1);
     EXPECT_EQ(constructor->QueryGoalX() / 12, 0);
     EXPECT_TRUE(constructor->HasDestination());
+}
+
+TEST_F(OrdersTest, AnAnomalyLeavingTheMapIsForgottenByEveryShipHeadingForIt) {
+    OVObject* anomaly = map_.CreateAnomaly("Probe");
+    anomaly->PlaceAtSquareCentre(9 * 64, 9 * 64, 0);
+    map_.AddAnomaly(anomaly);
+    classStarship* sent = ShipAt(5, 5);
+    classStarship* surveyor = ShipAt(6, 5);
+    surveyor->SetAutoSurvey(1);
+    for (classStarship* ship : {sent, surveyor}) {
+        ship->SetMovesLeft(4);
+        ASSERT_EQ(ship->RunAIOrder(8), 1);
+        ASSERT_EQ(ship->QueryTargetAnomaly(), anomaly);
+        ASSERT_TRUE(ship->HasDestination());
+    }
+
+    map_.RetireAnomaly(anomaly);
+    EXPECT_EQ(sent->QueryTargetAnomaly(), nullptr);
+    EXPECT_FALSE(sent->HasDestination()) << "sent there, it has nowhere to go";
+    EXPECT_EQ(surveyor->QueryTargetAnomaly(), nullptr);
+    EXPECT_TRUE(surveyor->HasDestination()) << "AutoSurvey keeps its course";
+    // The retired anomaly is freed with the wrecks; planning again must not read it.
+    map_.PurgeDeadShips(1, 100);
+    for (classStarship* ship : {sent, surveyor})
+        ship->RefreshDestination();
 }
 
 TEST_F(OrdersTest, TheKeyboardMovesOneSquareWithTheKeysHeading) {

@@ -111,7 +111,8 @@ void classStarship::ChangeOwner(int32_t owner) {
     owner_ = owner;
     if (const classCivilization* civilization = QueryOwnerCivilization())
         colour_ = civilization->QueryColour(1);
-    SetOrbitStar(nullptr, 0);
+    // Through the star, so the slot is freed and the star's defence no longer counts the ship.
+    LeaveOrbit();
     if (HasAbility(kShipTrade))
         tradeRoute_ = -1;
     if (IsStarbase()) {

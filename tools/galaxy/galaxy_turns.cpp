@@ -129,7 +129,7 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
             continue;
         }
         int32_t known = 0;
-        for (int32_t id = 0; id <= galaxy.QueryTechCount(); ++id)
+        for (int32_t id = 0; id <= galaxy.QueryHighestTechID(); ++id)
             known += c->HasTech(id) ? 1 : 0;
         const int32_t index = c->QueryIndex();
         const int32_t mine = index >= 0 && index < kMaxCivilizations ? index : -1;
