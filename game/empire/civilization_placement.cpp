@@ -21,11 +21,11 @@ int32_t ChebyshevPixels(const Vector3& a, const Vector3& b) {
     return static_cast<int32_t>(std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)));
 }
 
-// A star a new empire may settle: unowned, with planets (and, when asked, on the map).
-bool IsFreeStar(const classStar* star, bool needActive) {
+// A star a new empire may settle: unowned, with planets and on the map. A star that stayed off
+// the map is no home, whichever search finds it.
+bool IsFreeStar(const classStar* star) {
     GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
-    return star && links.QueryStarOwner(star) == -1 && links.QueryStarPlanetCount(star) > 0 &&
-           (!needActive || links.IsStarActive(star));
+    return star && links.QueryStarOwner(star) == -1 && links.QueryStarPlanetCount(star) > 0 && links.IsStarActive(star);
 }
 
 // The star of a random colony of a civilization, null without one.
@@ -67,19 +67,19 @@ classStar* classCivilization::PlaceHomeColony(int32_t quality) {
     classStar* chosen = nullptr;
     for (int32_t draw = 0; draw < kPlacementDraws && !chosen; ++draw) {
         classStar* star = galaxy->QueryStar(Random() % count);
-        if (IsFreeStar(star, true) && KeepsItsDistance(*this, star, minimum))
+        if (IsFreeStar(star) && KeepsItsDistance(*this, star, minimum))
             chosen = star;
     }
     // Far from star 0, then any free star at all: a crowded galaxy still ends the search.
     const Vector3 origin = links.QueryStarPosition(galaxy->QueryStar(0));
     for (int32_t draw = 0; draw < kFarPlacementDraws && !chosen; ++draw) {
         classStar* star = galaxy->QueryStar(Random() % count);
-        if (IsFreeStar(star, false) &&
+        if (IsFreeStar(star) &&
             ChebyshevPixels(links.QueryStarPosition(star), origin) / kPixelsPerSquare >= galaxy->QuerySectorsPerSide())
             chosen = star;
     }
     for (int32_t slot = 0; slot < count && !chosen; ++slot) {
-        if (IsFreeStar(galaxy->QueryStar(slot), false))
+        if (IsFreeStar(galaxy->QueryStar(slot)))
             chosen = galaxy->QueryStar(slot);
     }
     if (!chosen)
@@ -90,8 +90,7 @@ classStar* classCivilization::PlaceHomeColony(int32_t quality) {
         links.FoundColony(planet, index_, civClass_ == kCivMajorEmpire ? kMajorHomePeople : kOtherHomePeople);
     }
     links.SetStarOwner(chosen, index_);
-    links.SetStarSprite(chosen, 0, "Star05");
-    links.SetStarSprite(chosen, 2, "Default");
+    links.SetStarPicture(chosen, "Star05");
     return chosen;
 }
 

@@ -30,12 +30,14 @@ TEST(Placement, EndsOnEveryGalaxy) {
         EXPECT_TRUE(f.map.founded.empty());
     }
     {
-        MapFixture f; // one free star, off the map: found by the last search
+        MapFixture f; // the only free star stayed off the map: no search takes it
         f.galaxy->CalcStarCount();
         f.AddStar(0, 100, 100, 2);
-        classStar* only = f.AddStar(1, 200, 200, -1);
+        f.AddStar(1, 200, 200, -1);
         f.map.stars[1].active = 0;
-        EXPECT_EQ(f.rival->PlaceHomeColony(20), only);
+        EXPECT_EQ(f.rival->PlaceHomeColony(20), nullptr);
+        classStar* near = f.AddStar(2, 300, 300, -1); // on the map, though close to star 0
+        EXPECT_EQ(f.rival->PlaceHomeColony(20), near);
     }
 }
 
@@ -60,8 +62,7 @@ TEST(Placement, FoundsTheHomeColonyAwayFromTheOthers) {
         ASSERT_EQ(f.map.founded.size(), 1u);
         EXPECT_EQ(f.map.founded[0].planet, f.planets[2]);
         EXPECT_EQ(f.map.founded[0].population, 1000u);
-        EXPECT_EQ(f.map.stars[2].sprites[0], "Star05");
-        EXPECT_EQ(f.map.stars[2].sprites[2], "Default");
+        EXPECT_EQ(f.map.stars[2].picture, "Star05");
     }
     // A minor race keeps no distance and brings fewer people.
     MapFixture f;

@@ -154,7 +154,7 @@ void GalaxyMapLinks::SetStarOwner(classStar*, int32_t) {}
 
 void GalaxyMapLinks::ChangeStarOwner(classStar*, int32_t) {}
 
-void GalaxyMapLinks::SetStarSprite(classStar*, int32_t, const char*) {}
+void GalaxyMapLinks::SetStarPicture(classStar*, const char*) {}
 
 classColony* GalaxyMapLinks::FoundColony(classPlanet*, int32_t, uint32_t) {
     return nullptr;

@@ -155,7 +155,8 @@ public:
     // Only the owner changes (a new home star); ChangeStarOwner hands the colonies over too.
     virtual void SetStarOwner(classStar* star, int32_t civilization);
     virtual void ChangeStarOwner(classStar* star, int32_t civilization);
-    virtual void SetStarSprite(classStar* star, int32_t slot, const char* modelName);
+    // The star shows the model as its picture, playing the model's "Default" animation.
+    virtual void SetStarPicture(classStar* star, const char* modelName);
     // A colony of the civilization on the planet without a ship; null when none was founded.
     virtual classColony* FoundColony(classPlanet* planet, int32_t civilization, uint32_t population);
     // The map's ship list in order (null after the last).

@@ -24,7 +24,7 @@ struct FakeStar {
     int32_t influence = 0;
     int32_t defence = 0;
     std::vector<classPlanet*> planets;
-    std::string sprites[3];
+    std::string picture;
 };
 
 struct FakeShip {
@@ -147,10 +147,7 @@ public:
         Of(star).owner = civilization;
         ++handOvers;
     }
-    void SetStarSprite(classStar* star, int32_t slot, const char* model) override {
-        if (slot >= 0 && slot < 3)
-            Of(star).sprites[slot] = model;
-    }
+    void SetStarPicture(classStar* star, const char* model) override { Of(star).picture = model; }
     classColony* FoundColony(classPlanet* planet, int32_t civilization, uint32_t population) override {
         founded.push_back({planet, civilization, population});
         return nullptr;

@@ -57,7 +57,7 @@ public:
     int32_t QueryStarHiddenByFog(const classStar* star) override;
     void SetStarOwner(classStar* star, int32_t civilization) override;
     void ChangeStarOwner(classStar* star, int32_t civilization) override;
-    void SetStarSprite(classStar* star, int32_t slot, const char* modelName) override;
+    void SetStarPicture(classStar* star, const char* modelName) override;
     classColony* FoundColony(classPlanet* planet, int32_t civilization, uint32_t population) override;
     classStarship* QueryFirstShip() override;
     classStarship* QueryNextShip(const classStarship* ship) override;

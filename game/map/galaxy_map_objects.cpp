@@ -1,6 +1,7 @@
 // The galaxy map's answers about its stars and ships to the empires: positions, planets, owners,
 // the ship list, and the objects in a sector.
 #include "engine/core/debug_log.h"
+#include "engine/render/model2d_instance.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/galaxy_map.h"
@@ -51,9 +52,11 @@ void GalaxyMap::ChangeStarOwner(classStar* star, int32_t civilization) {
         star->ChangeOwner(civilization, 0, 1, 0);
 }
 
-void GalaxyMap::SetStarSprite(classStar* star, int32_t slot, const char* modelName) {
-    if (star && modelName)
-        star->SetSprite(modelName, slot);
+void GalaxyMap::SetStarPicture(classStar* star, const char* modelName) {
+    if (!star || !modelName)
+        return;
+    star->SetSprite(modelName, classStar::kSlotPicture);
+    star->PlayAnimation("Default", Model2DInstance::kLoop, classStar::kSlotPicture);
 }
 
 classColony* GalaxyMap::FoundColony(classPlanet* planet, int32_t civilization, uint32_t population) {

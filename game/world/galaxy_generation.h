@@ -24,9 +24,6 @@ struct GalaxyGeneration {
     void MarkAround(int32_t x, int32_t y) const;
 };
 
-// Chooses, settles and gives the civilization its home star: its first planet gets the quality
-// and a colony. Null when no free star with planets is left.
-classStar* PickHomeStar(classGalaxy& galaxy, classCivilization* civilization, int32_t quality);
 // The civilizations and their first ships (after the map is laid out).
 void CreateGalaxyCivilizations(GalaxyGeneration& generation);
 void CreatePlayerShips(GalaxyGeneration& generation);

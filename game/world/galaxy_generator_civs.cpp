@@ -8,10 +8,10 @@
 #include "game/empire/civilization.h"
 #include "game/empire/planet.h"
 #include "game/map/galaxy_colonies.h"
-#include "game/world/galaxy_generation.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
+#include "game/world/galaxy_generation.h"
 
 namespace {
 
@@ -19,83 +19,14 @@ const int32_t kEmpireRaceCodes[kSetupOpponents] = {7, 9, 8, 10, 1};
 const char* const kMinorRaceNames[] = {"Omberites", "Drusovi", "Pellunar", "Ostrevi", "Harrowen"};
 constexpr int32_t kMinorRaceRaceCode = 5;
 constexpr int32_t kHomeStarInfluence = 20;
-// Draws of the first search before the home star is taken anywhere far enough from Sol.
-constexpr int32_t kFirstSearchDraws = 1001;
-// The second search gives up after this many draws and takes the first free star with planets.
-constexpr int32_t kSecondSearchDraws = 100000;
 
-classStar* HomeStarOf(const classGalaxy& galaxy, const classCivilization* civilization) {
-    const classPlanet* planet = civilization ? civilization->QueryHomePlanet() : nullptr;
-    return planet ? galaxy.QueryStar(planet->QueryStarIndex()) : nullptr;
-}
-
-double PixelDistance(const classStar* a, const classStar* b) {
-    const double dx = a->QueryStarX() - b->QueryStarX();
-    const double dy = a->QueryStarY() - b->QueryStarY();
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-bool IsFree(const classStar* star) {
-    return star && star->QueryOwner() < 0 && star->QueryPlanetCount() > 0;
-}
-
-bool FarFromOtherHomes(const classGalaxy& galaxy, const classCivilization* civilization, const classStar* star) {
-    if (civilization->QueryClass() != kCivMajorEmpire)
-        return true;
-    const int32_t least = static_cast<int32_t>(std::pow(galaxy.QuerySectorsPerSide(), 0.4));
-    for (int32_t i = 0; i < 6; ++i) {
-        const classCivilization* other = galaxy.FindCivilization(i);
-        if (!other || other == civilization || other->QueryEliminated())
-            continue;
-        const classStar* home = HomeStarOf(galaxy, other);
-        if (home && static_cast<int32_t>(PixelDistance(home, star) / 768.0) < least)
-            return false;
-    }
-    return true;
-}
-
-classStar* FindHomeStar(classGalaxy& galaxy, const classCivilization* civilization) {
-    const int32_t stars = galaxy.QueryStarCount();
-    for (int32_t draw = 0; draw < kFirstSearchDraws; ++draw) {
-        classStar* star = galaxy.QueryStar(Random() % stars);
-        if (IsFree(star) && star->IsActive() && FarFromOtherHomes(galaxy, civilization, star))
-            return star;
-    }
-    const classStar* sol = galaxy.QueryStar(0);
-    for (int32_t draw = 0; draw < kSecondSearchDraws; ++draw) {
-        classStar* star = galaxy.QueryStar(Random() % stars);
-        // A star that stayed off the map is no home, whichever search finds it.
-        if (IsFree(star) && star->IsActive() && PixelDistance(star, sol) / 64.0 >= galaxy.QuerySectorsPerSide())
-            return star;
-    }
-    // A small, crowded galaxy: any free star with planets.
-    for (int32_t slot = 0; slot < stars; ++slot) {
-        if (IsFree(galaxy.QueryStar(slot)) && galaxy.QueryStar(slot)->IsActive())
-            return galaxy.QueryStar(slot);
-    }
-    return nullptr;
-}
-
-} // namespace
-
-classStar* PickHomeStar(classGalaxy& galaxy, classCivilization* civilization, int32_t quality) {
-    classStar* star = FindHomeStar(galaxy, civilization);
-    if (!star) {
+// Every people's home comes from the one placement the random events use too.
+classStar* SettleHome(classCivilization* civilization, int32_t quality) {
+    classStar* home = civilization->PlaceHomeColony(quality);
+    if (!home)
         DebugMessageF("Generator: no home star left for %s", civilization->QueryName());
-        return nullptr;
-    }
-    classPlanet* planet = star->QueryPlanet(0);
-    if (planet)
-        planet->SetQuality(quality);
-    const int32_t index = civilization->QueryIndex();
-    FoundColony(galaxy, planet, index, civilization->QueryClass() == kCivMajorEmpire ? 1000 : 100);
-    star->SetOwner(index);
-    star->SetSprite("Star05", classStar::kSlotPicture);
-    star->PlayAnimation("Default", 2, classStar::kSlotPicture);
-    return star;
+    return home;
 }
-
-namespace {
 
 void CreatePlayer(GalaxyGeneration& g) {
     classCivilization* human = g.galaxy.CreatePlainCivilization(g.setup.empireName, 0, "The Humans are Wacky!");
@@ -184,7 +115,7 @@ void CreateEmpire(GalaxyGeneration& g, int32_t i) {
     c->ApplyParty();
     c->RecalcAbilities();
     c->SetParty(c->PickFavouredParty());
-    classStar* home = PickHomeStar(g.galaxy, c, 16);
+    classStar* home = SettleHome(c, 16);
     if (home) {
         home->SetInfluenceBase(kHomeStarInfluence);
         const std::string colonyName = FormatText("%s Colony", {c->QueryName()});
@@ -220,7 +151,7 @@ void CreateMinorRace(GalaxyGeneration& g, int32_t k) {
     c->SetClass(kCivMinorRace);
     c->InitStatistics();
     c->SetIntelligence(Random() % 20 + static_cast<int32_t>(g.galaxy.QueryAverageIntelligence()));
-    if (classStar* home = PickHomeStar(g.galaxy, c, 20))
+    if (classStar* home = SettleHome(c, 20))
         home->SetInfluenceBase(kHomeStarInfluence);
     c->SetAlignment(Random() % 100 + 1);
     c->SetTreasury(5000);
