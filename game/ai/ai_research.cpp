@@ -38,7 +38,7 @@ void AIP1::ChooseResearch() {
     }
     int32_t chosen = 0;
     int32_t bestWeight = 0;
-    for (int32_t id = 0; id <= galaxy->QueryTechCount(); ++id) {
+    for (int32_t id = 0; id <= galaxy->QueryHighestTechID(); ++id) {
         const classTechType* tech = galaxy->QueryTech(id);
         if (!tech || HasTech(id) || !CanResearchTech(id) || !FitsAlignment(tech->alignmentCategory, QueryAlignment()))
             continue;

@@ -102,7 +102,7 @@ public:
         tech->alignmentCategory = alignment;
         tech->researchCost = 100;
     }
-    void ResetTechs() { civ_->ResetTechs(galaxy_->QueryTechCount()); }
+    void ResetTechs() { civ_->ResetTechs(galaxy_->QueryHighestTechID()); }
     void Know(int32_t id) { civ_->SetTechState(id, kTechKnown); }
     int32_t DesignId(const char* name) const {
         const classShipType* type = galaxy_->FindShipTypeByName(name);

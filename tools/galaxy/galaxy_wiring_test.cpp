@@ -99,7 +99,7 @@ template <typename Real, typename Base> constexpr bool Overrides(Real, Base) {
     X(QueryStarHiddenByFog)                                                                                            \
     X(SetStarOwner)                                                                                                    \
     X(ChangeStarOwner)                                                                                                 \
-    X(SetStarSprite)                                                                                                   \
+    X(SetStarPicture)                                                                                                  \
     X(FoundColony)                                                                                                     \
     X(QueryFirstShip)                                                                                                  \
     X(QueryNextShip)                                                                                                   \
