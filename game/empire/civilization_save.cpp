@@ -684,7 +684,8 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
     nextElection_ = r.GetInt32();
     if (senate_) {
         for (int32_t party = 0; party < kSenatePartySlots; ++party)
-            senate_->SetSeats(party, Clamp(r.GetInt32(), 0, 100));
+            // An election marks the ids the rules have no party for with -1.
+            senate_->SetSeats(party, Clamp(r.GetInt32(), -1, 100));
         senate_->UpdateMajorityParty();
     } else {
         r.Skip(size_t(kSenatePartySlots) * 4);
