@@ -1,5 +1,6 @@
 #include "game/screens/setup/race_setup.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -277,8 +278,10 @@ void RaceSetup::ToggleRandom(int32_t n, bool alignment) {
     MWin* random = QueryControl(label);
     const bool nowRandom = random && random->QueryHidden();
     ShowControl(label, nowRandom);
-    for (uint16_t key : alignment ? std::initializer_list<uint16_t>{kAlignDown, kAlignUp, kAlignInfo}
-                                  : std::initializer_list<uint16_t>{kIntDown, kIntUp, kIntInfo})
+    // The keys live in an array of their own: an initializer list chosen by ?: would outlive its values.
+    const std::array<uint16_t, 3> keys = alignment ? std::array<uint16_t, 3>{kAlignDown, kAlignUp, kAlignInfo}
+                                                   : std::array<uint16_t, 3>{kIntDown, kIntUp, kIntInfo};
+    for (uint16_t key : keys)
         ShowControl(static_cast<uint16_t>(key + n), !nowRandom);
     if (auto* button =
             static_cast<MWinButton*>(QueryControl(static_cast<uint16_t>((alignment ? kAlignRandom : kIntRandom) + n))))

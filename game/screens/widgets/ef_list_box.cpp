@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "engine/core/debug_log.h"
@@ -96,9 +97,8 @@ classListBoxEntry* EFListBox::MakeRow() {
     const uint16_t id = nextRowId_++;
     auto* row = new classListBoxEntry(QueryEntryArea(), QueryCanvas(), pool_, sprites_, fonts_, book_,
                                       hasSizing_ ? sizing_ : nullptr, id, layout_, nullptr, nullptr);
-    char name[MWin::kNameSize];
-    std::snprintf(name, sizeof name, "%s entry %u", QueryName(), static_cast<unsigned>(entries_.size()));
-    row->SetName(name);
+    // SetName cuts the name to the window's field.
+    row->SetName((std::string(QueryName()) + " entry " + std::to_string(entries_.size())).c_str());
     return row;
 }
 

@@ -37,7 +37,9 @@ void classGaugePie::Paint(MWin* window) {
     auto* gauge = static_cast<classGaugePie*>(window);
     DefaultPaint(window);
     gauge->SetDrawColour(125);
-    gauge->text_ = "$" + FormatNumber(gauge->amount_, 2);
+    // Appended rather than "$" + text: the optimiser's overlap check misreads the prepending form.
+    gauge->text_.assign(1, '$');
+    gauge->text_ += FormatNumber(gauge->amount_, 2);
 }
 
 classGaugePie::~classGaugePie() {

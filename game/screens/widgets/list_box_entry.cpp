@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/debug_log.h"
 #include "engine/graphics/canvas.h"
@@ -87,9 +88,8 @@ classListBoxEntry::classListBoxEntry(MWin* parent, Canvas* canvas, MemManager* p
     for (uint16_t key = 1; key <= 9; ++key) {
         if (MWin* control = QueryControl(key)) {
             control->SetDrawStyle(MWin::kStyleSpriteCentred);
-            char name[MWin::kNameSize];
-            std::snprintf(name, sizeof name, "%s %d", control->QueryName(), id - 10);
-            control->SetName(name);
+            // SetName cuts the name to the window's field.
+            control->SetName((std::string(control->QueryName()) + " " + std::to_string(id - 10)).c_str());
         }
     }
     SetFocusable(1);

@@ -54,7 +54,7 @@ void Label(MWin* parent, SpriteManager* sprites, MemManager* pool, int16_t x, in
 
 uint32_t PageMessages(void*, uint32_t message, MWinValue p1, uint32_t) {
     const uint16_t code = MessageCode(message);
-    char text[200];
+    char text[700];
     if (code >= kEventListRowChosen && code <= kEventListRowRightClicked && g_page.list) {
         const classListBoxEntry* row = g_page.list->QueryNotifiedEntry();
         const char* what = code == kEventListRowChosen          ? "chose"
