@@ -24,7 +24,9 @@ public:
         static const char kFixed[] = "SHIP Included\n HitPoints 1 TO 3\n Name \"x\"\nENDSHIP\n";
         if (std::strncmp(name, "MISSING", 7) == 0)
             return ERRORSTATUS_FAILED;
-        if (std::strncmp(name, "SELF", 4) == 0)
+        // Only the one name is the input itself: a family of names for it would make every
+        // include of the input a new file, and the run exponential in the nesting depth.
+        if (std::strcmp(name, "SELF") == 0)
             input->SetBuffer(gData, gSize);
         else
             input->SetBuffer(kFixed, sizeof(kFixed) - 1);

@@ -267,6 +267,14 @@ TEST_F(RuleParserTest, MissingCyclicAndTooDeepIncludesAreRefusedAndParsingGoesOn
     EXPECT_EQ(Describe(factory_),
               (std::vector<std::string>{"SHIP Looping -1", "  S2 5", "SHIP AfterLoop -1", "  S2 6"}));
 
+    // The same file named with the other slash is the same file.
+    log_.Clear();
+    factory_.records.clear();
+    dir_.Write("Data/Include/Spelled.h", "SHIP Spelled\n HitPoints 7\nENDSHIP\n#include \"Data/Include/Spelled.h\"\n");
+    DPLoadDefinitionFiles("Data\\Include\\Spelled.h");
+    EXPECT_TRUE(log_.Contains("is already being read")) << log_.Text();
+    EXPECT_EQ(Describe(factory_), (std::vector<std::string>{"SHIP Spelled -1", "  S2 7"}));
+
     // A chain of different names stops at the depth limit.
     log_.Clear();
     factory_.records.clear();

@@ -1,5 +1,6 @@
 // The scanner's inputs: the scanner buffer filled from the current ParseBuffer, the stack of
 // inputs opened by includes, and the entry points of the one scanner of the rule parser.
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -149,15 +150,32 @@ void RuleScanner::SetIncludeName(const char* name) {
     SafeStrNCpy(includeName_, name ? name : "", sizeof(includeName_));
 }
 
+namespace {
+
+// Two include names name one file when they differ only in case or in which slash separates their
+// folders, as the game folder finds files; so a file cannot include itself under another spelling.
+bool SameIncludeFile(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const char ca = *a == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(*a)));
+        const char cb = *b == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(*b)));
+        if (ca != cb)
+            return false;
+        if (ca == '\0')
+            return true;
+    }
+}
+
+} // namespace
+
 int RuleScanner::IsIncludeOpen(const char* name) const {
     if (!name)
         return 0;
     char cut[kIncludeNameSize];
     SafeStrNCpy(cut, name, sizeof(cut));
-    if (includeName_[0] && std::strcmp(includeName_, cut) == 0)
+    if (includeName_[0] && SameIncludeFile(includeName_, cut))
         return 1;
     for (const Include* entry = includes_; entry; entry = entry->next) {
-        if (entry->includeName[0] && std::strcmp(entry->includeName, cut) == 0)
+        if (entry->includeName[0] && SameIncludeFile(entry->includeName, cut))
             return 1;
     }
     return 0;
