@@ -116,20 +116,14 @@ uint16_t EFListBox::Adopt(classListBoxEntry* entry, bool atTop, bool fonts) {
 }
 
 uint16_t EFListBox::AddEntry(const char* text, uint32_t key, uint32_t flags) {
-    if (entries_.size() >= kMaxEntries) {
-        UpdateScrollRange();
-        return QueryEntryCount();
-    }
-    classListBoxEntry* row = MakeRow();
-    row->SetKey(key);
-    row->SetEntryFlags(flags);
-    row->SetText(text);
-    Adopt(row, false, true);
-    row->Redraw();
-    return QueryEntryCount();
+    return AddRow(text, key, flags, false);
 }
 
 uint16_t EFListBox::AddEntryAtTop(const char* text, uint32_t key, uint32_t flags) {
+    return AddRow(text, key, flags, true);
+}
+
+uint16_t EFListBox::AddRow(const char* text, uint32_t key, uint32_t flags, bool atTop) {
     if (entries_.size() >= kMaxEntries) {
         UpdateScrollRange();
         return QueryEntryCount();
@@ -138,7 +132,7 @@ uint16_t EFListBox::AddEntryAtTop(const char* text, uint32_t key, uint32_t flags
     row->SetKey(key);
     row->SetEntryFlags(flags);
     row->SetText(text);
-    Adopt(row, true, true);
+    Adopt(row, atTop, true);
     row->Redraw();
     return QueryEntryCount();
 }

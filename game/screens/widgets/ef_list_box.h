@@ -99,6 +99,8 @@ private:
     static void Paint(MWin* window);
     uint16_t Adopt(classListBoxEntry* entry, bool atTop, bool fonts);
     classListBoxEntry* MakeRow();
+    // A new row with its text, key and flags, at the top or the end; the list's limit holds.
+    uint16_t AddRow(const char* text, uint32_t key, uint32_t flags, bool atTop);
     void Forget(classListBoxEntry* entry);
     void Delete(size_t index);
     void GiveFonts(classListBoxEntry* entry);
