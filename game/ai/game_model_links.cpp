@@ -6,6 +6,7 @@
 #include "game/ai/turn_sequence.h"
 #include "game/map/arrival_hooks.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ground_combat.h"
 
 void RegisterGameModelLinks(const GameModelHost& host) {
     // The galaxy's layers, the fog's edges and the saved fog blocks find their brushes through
@@ -15,6 +16,7 @@ void RegisterGameModelLinks(const GameModelHost& host) {
     InstallGalaxyMap();
     ArrivalHooks arrival = QueryArrivalHooks();
     arrival.showAnomalyPopup = host.showAnomalyPopup;
+    arrival.autoResolveInvasion = &AutoResolveInvasion;
     SetArrivalHooks(arrival);
     RegisterGalaxyWorkerSteps(host.report);
     InstallTurnSequenceMover();

@@ -1,10 +1,12 @@
 #include "tools/galaxy/galaxy_turns.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <ostream>
+#include <vector>
 
 #include "game/ai/galaxy_turn_steps.h"
 #include "game/ai/game_model_links.h"
@@ -14,6 +16,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ground_combat.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "tools/galaxy/automatic_player.h"
@@ -89,6 +92,45 @@ const char* OutcomeName(int32_t outcome) {
     }
 }
 
+// The outcome the turn sequence ended the game with (kOutcomeNone while it goes on).
+std::atomic<int32_t> g_gameEnded{kOutcomeNone};
+
+// The turn sequence's end of the game: the tool has no screen to show, it reports the ending.
+void EndGame(int32_t outcome, int32_t) {
+    g_gameEnded = outcome;
+}
+
+// The invasions since the last turn report, in the order they were fought.
+std::mutex g_invasionMutex;
+std::vector<InvasionReport> g_invasions;
+
+void KeepInvasion(const InvasionReport& report) {
+    std::lock_guard<std::mutex> hold(g_invasionMutex);
+    g_invasions.push_back(report);
+}
+
+const char* CivNameOf(const classGalaxy& galaxy, int32_t index) {
+    const classCivilization* civ = galaxy.FindCivilization(index);
+    return civ ? civ->QueryName() : "?";
+}
+
+// One line per invasion: who attacked whose star with how many, and how it ended.
+void WriteInvasions(const classGalaxy& galaxy, std::ostream& out) {
+    std::vector<InvasionReport> invasions;
+    {
+        std::lock_guard<std::mutex> hold(g_invasionMutex);
+        invasions.swap(g_invasions);
+    }
+    for (const InvasionReport& r : invasions) {
+        out << "  invasion: " << r.attacker << " " << CivNameOf(galaxy, r.attacker)
+            << (r.conquered ? " took " : " failed at ") << r.star << " from " << r.defender << " "
+            << CivNameOf(galaxy, r.defender) << ", " << r.attackers << " against " << r.defenders;
+        if (!r.tactic.empty())
+            out << " (" << r.tactic << ")";
+        out << ", " << (r.conquered ? r.attackersLeft : r.defendersLeft) << " left\n";
+    }
+}
+
 // Nobody reads the tool's messages, so the player's survey messages may as well be posted.
 int ShowAnomalyPopups() {
     return 1;
@@ -101,6 +143,10 @@ void RegisterToolGameModel() {
     host.report = &PostMessage;
     host.showAnomalyPopup = &ShowAnomalyPopups;
     RegisterGameModelLinks(host);
+    GroundCombat::SetObserver(&KeepInvasion);
+    TurnScreenHooks turn = QueryTurnSequence().QueryScreenHooks();
+    turn.gameEnded = &EndGame;
+    QueryTurnSequence().SetScreenHooks(turn);
 }
 
 void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out) {
@@ -141,6 +187,7 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
                 << "%";
         out << ")\n";
     }
+    WriteInvasions(galaxy, out);
 }
 
 int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors) {
@@ -150,6 +197,8 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         return 1;
     }
     TurnSequence sequence(&galaxy, QueryGalaxyMap().QueryGameMap());
+    sequence.SetScreenHooks(QueryTurnSequence().QueryScreenHooks());
+    g_gameEnded = kOutcomeNone;
     {
         GalaxyLock hold(galaxy);
         sequence.ResumeTurn();
@@ -171,16 +220,16 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         for (; frame < kMostFramesPerTurn && sequence.QueryTurnsEnded() == ended; ++frame) {
             {
                 GalaxyLock hold(galaxy);
-                if (galaxy.QueryGameOutcome() != kOutcomeNone)
+                if (g_gameEnded != kOutcomeNone)
                     break;
                 sequence.MoveShipsOneByOne(kFrameSeconds);
             }
             if (sequence.IsWaitingForWorkers())
                 HandleMessages(galaxy, std::chrono::milliseconds(10));
         }
-        if (galaxy.QueryGameOutcome() != kOutcomeNone) {
+        if (g_gameEnded != kOutcomeNone) {
             WriteTurnReport(galaxy, turn, out);
-            out << "game over in turn " << turn << ": " << OutcomeName(galaxy.QueryGameOutcome());
+            out << "game over in turn " << turn << ": " << OutcomeName(g_gameEnded);
             if (galaxy.QueryWinner() >= 0)
                 out << ", winner " << galaxy.QueryWinner();
             out << "\n";
