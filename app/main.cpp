@@ -17,6 +17,7 @@
 #include "engine/shell/shell.h"
 #include "game/screens/events/event_screens.h"
 #include "game/screens/setup/setup_screens.h"
+#include "game/screens/trade/trade_screens.h"
 #include "game/screens/widgets/widget_gallery.h"
 #include "game/shell/game_shell.h"
 #include "platform/clock.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
 
     InstallGameShellHooks();
     InstallEventScreens();
+    InstallTradeScreens();
     ShellGameHooks hooks = QueryShellGameHooks();
     if (const char* frames = std::getenv("ORVANE_FRAMES"); frames && *frames) {
         g_frameLimit = std::strtol(frames, nullptr, 10);

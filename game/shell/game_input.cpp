@@ -12,8 +12,9 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
-#include "game/shell/submit_screen.h"
 #include "game/shell/setup_screen_hooks.h"
+#include "game/shell/submit_screen.h"
+#include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool Visible(const MWin* window) {
 // The screens in the order they are offered input; the first visible one takes it.
 MWin* FirstVisibleScreen() {
     MWin* setup = QuerySetupScreens().inputScreen ? QuerySetupScreens().inputScreen() : nullptr;
-    MWin* screens[] = {ShellState().submitScreen, ShellState().openingMenu, setup};
+    MWin* trade = QueryTradeTalks().inputScreen ? QueryTradeTalks().inputScreen() : nullptr;
+    MWin* screens[] = {ShellState().submitScreen, ShellState().openingMenu, setup, trade};
     for (MWin* screen : screens)
         if (Visible(screen))
             return screen;

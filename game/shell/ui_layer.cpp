@@ -24,6 +24,7 @@
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_object.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/trade_talk_hooks.h"
 
 namespace {
 
@@ -209,9 +210,18 @@ void PrepareBetweenTurnsSequence() {
     flags.yearlyStatusDue = IsYearlyStatusDue(months, 0);
 }
 
-// With no event windows to show the marks one by one, the sequence ends at once.
+// The talks the computer players asked for come first, one after another, each waited for; the
+// other event windows are not made yet, so the sequence then ends.
 void RunBetweenTurnsSequence() {
     GameShellState& s = ShellState();
+    const TradeTalkHooks& trade = QueryTradeTalks();
+    if (trade.isTalkOpen && trade.isTalkOpen())
+        return;
+    if (!s.betweenTurns.tradeTalkPending && trade.showPendingTalks) {
+        s.betweenTurns.tradeTalkPending = 1;
+        if (trade.showPendingTalks())
+            return;
+    }
     // No yearly statistics window waits to be closed yet: a due report goes to the player's
     // messages at once.
     if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {

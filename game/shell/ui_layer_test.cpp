@@ -6,6 +6,7 @@
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/trade_talk_hooks.h"
 #include "tests/support/scoped_log.h"
 
 namespace {
@@ -100,6 +101,50 @@ TEST_F(ProgramGalaxy, TheMonthEndKeepsAPendingResearchChoiceAndClearsStaleDates)
     EXPECT_EQ(flags.researchChoicePending, 0u);
     EXPECT_EQ(flags.councilMeetingPending, 0u);
     EXPECT_EQ(flags.running, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A trade screen that holds `talks` pending talks and shows them one at a time.
+struct FakeTrade {
+    static inline int pending = 0, open = 0, shown = 0;
+    static int Show() {
+        if (pending == 0)
+            return 0;
+        --pending;
+        open = 1;
+        ++shown;
+        return 1;
+    }
+    static int IsOpen() { return open; }
+};
+
+TEST(BetweenTurns, TheTalksOpenFirstAndTheSequenceWaitsForThem) {
+    TradeTalkHooks hooks;
+    hooks.showPendingTalks = FakeTrade::Show;
+    hooks.isTalkOpen = FakeTrade::IsOpen;
+    RegisterTradeTalks(hooks);
+    FakeTrade::pending = 1;
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    flags.Clear();
+    flags.running = 1;
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(FakeTrade::shown, 1);
+    EXPECT_EQ(flags.running, 1u);
+    // While the talk is open the sequence waits.
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(flags.running, 1u);
+    FakeTrade::open = 0;
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(flags.running, 0u);
+    EXPECT_EQ(FakeTrade::shown, 1);
+    // No talk asked for: the sequence ends at once.
+    flags.running = 1;
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(flags.running, 0u);
+    RegisterTradeTalks(TradeTalkHooks{});
 }
 
 } // namespace

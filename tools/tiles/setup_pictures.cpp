@@ -271,6 +271,12 @@ Picture DrawSetupPicture(const std::string& name) {
     for (int i = 0; i < 5; ++i)
         if (name == "racesetup_image" + std::to_string(i))
             return Portrait(i);
+    // The trade screen shows the same busts, by the partner's slot 1..5.
+    for (int i = 1; i <= 5; ++i)
+        if (name == "TradeImage0" + std::to_string(i))
+            return Portrait(i - 1);
+    if (name == "TradeImage_default")
+        return Portrait(-1);
     for (int i = 0; i <= 5; ++i)
         if (name == "galaxy_map_" + std::to_string(i))
             return GalaxyMap(i);
