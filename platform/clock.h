@@ -1,11 +1,16 @@
 #pragma once
-// The time sources of the engine: a monotonic performance counter and a millisecond tick.
-// The real clock reads the system's monotonic clock; tests install a VirtualClock that only
-// moves when they advance it, so every timing rule can be checked exactly.
+// The time sources of the engine: a monotonic performance counter, a millisecond tick and the
+// local date and time (the time stamps of save games). The real clock reads the system's clocks;
+// tests install a VirtualClock that only moves when they advance it, so every timing rule can be
+// checked exactly and a headless run stamps its saves alike every time.
 #include <atomic>
 #include <cstdint>
 
 namespace platform {
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
 
 class Clock {
 public:
@@ -15,6 +20,8 @@ public:
     virtual uint64_t QueryPerformanceFrequency() const = 0;
     // Milliseconds since an arbitrary start.
     virtual uint32_t QueryTickCount() const = 0;
+    // The local date and time now (month and day from 1).
+    virtual LocalTime QueryLocalTime() const;
 };
 
 class SystemClock final : public Clock {
@@ -30,6 +37,8 @@ public:
     uint64_t QueryPerformanceCounter() const override { return now_.load(); }
     uint64_t QueryPerformanceFrequency() const override { return frequency_; }
     uint32_t QueryTickCount() const override { return static_cast<uint32_t>(now_.load() * 1000 / frequency_); }
+    // Midnight of 1 January 2200 and the seconds the clock has moved since.
+    LocalTime QueryLocalTime() const override;
 
     void AdvanceCounter(uint64_t units) { now_ += units; }
     void AdvanceMilliseconds(uint64_t ms) { now_ += ms * frequency_ / 1000; }

@@ -1,7 +1,8 @@
 // The sound system's play lists: "PlayList\<name>.m3u", one MP3 path per line; a line counts as
-// an entry only when it holds a '.'. Entries are game file names: one that would leave the game
-// folder is refused.
+// an entry only when it holds a '.'. Entries are game file names and untrusted: one that would
+// leave the music folders is refused, and a list longer than any real one is not read.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,25 @@
 
 namespace {
 
+// No play list of real music comes near this; a longer file is refused rather than read.
+constexpr long kMaxPlayListSize = 256 * 1024;
+constexpr size_t kMaxMusicFolderDepth = 4;
+
+bool IsFolderComponent(const std::string& name) {
+    if (name.empty() || name.size() > 64)
+        return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != ' ' && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
+bool IsMusicRoot(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower == "music" || lower == "playlist";
+}
+
 bool ReadWholeFile(const std::string& name, std::vector<char>& text, bool& shortRead) {
     shortRead = false;
     std::FILE* file = platform::GameFiles().Open(name, "rb");
@@ -23,6 +43,12 @@ bool ReadWholeFile(const std::string& name, std::vector<char>& text, bool& short
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
+    if (size > kMaxPlayListSize) {
+        DebugErrorF("Play list %s is longer than any play list; it is not read.", name.c_str());
+        std::fclose(file);
+        shortRead = true;
+        return true;
+    }
     text.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     if (size < 0 || std::fread(text.data(), 1, text.size(), file) != text.size()) {
         shortRead = true;
@@ -51,6 +77,22 @@ std::string LineAt(ParseBuffer& parser) {
 }
 
 } // namespace
+
+bool IsMusicFolderName(std::string_view name) {
+    if (!platform::Files::IsSafeName(name) || name.find("..") != std::string_view::npos)
+        return false;
+    const std::vector<std::string> parts = platform::Files::SplitName(name);
+    if (parts.empty() || parts.size() > kMaxMusicFolderDepth || !IsMusicRoot(parts.front()))
+        return false;
+    return std::all_of(parts.begin(), parts.end(), IsFolderComponent);
+}
+
+bool IsMusicEntryName(std::string_view entry) {
+    if (!platform::Files::IsSafeName(entry) || entry.find("..") != std::string_view::npos)
+        return false;
+    const size_t slash = entry.find_last_of("\\/");
+    return slash != std::string_view::npos && IsMusicFolderName(entry.substr(0, slash));
+}
 
 void SoundSystem::WriteDefaultPlayList() {
     if (!platform::GameFiles().IsDirectory(playListFolder_)) {
@@ -156,6 +198,10 @@ int SoundSystem::PlayEntryAtCursor() {
     ExtractFileTitle(entry.c_str(), trackTitle_, sizeof trackTitle_);
     if (!platform::Files::IsSafeName(entry)) {
         DebugErrorF("Play list entry outside the game folder: %s", entry.c_str());
+        return 0;
+    }
+    if (!IsMusicEntryName(entry)) {
+        DebugErrorF("Play list entry outside the music folders: %s", entry.c_str());
         return 0;
     }
     return musicPlayer_->Play(entry.c_str(), 0);

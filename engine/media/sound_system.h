@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/parse_buffer.h"
@@ -22,6 +23,12 @@ struct SoundEntry {
     uint32_t type;
     int32_t handle;
 };
+
+// The folders music and play lists may come from: "Music" or "PlayList" and the folders below
+// them, each name of letters, digits, spaces, '-' and '_'. A play list's entries must lie in such
+// a folder; the play-list folder the player types must be one.
+bool IsMusicFolderName(std::string_view name);
+bool IsMusicEntryName(std::string_view entry);
 
 // Called with the mixer of each sound system made (and null when it goes), so that the window
 // system's buttons click through it; the shell installs it.

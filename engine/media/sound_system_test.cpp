@@ -203,6 +203,27 @@ TEST_F(SoundSystemTest, PlayListsWrapStepBackAndRefuseOutsideFiles) {
     EXPECT_EQ(system_->LoadPlayList("Evil"), 0);
     EXPECT_TRUE(log.Contains("Play list entry outside the game folder: ..\\..\\etc\\secret.mp3"));
     EXPECT_EQ(system_->QueryMusicPlayer()->IsPlaying(), 0);
+    // Inside the game folder but outside the music folders: refused as well.
+    Mp3("Data/a.mp3", 0.3);
+    dir_.Write("PlayList/Data.m3u", "Data\\a.mp3\n");
+    EXPECT_EQ(system_->LoadPlayList("Data"), 0);
+    EXPECT_TRUE(log.Contains("Play list entry outside the music folders: Data\\a.mp3"));
+    // A list far longer than any real one is not read.
+    dir_.Write("PlayList/Huge.m3u", std::string(300 * 1024, '#'));
+    EXPECT_EQ(system_->LoadPlayList("Huge"), 0);
+    EXPECT_TRUE(log.Contains("is longer than any play list"));
+}
+
+TEST(MusicFolders, OnlyTheMusicFoldersAndWhatLiesInThemAreTaken) {
+    for (const char* folder : {"Music", "PlayList", "playlist\\Rock", "Music/Old Songs", "Music\\a-b_c\\d"})
+        EXPECT_TRUE(IsMusicFolderName(folder)) << folder;
+    for (const char* folder : {"", "Data", "..", "Music\\..\\Data", "/Music", "C:\\Music", "Music\\a.b",
+                               "MusicBox", "Music\\*", "Music\\a\\b\\c\\d"})
+        EXPECT_FALSE(IsMusicFolderName(folder)) << folder;
+    EXPECT_TRUE(IsMusicEntryName("Music\\Theme.mp3"));
+    EXPECT_TRUE(IsMusicEntryName("PlayList\\Rock\\a song.mp3"));
+    for (const char* entry : {"Theme.mp3", "Data\\a.mp3", "Music\\..\\..\\x.mp3", "/etc/x.mp3"})
+        EXPECT_FALSE(IsMusicEntryName(entry)) << entry;
 }
 
 TEST_F(SoundSystemTest, ASavedPositionResumesTheListAndTheRandomListHoldsEveryEntry) {

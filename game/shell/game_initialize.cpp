@@ -23,6 +23,7 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_card.h"
@@ -215,4 +216,6 @@ void CreateSetupScreens() {
         maker();
     if (QuerySetupScreens().create)
         QuerySetupScreens().create();
+    if (QuerySaveScreens().create)
+        QuerySaveScreens().create();
 }

@@ -12,6 +12,8 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/save_game_manager.h"
+#include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/submit_screen.h"
 #include "game/shell/trade_talk_hooks.h"
@@ -31,7 +33,9 @@ bool Visible(const MWin* window) {
 MWin* FirstVisibleScreen() {
     MWin* setup = QuerySetupScreens().inputScreen ? QuerySetupScreens().inputScreen() : nullptr;
     MWin* trade = QueryTradeTalks().inputScreen ? QueryTradeTalks().inputScreen() : nullptr;
-    MWin* screens[] = {ShellState().submitScreen, ShellState().openingMenu, setup, trade};
+    // The save and load window and the play-list window lie over the menus that open them.
+    MWin* saves = QuerySaveScreens().inputScreen ? QuerySaveScreens().inputScreen() : nullptr;
+    MWin* screens[] = {saves, ShellState().submitScreen, ShellState().openingMenu, setup, trade};
     for (MWin* screen : screens)
         if (Visible(screen))
             return screen;
@@ -39,7 +43,9 @@ MWin* FirstVisibleScreen() {
 }
 
 void ShowOptionsMenu() {
-    LogUnavailableOnce("The options menu");
+    // Only a game has options to show, and only over the game, not over the opening menu.
+    if (HasGalaxyMap() && !Visible(ShellState().openingMenu))
+        OpenOptionsMenu();
 }
 
 } // namespace
@@ -136,7 +142,9 @@ int GameHotkeys(uint16_t key) {
         LogUnavailableOnce("Starting a quick game");
         return 0;
     case kKeyCtrlOffset + 'Q' - '@':
-        LogUnavailableOnce("The quick save");
+        if (!QuerySaveGameManager().QuickSave())
+            DebugMessageF("The quick save failed: %s.",
+                          SaveGameManager::MessageKey(QuerySaveGameManager().QueryOutcome()));
         return 1;
     default:
         // The map and screen keys (F1 to F8, Ctrl+F, Ctrl+R) act on the game screen only.

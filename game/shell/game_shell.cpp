@@ -19,6 +19,7 @@
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/sample_screen.h"
+#include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_card.h"
@@ -125,6 +126,8 @@ void GameUninitialize() {
     StopTitleCard();
     delete s.submitScreen;
     s.submitScreen = nullptr;
+    if (QuerySaveScreens().destroy)
+        QuerySaveScreens().destroy();
     if (QuerySetupScreens().destroy)
         QuerySetupScreens().destroy();
     delete s.openingMenu;

@@ -18,6 +18,7 @@
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/save_screen_hooks.h"
 #include "game/shell/submit_screen.h"
 #include "game/shell/ui_layer.h"
 #include "platform/thread_priority.h"
@@ -141,6 +142,8 @@ void CreateGalaxyAndScreens() {
     DebugTrace("Creating the rest of the screens.\n");
     DebugMessage("Begin creating other screens.");
     CreateOtherScreens();
+    // After the screens, which set the turn's other screen hooks.
+    RegisterAutoSaveHook();
     s.loadProgress = s.loadProgressTotal.load();
     UpdateProgress();
     s.screensCreated = true;

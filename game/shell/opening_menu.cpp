@@ -12,6 +12,8 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/ranking_settings.h"
+#include "game/shell/save_game_manager.h"
+#include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 #include "platform/open_url.h"
@@ -196,6 +198,8 @@ uint32_t OpeningMenu::HandleMessage(uint32_t message, MWinValue value, uint32_t 
         Invalidate();
         return 1;
     case kEventKeyPress:
+    case kEventKeyDown:
+        // A key down that is taken sends no key press after it: Escape acts on either.
         if ((value & 0xFFFF) != kKeyEscape)
             return 0;
         if (HasGalaxyMap()) {
@@ -213,6 +217,24 @@ uint32_t OpeningMenu::HandleMessage(uint32_t message, MWinValue value, uint32_t 
     }
 }
 
+// Continue loads the autosave; when there is none, or it is refused, the load window says so and
+// offers the other saves.
+void OpeningMenu::ContinueFromAutoSave() {
+    SaveGameManager& saves = QuerySaveGameManager();
+    if (saves.Exists(AutoSaveName())) {
+        EnsureGameScreens();
+        if (saves.Load(AutoSaveName())) {
+            ShowLoadedGame();
+            return;
+        }
+    }
+    const char* key =
+        saves.Exists(AutoSaveName()) ? SaveGameManager::MessageKey(saves.QueryOutcome()) : "AutoSaveNotFound";
+    DebugMessageF("Continue: %s", QueryUIString("SaveGame", key));
+    if (QuerySaveScreens().showSaveWindow)
+        QuerySaveScreens().showSaveWindow(kSaveWindowLoad, QueryUIString("SaveGame", key));
+}
+
 void OpeningMenu::Activate(uint16_t key) {
     switch (key) {
     case kNewGame:
@@ -224,10 +246,13 @@ void OpeningMenu::Activate(uint16_t key) {
         QuerySetupScreens().showNewGame();
         break;
     case kContinueSave:
-        LogUnavailableOnce("Continuing from the autosave");
+        ContinueFromAutoSave();
         break;
     case kLoadGame:
-        LogUnavailableOnce("The save and load window");
+        if (QuerySaveScreens().showSaveWindow)
+            QuerySaveScreens().showSaveWindow(kSaveWindowLoad, nullptr);
+        else
+            LogUnavailableOnce("The save and load window");
         break;
     case kRanking:
         SetRepaintAfterShow(1);

@@ -41,6 +41,7 @@ private:
     static void Paint(MWin* window);
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
     void Activate(uint16_t key);
+    void ContinueFromAutoSave();
     void SetCaptions();
 
     MemManager* pool_;

@@ -184,13 +184,15 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
     return good ? 1 : 0;
 }
 
-int SaveGame(classGalaxy& galaxy, std::string_view name) {
+int SaveGame(classGalaxy& galaxy, std::string_view name, std::string_view settingsTail) {
     SaveFolderWriter writer(name);
     if (!writer.Begin())
         return 0;
     const std::string& folder = writer.QueryFolder();
     std::FILE* settings = platform::GameFiles().Open(PathIn(folder, "Settings.sav"), "wb");
-    const bool settingsWritten = settings && std::fprintf(settings, "%d\n", int(kSaveFormatVersion)) > 0;
+    const bool settingsWritten = settings && std::fprintf(settings, "%d\n", int(kSaveFormatVersion)) > 0 &&
+                                 (settingsTail.empty() ||
+                                  std::fwrite(settingsTail.data(), 1, settingsTail.size(), settings) == settingsTail.size());
     if (settings && std::fclose(settings) != 0)
         return 0;
     if (!settingsWritten || !PassSaveFileHook("Settings.sav") || !SaveGalaxy(galaxy, folder))

@@ -18,7 +18,8 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder);
 int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersion);
 
 // The game saved as "Data\SaveGames\<name>" at the current format version; 1 when the save is
-// in place, 0 (logged) with the previous save of that name untouched.
-int SaveGame(classGalaxy& galaxy, std::string_view name);
+// in place, 0 (logged) with the previous save of that name untouched. The settings file holds
+// the version line, then `settingsTail` (the shell's options block) as given.
+int SaveGame(classGalaxy& galaxy, std::string_view name, std::string_view settingsTail = {});
 // Loads the save of that name; 0 (logged) when there is none or it is refused.
 int LoadGame(classGalaxy& galaxy, std::string_view name);

@@ -101,18 +101,15 @@ TEST(OpeningMenu, TheButtonUnderThePointerGlowsUntilThePointerReachesAnotherButt
     EXPECT_GT(Count(next, kNewGame, IsOrange), 400);
 }
 
-TEST(OpeningMenu, ScreensThatAreNotThereYetAreLoggedOnceAndTheMenuStays) {
+TEST(OpeningMenu, TheLoadWindowComesAndGoesAndTheMenuStays) {
     if (!HaveMenuLayout())
         GTEST_SKIP() << "the data set was built without the forge";
-    const auto run = e2e::RunOrvane(
-        Click(300, kContinue) + Click(400, kContinue) + Click(500, kLoad) + Click(600, kLoad), 120, {}, MenuFiles());
+    // Load opens the save window over the menu; Escape brings the menu back, twice over.
+    const auto run = e2e::RunOrvane(Click(300, kLoad) + "500 key escape\n" + Click(700, kLoad) + "900 key escape\n",
+                                    120, {}, MenuFiles());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-    for (const char* line :
-         {"Continuing from the autosave is not available yet.", "The save and load window is not available yet."})
-        EXPECT_EQ(std::count_if(run.log.begin(), run.log.end(),
-                                [&](const std::string& logged) { return logged.find(line) != std::string::npos; }),
-                  1)
-            << line;
+    EXPECT_FALSE(run.Logged("The save and load window is not available yet."));
+    EXPECT_TRUE(run.Logged("Creating save game window."));
     // Still on the menu at the end: the quit button's caption is there.
     EXPECT_GT(Count(run, kQuit, IsGold), 40);
 }

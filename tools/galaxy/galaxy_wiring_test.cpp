@@ -211,7 +211,8 @@ std::vector<Wire> Wires() {
         {"TurnScreenHooks::isShipDataWindowShown", turn.isShipDataWindowShown != nullptr, kGameScreen},
         {"TurnScreenHooks::shipSelected", turn.shipSelected != nullptr, kGameScreen},
         {"TurnScreenHooks::refresh", turn.refresh != nullptr, kGameScreen},
-        {"TurnScreenHooks::autosave", turn.autosave != nullptr, "the saves screen"},
+        // The program's save-game manager registers it; the tool saves only when asked (--save).
+        {"TurnScreenHooks::autosave", turn.autosave != nullptr, "the program's save-game manager"},
         {"TurnScreenHooks::gameEnded", turn.gameEnded != nullptr, nullptr},
         {"EventMessageDialog", QueryEventMessageDialog() != nullptr, "the event message dialog"},
         {"RandomEventWindow", QueryRandomEventWindow() != nullptr, "the random-event window"},

@@ -8,11 +8,13 @@
 #include "game/screens/setup/new_game_record.h"
 #include "game/screens/setup/player_setup.h"
 #include "game/screens/setup/race_setup.h"
+#include "game/screens/setup/save_screens.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/save_game_manager.h"
+#include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/ui_layer.h"
-#include "game/world/galaxy_save.h"
 #include "game/world/new_game.h"
 
 namespace {
@@ -56,6 +58,7 @@ void RegisterGameSetupScreens() {
     hooks.startNewGame = StartNewGameFromSetup;
     hooks.inputScreen = InputScreen;
     RegisterSetupScreens(hooks);
+    RegisterGameSaveScreens();
 }
 
 void StartNewGameFromSetup() {
@@ -77,12 +80,8 @@ void StartNewGameFromSetup() {
                   static_cast<long>(galaxy->QuerySectorsPerSide()), static_cast<long>(galaxy->QueryStarCount()),
                   player ? player->QueryName() : "-", player ? player->QueryLeaderName() : "-",
                   static_cast<long>(setup.politicalParty));
-    const char* name = QueryUIString("SaveGame", "AutoSave");
-    if (SaveGame(*galaxy, name) != 1)
-        DebugMessageF("New game: the autosave \"%s\" could not be written.", name);
-    ShowGameScreen();
-    // Until the game screen exists the player goes back to the menu, with the game kept.
-    if (!IsGameScreenVisible())
-        if (OpeningMenu* menu = ShellState().openingMenu)
-            menu->Show();
+    // The first autosave, so Continue has a game to go on with.
+    if (!QuerySaveGameManager().Save(AutoSaveName()))
+        DebugMessageF("New game: the autosave \"%s\" could not be written.", AutoSaveName());
+    ShowLoadedGame();
 }

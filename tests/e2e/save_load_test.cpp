@@ -1,0 +1,169 @@
+// Saving and loading through the screens on the headless backend: a new game made in the setup
+// screens, saved from the options menu under a typed name, loaded again from the opening menu's
+// load window, and the two games compared through the galaxy tool's dump; Continue with and
+// without an autosave; a hostile name and a damaged save refused with a message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "orvane_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveSetupData() {
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl");
+}
+
+std::string At(int time, const std::string& command) {
+    return std::to_string(time) + " " + command + "\n";
+}
+
+std::string Click(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return At(at, "move " + where) + At(at + 20, "click left " + where);
+}
+
+// The opening menu's buttons, the options menu's and the save window's (centres in the layouts).
+constexpr int kMenuX = 512, kMenuContinueY = 402, kMenuLoadY = 454;
+constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
+constexpr int kWindowButtonX = 312, kWindowButtonY = 630, kFirstRowX = 400, kFirstRowY = 158, kSecondRowY = 182;
+
+// The setup screens' new game with their defaults (the small galaxy), back on the menu by 7000.
+std::string NewGameScript() {
+    std::string s;
+    s += Click(300, kMenuX, 350);
+    s += Click(700, 894, 727);  // the player setup's continue
+    s += Click(1300, 894, 727); // the race setup's start (apart from the last click: no double click)
+    return s;
+}
+
+// Escape twice: the menu gives way to the game, then Escape in the game opens the options menu.
+std::string OpenOptions(int at) {
+    return At(at, "key escape") + At(at + 200, "key escape");
+}
+
+// From the options menu: the save window, a name typed over the entry, Enter.
+std::string SaveAs(int at, const std::string& name) {
+    std::string s = Click(at, kOptionsSaveX, kOptionsY);
+    s += At(at + 200, "key end");
+    for (int i = 0; i < 12; ++i)
+        s += At(at + 220 + i * 20, "key backspace");
+    s += At(at + 500, "text " + name);
+    s += At(at + 600, "key enter");
+    return s;
+}
+
+bool Logged(const e2e::RunResult& run, const std::string& text) {
+    return run.Logged(text);
+}
+
+// The galaxy tool's dump of a save the run left, read with the game folder's rules.
+std::string Dump(const e2e::RunResult& run, const std::string& name) {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    for (const auto& [path, contents] : run.saves)
+        dir.Write(path, contents);
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
+                                dir.Path().string() + "' --dump 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, read);
+    pclose(pipe);
+    return out;
+}
+
+bool HasSave(const e2e::RunResult& run, const std::string& file) {
+    return std::any_of(run.saves.begin(), run.saves.end(), [&](const auto& f) { return f.first == file; });
+}
+
+TEST(SaveAndLoad, AGameSavedFromTheOptionsMenuLoadsBackFromTheMenuAsItWas) {
+    if (!HaveSetupData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGameScript();
+    script += OpenOptions(7000);
+    script += SaveAs(7600, "Mine");
+    // Back to the main menu, then the load window: the newest save, Mine, is on top.
+    script += Click(8600, kOptionsMainMenuX, kOptionsY);
+    script += Click(9000, kMenuX, kMenuLoadY);
+    script += Click(9400, kFirstRowX, kFirstRowY);
+    script += Click(9600, kWindowButtonX, kWindowButtonY);
+    // The loaded game saved again under another name.
+    script += OpenOptions(10200);
+    script += SaveAs(10800, "Again");
+    const auto run = e2e::RunOrvane(script, 1250, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string missing;
+    EXPECT_TRUE(run.LoggedInOrder({"New game:", "Save window: saved \"Mine\".", "Loading game.",
+                                   "Loaded the save \"Mine\" of version 22.", "Save window: saved \"Again\"."},
+                                  &missing))
+        << missing;
+    ASSERT_TRUE(HasSave(run, "Data/SaveGames/Mine.sav"));
+    ASSERT_TRUE(HasSave(run, "Data/SaveGames/Again/game.galaxy"));
+    const std::string saved = Dump(run, "Mine");
+    ASSERT_NE(saved.find("galaxy sectors"), std::string::npos) << saved.substr(0, 400);
+    EXPECT_EQ(Dump(run, "Again"), saved);
+}
+
+TEST(SaveAndLoad, ContinueLoadsTheAutosaveAndWithoutOneSaysSo) {
+    if (!HaveSetupData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
+    // No game yet: the load window opens with the message; Escape brings the menu back.
+    const auto none = e2e::RunOrvane(Click(300, kMenuX, kMenuContinueY) + At(700, "key escape"), 120, {}, files);
+    ASSERT_EQ(none.exitCode, 0) << none.errorOutput;
+    EXPECT_TRUE(Logged(none, "Continue: There is no autosave to continue from yet."));
+    EXPECT_FALSE(Logged(none, "Creating Galaxy"));
+
+    const auto run = e2e::RunOrvane(NewGameScript() + Click(7000, kMenuX, kMenuContinueY), 800, {}, files);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_TRUE(run.LoggedInOrder({"New game:", "Loading game.", "Loaded the save \"AutoSave\" of version 22."}));
+    ASSERT_TRUE(HasSave(run, "Data/SaveGames/AutoSave.sav"));
+    ASSERT_TRUE(HasSave(run, "Data/SaveGames/AutoSave/Settings.sav"));
+}
+
+TEST(SaveAndLoad, AHostileNameAndADamagedSaveAreRefusedAndTheGameGoesOn) {
+    if (!HaveSetupData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
+    // A save whose summary is fine but whose records are cut short, dated after every other.
+    files.emplace_back("Data/SaveGames/Broken.sav", "Broken\nTime: 1-1-2300 0:0:0\n");
+    files.emplace_back("Data/SaveGames/Broken/Settings.sav", "22\n");
+    files.emplace_back("Data/SaveGames/Broken/game.galaxy", "short");
+    std::string script = NewGameScript();
+    script += OpenOptions(7000);
+    script += SaveAs(7600, "evil*");
+    script += At(8400, "key escape"); // the save window closes: the options menu again
+    script += Click(8600, kOptionsMainMenuX, kOptionsY);
+    script += Click(9000, kMenuX, kMenuLoadY);
+    script += Click(9400, kFirstRowX, kFirstRowY); // Broken, the newest
+    script += Click(9600, kWindowButtonX, kWindowButtonY);
+    script += At(9900, "key escape"); // back to the menu: the game is still there to save
+    script += OpenOptions(10100);
+    script += SaveAs(10700, "After");
+    const auto run = e2e::RunOrvane(script, 1200, {}, files);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string missing;
+    EXPECT_TRUE(run.LoggedInOrder({"Save window: the name \"evil*\" is refused.", "Loading game.",
+                                   "The save \"Broken\" is damaged and was not loaded; the game goes on.",
+                                   "Save window: saved \"After\"."},
+                                  &missing))
+        << missing;
+    for (const auto& [path, contents] : run.saves)
+        EXPECT_EQ(path.find("evil"), std::string::npos) << path;
+    // The game that went on is the one made before the refused load.
+    EXPECT_EQ(Dump(run, "After"), Dump(run, "AutoSave"));
+}
+
+} // namespace
