@@ -2,7 +2,7 @@
 // mixer's own format, so they load without conversion).
 //   sfxgen <output folder> <name>...    writes <folder>/<name>.wav for each known name
 // Known names: click5, beep1, alert, the weapons' shots (Phasor01, Plasma01, Graviton01,
-// Antimatter01, Missile01, Bite01), Theme, Calm (the last two are music, encoded to MP3 later).
+// Antimatter01, Missile01, Bite01), Theme, Calm and Trade01..05 (the music, encoded to MP3 later).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -174,6 +174,14 @@ int main(int argc, char** argv) {
                                                     {174.6, 220.0, 261.6, 349.2},
                                                     {196.0, 246.9, 293.7, 370.0}};
     const std::vector<std::vector<double>> calm = {{261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}};
+    // The five empires' themes on the trade screen: a minor drone, a bright major loop, a lilting
+    // walk, a hollow fourths figure and a quick climbing line.
+    const std::vector<std::vector<double>> trade1 = {{146.8, 174.6, 220.0}, {130.8, 155.6, 196.0}};
+    const std::vector<std::vector<double>> trade2 = {{261.6, 329.6, 392.0, 493.9}, {293.7, 370.0, 440.0, 554.4}};
+    const std::vector<std::vector<double>> trade3 = {
+        {293.7, 370.0, 440.0}, {329.6, 415.3, 493.9}, {246.9, 311.1, 370.0}};
+    const std::vector<std::vector<double>> trade4 = {{196.0, 261.6, 349.2}, {185.0, 246.9, 329.6}};
+    const std::vector<std::vector<double>> trade5 = {{329.6, 392.0, 493.9, 587.3}, {349.2, 440.0, 523.3, 659.3}};
     const std::pair<const char*, std::function<Stereo()>> sounds[] = {
         {"click5", Click},
         {"beep1", Beep},
@@ -186,6 +194,11 @@ int main(int argc, char** argv) {
         {"Bite01", [] { return Tremolo(Sweep(0.4, 90, 60, 0.7, 0.6, 2.0, 5), 30, 0.8); }},
         {"Theme", [&] { return Music(12.0, theme, 0.25); }},
         {"Calm", [&] { return Music(8.0, calm, 0.4); }},
+        {"Trade01", [&] { return Music(8.0, trade1, 0.45); }},
+        {"Trade02", [&] { return Music(8.0, trade2, 0.3); }},
+        {"Trade03", [&] { return Music(8.0, trade3, 0.33); }},
+        {"Trade04", [&] { return Music(8.0, trade4, 0.5); }},
+        {"Trade05", [&] { return Music(8.0, trade5, 0.2); }},
     };
     int status = 0;
     for (int i = 2; i < argc; ++i) {

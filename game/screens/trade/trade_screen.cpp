@@ -197,6 +197,9 @@ void TradeScreen::BeginTalk(int32_t civilization, int32_t mode) {
         musicSuspended_ = true;
     }
     TakeEventMusic();
+    // Each empire has its theme while the player talks with it; the minor races have none.
+    if (SoundSystem* sound = ShellState().sound; sound && civilization >= 1 && civilization <= 5)
+        sound->PlaySound(FormatText("Trade%02d", {civilization}).c_str(), 1);
     table_.SetPartner(civilization);
     table_.SetTalkMode(mode);
     if (mode == kTalkTributeDemand)
@@ -220,8 +223,11 @@ void TradeScreen::CloseTalk() {
         return;
     if (auto* movie = static_cast<BinkWindow*>(QueryControl(kMovie)))
         movie->CloseAndRestore();
-    if (SoundSystem* sound = ShellState().sound; sound && musicSuspended_)
-        sound->SetMusicSuspended(0);
+    if (SoundSystem* sound = ShellState().sound) {
+        sound->StopSound(SoundSystem::kEventMusic);
+        if (musicSuspended_)
+            sound->SetMusicSuspended(0);
+    }
     musicSuspended_ = false;
     GiveBackEventMusic();
     if (TradePopup* popup = QueryTradePopup())
