@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "tools/galaxy/galaxy_commands.h"
+#include "tools/galaxy/galaxy_turns.h"
 
 namespace galaxy_tool {
 
@@ -197,7 +199,7 @@ int Trade(int32_t partnerIndex, const std::vector<TradeItem>& give, const std::v
 int TradeMain(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors << "usage: galaxy trade --partner N [--give ITEM[,ITEM...]] [--ask ITEM[,ITEM...]]\n"
-                  "                    [--list] [--seed S] [--size N] [--game FOLDER]\n"
+                  "                    [--list] [--seed S] [--size N] [--turns T] [--game FOLDER]\n"
                   "ITEM: money:AMOUNT[xMONTHS] influence:POINTS tech:ID star:INDEX ship:SERIAL good:SLOT\n"
                   "      peace alliance surrender attack:CIV makepeace:CIV\n";
         return 2;
@@ -227,19 +229,26 @@ int TradeMain(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (word == "--size" && hasValue) {
             options.sectors = std::atoi(argv[++i]);
+        } else if (word == "--turns" && hasValue) {
+            options.turns = std::atoi(argv[++i]);
         } else if (word == "--game" && hasValue) {
             options.gameFolder = argv[++i];
         } else {
             return usage();
         }
     }
-    if (partner < 1)
+    if (partner < 1 || options.turns < 0)
         return usage();
     return RunOnGameModel(options.gameFolder, "trade", [&](classGalaxy* galaxy, const std::filesystem::path& log) {
         if (!galaxy || StartNewGame(*galaxy, options) != 0) {
             errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
             return 1;
         }
+        // Turns played first let the empires' research, treasuries and stars draw apart; their
+        // own report is not printed.
+        std::ostringstream turns;
+        if (options.turns > 0 && PlayTurns(*galaxy, options.turns, turns, errors) != 0)
+            return 1;
         return Trade(partner, give, ask, options.seed, list, out, errors);
     });
 }
