@@ -111,8 +111,10 @@ bool PutItem(TradeTable& table, int32_t side, const TradeItem& item, std::ostrea
     if (table.QueryOffer(side).size() > before)
         return true;
     errors << "galaxy: " << (side == TradeTable::kPlayerSide ? "the player" : "the partner") << " cannot offer "
-           << item.word
-           << (item.value || item.word.find(':') != std::string::npos ? ":" + std::to_string(item.value) : "") << "\n";
+           << item.word;
+    if (item.value || item.word.find(':') != std::string::npos)
+        errors << ':' << item.value;
+    errors << "\n";
     return false;
 }
 

@@ -72,7 +72,7 @@ TEST_F(GalaxyTrade, HostileAmountsAreKeptInRange) {
     ASSERT_EQ(Run({"--partner", "1", "--give", "money:2000000000x999"}, &out), 0) << out;
     int player = 0, partner = 0;
     Treasuries(out, "treasury before", &player, &partner);
-    EXPECT_NE(out.find("[" + std::to_string(player) + " bc for 50 months]"), std::string::npos) << out;
+    EXPECT_NE(out.find("[" + std::to_string(player).append(" bc for 50 months]")), std::string::npos) << out;
     std::string errors;
     EXPECT_EQ(Run({"--partner", "1", "--give", "money:-5"}, &out, &errors), 2);
     EXPECT_EQ(Run({"--partner", "1", "--give", "money:99999999999"}, &out, &errors), 2);
