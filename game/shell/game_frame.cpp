@@ -1,5 +1,6 @@
 // One step of the game's frame loop, paced at 100 steps a second: sound, soundtrack and movie,
 // the game timer for the windows that asked for it, and the drawing of what changed.
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr float kLongestFrame = 0.08f;
+constexpr int32_t kFrameRateTextX = 10; // where the text overlay starts its line
 constexpr uint32_t kDrawPass = 0x40;
 
 // Draws the tree into the locked display canvas and shows it. False when the canvas would not lock.
@@ -134,10 +136,19 @@ void DrawFrameRate() {
     if (!s.frameRateDisplay)
         return;
     if (Canvas* corner = s.frameRateCanvas.get(); corner && corner->Lock(nullptr) == ERRORSTATUS_OK) {
+        // The box grows to the figure ("100.0" runs past the first 30 columns), at most the corner.
+        int32_t right = 30;
+        if (s.frameRateOverlay) {
+            FTText* text = s.frameRateOverlay->QueryFTText();
+            text->EnsureColourAndFont();
+            text->SetPosition(0);
+            right = std::clamp<int32_t>(kFrameRateTextX + text->QueryLineWidth(static_cast<size_t>(-1)) + 3, 30,
+                                        corner->QueryWidth() - 1);
+        }
         corner->SetPaletteColor(0);
         corner->SetRGBColor(0xFFFFFF);
-        corner->FillRect(0, 0, 30, 12);
-        corner->DrawRect(0, 0, 30, 12);
+        corner->FillRect(0, 0, right, 12);
+        corner->DrawRect(0, 0, right, 12);
         if (s.frameRateOverlay)
             s.frameRateOverlay->Draw(corner);
         corner->Unlock();

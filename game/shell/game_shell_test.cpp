@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/headless/headless_shell.h"
 #include "platform/net.h"
 #include "tests/support/scoped_log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -258,6 +261,100 @@ TEST(GameShell, TheFrameRateDisplayPrintsInTheTopLeftCorner) {
         EXPECT_EQ(pixel(x, y), 0xFFFFFFu) << x << "," << y;
     EXPECT_NE(pixel(31, 5), 0xFFFFFFu);
     EXPECT_NE(pixel(5, 12), 0xFFFFFFu);
+}
+
+// The corner with the data set's own font, read back from the picture: the figure is drawn in the
+// overlay's black (the font's own ink is white), inside the white box, as five glyphs for "100.0".
+// Outside the box the same frames are drawn once with the figure and once without it: nothing of
+// the figure may differ there.
+struct CornerPicture {
+    std::vector<uint32_t> pixels; // the 150 x 12 corner, as 0xRRGGBB
+    int boxRight = 0;             // the last column of the white box's top edge
+};
+
+CornerPicture DrawCorner(const char* figure) {
+    testing_support::TempDir folder;
+    std::filesystem::create_directories(folder / "Fonts");
+    for (const auto& font : std::filesystem::directory_iterator(std::filesystem::path(ORVANE_GAME_DIR) / "Fonts"))
+        std::filesystem::copy_file(font.path(), folder / "Fonts" / font.path().filename());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    CornerPicture corner;
+    {
+        HeadlessRun run("0 move 500 500\n150 close\n");
+        static const char* text = nullptr;
+        text = figure;
+        static void (*gameIdle)() = nullptr;
+        ShellGameHooks hooks = QueryShellGameHooks();
+        gameIdle = hooks.idle;
+        hooks.idle = [] {
+            MWinSetScreenChanged(1);
+            if (TextOverlay* overlay = ShellState().frameRateOverlay.get())
+                overlay->SetText(text);
+            gameIdle();
+        };
+        SetShellGameHooks(hooks);
+        ToggleFrameRateDisplay();
+        EXPECT_EQ(WinMain("", 1), 0);
+        bool loaded = false;
+        for (const std::string& line : run.log.Lines())
+            loaded = loaded || (line.find("Added fonts:") != std::string::npos && line.find(" Arial10 ") != std::string::npos);
+        EXPECT_TRUE(loaded) << "the data set's Arial10 was not loaded";
+        const std::vector<uint32_t>& frame = run.display.QueryFrame();
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 150; ++x)
+                corner.pixels.push_back(frame[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF);
+        while (corner.boxRight + 1 < 150 && corner.pixels[corner.boxRight + 1] == 0xFFFFFF)
+            ++corner.boxRight;
+    }
+    std::filesystem::current_path(previous);
+    return corner;
+}
+
+TEST(GameShell, TheFrameRateFigureIsDrawnInBlackInsideItsBoxWithTheDataSetsFont) {
+    const CornerPicture with = DrawCorner("100.0"), without = DrawCorner("");
+    ASSERT_EQ(with.pixels.size(), without.pixels.size());
+    EXPECT_EQ(without.boxRight, 30) << "the empty box keeps its width";
+    int left = 150, right = -1, top = 12, bottom = -1, ink = 0, dark = 0, outside = 0;
+    std::vector<bool> inkColumn(150, false);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const uint32_t p = with.pixels[size_t(y) * 150 + x];
+            if (x > with.boxRight) {
+                outside += p != without.pixels[size_t(y) * 150 + x];
+                continue;
+            }
+            if (p == 0xFFFFFF)
+                continue;
+            ++ink;
+            dark += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+            inkColumn[size_t(x)] = true;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(ink, 20) << "no figure can be seen in the box";
+    // Glyph edges are blended with the white box; their cores are black.
+    EXPECT_GT(dark * 3, ink) << dark << " of " << ink << " ink pixels are dark";
+    EXPECT_EQ(outside, 0) << "the figure runs out of its box";
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, with.boxRight);
+    EXPECT_LT(with.boxRight, 149);
+    EXPECT_GE(top, 1);
+    EXPECT_LE(bottom, 10);
+    // "1", "0", "0", ".", "0": the point is a run of columns inked only on the bottom rows, with
+    // digits on both sides of it.
+    std::vector<int> highest(150, 12); // the top inked row of each column
+    for (int y = 11; y >= 0; --y)
+        for (int x = 0; x <= with.boxRight; ++x)
+            if (with.pixels[size_t(y) * 150 + x] != 0xFFFFFF)
+                highest[size_t(x)] = y;
+    int pointAt = -1;
+    for (int x = left; x <= right && pointAt < 0; ++x)
+        if (inkColumn[size_t(x)] && highest[size_t(x)] >= bottom - 2)
+            pointAt = x;
+    ASSERT_GT(pointAt, left) << "no point between the digits";
+    EXPECT_LT(pointAt, right - 2);
+    EXPECT_LE(highest[size_t(right) - 2], top + 1) << "the last digit is full height";
 }
 
 } // namespace
