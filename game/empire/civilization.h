@@ -39,6 +39,10 @@ inline constexpr int32_t kCivSlots = 36;
 inline constexpr int32_t kCivTradeGoods = 50;
 inline constexpr int32_t kCivTradeRoutes = 10;
 inline constexpr int32_t kCivEventEntries = 1000;
+// The in-use value of an event-log entry once the player has been shown it.
+inline constexpr int32_t kCivEventShown = 3;
+// The news of one month that the news screen keeps.
+inline constexpr size_t kCivNewsEntries = 1000;
 inline constexpr int32_t kCivHistoryMonths = 10000;
 inline constexpr int32_t kCivHistorySeries = 11;
 inline constexpr int32_t kCivColourCount = 6;
@@ -573,10 +577,17 @@ public:
     int AddEventLogEntry(int32_t kind, int32_t planet, int32_t improvement, const char* text);
     int AddEventLogText(const char* text, const char* text2, int32_t kind, const char* picture);
     int CopyEventLogEntry(const CivEventEntry& entry);
+    // An entry in use is marked as put before the player (its in-use value becomes kCivEventShown).
+    void MarkEventEntryShown(int32_t i);
     // Monthly: entries age, those three months old are freed.
     void AgeEventLog();
-    // The human player's entries for the news screen since the last monthly step.
-    const std::vector<int32_t>& QueryNewsEntries() const { return newsEntries_; }
+    // The human player's entries for the news screen since the last monthly step: the log slot and
+    // the improvement index (kind 1) or ship type id (kind 2), at most kCivNewsEntries.
+    struct NewsEntry {
+        int32_t slot = -1;
+        int32_t value = 0;
+    };
+    const std::vector<NewsEntry>& QueryNewsEntries() const { return newsEntries_; }
     float QueryGrudge(int32_t civilization) const;
     // Civilizations outside 0..35 are ignored.
     void SetGrudge(int32_t civilization, float grudge);
@@ -637,7 +648,7 @@ private:
     // Mutable: a knowledge test marks points that reached the cost as known.
     mutable std::vector<uint32_t> techState_;
     std::vector<int32_t> newTechs_;
-    std::vector<int32_t> newsEntries_;
+    std::vector<NewsEntry> newsEntries_;
     int32_t allianceCallPending_ = -1;
     int32_t currentResearch_ = -1;
     int32_t researchMonths_ = 0;

@@ -37,8 +37,8 @@ int classCivilization::AddEventLogEntry(int32_t kind, int32_t planet, int32_t im
         FormatText(entry->text, sizeof entry->text, "%s\n[%s]", {type ? type->QueryName() : "", planetName});
     else if (kind == 2)
         FormatText(entry->text, sizeof entry->text, "%s\n[%s]", {text ? text : "", planetName});
-    if (index_ == 0)
-        newsEntries_.push_back(improvement);
+    if (index_ == 0 && newsEntries_.size() < kCivNewsEntries)
+        newsEntries_.push_back({static_cast<int32_t>(entry - eventLog_.data()), improvement});
     return 0;
 }
 
@@ -68,6 +68,11 @@ int classCivilization::CopyEventLogEntry(const CivEventEntry& from) {
     entry->place = from.place;
     SafeStrNCpy(entry->picture, from.picture, sizeof entry->picture);
     return 0;
+}
+
+void classCivilization::MarkEventEntryShown(int32_t i) {
+    if (i >= 0 && static_cast<size_t>(i) < eventLog_.size() && eventLog_[i].used)
+        eventLog_[i].used = kCivEventShown;
 }
 
 void classCivilization::AgeEventLog() {

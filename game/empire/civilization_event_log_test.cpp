@@ -72,8 +72,11 @@ TEST(EventLog, LongNamesAreCutToTheEntry) {
     const CivEventEntry* entry = c->QueryEventEntry(0);
     EXPECT_EQ(std::string(entry->text), std::string(kCivTextSize - 1, 'x'));
     EXPECT_EQ(entry->place, 3);
-    EXPECT_EQ(c->QueryNewsEntries(), std::vector<int32_t>{12});
+    ASSERT_EQ(c->QueryNewsEntries().size(), 1u);
+    EXPECT_EQ(c->QueryNewsEntries()[0].slot, 0);
+    EXPECT_EQ(c->QueryNewsEntries()[0].value, 12);
     ASSERT_EQ(c->AddEventLogEntry(2, 3, 12, "Mine"), 0);
+    EXPECT_EQ(c->QueryNewsEntries().back().slot, 1);
     EXPECT_EQ(std::string(c->QueryEventEntry(1)->text), std::string("Mine\n[") + planet->QueryName() + "]");
     c->AgeEventLog();
     EXPECT_TRUE(c->QueryNewsEntries().empty());

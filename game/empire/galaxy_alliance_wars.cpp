@@ -3,6 +3,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/galaxy_links.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ constexpr const char* kPicture = "gfx/event_alliancewar.pcx";
 
 void classGalaxy::ShowRandomEventMessage(const std::string& text, const char* picture, const char* sound,
                                          int32_t force) {
+    if (RandomEventPopup popup = QueryRandomEventPopup()) {
+        popup(text.c_str(), picture ? picture : "", sound ? sound : "", force || IsModalWindowOpen() ? 1 : 0);
+        return;
+    }
     EventMessage message;
     message.text = text;
     message.picture = picture ? picture : "";

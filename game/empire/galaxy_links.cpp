@@ -201,6 +201,7 @@ void GalaxyMapLinks::CollectSectorOwners(int32_t, int32_t, std::vector<int32_t>*
 namespace {
 
 RandomEventWindow randomEventWindow = nullptr;
+RandomEventPopup randomEventPopup = nullptr;
 
 } // namespace
 
@@ -210,4 +211,12 @@ void SetRandomEventWindow(RandomEventWindow window) {
 
 RandomEventWindow QueryRandomEventWindow() {
     return randomEventWindow;
+}
+
+void SetRandomEventPopup(RandomEventPopup popup) {
+    randomEventPopup = popup;
+}
+
+RandomEventPopup QueryRandomEventPopup() {
+    return randomEventPopup;
 }

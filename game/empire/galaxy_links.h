@@ -203,3 +203,9 @@ using ComputerPlayerFactory = classCivilization* (*)(int32_t raceCode, int32_t i
 using RandomEventWindow = void (*)(classEventType* type, classPlanet* planet);
 void SetRandomEventWindow(RandomEventWindow window);
 RandomEventWindow QueryRandomEventWindow();
+// The same window's pop-up stories: a text with a picture file and the music while it is up,
+// queued (queue 1) or shown when nothing blocks. Without one the story goes to the player's
+// messages.
+using RandomEventPopup = void (*)(const char* text, const char* picture, const char* sound, int queue);
+void SetRandomEventPopup(RandomEventPopup popup);
+RandomEventPopup QueryRandomEventPopup();

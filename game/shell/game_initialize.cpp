@@ -201,11 +201,26 @@ std::vector<void (*)()>& SetupScreenMakers() {
     return makers;
 }
 
+std::vector<void (*)()>& ScreenRemovers() {
+    static std::vector<void (*)()> removers;
+    return removers;
+}
+
 } // namespace
 
 void AddSetupScreenMaker(void (*maker)()) {
     if (maker)
         SetupScreenMakers().push_back(maker);
+}
+
+void AddScreenRemover(void (*remover)()) {
+    if (remover)
+        ScreenRemovers().push_back(remover);
+}
+
+void RemoveAddedScreens() {
+    for (auto it = ScreenRemovers().rbegin(); it != ScreenRemovers().rend(); ++it)
+        (*it)();
 }
 
 void CreateSetupScreens() {

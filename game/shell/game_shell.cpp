@@ -134,6 +134,7 @@ void GameUninitialize() {
     s.openingMenu = nullptr;
     s.frameRateOverlay.reset();
     s.frameRateCanvas.reset();
+    RemoveAddedScreens();
     DeleteToolTipWindow();
     delete s.soundtrack;
     s.soundtrack = nullptr;

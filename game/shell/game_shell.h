@@ -45,6 +45,12 @@ void CreateSetupScreens();
 // A screen folder above the shell adds the making of its setup screen (the message dialog), run
 // at the end of CreateSetupScreens in the order added.
 void AddSetupScreenMaker(void (*maker)());
+// The same for the windows of a game, run at the end of CreateOtherScreens.
+void AddOtherScreenMaker(void (*maker)());
+// What such a folder made is deleted by its remover at shutdown, while the user-interface layer
+// still exists; removers run in the reverse order of adding.
+void AddScreenRemover(void (*remover)());
+void RemoveAddedScreens();
 
 // The loader and the screens of a game.
 uint32_t InitialLoadingThread(void* parameter);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/library.h"
@@ -149,12 +150,28 @@ void CreateGalaxyAndScreens() {
     s.screensCreated = true;
 }
 
+namespace {
+
+std::vector<void (*)()>& OtherScreenMakers() {
+    static std::vector<void (*)()> makers;
+    return makers;
+}
+
+} // namespace
+
+void AddOtherScreenMaker(void (*maker)()) {
+    if (maker)
+        OtherScreenMakers().push_back(maker);
+}
+
 void CreateOtherScreens() {
     GameShellState& s = ShellState();
     CreateToolTipWindow(&ShellRootWindow, QueryUILibrary(), QueryFontManager().QuerySpriteManager());
     if (!s.submitScreen)
         s.submitScreen = new SubmitScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(),
                                           QueryUISpriteManager(), &QueryFontManager());
+    for (void (*maker)() : OtherScreenMakers())
+        maker();
     s.loadProgress += 1;
     UpdateProgress();
     LogUnavailableOnce("The screens of a game");

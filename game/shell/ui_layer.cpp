@@ -210,8 +210,18 @@ void PrepareBetweenTurnsSequence() {
     flags.yearlyStatusDue = IsYearlyStatusDue(months, 0);
 }
 
-// The talks the computer players asked for come first, one after another, each waited for; the
-// other event windows are not made yet, so the sequence then ends.
+namespace {
+
+void (*g_betweenTurnsWindows)() = nullptr;
+
+} // namespace
+
+void SetBetweenTurnsWindows(void (*show)()) {
+    g_betweenTurnsWindows = show;
+}
+
+// The talks the computer players asked for come first, one after another, each waited for; then
+// the event windows of the turn, each put up when the one before it closes.
 void RunBetweenTurnsSequence() {
     GameShellState& s = ShellState();
     const TradeTalkHooks& trade = QueryTradeTalks();
@@ -222,6 +232,8 @@ void RunBetweenTurnsSequence() {
         if (trade.showPendingTalks())
             return;
     }
+    if (g_betweenTurnsWindows)
+        g_betweenTurnsWindows();
     // No yearly statistics window waits to be closed yet: a due report goes to the player's
     // messages at once.
     if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {

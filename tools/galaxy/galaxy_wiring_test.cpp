@@ -156,6 +156,7 @@ struct Wire {
 
 constexpr const char* kGameScreen = "the game screen";
 constexpr const char* kInvasionScreen = "the invasion screen";
+constexpr const char* kProgramWindows = "the program's event windows";
 
 std::vector<Wire> Wires() {
     const ArrivalHooks& arrival = QueryArrivalHooks();
@@ -214,8 +215,11 @@ std::vector<Wire> Wires() {
         // The program's save-game manager registers it; the tool saves only when asked (--save).
         {"TurnScreenHooks::autosave", turn.autosave != nullptr, "the program's save-game manager"},
         {"TurnScreenHooks::gameEnded", turn.gameEnded != nullptr, nullptr},
-        {"EventMessageDialog", QueryEventMessageDialog() != nullptr, "the event message dialog"},
-        {"RandomEventWindow", QueryRandomEventWindow() != nullptr, "the random-event window"},
+        // The program registers these with its event windows (InstallEventScreens, tested in
+        // game/screens/events); the tool has no windows.
+        {"EventMessageDialog", QueryEventMessageDialog() != nullptr, kProgramWindows},
+        {"RandomEventWindow", QueryRandomEventWindow() != nullptr, kProgramWindows},
+        {"RandomEventPopup", QueryRandomEventPopup() != nullptr, kProgramWindows},
         {"BattleDisplayHost", QueryBattleDisplayHost() != nullptr, "the main map's battle display"},
         {"MapLabelPrinter", QueryMapLabelPrinter() != nullptr, "the main map's labels"},
         {"StarLabelCallback", QueryStarLabelCallback() != nullptr, "the main map's labels"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/sprite/drawn_battle.h"
+#include "tools/sprite/drawn_event_icons.h"
 #include "tools/sprite/drawn_ships.h"
 #include "tools/sprite/drawn_star.h"
 #include "tools/sprite/drawn_stations.h"
@@ -65,6 +66,12 @@ const std::vector<std::string>& DrawnPictureNames() {
         for (const char* side : {"att", "def"})
             for (int quarters = 4; quarters >= 1; --quarters)
                 list.push_back(std::string("troop:") + side + ":" + std::to_string(quarters));
+        for (int kind = 1; kind <= kEventIcons; ++kind)
+            list.push_back("eventicon:" + std::to_string(kind));
+        for (int field = 1; field <= kResearchFields; ++field) {
+            list.push_back("research:small:" + std::to_string(field));
+            list.push_back("research:large:" + std::to_string(field));
+        }
         return list;
     }();
     return names;
@@ -102,6 +109,10 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawStationPicture(name, picture);
     if (name.rfind("troop:", 0) == 0)
         return DrawTroopPicture(name, picture);
+    if (name.rfind("eventicon:", 0) == 0)
+        return DrawEventIconPicture(name, picture);
+    if (name.rfind("research:", 0) == 0)
+        return DrawResearchIconPicture(name, picture);
     return DrawControlPicture(name, picture);
 }
 

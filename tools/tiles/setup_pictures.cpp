@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tile_art {
 
@@ -137,9 +138,10 @@ Picture Background(bool race) {
 // The empires' colours, in slot order.
 constexpr Ramp kEmpireColours[5] = {{255, 40, 40}, {40, 230, 255}, {255, 240, 40}, {50, 240, 70}, {210, 50, 225}};
 
-Picture Portrait(int slot) {
+// A bust on a vignette in the colour; the crest of shape 0..4 tells the races apart, a shape below
+// 0 is the empty seat of a switched-off opponent.
+Picture Portrait(int slot, Ramp colour) {
     const bool off = slot < 0;
-    const Ramp colour = off ? Ramp{120, 120, 130} : kEmpireColours[slot];
     Ramp ramps[kRamps] = {BaseRamp(0),
                           BaseRamp(1),
                           BaseRamp(2),
@@ -192,6 +194,55 @@ Picture Portrait(int slot) {
     // The eyes glow in the race's colour.
     for (int side : {-1, 1})
         p.Disc(w / 2.0f + side * headW * 0.42f, 92, 5.0f, 5, 1.0f, 0.7f);
+    return p.picture;
+}
+
+Picture Portrait(int slot) {
+    return Portrait(slot, slot < 0 ? Ramp{120, 120, 130} : kEmpireColours[slot]);
+}
+
+// The message dialog's square picture of a civilization: the race setup's bust, its empty top and
+// bottom rows cut away. The five empires (1..5) in their colours; the minor races (6 and above) in
+// a muted green, with the crests taking turns.
+constexpr int kMessagePortraitSize = 188;
+Picture MessagePortrait(int civilization) {
+    const Picture bust = civilization <= 5 ? Portrait(civilization - 1)
+                                           : Portrait((civilization - 6) % 5, Ramp{110, 150, 100});
+    const int top = 20;
+    Picture square;
+    square.width = square.height = kMessagePortraitSize;
+    square.palette = bust.palette;
+    square.pixels.assign(size_t(kMessagePortraitSize) * kMessagePortraitSize, 0);
+    for (int y = 0; y < kMessagePortraitSize; ++y)
+        for (int x = 0; x < kMessagePortraitSize; ++x)
+            square.pixels[size_t(y) * kMessagePortraitSize + x] = bust.pixels[size_t(y + top) * bust.width + x];
+    return square;
+}
+
+// The stills that stand in for the event movies and pictures: a star field with a lit world whose
+// colour, size and place follow the name, a gold star beside it, and a thin frame.
+constexpr int kStillWidth = 360, kStillHeight = 300;
+Picture EventStill(const std::string& name) {
+    unsigned seed = 2166136261u;
+    for (char c : name)
+        seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    static constexpr Ramp kWorlds[6] = {{200, 120, 60},  {70, 160, 210}, {120, 200, 90},
+                                        {210, 80, 70},   {190, 170, 120}, {150, 110, 210}};
+    Ramp ramps[kRamps] = {BaseRamp(0), BaseRamp(1), BaseRamp(2), BaseRamp(3), BaseRamp(4), kWorlds[seed % 6]};
+    Painter p(kStillWidth, kStillHeight, ramps);
+    StarField(p, kStillWidth, kStillHeight, seed);
+    const float radius = 60.0f + float((seed >> 4) % 40);
+    const float cx = 130.0f + float((seed >> 9) % 100), cy = 140.0f + float((seed >> 13) % 40);
+    p.Lit(cx, cy, radius, radius, 5, 1.0f);
+    p.Star(cx + radius + 40.0f, cy - radius * 0.6f, 14, 4, 4, 0.3f, 1, 1.0f);
+    for (int x = 0; x < kStillWidth; ++x) {
+        p.Put(x, 0, 1, 0.7f);
+        p.Put(x, kStillHeight - 1, 1, 0.5f);
+    }
+    for (int y = 0; y < kStillHeight; ++y) {
+        p.Put(0, y, 1, 0.7f);
+        p.Put(kStillWidth - 1, y, 1, 0.5f);
+    }
     return p.picture;
 }
 
@@ -277,6 +328,17 @@ Picture DrawSetupPicture(const std::string& name) {
             return Portrait(i - 1);
     if (name == "TradeImage_default")
         return Portrait(-1);
+    if (name == "resnews_default")
+        return Portrait(4, Ramp{90, 170, 230});
+    for (const char* still : kEventStills)
+        if (name == still)
+            return EventStill(name);
+    for (int i = 1; i < kMessagePortraits; ++i) {
+        char message[32];
+        std::snprintf(message, sizeof message, "Message_RaceImage%02d", i);
+        if (name == message)
+            return MessagePortrait(i);
+    }
     for (int i = 0; i <= 5; ++i)
         if (name == "galaxy_map_" + std::to_string(i))
             return GalaxyMap(i);

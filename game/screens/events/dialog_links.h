@@ -18,6 +18,8 @@ public:
     virtual void CancelDestination(int32_t) {}
     // The senate's war vote on an attack on a ship (targetStar -1) or a star (targetShip -1).
     virtual void OpenWarVote(int32_t, int32_t, int32_t) {}
+    // The star slot the star-system window shows, -1 when it shows none.
+    virtual int32_t QueryStarWindowStar() { return -1; }
     // The star shown in the star-system window takes the name; launchMode 1 then switches that
     // window to ship launch.
     virtual void NameStar(const char*, int) {}

@@ -6,8 +6,16 @@
 #include "game/empire/event_message.h"
 #include "game/map/arrival_hooks.h"
 #include "game/map/ship_battle_links.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/galaxy_links.h"
 #include "game/screens/events/game_dialog_links.h"
 #include "game/screens/events/generic_dialog.h"
+#include "game/screens/events/modal_windows.h"
+#include "game/screens/events/news_screen.h"
+#include "game/screens/events/random_event_win.h"
+#include "game/screens/events/research_news_win.h"
+#include "game/screens/events/research_win.h"
 #include "game/screens/events/standard_dialogs.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/ui_layer.h"
@@ -36,10 +44,108 @@ void RegisterQuestions() {
     SetShipBattleLinks(&g_battleLinks);
 }
 
+bool g_turnWindows = false;
+
+void ShowEventOfModel(classEventType* type, classPlanet* planet) {
+    if (RandomEventWin* window = QueryRandomEventWin())
+        window->ShowEvent(type, planet);
+}
+
+void ShowPopupOfModel(const char* text, const char* picture, const char* sound, int queue) {
+    RandomEventWin* window = QueryRandomEventWin();
+    if (!window)
+        return;
+    if (queue)
+        window->QueuePopup(text, picture, sound, 0);
+    else
+        window->ShowPopup(text, picture, sound, 0);
+}
+
+// The player's technologies completed since the last turn, into the research news.
+void TakeNewTechnologies(classResearchNewsWin* news) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    classCivilization* player = galaxy->FindCivilization(0);
+    if (!player)
+        return;
+    for (int32_t id : player->TakeNewTechs())
+        news->QueueTech(galaxy->QueryTech(id));
+}
+
 } // namespace
 
 void InstallEventScreens() {
+    // The research window is the game screen's research mode, made by that screen's field set.
+    RegisterResearchWinType();
     AddSetupScreenMaker(CreateMessageDialog);
+    AddOtherScreenMaker(CreateEventWindows);
+    // Removed in reverse order: the event windows, then the dialog.
+    AddScreenRemover(DestroyMessageDialog);
+    AddScreenRemover(DestroyEventWindows);
+}
+
+void CreateEventWindows() {
+    if (QueryRandomEventWin())
+        return;
+    DebugMessage("Creating event windows.");
+    new classResearchNewsWin(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
+                             &QueryFontManager());
+    new RandomEventWin(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
+                       &QueryFontManager());
+    new NewsScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
+                   &QueryFontManager());
+    SetRandomEventWindow(ShowEventOfModel);
+    SetRandomEventPopup(ShowPopupOfModel);
+    SetBetweenTurnsWindows(StartTurnWindows);
+}
+
+void DestroyEventWindows() {
+    SetBetweenTurnsWindows(nullptr);
+    SetRandomEventPopup(nullptr);
+    SetRandomEventWindow(nullptr);
+    g_turnWindows = false;
+    delete QueryNewsScreen();
+    delete QueryRandomEventWin();
+    delete QueryResearchNewsWin();
+}
+
+void StartTurnWindows() {
+    if (classResearchNewsWin* news = QueryResearchNewsWin())
+        TakeNewTechnologies(news);
+    g_turnWindows = true;
+    ContinueTurnWindows();
+}
+
+void ContinueTurnWindows() {
+    if (!g_turnWindows || IsModalWindowOpenNow())
+        return;
+    if (RandomEventWin* events = QueryRandomEventWin(); events && events->QueryQueued() && events->ShowNext())
+        return;
+    if (classResearchNewsWin* news = QueryResearchNewsWin(); news && news->QueryShowing()) {
+        news->Show();
+        if (!news->QueryHidden())
+            return;
+    }
+    if (NewsScreen* screen = QueryNewsScreen()) {
+        screen->Show();
+        if (!screen->QueryHidden())
+            return;
+    }
+    g_turnWindows = false;
+}
+
+void OpenNewsScreen() {
+    if (NewsScreen* screen = QueryNewsScreen())
+        screen->Show();
+}
+
+void OpenResearchNews() {
+    if (classResearchNewsWin* news = QueryResearchNewsWin()) {
+        TakeNewTechnologies(news);
+        news->Show();
+    }
 }
 
 void CreateMessageDialog() {

@@ -1,11 +1,28 @@
 #pragma once
-// Wires the message dialog into the running program: the shell makes it with the setup screens,
-// and from then on it is the model's message dialog, its links answer the dialog's actions, and
-// the questions that ships and battles raise come up in it instead of their headless answers.
-// Called once by the program before the shell starts.
+// Wires the event windows into the running program: the shell makes the message dialog with the
+// setup screens and the research news, the random-event window and the news screen with the
+// screens of a game; from then on the dialog is the model's message dialog, its links answer the
+// dialog's actions, the questions that ships and battles raise come up in it instead of their
+// headless answers, the model's random events and pop-up stories come up in the random-event
+// window, and the between-turns sequence puts up the windows of the turn. Called once by the
+// program before the shell starts; shutdown deletes them all.
 void InstallEventScreens();
 
 // The shell's setup step: makes the dialog on the root window and registers it.
 void CreateMessageDialog();
 // Undoes the registration and deletes the dialog (shutdown, tests).
 void DestroyMessageDialog();
+
+// The shell's step for the screens of a game: the three event windows, hidden, and their hooks.
+void CreateEventWindows();
+void DestroyEventWindows();
+
+// The windows of the turn, one after another: the queued random events and stories, the research
+// news of the technologies completed in the month, and the month's news (with "GNN" on). Each
+// window that closes asks for the next; the sequence ends when none has anything to show.
+void StartTurnWindows();
+void ContinueTurnWindows();
+
+// For the game screen's buttons: the month's news and the research news, put up at once.
+void OpenNewsScreen();
+void OpenResearchNews();

@@ -165,8 +165,13 @@ void classGenericDialog::SetMessage(const char* picture, const char* text) {
         }
     }
     if (MWin* frame = QueryControl(kKeyPicture)) {
-        frame->SetBackgroundSprite(pictureBook_, pictureSprite_);
-        frame->SetSpriteCentred(1);
+        // Books are named in 20 characters, and the game names most of its pictures by their
+        // files ("gfx/Message_RaceImage03.pcx"): a picture no book holds is loaded from its file.
+        const bool fromBook = pictureSprite_ != defaultSprite_ || pictureBook_ != defaultBook_;
+        if (fromBook || !picture || !*picture || frame->SetBitmap(picture) != ERRORSTATUS_OK) {
+            frame->SetBackgroundSprite(pictureBook_, pictureSprite_);
+            frame->SetSpriteCentred(1);
+        }
     }
     CopyCut(text_, sizeof text_, text);
     LayOut();

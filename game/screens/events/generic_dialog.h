@@ -67,7 +67,8 @@ public:
     void Show() override;
     using MWin::Hide;
 
-    // The picture from the sprite book of that name (the frame's own without one), then the text.
+    // The picture from the sprite book of that name, else from the picture file of that name (the
+    // frame's own when neither is there), then the text.
     void SetMessage(const char* picture, const char* text);
     // The picture as a bitmap file, "Gfx/Message_RobotNeutral.pcx" when it does not load.
     void SetMessagePlain(const char* picture, const char* text);
@@ -94,6 +95,9 @@ public:
     int32_t QueryFirstTimeKind() const { return firstTimeKind_; }
     int QueryEventMusicHold() const { return eventMusicHold_; }
     int32_t QueryPictureSprite() const { return pictureSprite_; }
+    // Where the walk through the player's logged messages goes on (any action but a clip restarts it).
+    uint32_t QueryCivEventCursor() const { return civEventCursor_; }
+    void SetCivEventCursor(uint32_t cursor) { civEventCursor_ = cursor; }
 
     // The control of a key, or null (a layout book that is missing leaves the dialog without
     // controls; it still keeps and runs its messages).

@@ -13,6 +13,7 @@
 #include "game/empire/galaxy_links.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/starbase_module_type.h"
+#include "game/screens/events/dialog_links.h"
 #include "game/screens/events/generic_dialog.h"
 #include "game/shell/ui_layer.h"
 
@@ -196,11 +197,29 @@ void DialogStartWarTerrorStar(classStarship* attacker, classStar* target) {
              QueryStarSlot(target));
 }
 
+namespace {
+
+// The civilizations of an alliance question, both alive; null when either is missing.
+bool AllianceCivs(int32_t ally, int32_t enemy, classCivilization** a, classCivilization** e) {
+    *a = Civ(ally);
+    *e = Civ(enemy);
+    return *a && *e && !(*a)->QueryEliminated() && !(*e)->QueryEliminated();
+}
+
+void PutUpAlliance(const std::string& text, const char* picture, int32_t ally, int32_t enemy) {
+    D* dialog = Question(text, picture, D::kHonorAlliance);
+    if (!dialog)
+        return;
+    dialog->QueryObjects().ally = ally;
+    dialog->QueryObjects().enemy = enemy;
+    Up(dialog);
+}
+
+} // namespace
+
 void DialogHumanHonorAlliance(int32_t ally, int32_t enemy) {
-    classCivilization* a = Civ(ally);
-    classCivilization* e = Civ(enemy);
-    D* dialog = QueryGenericDialog();
-    if (!dialog || !a || !e || a->QueryEliminated() || e->QueryEliminated())
+    classCivilization *a = nullptr, *e = nullptr;
+    if (!QueryGenericDialog() || !AllianceCivs(ally, enemy, &a, &e))
         return;
     const std::string text = Text("Diplomacy", "HumanHonorAlliance", {a->QueryName(), e->QueryName()});
     char picture[64];
@@ -216,10 +235,15 @@ void DialogHumanHonorAlliance(int32_t ally, int32_t enemy) {
         QueueEventMessage(std::move(record));
         return;
     }
-    Question(text, picture, D::kHonorAlliance);
-    dialog->QueryObjects().ally = ally;
-    dialog->QueryObjects().enemy = enemy;
-    Up(dialog);
+    PutUpAlliance(text, picture, ally, enemy);
+}
+
+void DialogHumanHonorAllianceConfirm(int32_t ally, int32_t enemy) {
+    classCivilization *a = nullptr, *e = nullptr;
+    if (!QueryGenericDialog() || !AllianceCivs(ally, enemy, &a, &e))
+        return;
+    PutUpAlliance(Text("Diplomacy", "HumanHonorAlliance", {a->QueryName(), e->QueryName()}), kAreYouSure, ally,
+                  enemy);
 }
 
 void DialogLeaveUP() {
@@ -283,15 +307,34 @@ void DialogModuleCost(classStarship* constructor, classStarship* starbase, const
     CentreOnShip(dialog, constructor);
 }
 
-void DialogSetMilitaryProject(const classShipType* design, classColony* colony) {
-    if (!design || !colony)
-        return;
-    D* dialog = Question(Text("Dialog", "SetMilitaryProject"), "Gfx\\TestFreeShip.pcx", D::kMilitaryProject);
+namespace {
+
+void MilitaryProject(const std::string& text, const classShipType* design, const classColony* colony) {
+    D* dialog = Question(text, "Gfx\\TestFreeShip.pcx", D::kMilitaryProject);
     if (!dialog)
         return;
     dialog->QueryObjects().projectColony = colony->QueryIndex();
     dialog->QueryObjects().projectDesign = design->QueryName();
     Up(dialog);
+}
+
+} // namespace
+
+void DialogSetMilitaryProject(const classShipType* design, classColony* colony) {
+    if (design && colony)
+        MilitaryProject(Text("Dialog", "SetMilitaryProject"), design, colony);
+}
+
+void DialogChangeMilitaryProject(const classShipType* design, classColony* colony) {
+    if (!design || !colony)
+        return;
+    // The colony keeps its project by the design's name; a design the galaxy no longer has is
+    // named as the colony wrote it.
+    classGalaxy* galaxy = QueryGalaxy();
+    const classShipType* current = galaxy ? galaxy->FindShipTypeByName(colony->QueryMilitaryProjectName()) : nullptr;
+    const char* now = current ? current->QueryName() : colony->QueryMilitaryProjectName();
+    MilitaryProject(Text("Dialog", "ChangeMilitaryProject", {now, design->QueryName(), now, design->QueryName()}),
+                    design, colony);
 }
 
 void DialogAnomalyDescription(int32_t model, int32_t x, int32_t y) {
@@ -347,4 +390,35 @@ void DialogDefectionAlien(classStar* star, int32_t civilization) {
     record.star = QueryStarSlot(star);
     record.action = D::kDefection;
     QueueEventMessage(std::move(record));
+}
+
+int IsNamingStar(const classStar* star) {
+    D* dialog = QueryGenericDialog();
+    if (!dialog || !star || dialog->QueryHidden() || dialog->QueryAction() != D::kNameStar)
+        return 0;
+    const int32_t slot = QueryStarSlot(star);
+    return slot != -1 && QueryDialogLinks().QueryStarWindowStar() == slot ? 1 : 0;
+}
+
+void ShowNextCivEvent() {
+    D* dialog = QueryGenericDialog();
+    if (!dialog)
+        return;
+    classCivilization* player = Civ(0);
+    for (int32_t i = int32_t(dialog->QueryCivEventCursor()); player && i < kCivEventEntries; ++i) {
+        const CivEventEntry* entry = player->QueryEventEntry(i);
+        if (!entry || !entry->used || entry->place != -1)
+            continue;
+        dialog->SetCivEventCursor(uint32_t(i) + 1);
+        player->MarkEventEntryShown(i);
+        // Log entries keep no sound.
+        EventMessage message;
+        message.text = entry->text;
+        message.picture = entry->picture;
+        PostEventMessage(std::move(message));
+        return;
+    }
+    dialog->SetCivEventCursor(0);
+    dialog->Close();
+    dialog->SetAction(D::kNotice);
 }

@@ -12,6 +12,7 @@
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_list_box.h"
 #include "engine/windows/mwin_text_entry.h"
+#include "game/empire/event_message.h"
 #include "game/screens/setup/mod_abilities_win.h"
 #include "game/screens/setup/new_game_record.h"
 #include "game/screens/setup/race_setup.h"
@@ -477,9 +478,13 @@ void PlayerSetup::Activate(uint16_t key) {
         Refresh();
         break;
     case kPartyDetails:
-        if (const classPoliticalPartyType* party = parties_.FindPoliticalParty(QuerySelectedParty()))
-            DebugMessageF("Party details: %s", party->description);
-        LogUnavailableOnce("The message dialog");
+        // The party's description comes up in the message dialog (no dialog: nothing shows).
+        if (const classPoliticalPartyType* party = parties_.FindPoliticalParty(QuerySelectedParty())) {
+            EventMessage message;
+            message.text = party->description;
+            message.picture = "image";
+            PostEventMessage(std::move(message));
+        }
         break;
     case kModAbilities:
         if (ModAbilitiesWin* abilities = QueryModAbilitiesWin())
