@@ -19,7 +19,9 @@
 #include "game/screens/trade/trade_popup.h"
 #include "game/screens/trade/trade_races_dialog.h"
 #include "game/screens/trade/trade_screens.h"
+#include "game/shell/game_shell_state.h"
 #include "game/shell/trade_talk_hooks.h"
+#include "game/shell/ui_layer.h"
 
 using testing_support::TestGalaxy;
 
@@ -208,6 +210,61 @@ TEST_F(TradeScreenTest, TheShellOpensTalksThroughTheRegisteredScreen) {
     EXPECT_EQ(QueryTradeTalks().showPendingTalks(), 1);
     DestroyTradeScreens();
     EXPECT_EQ(QueryTradeTalks().talkTo, nullptr);
+}
+
+// The whole path through the real screens: between turns the computer players' queued talks open
+// the trade screen one after another, the sequence waits while a talk is open, and the deals the
+// player accepts or sends move the treasuries by their amounts.
+TEST_F(TradeScreenTest, BetweenTurnsTheQueuedTalksOpenAndTheirDealsAreCarriedOut) {
+    screen.reset();
+    popup.reset();
+    races.reset();
+    CreateTradeScreens();
+    TradeScreen* trade = QueryTradeScreen();
+    ASSERT_NE(trade, nullptr);
+    auto press = [trade](uint16_t button) { trade->HandleMessage((uint32_t(kEventActivated) << 16) | button, 0, 0); };
+    Table().SetPendingTalk(1, kTalkTributeDemand);
+    Table().SetPendingTalk(3, kTalkGift);
+    GameShellState& shell = ShellState();
+    shell.betweenTurns.Clear();
+    shell.betweenTurnsPending = true;
+    RunBetweenTurnsSequence();
+    ASSERT_FALSE(trade->QueryHidden());
+    EXPECT_EQ(Table().QueryPartnerIndex(), 1);
+    EXPECT_TRUE(shell.betweenTurnsPending);
+    // The sequence waits while the talk is open.
+    RunBetweenTurnsSequence();
+    EXPECT_TRUE(shell.betweenTurnsPending);
+    EXPECT_EQ(QueryTradeTalks().inputScreen(), trade);
+    // Accept the tribute demand: the player pays it.
+    ASSERT_EQ(Table().QueryOffer(0).size(), 1u);
+    const int32_t demand = Table().QueryOffer(0)[0].amount;
+    press(TradeScreen::kSend);
+    EXPECT_EQ(Civ(0)->QueryTreasury(), 1000 - demand);
+    EXPECT_EQ(Civ(1)->QueryTreasury(), 1000 + demand);
+    // Send a gift of money back on the same talk.
+    Table().AddMoneyOffer(40, 0, TradeTable::kPlayerSide);
+    ASSERT_EQ(Table().QueryOffer(0).size(), 1u);
+    press(TradeScreen::kSend);
+    EXPECT_EQ(Table().QueryPartnerLine().key.rfind("Alien_Accept_", 0), 0u) << Table().QueryPartnerLine().key;
+    EXPECT_EQ(Civ(0)->QueryTreasury(), 1000 - demand - 40);
+    EXPECT_EQ(Civ(1)->QueryTreasury(), 1000 + demand + 40);
+    // Leave: the next empire's gift follows in the same window, and accepting it pays the player.
+    press(TradeScreen::kLeave);
+    ASSERT_FALSE(trade->QueryHidden());
+    EXPECT_EQ(Table().QueryPartnerIndex(), 3);
+    ASSERT_EQ(Table().QueryOffer(1).size(), 1u);
+    const int32_t gift = Table().QueryOffer(1)[0].amount;
+    press(TradeScreen::kSend);
+    EXPECT_EQ(Civ(0)->QueryTreasury(), 1000 - demand - 40 + gift);
+    EXPECT_EQ(Civ(3)->QueryTreasury(), 1000 - gift);
+    press(TradeScreen::kLeave);
+    EXPECT_TRUE(trade->QueryHidden());
+    EXPECT_EQ(Table().HasPendingTalk(), 0);
+    // With every talk held the sequence goes on and ends.
+    RunBetweenTurnsSequence();
+    EXPECT_FALSE(shell.betweenTurnsPending);
+    DestroyTradeScreens();
 }
 
 } // namespace
