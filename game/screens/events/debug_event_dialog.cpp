@@ -7,6 +7,7 @@
 #include "engine/windows/event_codes.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
+#include "game/screens/events/event_window_links.h"
 #include "game/shell/field_row.h"
 #include "game/shell/ui_layer.h"
 
@@ -31,14 +32,11 @@ classDebugEventDialog::classDebugEventDialog(MWin* parent, Canvas* canvas, Sprit
     SetName("Event dialog");
     SetMessageCallback(Callback);
     SetDrawStyle(0);
-    if (sprites) {
-        uint16_t book = 0xFFFF, sprite = 0xFFFF;
-        if (sprites->RequestBook(kLayout, &book, 0) == ERRORSTATUS_OK) {
-            if (sprites->FindTag(book, "Debug_BG", &sprite, 0) == ERRORSTATUS_OK)
-                SizeToSprite(book, sprite, sprites, 0);
-            sprites->ReleaseBook(book, 0);
-        }
-    }
+    uint16_t book = 0xFFFF;
+    if (const uint16_t sprite = FindLayoutSprite(sprites, kLayout, "Debug_BG", &book); sprite != 0xFFFF)
+        SizeToSprite(book, sprite, sprites, 0);
+    if (book != 0xFFFF)
+        sprites->ReleaseBook(book, 0);
     SetPosition(100, 200);
     _FontDef font;
     if (fonts && fonts->FindFont("Arial12B", &font, FTFont::kNameSize) == ERRORSTATUS_OK)

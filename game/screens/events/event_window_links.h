@@ -6,6 +6,8 @@
 // their own (tests, and the program until the game screen is there).
 #include <cstdint>
 
+class SpriteManager;
+
 class EventWindowLinks {
 public:
     virtual ~EventWindowLinks() = default;
@@ -29,3 +31,7 @@ EventWindowLinks& QueryEventWindowLinks();
 
 // The shell's sound system, told that the music waits while a window is up (1) or plays on (0).
 void SuspendMusicForEventWindow(int suspended);
+
+// The slot of a tagged sprite of a layout book, with the book's tags read first (a book nobody
+// has laid out yet has none in memory); 0xFFFF and *book 0xFFFF when either is missing.
+uint16_t FindLayoutSprite(SpriteManager* sprites, const char* layout, const char* tag, uint16_t* book);

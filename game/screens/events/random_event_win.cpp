@@ -115,9 +115,8 @@ RandomEventWin::RandomEventWin(MWin* parent, Canvas* canvas, MemManager*, Sprite
     SetMessageCallback(Callback);
     SetPaintCallback(Paint);
     if (sprites) {
-        uint16_t book = 0xFFFF, sprite = 0xFFFF;
-        if (sprites->RequestBook(kLayout, &book, 0) == ERRORSTATUS_OK &&
-            sprites->FindTag(book, "Event_BG", &sprite, 0) == ERRORSTATUS_OK)
+        uint16_t book = 0xFFFF;
+        if (const uint16_t sprite = FindLayoutSprite(sprites, kLayout, "Event_BG", &book); sprite != 0xFFFF)
             SetBackgroundSprite(book, sprite);
         SetDrawStyle(kStyleSprite);
     }

@@ -39,6 +39,7 @@ protected:
 };
 
 TEST_F(RandomEventTest, TheRolledValuesStayInTheirRanges) {
+    EXPECT_NE(window_->QueryBackgroundSprite(), 0xFFFF) << "the console's backdrop";
     type_->goodValue = 5;
     type_->neutralValue = 10;
     type_->evilValue = 4;

@@ -140,9 +140,8 @@ CResearchWin::CResearchWin(MWin* parent, Canvas* canvas, SpriteManager* layoutSp
     SetRGBColours(1);
     SetName("Research");
     if (SpriteManager* sprites = QueryUISpriteManager()) {
-        uint16_t book = 0xFFFF, sprite = 0xFFFF;
-        if (sprites->RequestBook(kLayout, &book, 0) == ERRORSTATUS_OK &&
-            sprites->FindTag(book, "AvailableFull_BG", &sprite, 0) == ERRORSTATUS_OK)
+        uint16_t book = 0xFFFF;
+        if (const uint16_t sprite = FindLayoutSprite(sprites, kLayout, "AvailableFull_BG", &book); sprite != 0xFFFF)
             SizeToSprite(book, sprite, sprites, 1);
         else
             DebugMessage("CResearchWin - Unable to find sprite sizing graphic");

@@ -39,6 +39,9 @@ protected:
 };
 
 TEST_F(ResearchWinTest, TheAlignmentDecidesWhatIsOfferedAndTheFirstOfferBecomesTheResearch) {
+    // Sized by its layout's full panel even when it is the first to read the book.
+    EXPECT_GT(window_->QueryWidth(), 300);
+    EXPECT_GT(window_->QueryHeight(), 300);
     Tech("Pacts", 1, 30, 300);
     Tech("Neutral", 2, 50, 200);
     Tech("Conquest", 3, 70, 100);
