@@ -4,6 +4,9 @@
 
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/pending_talks.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
 
 TradeTable::TradeTable() : random_(GameRandom()) {}
 
@@ -34,29 +37,34 @@ void TradeTable::SetPartner(int32_t index) {
     Refresh();
 }
 
+// The pending talks live in the locked table the computer players post to.
 void TradeTable::SetPendingTalk(int32_t civilization, int32_t mode) {
-    if (civilization >= 0 && civilization < kCivSlots)
-        pendingTalk_[civilization] = mode;
+    PostPendingTalk(civilization, mode);
 }
 
 int32_t TradeTable::QueryPendingTalk(int32_t civilization) const {
-    return civilization >= 0 && civilization < kCivSlots ? pendingTalk_[civilization] : 0;
+    return QueryPendingTalkMode(civilization);
 }
 
 void TradeTable::ClearPendingTalks() {
-    for (int32_t& talk : pendingTalk_)
-        talk = 0;
+    ClearAllPendingTalks();
 }
 
 int32_t TradeTable::FindPendingTalk() const {
-    for (int32_t i = 1; i < kCivSlots; ++i)
-        if (pendingTalk_[i] != 0)
-            return i;
-    return -1;
+    return FindPendingTalkSlot();
 }
 
 int32_t TradeTable::HasPendingTalk() const {
     return FindPendingTalk() >= 0 ? 1 : 0;
+}
+
+classStarship* TradeTable::QueryTalkSubject() const {
+    if (talkSubject_)
+        return talkSubject_;
+    // A starbase talk names its object by serial; it is looked up when the talk needs it.
+    const int32_t serial = QueryPendingTalkSubject(partnerIndex_);
+    const OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    return serial >= 0 && map ? map->FindShip(serial) : nullptr;
 }
 
 std::vector<TradeCategoryRow>& TradeTable::QueryCategoryList(int32_t side, int32_t kind) {

@@ -144,8 +144,9 @@ public:
     int32_t IsProposalLocked() const { return proposalLocked_; }
     void LockProposal() { proposalLocked_ = 1; }
     void UnlockProposal() { proposalLocked_ = 0; }
-    // The ship or starbase a starbase talk is about.
-    classStarship* QueryTalkSubject() const { return talkSubject_; }
+    // The ship or starbase a starbase talk is about: the one set here, else the one the partner's
+    // pending talk names (null when it is gone).
+    classStarship* QueryTalkSubject() const;
     void SetTalkSubject(classStarship* ship) { talkSubject_ = ship; }
 
     // --- Talks the computer players asked for --------------------------------------------------
@@ -252,7 +253,6 @@ private:
     uint64_t evaluatedGain_ = 0;
     uint64_t evaluatedCost_ = 0;
     int32_t proposalLocked_ = 0;
-    int32_t pendingTalk_[36] = {};
     classStarship* talkSubject_ = nullptr;
     std::vector<TradeCategoryRow> lists_[2][kTradeKinds];
     std::vector<TradeOfferEntry> offers_[2];

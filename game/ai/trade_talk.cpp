@@ -87,7 +87,7 @@ const SpokenLine& TradeTable::SpeakPartnerLine() {
     case kTalkStarbaseConcern: {
         const classCivilization* partner = QueryPartner();
         const int32_t n = Draw(3) + (partner && partner->QueryRelation(0) <= 7 ? 4 : 7);
-        const classStarship* subject = talkSubject_;
+        const classStarship* subject = QueryTalkSubject();
         partnerLine_ = DiplomacyLine(Key("Generic_StarBaseThreat_%d", {n}),
                                      {subject ? subject->QueryName() : "", subject ? subject->QuerySectorX() : 0,
                                       subject ? subject->QuerySectorY() : 0});
@@ -396,9 +396,9 @@ SpokenLine TradeTable::StarbaseDemandLine(int32_t firstKey, bool withRace) {
     LockProposal();
     Refresh();
     peacePrice_ = 0;
-    AddShipOffer(talkSubject_);
+    AddShipOffer(QueryTalkSubject());
     const classCivilization* player = QueryPlayer();
-    const classStarship* subject = talkSubject_;
+    const classStarship* subject = QueryTalkSubject();
     const std::string key = Key("Generic_StarBaseThreat_%d", {Draw(3) + firstKey});
     const char* name = subject ? subject->QueryName() : "";
     const int32_t x = subject ? subject->QuerySectorX() : 0;

@@ -9,6 +9,7 @@
 #include "engine/core/string_utils.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
+#include "game/empire/pending_talks.h"
 #include "game/empire/planet.h"
 #include "game/rules/type_database.h"
 
@@ -43,6 +44,8 @@ classGalaxy::classGalaxy() : types_(std::make_unique<TypeDatabase>()) {
 classGalaxy::~classGalaxy() {
     DebugMessage("Killing Galaxy");
     StopThreads();
+    // Talks the computer players left are about this galaxy's empires.
+    ClearAllPendingTalks();
     for (classCivilization*& civilization : civilizations_) {
         delete civilization;
         civilization = nullptr;
