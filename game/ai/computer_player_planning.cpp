@@ -8,6 +8,9 @@ void PlanComputerPlayer(classGalaxy& galaxy, int32_t slot) {
     if (!civilization || civilization->QueryEliminated() || civilization->QueryIndex() == 0)
         return;
     civilization->PlanDiplomacy();
+    // An empire that surrendered in its diplomacy has nothing left to plan.
+    if (civilization->QueryEliminated())
+        return;
     civilization->PlanEmpire();
     civilization->DirectShips();
     civilization->PlanProduction();

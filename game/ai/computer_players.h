@@ -4,6 +4,7 @@
 // own; the galaxy makes them through the factory registered here.
 #include <cstdint>
 
+#include "game/ai/diplomacy_memory.h"
 #include "game/empire/civilization.h"
 
 class classColony;
@@ -47,6 +48,32 @@ public:
     virtual int32_t FindStarbaseSite(classStarship* /*ship*/) { return 0; }
     virtual int32_t FindShipToEscort(classStarship* /*ship*/) { return 0; }
     virtual int32_t FindForeignTroopShip(classStarship* /*ship*/) { return 0; }
+
+    // --- Diplomacy (ai_diplomacy_*.cpp) ------------------------------------------------------
+    // The month's diplomacy: pacing, the border watch, then every meeting with each empire and
+    // last the thought of surrender.
+    void PlanDiplomacy() override;
+    // One step toward war with the other when strength, distance, trade and temper allow.
+    void ConsiderWarWith(classCivilization* other) override;
+    // A strong major empire blackmails a weaker one.
+    void DemandTribute(classCivilization* other) override;
+    // At the end of a turn: joins the wars of an ally, helps a friend against its enemies.
+    void RunMilitaryStep(classCivilization* friendCiv) override;
+    void AdjustRelationsByTrade(classCivilization* other);
+    void AdjustRelationsByAlignment(classCivilization* other);
+    void ConsiderPeaceWith(classCivilization* other);
+    void TradeTechnologies(classCivilization* other);
+    void ProposeAgreements(classCivilization* other);
+    void ConsiderSurrender();
+    // The human player's ships and starbases near its colonies, watched by a clever empire.
+    void WatchPlayerBorders();
+    // Sums of the shares of the empires at war with it (the military one over living ones only).
+    int32_t QueryEnemyMilitaryShare() const;
+    int32_t QueryEnemyEconomicShare() const;
+    DiplomacyMemory& QueryDiplomacyMemory() { return diplomacy_; }
+
+private:
+    DiplomacyMemory diplomacy_;
 };
 
 class AIMinorraces : public AIP1 {

@@ -29,8 +29,7 @@ classCivilization::classCivilization(int32_t index) : index_(index) {
     senate_ = new classSenate();
     for (classTradeRoute*& route : tradeRoutes_)
         route = new classTradeRoute();
-    if (index_ >= 0 && index_ < kCivSlots)
-        relation_[index_] = kRelationSelf;
+    SetRelation(index_, kRelationSelf);
     for (int32_t i = 0; i < 5; ++i)
         colour_[i] = kMidGrey;
 }
@@ -64,7 +63,7 @@ void classCivilization::InitStatistics() {
         design = -1;
     for (int32_t i = 0; i < kCivSlots; ++i) {
         if (i != index_)
-            relation_[i] = 0;
+            SetRelation(i, 0);
         espionageShare_[i] = 0;
         destabilizeShare_[i] = 0;
         espionagePoints_[i] = 0;
@@ -173,19 +172,33 @@ int32_t classCivilization::QueryRelation(int32_t civilization) const {
     return civilization >= 0 && civilization < kCivSlots ? relation_[civilization] : 0;
 }
 
+// Every change of a relation code comes through here, so a code never leaves 0..9.
 void classCivilization::SetRelation(int32_t civilization, int32_t code) {
     if (civilization >= 0 && civilization < kCivSlots && code >= 0 && code <= 9)
         relation_[civilization] = code;
 }
 
 void classCivilization::ImproveRelation(int32_t civilization) {
-    if (civilization >= 0 && civilization < kCivSlots && relation_[civilization] < 8)
-        ++relation_[civilization];
+    const int32_t code = QueryRelation(civilization);
+    if (code < 8)
+        SetRelation(civilization, code + 1);
 }
 
 void classCivilization::WorsenRelation(int32_t civilization) {
-    if (civilization >= 0 && civilization < kCivSlots && relation_[civilization] > 1)
-        --relation_[civilization];
+    const int32_t code = QueryRelation(civilization);
+    if (code > 1)
+        SetRelation(civilization, code - 1);
+}
+
+void classCivilization::StepRelation(int32_t civilization, int32_t steps) {
+    const int32_t code = QueryRelation(civilization);
+    if (code == 0)
+        return;
+    // Steps reach 8 at most: an alliance (9) is made, never drifted into; an ally that falls a
+    // step leaves the alliance.
+    const int32_t top = code >= kRelationAlliance ? kRelationAlliance : kRelationAlliance - 1;
+    const int32_t moved = code + steps;
+    SetRelation(civilization, moved < kRelationWar ? kRelationWar : moved > top ? top : moved);
 }
 
 void classCivilization::ApplyParty() {

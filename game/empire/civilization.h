@@ -151,6 +151,12 @@ public:
     // Set while some star of another empire stands undefended and few own ships go for it.
     int32_t QueryEnemyStarUnguarded() const { return enemyStarUnguarded_; }
     void SetEnemyStarUnguarded(int32_t flag) { enemyStarUnguarded_ = flag; }
+    // The computer player's count of incursions by each empire.
+    int32_t QueryBorderIncidents(int32_t c) const { return c >= 0 && c < kCivSlots ? aiThreat_[c] : 0; }
+    void SetBorderIncidents(int32_t c, int32_t count) {
+        if (c >= 0 && c < kCivSlots)
+            aiThreat_[c] = count;
+    }
     // 0..10, how threatened the computer player feels.
     int32_t QueryThreatLevel() const { return aiMood_; }
     void SetThreatLevel(int32_t level) { aiMood_ = level; }
@@ -330,8 +336,12 @@ public:
     int IsAtWarWith(int32_t civilization) const { return QueryRelation(civilization) == kRelationWar ? 1 : 0; }
     // Codes 0..9; others (and civilizations outside 0..35) are ignored.
     void SetRelation(int32_t civilization, int32_t code);
+    // One step within 1..8 (the codes gradual change reaches).
     void ImproveRelation(int32_t civilization);
     void WorsenRelation(int32_t civilization);
+    // Moves the code by `steps` within 1..8 (an alliance, 9, only falls); no contact (0) is left
+    // as it is, since a step neither makes contact nor breaks it. Reaching 1 declares no war.
+    void StepRelation(int32_t civilization, int32_t steps);
     int32_t QueryAlignment() const { return alignment_; }
     void SetAlignment(int32_t alignment) { alignment_ = alignment; }
     int32_t QueryIntelligence() const { return intelligence_; }

@@ -63,9 +63,9 @@ void classCivilization::MeetCivilization(int32_t civilization, int32_t x, int32_
     classCivilization* other = Find(civilization);
     if (civilization == index_ || civilization < 0 || civilization >= kCivSlots)
         return;
-    relation_[civilization] = 5;
+    SetRelation(civilization, 5);
     if (other)
-        other->relation_[index_] = 5;
+        other->SetRelation(index_, 5);
     if (!TranslatorExists())
         return;
     if (index_ != 0) {
@@ -111,8 +111,8 @@ void classCivilization::BreakAlliance(int32_t civilization) {
     classCivilization* other = Find(civilization);
     if (!other || other->eliminated_ || relation_[civilization] != 9)
         return;
-    relation_[civilization] = 7;
-    other->relation_[index_] = 7;
+    SetRelation(civilization, 7);
+    other->SetRelation(index_, 7);
 }
 
 int32_t classCivilization::DeclareWar(int32_t civilization) {
@@ -133,8 +133,8 @@ int32_t classCivilization::DeclareWar(int32_t civilization) {
     }
     warMonth_[civilization] = elapsed;
     victim->warMonth_[index_] = -elapsed;
-    relation_[civilization] = 1;
-    victim->relation_[index_] = 1;
+    SetRelation(civilization, kRelationWar);
+    victim->SetRelation(index_, kRelationWar);
     CancelRoutesTouching(civilization, kCivTradeRoutes, 0);
     victim->CancelRoutesTouching(index_, kCivTradeRoutes, 0);
     return 1;
@@ -144,10 +144,10 @@ void classCivilization::MakePeace(int32_t civilization) {
     classCivilization* other = Find(civilization);
     if (civilization < 0 || civilization >= kCivSlots || civilization == index_)
         return;
-    relation_[civilization] = 4;
+    SetRelation(civilization, 4);
     if (!other)
         return;
-    other->relation_[index_] = 4;
+    other->SetRelation(index_, 4);
     CancelShipsAimedAt(civilization);
     other->CancelShipsAimedAt(index_);
     ResumeRoutesTo(civilization);

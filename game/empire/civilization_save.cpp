@@ -623,9 +623,9 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
     GetInts(r, projectCache_);
     for (int32_t i = 0; i < kCivSlots; ++i) {
         const int32_t code = r.GetInt32();
-        relation_[i] = code >= 0 && code <= 9 ? code : 0;
+        SetRelation(i, code >= 0 && code <= 9 ? code : 0);
     }
-    relation_[index_] = kRelationSelf;
+    SetRelation(index_, kRelationSelf);
     r.Skip(24000);
     GetInts(r, distribution_);
     taxRate_ = Bounded(fileName, "tax rate", r.GetInt32(), 0, kMostRate);

@@ -68,6 +68,21 @@ TEST(Civilization, Relations) {
         civilization.WorsenRelation(2);
         EXPECT_EQ(civilization.QueryRelation(2), c.worsened) << c.from;
     }
+    // The computer players' direct steps never leave 0..9, never make or break contact, never
+    // drift into an alliance, and never reach a war of their own beyond 1.
+    struct Step {
+        int32_t from;
+        int32_t steps;
+        int32_t to;
+    } steps[] = {{0, 1, 0}, {0, -1, 0}, {1, -1, 1}, {2, -1, 1}, {2, -5, 1}, {7, 1, 8}, {8, 1, 8}, {9, 1, 9},
+                 {9, -1, 8}, {5, 3, 8}};
+    for (const Step& c : steps) {
+        civilization.SetRelation(3, c.from);
+        civilization.StepRelation(3, c.steps);
+        EXPECT_EQ(civilization.QueryRelation(3), c.to) << c.from << " by " << c.steps;
+    }
+    civilization.StepRelation(36, 1);
+    civilization.StepRelation(-1, 1);
 }
 
 TEST(Civilization, NamesAreBounded) {

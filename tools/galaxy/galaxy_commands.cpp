@@ -233,10 +233,12 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors
-            << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump] [--save NAME]\n"
-               "       galaxy load NAME [--game FOLDER] [--turns T] [--dump] [--save NAME]\n"
+            << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--trace-diplomacy] [--dump]\n"
+               "                  [--save NAME]\n"
+               "       galaxy load NAME [--game FOLDER] [--turns T] [--trace-diplomacy] [--dump] [--save NAME]\n"
                "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
-               "  T: whole turns played with the worker threads, the player on automatic\n";
+               "  T: whole turns played with the worker threads, the player on automatic\n"
+               "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
@@ -250,6 +252,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         const bool hasValue = i + 1 < argc;
         if (word == "--dump")
             options.dump = true;
+        else if (word == "--trace-diplomacy")
+            options.traceDiplomacy = true;
         else if (word == "--size" && hasValue)
             options.sectors = SectorsOfSizeWord(std::atoi(argv[++i]));
         else if (word == "--seed" && hasValue)
@@ -279,7 +283,9 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             // The first step of a new game keeps its date, so the calendar moves once more.
             while (options.load.empty() && galaxy->QueryElapsedMonths() < options.months)
                 RunMonth(*galaxy);
+            TraceDiplomacyInTurns(options.traceDiplomacy);
             result = options.turns > 0 ? PlayTurns(*galaxy, options.turns, out, errors) : 0;
+            TraceDiplomacyInTurns(false);
             if (options.dump)
                 WriteDump(*galaxy, out);
             else if (options.turns == 0)

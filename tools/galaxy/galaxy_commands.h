@@ -24,6 +24,8 @@ struct NewGameOptions {
     int32_t months = 0;
     int32_t turns = 0;
     bool dump = false;
+    // Each turn's report is followed by the computer players' diplomatic deeds of that turn.
+    bool traceDiplomacy = false;
     std::string gameFolder = ".";
     // The save to start from instead of a new game, and the name to save under at the end.
     std::string load;

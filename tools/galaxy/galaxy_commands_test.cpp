@@ -111,6 +111,23 @@ TEST_F(GalaxyTool, WholeTurnsPrintTheSameOnEveryRun) {
     EXPECT_EQ(Run({"new", "--size", "5", "--seed", "1", "--turns", "-1"}, &out, &errors), 2);
 }
 
+// The diplomacy trace only adds its lines: without them the turns are the very turns played
+// untraced, and two traced runs are the same.
+TEST_F(GalaxyTool, TheDiplomacyTraceAddsItsLinesAndChangesNothing) {
+    std::string traced, again, plain;
+    ASSERT_EQ(Run({"new", "--size", "2", "--seed", "2", "--turns", "30", "--trace-diplomacy"}, &traced), 0);
+    ASSERT_EQ(Run({"new", "--size", "2", "--seed", "2", "--turns", "30", "--trace-diplomacy"}, &again), 0);
+    ASSERT_EQ(Run({"new", "--size", "2", "--seed", "2", "--turns", "30"}, &plain), 0);
+    EXPECT_TRUE(traced == again);
+    std::istringstream lines(traced);
+    std::string line, stripped;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  diplomacy: ", 0) != 0)
+            stripped += line + "\n";
+    }
+    EXPECT_TRUE(stripped == plain) << stripped.substr(0, 400);
+}
+
 // A game saved after 50 turns loads and saves again into the same files, and goes on from the
 // date it was saved at.
 TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {

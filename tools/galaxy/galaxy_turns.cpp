@@ -6,8 +6,10 @@
 #include <deque>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "game/ai/diplomacy_trace.h"
 #include "game/ai/galaxy_turn_steps.h"
 #include "game/ai/game_model_links.h"
 #include "game/ai/turn_sequence.h"
@@ -131,6 +133,25 @@ void WriteInvasions(const classGalaxy& galaxy, std::ostream& out) {
     }
 }
 
+// The diplomatic deeds since the last turn report; the planning thread adds to them.
+std::mutex g_traceMutex;
+std::vector<std::string> g_traceLines;
+
+void CollectDiplomacy(const std::string& line) {
+    std::lock_guard<std::mutex> hold(g_traceMutex);
+    g_traceLines.push_back(line);
+}
+
+void WriteDiplomacy(std::ostream& out) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> hold(g_traceMutex);
+        lines.swap(g_traceLines);
+    }
+    for (const std::string& line : lines)
+        out << "  diplomacy: " << line << "\n";
+}
+
 // Nobody reads the tool's messages, so the player's survey messages may as well be posted.
 int ShowAnomalyPopups() {
     return 1;
@@ -147,6 +168,12 @@ void RegisterToolGameModel() {
     TurnScreenHooks turn = QueryTurnSequence().QueryScreenHooks();
     turn.gameEnded = &EndGame;
     QueryTurnSequence().SetScreenHooks(turn);
+}
+
+void TraceDiplomacyInTurns(bool on) {
+    SetDiplomacyTrace(on ? &CollectDiplomacy : nullptr);
+    std::lock_guard<std::mutex> hold(g_traceMutex);
+    g_traceLines.clear();
 }
 
 void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out) {
@@ -229,6 +256,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         }
         if (g_gameEnded != kOutcomeNone) {
             WriteTurnReport(galaxy, turn, out);
+            WriteDiplomacy(out);
             out << "game over in turn " << turn << ": " << OutcomeName(g_gameEnded);
             if (galaxy.QueryWinner() >= 0)
                 out << ", winner " << galaxy.QueryWinner();
@@ -246,6 +274,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
             break;
         }
         WriteTurnReport(galaxy, turn, out);
+        WriteDiplomacy(out);
     }
     galaxy.StopThreads();
     std::lock_guard<std::mutex> hold(g_mutex);

@@ -14,6 +14,10 @@ namespace galaxy_tool {
 // own queue, which the turns handle.
 void RegisterToolGameModel();
 
+// With `on`, every turn's report is followed by a "  diplomacy: " line for each diplomatic deed
+// of the computer players in that turn (the month's planning and the end of the turn).
+void TraceDiplomacyInTurns(bool on);
+
 // Plays up to `turns` turns and writes a line block per turn, and the outcome when the game ends.
 // 0, or 1 when the workers or a turn did not finish (said on `errors`).
 int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors);

@@ -84,14 +84,14 @@ TEST_F(GalaxyTrade, HostileAmountsAreKeptInRange) {
 
 TEST_F(GalaxyTrade, TurnsPlayedFirstGiveThePartnerATechnologyToSell) {
     std::string out;
-    ASSERT_EQ(Run({"--partner", "2", "--turns", "12", "--list"}, &out), 0) << out;
+    ASSERT_EQ(Run({"--partner", "2", "--turns", "18", "--list"}, &out), 0) << out;
     const size_t list = out.find("partner techs: ");
     ASSERT_NE(list, std::string::npos) << out;
     int tech = -1;
     ASSERT_EQ(std::sscanf(out.c_str() + list, "partner techs: %d=", &tech), 1) << out;
     std::string deal, asked = "tech:";
     asked += std::to_string(tech);
-    ASSERT_EQ(Run({"--partner", "2", "--turns", "12", "--give", "money:100x3", "--ask", asked}, &deal), 0) << deal;
+    ASSERT_EQ(Run({"--partner", "2", "--turns", "18", "--give", "money:100x3", "--ask", asked}, &deal), 0) << deal;
     EXPECT_NE(deal.find("talk mode: 2\n"), std::string::npos) << deal;
     EXPECT_NE(deal.find("result: "), std::string::npos) << deal;
     EXPECT_EQ(deal.find("gain: 0\n"), std::string::npos) << deal;
