@@ -149,6 +149,10 @@ void AIP1::PlanProduction() {
 }
 
 void AIP1::PlanSocialProjects() {
+    PlanImprovements(3, 8);
+}
+
+void AIP1::PlanImprovements(int32_t weightFactor, int32_t treasuryFactor) {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)
         return;
@@ -175,7 +179,7 @@ void AIP1::PlanSocialProjects() {
             const int32_t marks = MarkListOf(type->kind);
             if (marks >= 0 && QueryAISocialPlan(marks, unique) == kStartedMark)
                 continue;
-            int32_t weight = DrawAIBelow(3 * int64_t(type->aiValue) + 1);
+            int32_t weight = DrawAIBelow(weightFactor * int64_t(type->aiValue) + 1);
             const int32_t months = type->QueryCost() / (colony->QuerySocialProduction() + 1);
             if (months > 30)
                 weight /= months / 30;
@@ -188,7 +192,8 @@ void AIP1::PlanSocialProjects() {
             continue;
         colony->SetSocialProject(best->QueryID());
         const int32_t cost = best->QueryCost();
-        if (best->aiValue > 10 && DrawAIBelow(3 * intelligence + 100) > 120 && 8 * int64_t(cost) < QueryTreasury()) {
+        if (best->aiValue > 10 && DrawAIBelow(3 * intelligence + 100) > 120 &&
+            treasuryFactor * int64_t(cost) < QueryTreasury()) {
             SetTreasury(QueryTreasury() - 4 * cost);
             colony->AddSocialProduction(cost);
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/ai/ai_draw.h"
+#include "game/ai/ai_rules_harness.h"
 #include "game/ai/computer_player_planning.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
@@ -22,100 +23,9 @@
 #include "game/rules/tech_type.h"
 #include "game/rules/type_database.h"
 
-using testing_support::TestGalaxy;
-using testing_support::TestMapLinks;
+using namespace ai_rules_harness;
 
 namespace {
-
-// Ship stats of a test design: attack, defence, hit points, cost, maintenance, capacity, ability.
-struct Design {
-    const char* name;
-    int32_t attack, defence, hits, cost, maintenance, capacity;
-    uint32_t abilities;
-    int32_t tech = 0;
-};
-
-// A star's orbit always has room; the star is defended when the test says so.
-class HarnessLinks : public TestMapLinks {
-public:
-    int32_t QueryNumFreeOrbitSlots(const classStar* star) override { return star ? 16 : 0; }
-    int32_t CalcShipMaintenance(int32_t) override { return maintenance; }
-    int32_t maintenance = 0;
-};
-
-// Draws the rules take are served from the script, then 0.
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::vector<int32_t> draws) : draws_(std::move(draws)) {
-        SetAIDraw([this] { return next_ < draws_.size() ? draws_[next_++] : 0; });
-    }
-    ~ScriptedDraws() { SetAIDraw(nullptr); }
-    size_t Taken() const { return next_; }
-
-private:
-    std::vector<int32_t> draws_;
-    size_t next_ = 0;
-};
-
-class Harness {
-public:
-    Harness() {
-        RegisterComputerPlayers();
-        civ_ = static_cast<AIP1*>(galaxy_->CreateCivilization("Tester", 1, 1, ""));
-        civ_->SetClass(kCivMajorEmpire);
-        civ_->SetIntelligence(60);
-        star_ = std::make_unique<classStar>();
-        star_->SetOwner(1);
-        galaxy_->SetStar(0, star_.get());
-        auto* planet = new classPlanet();
-        planet->SetIndex(0);
-        planet->SetStarIndex(0);
-        planet->SetQuality(20);
-        planet->SetColonized(1);
-        galaxy_->SetPlanet(0, planet);
-        colony_ = new classColony();
-        galaxy_->SetColony(0, colony_);
-        colony_->SetPlanet(0);
-        colony_->SetOwner(1);
-        colony_->SetApproval(60);
-        colony_->SetPopulation(1000);
-    }
-    ~Harness() { galaxy_->SetStar(0, nullptr); }
-
-    void AddDesigns(const std::vector<Design>& designs) {
-        for (const Design& d : designs) {
-            auto* type = static_cast<classShipType*>(galaxy_->QueryTypes().AddShipType(d.name));
-            type->attack = d.attack;
-            type->defense = d.defence;
-            type->hitPoints = d.hits;
-            type->cost = d.cost;
-            type->maintenance = d.maintenance;
-            type->maxCapacity = d.capacity;
-            type->abilities = d.abilities;
-            type->techRequirement = d.tech;
-        }
-    }
-    void AddTech(int32_t id, const char* name, int32_t ai = 3, int32_t alignment = 50) {
-        auto* tech = static_cast<classTechType*>(galaxy_->QueryTypes().AddTechType(name, id));
-        std::strcpy(tech->name, name);
-        tech->aiValue = ai;
-        tech->alignmentCategory = alignment;
-        tech->researchCost = 100;
-    }
-    void ResetTechs() { civ_->ResetTechs(galaxy_->QueryHighestTechID()); }
-    void Know(int32_t id) { civ_->SetTechState(id, kTechKnown); }
-    int32_t DesignId(const char* name) const {
-        const classShipType* type = galaxy_->FindShipTypeByName(name);
-        return type ? type->QueryID() : -1;
-    }
-    std::string Project() const { return colony_->QueryMilitaryProjectName(); }
-
-    HarnessLinks links_;
-    TestGalaxy galaxy_;
-    AIP1* civ_ = nullptr;
-    std::unique_ptr<classStar> star_;
-    classColony* colony_ = nullptr;
-};
 
 // --- Designs by role -----------------------------------------------------------------------
 

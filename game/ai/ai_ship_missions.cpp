@@ -1,6 +1,10 @@
 // The generic computer player's ships: a mission for every ship it manages, from the role the
-// ship was built for, and each month's orders by mission. Colony ships choose the nearest free
-// planet worth settling that no other of the empire's colony ships has claimed.
+// ship was built for, and each month's orders by mission, which the personalities share.
+#include <algorithm>
+
+#include "engine/core/debug_log.h"
+#include "game/ai/ai_draw.h"
+#include "game/ai/ai_ship_support.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
@@ -11,30 +15,9 @@
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 
+using namespace ai_ships;
+
 namespace {
-
-enum Mission : int32_t {
-    kNoMission = -1,
-    kAttackStar = 1,
-    kColonise = 2,
-    kHuntShips = 3,
-    kStayHome = 4,
-    kSurvey = 5,
-    kTrade = 6,
-    kBuildStarbase = 7,
-    kFortify = 11,
-    kPatrol = 12,
-    kEscort = 13,
-};
-
-// A planet is worth settling above this quality.
-constexpr uint32_t kSettleQuality = 14;
-// Ships the empire sends against one undefended star at most.
-constexpr int32_t kMostAttackers = 4;
-
-OVTileMap* GameMap() {
-    return QueryGalaxyMap().QueryGameMap();
-}
 
 void PlotToStar(classStarship* ship, const classStar* star) {
     if (star && (star->QueryTileX() != ship->QueryTileX() || star->QueryTileY() != ship->QueryTileY())) {
@@ -95,111 +78,147 @@ void AIP1::AssignShipMissions() {
 }
 
 void AIP1::OrderShips() {
-    classGalaxy* galaxy = QueryGalaxy();
-    OVTileMap* map = GameMap();
-    if (!galaxy || !map)
+    if (!QueryGalaxy() || !GameMap())
         return;
+    BeginShipOrders(*this);
     const int32_t self = QueryIndex();
-    SetEnemyStarUnguarded(0);
-    for (int32_t slot = 0; slot < galaxy->QueryStarCount(); ++slot) {
-        classStar* star = galaxy->QueryStar(slot);
-        if (!star)
-            continue;
-        if (star->QueryOwner() >= 0 && star->QueryOwner() != self && !star->HasDefenders() &&
-            star->QueryCivilizationMark(self) < kMostAttackers)
-            SetEnemyStarUnguarded(1);
-        star->SetCivilizationMark(self, 0);
-    }
-    for (classStarship* ship = map->QueryFirstShip(); ship; ship = ship->QueryNext()) {
-        if (ship->QueryOwner() != self || ship->IsDestroyed() || ship->QueryHitPoints() <= 0)
+    for (classStarship* ship = GameMap()->QueryFirstShip(); ship; ship = ship->QueryNext()) {
+        if (!IsOwnLivingShip(ship, self))
             continue;
         switch (ship->QueryAIMission()) {
-        case kAttackStar: {
-            classStar* target = ship->QueryTargetStar();
-            if (target && !target->HasDefenders() && target->QueryOwner() >= 0 &&
-                QueryRelation(target->QueryOwner()) == kRelationWar) {
-                target->SetCivilizationMark(self, target->QueryCivilizationMark(self) + 1);
-                PlotToStar(ship, target);
-            } else {
-                ship->CancelDestination();
-                ship->RunAIOrder(1);
-            }
+        case kAttackStar:
+            OrderAttackStar(ship, true);
             break;
-        }
         case kColonise:
-            if (FindColonizeTarget(ship))
-                PlotToStar(ship, ship->QueryTargetStar());
+            OrderColonise(ship);
             break;
-        case kTrade: {
-            const classStar* target = ship->QueryTargetStar();
-            const classCivilization* owner = target ? galaxy->FindCivilization(target->QueryOwner()) : nullptr;
-            if (!ship->HasDestination()) {
-                ship->RunAIOrder(6);
-            } else if (owner && !owner->QueryTradeEnabled()) {
-                ship->CancelDestination();
-                ship->RunAIOrder(6);
-            }
-            break;
-        }
-        case kSurvey:
         case kHuntShips:
+            OrderHunt(ship);
+            break;
+        case kSurvey:
+            ship->RunAIOrder(kSurvey);
+            break;
+        case kTrade:
+            OrderTrade(ship);
+            break;
         case kBuildStarbase:
+            OrderBuildStarbase(ship, false, false);
+            break;
         case kFortify:
+            FindStarToFortify(ship);
+            break;
         case kPatrol:
+            OrderPatrol(ship, 20);
+            break;
         case kEscort:
-            // These missions follow targets of their own; a ship keeps its course meanwhile.
+            OrderEscort(ship);
             break;
         default:
-            if (!ship->HasDestination() && ship->QueryTypeID() != classShipType::QueryDecorationID())
-                ship->ReturnToNearestColony();
+            OrderGoHome(ship);
             break;
         }
     }
 }
 
-int32_t AIP1::FindColonizeTarget(classStarship* ship) {
-    classGalaxy* galaxy = QueryGalaxy();
-    if (!galaxy || !ship)
-        return 0;
-    const int32_t self = QueryIndex();
-    const classStar* current = ship->QueryTargetStar();
-    if (current && current->QueryOwner() < 0)
-        return 0;
-    if (current && current->QueryOwner() == self && ship->QueryTargetPlanet() &&
-        !ship->QueryTargetPlanet()->QueryColonized())
-        return 0;
-    // Away from another empire's star any free planet will do; otherwise one not yet claimed.
-    const bool anyPlanet = current && current->QueryOwner() != self;
-    classPlanet* best = nullptr;
-    classStar* bestStar = nullptr;
-    int32_t bestDistance = 0;
-    for (int32_t slot = 0; slot < galaxy->QueryPlanetCount(); ++slot) {
-        classPlanet* planet = galaxy->QueryPlanet(slot);
-        classStar* star = planet ? galaxy->QueryStar(planet->QueryStarIndex()) : nullptr;
-        if (!star || planet->QueryQuality() <= kSettleQuality || planet->QueryColonized())
-            continue;
-        if (star->QueryOwner() >= 0 && star->QueryOwner() != self)
-            continue;
-        if (!anyPlanet && planet->QueryClaim(self) != 0)
-            continue;
-        const int32_t distance = ship->QueryPixelDistance(star);
-        if (best && distance >= bestDistance)
-            continue;
-        if (!ship->IsWithinRange(star->QueryX(), star->QueryY(), 0))
-            continue;
-        best = planet;
-        bestStar = star;
-        bestDistance = distance;
-    }
-    if (!best) {
-        if (!ship->IsInOrbit())
-            ship->ReturnToNearestColony();
-        return 0;
+void AIP1::OrderAttackStar(classStarship* ship, bool plot) {
+    classStar* target = ship->QueryTargetStar();
+    if (target && !target->HasDefenders() && IsAtWarWithOwner(*this, target->QueryOwner())) {
+        target->SetCivilizationMark(QueryIndex(), target->QueryCivilizationMark(QueryIndex()) + 1);
+        if (plot)
+            PlotToStar(ship, target);
+        return;
     }
     ship->CancelDestination();
-    ship->SetTargetStar(bestStar);
-    ship->SetTargetShip(nullptr);
-    ship->SetTargetPlanet(best);
-    best->SetClaim(self, 1);
-    return 1;
+    ship->RunAIOrder(kAttackStar);
+}
+
+void AIP1::OrderColonise(classStarship* ship) {
+    if (FindColonizeTarget(ship))
+        PlotToStar(ship, ship->QueryTargetStar());
+}
+
+void AIP1::OrderTrade(classStarship* ship) {
+    const classStar* target = ship->QueryTargetStar();
+    const classGalaxy* galaxy = QueryGalaxy();
+    const classCivilization* owner = target && galaxy ? galaxy->FindCivilization(target->QueryOwner()) : nullptr;
+    if (!ship->HasDestination()) {
+        ship->RunAIOrder(kTrade);
+    } else if (owner && !owner->QueryTradeEnabled()) {
+        ship->CancelDestination();
+        ship->RunAIOrder(kTrade);
+    }
+}
+
+void AIP1::OrderHunt(classStarship* ship) {
+    if (ship->QueryTypeID() != QueryBestDesign(5) && DrawAIBelow(30) == 1 && FindShipToEscort(ship)) {
+        ship->Pursue(ship->QueryTargetShip());
+        ship->SetAIMission(kEscort);
+    } else if (DrawAIBelow(10) == 1 && FindForeignTroopShip(ship)) {
+        ship->GoToSquare(ship->QueryGoalX(), ship->QueryGoalY());
+        ship->SetAIMission(kPatrol);
+    } else if (QueryEnemyStrength() != 0 && FindAttackTarget(ship)) {
+        ship->Pursue(ship->QueryTargetShip());
+    }
+}
+
+void AIP1::OrderBuildStarbase(classStarship* ship, bool cancelFirst, bool starbasesToo) {
+    const bool bare = !ship->QueryStarbase();
+    if (bare && ship->QueryTileX() == ship->QueryGoalX() && ship->QueryTileY() == ship->QueryGoalY()) {
+        ship->AIBuildOrUpgradeStarbase(nullptr);
+        return;
+    }
+    const OVObject* resource = ship->QueryAITarget();
+    const bool resourceTaken = resource && resource->QueryOwner() >= 0 && resource->QueryOwner() != QueryIndex();
+    if ((bare && !ship->HasDestination()) || ((bare || starbasesToo) && resourceTaken)) {
+        if (cancelFirst)
+            ship->CancelDestination();
+        if (FindStarbaseSite(ship))
+            ship->PlotPathTo(ship->QueryGoalX(), ship->QueryGoalY());
+    }
+}
+
+void AIP1::OrderPatrol(classStarship* ship, int32_t huntChance) {
+    if (FindShipToAttack(ship))
+        ship->Pursue(ship->QueryTargetShip());
+    else if (FindForeignTroopShip(ship))
+        ship->GoToSquare(ship->QueryGoalX(), ship->QueryGoalY());
+    else if (DrawAIBelow(huntChance) == 1)
+        ship->SetAIMission(kHuntShips);
+}
+
+void AIP1::OrderEscort(classStarship* ship) {
+    if ((DrawAIBelow(9) == 1 && FindShipToAttack(ship)) || FindShipToEscort(ship) || FindShipToAttack(ship))
+        ship->Pursue(ship->QueryTargetShip());
+    else if (DrawAIBelow(20) == 1)
+        ship->SetAIMission(kHuntShips);
+}
+
+void AIP1::OrderGoHome(classStarship* ship) {
+    if (!ship->HasDestination() && !IsDecoration(ship))
+        ship->ReturnToNearestColony();
+}
+
+void AIP1::FindStarToFortify(classStarship* ship) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!ship || !galaxy)
+        return;
+    const int32_t self = QueryIndex();
+    if (ship->QueryTargetStar() && ship->QueryTargetStar()->QueryOwner() == self)
+        return;
+    const classStar* orbit = ship->QueryOrbitStar();
+    if (orbit && orbit->QueryOrbitDefense() <= 2 * ship->QueryDefense())
+        return;
+    for (int32_t slot = 0; slot < galaxy->QueryStarCount(); ++slot) {
+        classStar* star = galaxy->QueryStar(slot);
+        if (!star || star->QueryOwner() != self || star->QueryOrbitDefense() != 0)
+            continue;
+        ship->SetTargetStar(star);
+        ship->ClearPath(0);
+        ship->PlotPathTo(star->QueryTileX(), star->QueryTileY());
+        return;
+    }
+    if (!orbit)
+        ship->SetAIMission(kHuntShips);
+    else if (DrawAIBelow(5) == 2 && uint32_t(std::max(0, orbit->QueryOrbitDefense())) > orbit->QueryPopulation() / 1000)
+        ship->SetAIMission(kHuntShips);
 }

@@ -441,6 +441,11 @@ public:
     int32_t QuerySweepY() const { return sweepY_; }
     int32_t QueryGoalX() const { return goalX_; }
     int32_t QueryGoalY() const { return goalY_; }
+    // The square a computer player's order aims the ship at, without plotting a path.
+    void SetGoalSquare(int32_t x, int32_t y) {
+        goalX_ = x;
+        goalY_ = y;
+    }
     int WakeSentry();
     int WakeGuard();
     // Direction bits 1 up, 2 down, 4 left, 8 right, 16 up-left, 32 up-right, 64 down-left,

@@ -1,0 +1,322 @@
+// The computer players' single-ship target finders and a few of the orders built on them, on the
+// program's galaxy map: ships of a computer player (1) and of another empire (2) in one sector,
+// with scripted draws where the finders draw.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/string_utils.h"
+#include "game/ai/ai_rules_harness.h"
+#include "game/ai/computer_players.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/empire/test_galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/galaxy_queries.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+#include "game/rules/ship_type.h"
+#include "game/rules/type_database.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+using ai_rules_harness::ScriptedDraws;
+
+namespace {
+
+constexpr int32_t kSelf = 1, kOther = 2;
+
+class FinderWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = platform::GameFiles().Root();
+        platform::GameFiles().SetRoot(dir_.Path());
+        InstallGalaxyMap();
+        ASSERT_EQ(galaxy_->SetGalaxySize(4), 0);
+        map_ = QueryGalaxyMap().QueryGameMap();
+        ASSERT_NE(map_, nullptr);
+        RegisterComputerPlayers();
+        galaxy_->CreatePlainCivilization("Player", 0, "");
+        warship_ = Type("Warship", 5, 0, 100);
+        troops_ = Type("Transport", 0, kShipTroops, 20);
+        freighter_ = Type("Freighter", 0, kShipTrade, 20);
+        constructor_ = Type("Constructor", 0, kShipStarbase, 20);
+    }
+    void TearDown() override {
+        QueryGalaxyMap().ClearMap();
+        classGalaxy::SetMapLinks(nullptr);
+        classGalaxy::SetComputerPlayerFactory(nullptr);
+        platform::GameFiles().SetRoot(old_);
+    }
+
+    // The computer player of a race code and the other empire, at war or not.
+    AIP1* Players(int32_t raceCode, bool war) {
+        auto* civ = static_cast<AIP1*>(galaxy_->CreateCivilization("Finder", kSelf, raceCode, ""));
+        civ->SetClass(kCivMajorEmpire);
+        civ->SetIntelligence(60);
+        classCivilization* other = galaxy_->CreatePlainCivilization("Other", kOther, "");
+        other->SetClass(kCivMajorEmpire);
+        const int32_t relation = war ? kRelationWar : kRelationSelf;
+        civ->SetRelation(kOther, relation);
+        other->SetRelation(kSelf, relation);
+        return civ;
+    }
+    classShipType* Type(const char* name, int32_t attack, uint32_t abilities, int32_t hits) {
+        auto* type = static_cast<classShipType*>(galaxy_->QueryTypes().AddShipType(name));
+        SafeStrNCpy(type->model, "Probe", sizeof type->model);
+        type->attack = attack;
+        type->defense = 2;
+        type->hitPoints = hits;
+        type->speed = 4;
+        type->abilities = abilities;
+        return type;
+    }
+    classStarship* Ship(int32_t owner, classShipType* type, int32_t x, int32_t y) {
+        classStarship* ship = map_->CreateShipObject("Probe");
+        ship->CreateFromType(type, owner);
+        ship->PlaceAtSquare(x, y);
+        map_->AddShip(ship);
+        ship->UpdateSectorIndex();
+        return ship;
+    }
+    classStar* Star(int32_t slot, int32_t owner, int32_t x, int32_t y) {
+        classStar* star = map_->CreateStar(nullptr, 1);
+        star->SetPosition(float(x * 64 + 32), float(y * 64 + 32), 0);
+        star->SetStarPosition(x * 64 + 31, y * 64 + 31);
+        map_->AddStar(star);
+        galaxy_->SetStar(slot, star);
+        star->SetOwner(owner);
+        return star;
+    }
+
+    testing_support::TestGalaxy galaxy_;
+    testing_support::TempDir dir_;
+    std::filesystem::path old_;
+    OVTileMap* map_ = nullptr;
+    classShipType* warship_ = nullptr;
+    classShipType* troops_ = nullptr;
+    classShipType* freighter_ = nullptr;
+    classShipType* constructor_ = nullptr;
+};
+
+TEST_F(FinderWorld, EscortsGoWithOwnTroopShipsThatFewGuard) {
+    AIP1* civ = Players(1, true);
+    classStarship* escort = Ship(kSelf, warship_, 5, 5);
+    classStarship* transport = Ship(kSelf, troops_, 7, 6);
+    ASSERT_EQ(civ->FindShipToEscort(escort), 1);
+    EXPECT_EQ(escort->QueryTargetShip(), transport);
+    EXPECT_EQ(transport->QueryPursuers(kSelf), 1);
+    // Five escorts are enough: the next ship finds none and turns patrol.
+    for (int32_t i = 0; i < 4; ++i)
+        transport->AddPursuer(kSelf);
+    classStarship* late = Ship(kSelf, warship_, 4, 4);
+    late->SetAIMission(13);
+    EXPECT_EQ(civ->FindShipToEscort(late), 0);
+    EXPECT_EQ(late->QueryTargetShip(), nullptr);
+    EXPECT_EQ(late->QueryAIMission(), 12);
+}
+
+TEST_F(FinderWorld, ForeignTroopShipsAreShadowedOrFollowed) {
+    AIP1* civ = Players(1, false);
+    classStarship* guard = Ship(kSelf, warship_, 5, 5);
+    classStarship* transport = Ship(kOther, troops_, 2, 5);
+    // Too near the edge: given up, with the target cleared.
+    guard->SetTargetShip(transport);
+    EXPECT_EQ(civ->FindForeignTroopShip(guard), 0);
+    EXPECT_EQ(guard->QueryTargetShip(), nullptr);
+    // At peace it is shadowed one or two squares short on each axis.
+    transport->PlaceAtSquare(8, 6);
+    transport->UpdateSectorIndex();
+    {
+        ScriptedDraws draws({1, 0});
+        ASSERT_EQ(civ->FindForeignTroopShip(guard), 1);
+    }
+    EXPECT_EQ(guard->QueryGoalX(), 6);
+    EXPECT_EQ(guard->QueryGoalY(), 5);
+    EXPECT_EQ(guard->QueryTargetShip(), nullptr);
+    // At war it is followed onto its square.
+    civ->SetRelation(kOther, kRelationWar);
+    ASSERT_EQ(civ->FindForeignTroopShip(guard), 1);
+    EXPECT_EQ(guard->QueryGoalX(), 8);
+    EXPECT_EQ(guard->QueryGoalY(), 6);
+    EXPECT_EQ(guard->QueryTargetShip(), transport);
+}
+
+TEST_F(FinderWorld, WithoutForeignTroopShipsAPatrolTurnsEscort) {
+    AIP1* civ = Players(1, true);
+    classStarship* guard = Ship(kSelf, warship_, 5, 5);
+    Ship(kOther, warship_, 6, 6);
+    guard->SetAIMission(12);
+    EXPECT_EQ(civ->FindForeignTroopShip(guard), 0);
+    EXPECT_EQ(guard->QueryAIMission(), 13);
+}
+
+TEST_F(FinderWorld, TheTradeLawProtectsFreighters) {
+    AIP1* civ = Players(1, true);
+    classStarship* hunter = Ship(kSelf, warship_, 5, 5);
+    classStarship* freighter = Ship(kOther, freighter_, 6, 5);
+    classStarship* warship = Ship(kOther, warship_, 9, 9);
+    {
+        // The first enemy of the sector that beats no target is taken.
+        ScriptedDraws draws({0});
+        ASSERT_EQ(civ->FindAttackTarget(hunter), 1);
+        EXPECT_EQ(hunter->QueryTargetShip(), freighter);
+        EXPECT_EQ(freighter->QueryPursuers(kSelf), 1);
+    }
+    hunter->CancelDestination();
+    galaxy_->QueryLaw(7)->inForce = 1;
+    ScriptedDraws draws({0});
+    ASSERT_EQ(civ->FindAttackTarget(hunter), 1);
+    EXPECT_EQ(hunter->QueryTargetShip(), warship);
+    EXPECT_EQ(draws.Taken(), 1u);
+}
+
+TEST_F(FinderWorld, AClassFourHunterSwitchesOnlyToANearerTarget) {
+    AIP1* civ = Players(1, true);
+    classStarship* hunter = Ship(kSelf, warship_, 5, 5);
+    classStarship* far = Ship(kOther, warship_, 11, 11);
+    classStarship* near = Ship(kOther, warship_, 6, 6);
+    hunter->SetTargetShip(far);
+    // Intelligence below 50 keeps a valid target without looking.
+    civ->SetIntelligence(45);
+    EXPECT_EQ(civ->FindAttackTarget(hunter), 0);
+    EXPECT_EQ(hunter->QueryTargetShip(), far);
+    // A clever major empire looks: the far ship is listed first but is not nearer than itself
+    // (6 + 0 is not below 6); the near one is (1 + 0).
+    civ->SetIntelligence(60);
+    ScriptedDraws draws({0, 0});
+    EXPECT_EQ(civ->FindAttackTarget(hunter), 1);
+    EXPECT_EQ(hunter->QueryTargetShip(), near);
+}
+
+TEST_F(FinderWorld, ASettlerKeepsItsCourseToAnUnownedStar) {
+    AIP1* civ = Players(1, true);
+    classStar* star = Star(0, -1, 20, 20);
+    auto* planet = new classPlanet();
+    planet->SetIndex(0);
+    planet->SetStarIndex(0);
+    planet->SetQuality(20);
+    planet->SetColonized(1);
+    galaxy_->SetPlanet(0, planet);
+    classStarship* settler = Ship(kSelf, warship_, 5, 5);
+    settler->SetTargetStar(star);
+    settler->SetTargetPlanet(planet);
+    EXPECT_EQ(civ->FindColonizeTarget(settler), 0);
+    EXPECT_EQ(settler->QueryTargetStar(), star);
+    EXPECT_EQ(settler->QueryTargetPlanet(), planet);
+}
+
+TEST_F(FinderWorld, AStarbaseSiteDrawnPastTheEdgeStaysOnTheMap) {
+    AIP1* civ = Players(1, true);
+    // In the last sector of a 4-sector galaxy, so the site's sector holds an own object.
+    classStarship* builder = Ship(kSelf, constructor_, 40, 40);
+    builder->SetStarbaseRole(1);
+    // No free resources and no destination: the upgrade draw 0, then 47 + 11 on each axis.
+    ScriptedDraws draws({0, 47, 11, 47, 11});
+    ASSERT_EQ(civ->FindStarbaseSite(builder), 1);
+    EXPECT_EQ(builder->QueryGoalX(), 47);
+    EXPECT_EQ(builder->QueryGoalY(), 47);
+    EXPECT_EQ(draws.Taken(), 5u);
+}
+
+TEST_F(FinderWorld, AStarbaseSiteSearchEndsEvenWhereNothingQualifies) {
+    AIP1* civ = Players(1, true);
+    classStarship* builder = Ship(kSelf, constructor_, 40, 40);
+    builder->SetStarbaseRole(1);
+    // Every draw gives square (0, 0) of a sector without own objects, and the empire every
+    // tenth try looks at (the player's) has no colony.
+    ScriptedDraws draws(std::vector<int32_t>(20000, 0));
+    EXPECT_EQ(civ->FindStarbaseSite(builder), 0);
+    EXPECT_LT(draws.Taken(), 20000u);
+}
+
+TEST_F(FinderWorld, TheYearlyRetirementByRole) {
+    AIP1* civ = Players(1, true);
+    auto* attacker = static_cast<classShipType*>(galaxy_->QueryTypes().AddShipType("Attacker"));
+    attacker->attack = 12;
+    civ->SetBestDesign(2, attacker->QueryID());
+    civ->SetShipPlan(kShipPlanTargetPlanets, 0);
+    galaxy_->SetTradeRouteAllowance(0);
+    classStarship* settler = Ship(kSelf, troops_, 5, 5);
+    settler->SetAIRole(7);
+    classStarship* hauler = Ship(kSelf, freighter_, 6, 5);
+    hauler->SetAIRole(8);
+    classStarship* old = Ship(kSelf, warship_, 7, 5);
+    old->SetAIRole(0);
+    classStarship* defender = Ship(kSelf, warship_, 8, 5);
+    defender->SetAIRole(1);
+    // The settler draws 2 of 50, the old warship (attack 5 below 12 / 2) 1 of 5.
+    ScriptedDraws draws({2, 1});
+    civ->RetireObsoleteShips();
+    EXPECT_TRUE(settler->IsDestroyed());
+    // No routes and none allowed: equal counts keep the freighter.
+    EXPECT_FALSE(hauler->IsDestroyed());
+    EXPECT_TRUE(old->IsDestroyed());
+    EXPECT_FALSE(defender->IsDestroyed());
+    EXPECT_EQ(draws.Taken(), 2u);
+}
+
+TEST_F(FinderWorld, AMinorRaceIgnoresEnemiesFarFromItsTerritory) {
+    auto* civ = static_cast<AIP1*>(galaxy_->CreateCivilization("Minor", kSelf, 5, ""));
+    civ->SetClass(kCivMinorRace);
+    classCivilization* other = galaxy_->CreatePlainCivilization("Other", kOther, "");
+    civ->SetRelation(kOther, kRelationWar);
+    other->SetRelation(kSelf, kRelationWar);
+    Star(0, kSelf, 5, 5);
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 4; ++y)
+            CalcRangeDistance(*galaxy_, kSelf, x, y, nullptr);
+    classStarship* guard = Ship(kSelf, warship_, 6, 6);
+    // Three sectors away: ignored.
+    Ship(kOther, warship_, 40, 40);
+    EXPECT_EQ(civ->FindAttackTarget(guard), 0);
+    // One sector away: taken, though the ship keeps its course.
+    classStarship* near = Ship(kOther, warship_, 14, 14);
+    EXPECT_EQ(civ->FindAttackTarget(guard), 1);
+    EXPECT_EQ(guard->QueryTargetShip(), near);
+    EXPECT_EQ(near->QueryPursuers(kSelf), 1);
+}
+
+// A Quorin hunter at 49 % of its hit points, with an enemy in its sector.
+class HurtHunter : public FinderWorld {
+protected:
+    classStarship* Hunt(int32_t intelligence) {
+        AIP1* civ = Players(8, true);
+        civ->SetIntelligence(intelligence);
+        civ->SetEnemyStrength(10);
+        classStarship* hunter = Ship(kSelf, warship_, 5, 5);
+        hunter->SetAIMission(3);
+        hunter->SetHitPoints(49);
+        Ship(kOther, warship_, 6, 6);
+        ScriptedDraws draws({0});
+        civ->OrderShips();
+        return hunter;
+    }
+};
+
+TEST_F(HurtHunter, WithIntelligence50ItHunts) {
+    EXPECT_NE(Hunt(50)->QueryTargetShip(), nullptr);
+}
+
+// With no colony to go home to it simply stays.
+TEST_F(HurtHunter, WithIntelligence51ItGoesHome) {
+    EXPECT_EQ(Hunt(51)->QueryTargetShip(), nullptr);
+}
+
+TEST_F(FinderWorld, TheMonthsOrdersGiveHuntersTheirTargetsThroughTheRealRegistration) {
+    AIP1* civ = Players(10, true);
+    civ->SetEnemyStrength(10);
+    classStarship* hunter = Ship(kSelf, warship_, 5, 5);
+    hunter->SetAIControlled(1);
+    hunter->SetAIRole(2);
+    classStarship* enemy = Ship(kOther, warship_, 6, 6);
+    ScriptedDraws draws({0});
+    civ->DirectShips();
+    EXPECT_EQ(hunter->QueryAIMission(), 3);
+    EXPECT_EQ(hunter->QueryTargetShip(), enemy);
+}
+
+} // namespace
