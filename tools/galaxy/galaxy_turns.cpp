@@ -22,6 +22,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "tools/galaxy/automatic_player.h"
+#include "tools/galaxy/build_mix.h"
 
 namespace galaxy_tool {
 
@@ -230,6 +231,8 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         GalaxyLock hold(galaxy);
         sequence.ResumeTurn();
     }
+    BuildMix mix;
+    mix.Observe(galaxy, out);
     int result = 0;
     for (int32_t turn = 1; turn <= turns && result == 0; ++turn) {
         if (!WaitForWorkers(galaxy)) {
@@ -257,6 +260,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         if (g_gameEnded != kOutcomeNone) {
             WriteTurnReport(galaxy, turn, out);
             WriteDiplomacy(out);
+            mix.Observe(galaxy, out);
             out << "game over in turn " << turn << ": " << OutcomeName(g_gameEnded);
             if (galaxy.QueryWinner() >= 0)
                 out << ", winner " << galaxy.QueryWinner();
@@ -275,8 +279,11 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         }
         WriteTurnReport(galaxy, turn, out);
         WriteDiplomacy(out);
+        mix.Observe(galaxy, out);
     }
     galaxy.StopThreads();
+    if (result == 0)
+        mix.Write(galaxy, out);
     std::lock_guard<std::mutex> hold(g_mutex);
     g_messages.clear();
     return result;
