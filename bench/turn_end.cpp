@@ -16,6 +16,8 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_commands.h"
 
@@ -117,5 +119,55 @@ void BM_EndOfTurnLargestGeneratedGalaxy(benchmark::State& state) {
     GalaxyUninitialize();
 }
 BENCHMARK(BM_EndOfTurnLargestGeneratedGalaxy)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The computer players' part of a turn on the largest generated galaxy (five computer empires and
+// the minor races) once two years of play have given them fleets: every computer player's
+// planning (diplomacy, empire, ship orders, production) and their military step.
+void BM_ComputerPlayersTurnLargestGalaxy(benchmark::State& state) {
+    SetDebugLogPath("/dev/null");
+    platform::GameFiles().SetRoot(ORVANE_GAME_FOLDER);
+    RegisterComputerPlayers();
+    InstallGalaxyMap();
+    GalaxyInitialize();
+    classGalaxy& galaxy = *QueryGalaxy();
+    galaxy_tool::NewGameOptions options;
+    options.sectors = 24;
+    options.seed = 7;
+    if (galaxy_tool::StartNewGame(galaxy, options) != 0) {
+        state.SkipWithError("no galaxy");
+        GalaxyUninitialize();
+        return;
+    }
+    classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
+    auto month = [&] {
+        for (int32_t step = 0; GalaxyAIUpdateStep(&galaxy, step); ++step) {
+        }
+        GalaxyPlanningStep(&galaxy, 0);
+        galaxy.AdvanceMonth();
+        for (int32_t step = 1; GalaxyPlanningStep(&galaxy, step); ++step) {
+        }
+        galaxy_tool::RunShipTurn(galaxy);
+    };
+    for (int32_t m = 0; m < 24; ++m)
+        month();
+    for (auto _ : state) {
+        for (int32_t step = 0; PlanComputerPlayersStep(&galaxy, step); ++step) {
+        }
+        for (int32_t i = 1; i < kMaxCivilizations; ++i)
+            if (classCivilization* civilization = galaxy.QueryCivilizationSlot(i))
+                for (int32_t j = 0; j < kMaxCivilizations; ++j)
+                    civilization->RunMilitaryStep(galaxy.QueryCivilizationSlot(j));
+    }
+    int32_t ships = 0;
+    for (const classStarship* ship = QueryGalaxyMap().QueryGameMap()->QueryFirstShip(); ship; ship = ship->QueryNext())
+        ships += ship->IsDestroyed() ? 0 : 1;
+    state.counters["ships"] = double(ships);
+    GalaxyUninitialize();
+}
+BENCHMARK(BM_ComputerPlayersTurnLargestGalaxy)->Unit(benchmark::kMillisecond);
 
 } // namespace
