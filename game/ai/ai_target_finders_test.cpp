@@ -319,4 +319,33 @@ TEST_F(FinderWorld, TheMonthsOrdersGiveHuntersTheirTargetsThroughTheRealRegistra
     EXPECT_EQ(hunter->QueryTargetShip(), enemy);
 }
 
+// A troop ship sent against stars aims at the nearest undefended star of an empire at war with its
+// owner, and at none while the owners are at peace.
+class StarAttack : public FinderWorld {
+protected:
+    classStarship* Attack(bool war) {
+        AIP1* civ = Players(10, war);
+        Star(0, kOther, 12, 12);
+        near_ = Star(1, kOther, 7, 6);
+        classStarship* troops = Ship(kSelf, troops_, 5, 5);
+        troops->SetAIMission(1);
+        ScriptedDraws draws({0});
+        civ->OrderShips();
+        return troops;
+    }
+    classStar* near_ = nullptr;
+};
+
+TEST_F(StarAttack, AtWarTheNearestEnemyStarIsTheTarget) {
+    classStarship* troops = Attack(true);
+    EXPECT_EQ(troops->QueryTargetStar(), near_);
+    EXPECT_TRUE(troops->HasDestination());
+}
+
+TEST_F(StarAttack, AtPeaceNoStarIsAttacked) {
+    classStarship* troops = Attack(false);
+    EXPECT_NE(troops->QueryTargetStar(), near_);
+    EXPECT_FALSE(troops->HasDestination());
+}
+
 } // namespace

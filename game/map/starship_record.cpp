@@ -197,8 +197,9 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
         fleet_ = -1;
     }
     // The ship takes back its own orbit slot; one out of range or taken leaves it out of orbit.
+    // A ship out of orbit keeps the slot number it last held, as it was saved.
     orbitStar_ = nullptr;
-    orbitSlot_ = 0;
+    orbitSlot_ = !orbitStar && orbitSlot >= -1 && orbitSlot < classStar::kOrbitSlots ? orbitSlot : 0;
     if (orbitStar && !orbitStar->RestoreOrbit(this, orbitSlot))
         DebugMessageF("Ship record names orbit slot %d, out of range or taken; the ship is left out of orbit.",
                       int(orbitSlot));
