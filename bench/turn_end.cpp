@@ -125,8 +125,8 @@ BENCHMARK(BM_EndOfTurnLargestGeneratedGalaxy)->Unit(benchmark::kMillisecond);
 namespace {
 
 // The computer players' part of a turn on the largest generated galaxy (five computer empires and
-// the minor races) once two years of play have given them fleets: every computer player's
-// planning (diplomacy, empire, ship orders, production) and their military step.
+// the minor races) once the argument's months of play have given them fleets: every computer
+// player's planning (diplomacy, empire, ship orders, production) and their military step.
 void BM_ComputerPlayersTurnLargestGalaxy(benchmark::State& state) {
     SetDebugLogPath("/dev/null");
     platform::GameFiles().SetRoot(ORVANE_GAME_FOLDER);
@@ -152,7 +152,7 @@ void BM_ComputerPlayersTurnLargestGalaxy(benchmark::State& state) {
         }
         galaxy_tool::RunShipTurn(galaxy);
     };
-    for (int32_t m = 0; m < 24; ++m)
+    for (int64_t m = 0; m < state.range(0); ++m)
         month();
     for (auto _ : state) {
         for (int32_t step = 0; PlanComputerPlayersStep(&galaxy, step); ++step) {
@@ -168,6 +168,6 @@ void BM_ComputerPlayersTurnLargestGalaxy(benchmark::State& state) {
     state.counters["ships"] = double(ships);
     GalaxyUninitialize();
 }
-BENCHMARK(BM_ComputerPlayersTurnLargestGalaxy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerPlayersTurnLargestGalaxy)->Arg(24)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace
