@@ -16,6 +16,7 @@
 
 #include "engine/shell/shell.h"
 #include "game/screens/events/event_screens.h"
+#include "game/screens/main/game_screen.h"
 #include "game/screens/setup/setup_screens.h"
 #include "game/screens/trade/trade_screens.h"
 #include "game/screens/widgets/widget_gallery.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     InstallGameShellHooks();
     InstallEventScreens();
     InstallTradeScreens();
+    InstallGameScreen();
     ShellGameHooks hooks = QueryShellGameHooks();
     if (const char* frames = std::getenv("ORVANE_FRAMES"); frames && *frames) {
         g_frameLimit = std::strtol(frames, nullptr, 10);

@@ -589,6 +589,8 @@ public:
     int CopyEventLogEntry(const CivEventEntry& entry);
     // An entry in use is marked as put before the player (its in-use value becomes kCivEventShown).
     void MarkEventEntryShown(int32_t i);
+    // The player has dealt with the entry: its slot is free again. 1 for a slot that holds none.
+    int ReleaseEventEntry(int32_t slot);
     // Monthly: entries age, those three months old are freed.
     void AgeEventLog();
     // The human player's entries for the news screen since the last monthly step: the log slot and

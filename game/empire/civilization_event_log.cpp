@@ -22,6 +22,15 @@ CivEventEntry* classCivilization::TakeFreeEventEntry() {
     return &entry;
 }
 
+int classCivilization::ReleaseEventEntry(int32_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= eventLog_.size() || !eventLog_[slot].used)
+        return 1;
+    eventLog_[slot].used = 0;
+    if (eventCount_ > 0)
+        --eventCount_;
+    return 0;
+}
+
 int classCivilization::AddEventLogEntry(int32_t kind, int32_t planet, int32_t improvement, const char* text) {
     CivEventEntry* entry = TakeFreeEventEntry();
     if (!entry)

@@ -47,6 +47,14 @@ void PlaySound(const char* name) {
         g_host->playSound(name);
 }
 
+// A weapon fires with its own sound, or the soundtrack's shot when it has none.
+void PlayShot(const char* weaponSound) {
+    if (weaponSound && *weaponSound)
+        PlaySound(weaponSound);
+    else if (g_host && g_host->playShot)
+        g_host->playShot();
+}
+
 } // namespace
 
 void SetBattleDisplayHost(const BattleDisplayHost& host) {
@@ -192,7 +200,7 @@ void BattleDisplay::TakeFirstShot() {
     if (targetSlot_ < OVObject::kSpriteSlots && t->SetSprite(targetModel_, targetSlot_))
         t->SetFacing(t->QuerySpriteFacing(0), targetSlot_);
     a->PlayAnimation("Default", kHoldPlay, attackerSlot_);
-    PlaySound(attackerSound_);
+    PlayShot(attackerSound_);
 }
 
 void BattleDisplay::CheckAttackerShot() {
@@ -205,7 +213,7 @@ void BattleDisplay::CheckAttackerShot() {
         phase_ = kTargetFiring;
         phaseTicks_ = 0;
         t->PlayAnimation("Default", kHoldPlay, targetSlot_);
-        PlaySound(targetSound_);
+        PlayShot(targetSound_);
     } else {
         phase_ = kNoReturnFire;
     }
@@ -238,6 +246,8 @@ void BattleDisplay::Finish() {
     current_.aftermath = nullptr;
     if (aftermath)
         aftermath();
+    if ((a->QueryHitPoints() <= 0 || t->QueryHitPoints() <= 0) && g_host && g_host->playExplosion)
+        g_host->playExplosion();
     holdLeft_ = HoldAfter(current_);
     SetPlayerBattleFlag(0);
     current_ = Request{};

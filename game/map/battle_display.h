@@ -28,6 +28,10 @@ struct BattleDisplayHost {
     void (*repaint)() = nullptr;
     // Plays a sound effect once.
     void (*playSound)(const char* name) = nullptr;
+    // The soundtrack's shot, for a weapon without a sound of its own, and its explosion, for a
+    // ship the battle destroyed.
+    void (*playShot)() = nullptr;
+    void (*playExplosion)() = nullptr;
 };
 
 void SetBattleDisplayHost(const BattleDisplayHost& host);

@@ -7,7 +7,9 @@
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/key_map.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -39,7 +41,8 @@ MWin* FirstVisibleScreen() {
     for (MWin* screen : screens)
         if (Visible(screen))
             return screen;
-    return nullptr;
+    // The game screen comes last: every window over it is asked first.
+    return QueryVisibleGameScreen();
 }
 
 void ShowOptionsMenu() {
@@ -77,7 +80,9 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
         PrepareBetweenTurnsSequence();
         return 1;
     case kWorkerDone:
-        // The turn button is shown by the game screen when the ship moves are manual.
+        if (QueryTurnSequence().QueryShipUpdateMode() == ShipUpdateMode::Manual &&
+            QueryGameScreenHooks().showTurnButton)
+            QueryGameScreenHooks().showTurnButton(1);
         s.betweenTurnsPending = true;
         return result;
     case kMovieEnded:
@@ -134,8 +139,20 @@ int GameHotkeys(uint16_t key) {
         if (sound)
             sound->PlayNextTrack();
         return 0;
+    case kKeyF1:
+    case kKeyF1 + 1:
+    case kKeyF1 + 2:
+    case kKeyF1 + 3:
+    case kKeyF1 + 4:
+    case kKeyF1 + 5:
+    case kKeyF1 + 6:
+    case kKeyF1 + 7:
     case kKeyF1 + 8:
-        LogUnavailableOnce("The tactical map");
+        // The screen keys act on the game screen (F9 even while it is hidden).
+        if (QueryGameScreenHooks().hotkey)
+            QueryGameScreenHooks().hotkey(upper);
+        else
+            LogUnavailableOnce("The game screen");
         return 0;
     case kKeyCtrlOffset + 'N' - '@':
         EnsureGameScreens();

@@ -13,8 +13,8 @@
 #include "game/map/map_labels.h"
 #include "game/shell/control_gallery.h"
 #include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
-#include "game/shell/submit_screen.h"
 #include "game/shell/map_editor_screen.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
@@ -22,6 +22,7 @@
 #include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/soundtrack.h"
+#include "game/shell/submit_screen.h"
 #include "game/shell/title_card.h"
 #include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
@@ -115,6 +116,8 @@ void GameUninitialize() {
     StopSampleScreen();
     StopMapEditor();
     ShellRootWindow.SetMessageCallback(nullptr);
+    if (QueryGameScreenHooks().destroy)
+        QueryGameScreenHooks().destroy();
     GalaxyUninitialize();
     DestroyShipLabelText();
     // A movie still playing feeds its sound to the mixer: it closes before the sound system goes.

@@ -17,6 +17,7 @@
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/save_screen_hooks.h"
@@ -170,9 +171,10 @@ void CreateOtherScreens() {
     if (!s.submitScreen)
         s.submitScreen = new SubmitScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(),
                                           QueryUISpriteManager(), &QueryFontManager());
+    if (QueryGameScreenHooks().create)
+        QueryGameScreenHooks().create();
     for (void (*maker)() : OtherScreenMakers())
         maker();
     s.loadProgress += 1;
     UpdateProgress();
-    LogUnavailableOnce("The screens of a game");
 }

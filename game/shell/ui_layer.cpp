@@ -18,12 +18,15 @@
 #include "engine/windows/event_codes.h"
 #include "engine/windows/key_map.h"
 #include "engine/windows/model_mwin.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_object.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/opening_menu.h"
 #include "game/shell/trade_talk_hooks.h"
 
 namespace {
@@ -36,6 +39,8 @@ std::unique_ptr<Model2DManager> g_mapModels;
 std::unique_ptr<BookStringTable> g_strings;
 std::unique_ptr<Font> g_font;
 std::unique_ptr<KeyMapList> g_keyMaps;
+// Set from the game screen's first showing of a game until the galaxy is reset.
+bool g_gameShown = false;
 
 constexpr uint32_t Group(char a, char b, char c, char d) {
     return static_cast<uint32_t>(static_cast<uint8_t>(a)) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
@@ -183,15 +188,57 @@ void LogUnavailableOnce(const char* what) {
 void ResetGalaxy() {
     if (!HasGalaxyMap())
         return;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        galaxy->StopThreads();
+    g_gameShown = false;
+    if (QueryGameScreenHooks().reset)
+        QueryGameScreenHooks().reset();
     GalaxyUninitialize();
     GalaxyInitialize();
 }
 
+// The galaxy holds a game (new or loaded): the game screen shows it, and the turn goes on from
+// where the galaxy stands with its worker threads running.
 void ShowGameScreen() {
-    LogUnavailableOnce("The game screen");
+    const GameScreenHooks& hooks = QueryGameScreenHooks();
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!hooks.show || !galaxy) {
+        LogUnavailableOnce("The game screen");
+        return;
+    }
+    if (OpeningMenu* menu = ShellState().openingMenu)
+        menu->Hide();
+    // Back from the menu to a game that goes on: the screen shows again as it was.
+    if (g_gameShown) {
+        if (MWin* screen = hooks.screen ? hooks.screen() : nullptr) {
+            GalaxyLock hold(*galaxy);
+            screen->Show();
+        }
+        return;
+    }
+    g_gameShown = true;
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    {
+        GalaxyLock hold(*galaxy);
+        hooks.show();
+        flags.researchChoicePending = 1;
+    }
+    if (galaxy->StartThreads() != 0) {
+        DebugMessage("The galaxy's worker threads could not be started.");
+        return;
+    }
+    GalaxyLock hold(*galaxy);
+    QueryTurnSequence().ResumeTurn();
+    DebugMessage("The game screen shows the game.");
 }
 
-void UpdateGameScreen() {}
+void UpdateGameScreen() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!QueryGameScreenHooks().refresh || !galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    QueryGameScreenHooks().refresh();
+}
 
 void RefreshStarWindows() {}
 
@@ -242,17 +289,23 @@ void RunBetweenTurnsSequence() {
     }
     s.betweenTurns.Clear();
     s.betweenTurnsPending = false;
+    // The sequence is over: on the player's turn the turn button comes back.
+    const GameScreenHooks& hooks = QueryGameScreenHooks();
+    if (QueryTurnSequence().QueryTurnMode() == TurnMode::ModePlayer && hooks.showTurnButton &&
+        !(hooks.isTurnButtonShown && hooks.isTurnButtonShown()))
+        hooks.showTurnButton(1);
+    UpdateGameScreen();
 }
 
 bool IsGameInProgress() {
-    return false;
+    const classGalaxy* galaxy = QueryGalaxy();
+    return g_gameShown && HasGalaxyMap() && galaxy && galaxy->QueryGameOutcome() == 0;
 }
 
 bool HasGalaxyMap() {
     return QueryGalaxy() && QueryGalaxyMap().QueryGameMap();
 }
 
-// The game screen comes with its own issue; until then it is never shown.
 bool IsGameScreenVisible() {
-    return false;
+    return QueryVisibleGameScreen() != nullptr;
 }

@@ -67,7 +67,7 @@ TEST(NewGame, TheSetupScreensMakeTheGalaxyThePlayerChose) {
     EXPECT_FALSE(run.Logged("Unable to find sprite sizing graphic"));
     std::string missing;
     EXPECT_TRUE(run.LoggedInOrder({"Creating player setup.", "Creating race setup.", "Creating Galaxy",
-                                   "New game: 8 sectors a side", "The game screen is not available yet."},
+                                   "New game: 8 sectors a side", "The game screen shows the game."},
                                   &missing))
         << missing;
     const std::string made = FindLine(run, "New game:");

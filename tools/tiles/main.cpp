@@ -1,7 +1,7 @@
 // tiles: writes the default data set's tile sets into resource libraries, and the pictures drawn
 // beside them as PCX files.
 //   tiles make <library file> Space01|StarLayer01|FOWEdges
-//   tiles picture <pcx file> SsBG|TradeRouteEstablished|<a setup screen picture>
+//   tiles picture <pcx file> SsBG|TradeRouteEstablished|SurfaceClass<n>|<a setup screen picture>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "tools/tiles/menu_background.h"
 #include "tools/tiles/pcx_writer.h"
 #include "tools/tiles/setup_pictures.h"
+#include "tools/tiles/surface_picture.h"
 #include "tools/tiles/tile_sets.h"
 #include "tools/tiles/trade_picture.h"
 
@@ -22,6 +23,9 @@ std::vector<uint8_t> EncodePicture(const std::string& name) {
     if (name == "TradeRouteEstablished")
         return tile_art::EncodePcx(tile_art::kTradePictureWidth, tile_art::kTradePictureHeight,
                                    tile_art::DrawTradePicture(), tile_art::TradePicturePalette());
+    const tile_art::Picture surface = tile_art::DrawSurfacePicture(name);
+    if (!surface.pixels.empty())
+        return tile_art::EncodePcx(surface.width, surface.height, surface.pixels, surface.palette);
     const tile_art::Picture setup = tile_art::DrawSetupPicture(name);
     if (!setup.pixels.empty())
         return tile_art::EncodePcx(setup.width, setup.height, setup.pixels, setup.palette);

@@ -1,0 +1,330 @@
+// The game screen's input: clicks on its controls (by field key), the toolbar's Find, Turn and
+// Skip, the keys of the key map "GameScr" and the screen keys F1 to F9.
+#include <cstdio>
+
+#include "engine/core/debug_log.h"
+#include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
+#include "engine/windows/event_codes.h"
+#include "engine/windows/mwin_button.h"
+#include "game/ai/turn_sequence.h"
+#include "game/empire/galaxy.h"
+#include "game/screens/main/game_screen.h"
+#include "game/screens/widgets/ef_list_box.h"
+#include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/save_screen_hooks.h"
+#include "game/shell/ui_layer.h"
+
+namespace {
+
+using K = GameScreenKey;
+using M = GameScreenMode;
+
+constexpr uint16_t kEventModelClicked = 0x8101;
+// Asks the screen to rebuild its event list from the player's log.
+constexpr uint16_t kEventUpdateEventList = 0x0006;
+
+// The graph each graph button shows.
+int32_t GraphOfButton(uint16_t key) {
+    switch (key) {
+    case K::kMilitaryGraph:
+        return 1;
+    case K::kEconomyGraph:
+        return 2;
+    case K::kTechnologyGraph:
+        return 3;
+    case K::kInfluenceGraph:
+        return 5;
+    case K::kManufacturingGraph:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void classGameScreen::PlayClick(const char* sound) {
+    if (SoundSystem* system = ShellState().sound)
+        system->PlaySound(sound, 0);
+}
+
+uint32_t classGameScreen::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    if (!QueryGalaxy())
+        return 0;
+    if (fields_.ProcessMessage(&group_, &message, &value, &value2))
+        return 1;
+    const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
+    switch (MessageCode(message)) {
+    case kEventGameTimer:
+        return 0;
+    case kEventLeave:
+        edgeScroll_ = 0;
+        return 0;
+    case kEventLeftClick:
+    case kEventLeftUp:
+        mapMoved_ = 1;
+        return 0;
+    case kEventActivated:
+        PressButton(key);
+        return 1;
+    case kEventModelClicked:
+        mapMoved_ = 1;
+        return 0;
+    case kEventListRowChosen:
+    case kEventListRangeSelected:
+        return HandleEventListMessage(MessageCode(message));
+    case kEventUpdateEventList:
+        UpdateEventList();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void classGameScreen::PressButton(uint16_t key) {
+    mapMoved_ = 1;
+    if (key != K::kMainMap)
+        ClosePanels();
+    switch (key) {
+    case K::kFind:
+        FindNextShip();
+        break;
+    case K::kTurn:
+        TurnButtonPressed();
+        break;
+    case K::kSkip:
+        if (classGalaxy* galaxy = QueryGalaxy(); galaxy && HasGalaxyMap()) {
+            GalaxyLock hold(*galaxy);
+            QueryTurnSequence().SkipSelectedShip();
+        }
+        ShowSkipButton(0);
+        break;
+    case K::kMainMap:
+        SetScreenMode(M::kMainMap, 0, 1);
+        PlayClick("click1");
+        break;
+    case K::kResearch:
+        SetScreenMode(M::kResearch, 0, 1);
+        PlayClick("click1");
+        break;
+    case K::kForeign:
+        if (modes_.screen != M::kForeign)
+            MarkModeButton(M::kForeign);
+        SetScreenMode(M::kForeign, 0, 1);
+        PlayClick("click1");
+        break;
+    case K::kDomestic:
+        SetScreenMode(M::kDomestic, 0, 1);
+        PlayClick("click1");
+        break;
+    case K::kShipList:
+        SetFrameMode(M::kFrameShipList);
+        PlayClick("click1");
+        break;
+    case K::kPlanetList:
+        SetFrameMode(M::kFramePlanetList);
+        PlayClick("click1");
+        break;
+    case K::kStarsLayer:
+    case K::kOwnershipLayer:
+    case K::kShipsLayer:
+    case K::kAutoPilotLayer:
+    case K::kPopulationLayer:
+    case K::kProductionLayer:
+        ToggleLayer(key);
+        SyncLayerButtons();
+        PlayClick("click4");
+        break;
+    case K::kPopulationGraph:
+    case K::kMilitaryGraph:
+    case K::kEconomyGraph:
+    case K::kTechnologyGraph:
+    case K::kInfluenceGraph:
+    case K::kManufacturingGraph:
+        SetButtonGroup(K::kPopulationGraph, K::kManufacturingGraph, key, 1);
+        ShowGraph(GraphOfButton(key));
+        PlayClick("click4");
+        break;
+    case K::kOptions:
+        OpenOptionsMenu();
+        break;
+    case K::kNextTrack:
+        if (SoundSystem* sound = ShellState().sound)
+            sound->PlayNextTrack();
+        UpdateSongTitle();
+        break;
+    case K::kPrevTrack:
+        if (SoundSystem* sound = ShellState().sound) {
+            sound->PlayPreviousTrack();
+            sound->PlayPreviousTrack();
+        }
+        UpdateSongTitle();
+        break;
+    default:
+        break;
+    }
+}
+
+void classGameScreen::ToggleLayer(uint16_t key) {
+    switch (key) {
+    case K::kStarsLayer:
+        layers_.ToggleStars();
+        break;
+    case K::kOwnershipLayer:
+        layers_.ToggleOwnership();
+        break;
+    case K::kShipsLayer:
+        layers_.ToggleShips();
+        break;
+    case K::kAutoPilotLayer:
+        layers_.ToggleAutoPilot();
+        break;
+    case K::kPopulationLayer:
+        layers_.TogglePopulation();
+        break;
+    case K::kProductionLayer:
+        layers_.ToggleProduction();
+        break;
+    default:
+        break;
+    }
+    if (MWin* miniMap = QueryControl(K::kMiniMap))
+        miniMap->Invalidate();
+}
+
+void classGameScreen::SyncLayerButtons() {
+    if (!layers_.AnyOn())
+        layers_.stars = 1;
+    const int on[] = {layers_.stars,     layers_.ownership,  layers_.ships,
+                      layers_.autoPilot, layers_.population, layers_.production};
+    for (uint16_t key = K::kStarsLayer; key <= K::kProductionLayer; ++key)
+        if (auto* button = dynamic_cast<MWinButton*>(QueryControl(key)))
+            button->SetDown(on[key - K::kStarsLayer] ? 1 : 0);
+    fields_.Update(&group_);
+}
+
+void classGameScreen::TurnButtonPressed() {
+    DebugTrace("Turn Button Pressed\n");
+    ShowTurnButton(0);
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    flags.Clear();
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy || !HasGalaxyMap())
+        return;
+    DebugMessage("Turn button: the next turn is requested.");
+    GalaxyLock hold(*galaxy);
+    QueryTurnSequence().RequestNextTurn();
+}
+
+void classGameScreen::ShowTurnButton(int shown) {
+    if (!turnButton_)
+        return;
+    if (shown)
+        turnButton_->Show();
+    else
+        turnButton_->Hide(1);
+}
+
+int classGameScreen::IsTurnButtonShown() const {
+    return turnButton_ && !turnButton_->QueryHidden() ? 1 : 0;
+}
+
+void classGameScreen::ShowSkipButton(int shown) {
+    if (!skipButton_)
+        return;
+    if (shown)
+        skipButton_->Show();
+    else
+        skipButton_->Hide(1);
+}
+
+void classGameScreen::FindNextShip() {
+    PlayClick("Ship_Targeted");
+}
+
+void classGameScreen::KeyCommand(uint32_t command, int down) {
+    if (down != 1 || QueryHidden())
+        return;
+    switch (command) {
+    case 0x200: {
+        const int32_t updateMode = static_cast<int32_t>(QueryTurnSequence().QueryShipUpdateMode());
+        if (updateMode == 0 || updateMode == 1 || !QueryGameOptions().autoTurn)
+            TurnButtonPressed();
+        break;
+    }
+    case 0x100:
+        FindNextShip();
+        break;
+    default:
+        break;
+    }
+}
+
+int classGameScreen::HotKey(uint16_t key) {
+    const bool shown = !QueryHidden();
+    switch (key) {
+    case kKeyF1:
+        if (shown)
+            SetScreenMode(M::kMainMap, 0, 1);
+        return 1;
+    case kKeyF1 + 1:
+        if (shown)
+            SetFrameMode(M::kFramePlanetList);
+        return 1;
+    case kKeyF1 + 2:
+        if (shown)
+            SetFrameMode(M::kFrameShipList);
+        return 1;
+    case kKeyF1 + 3:
+        if (shown)
+            SetScreenMode(M::kDomestic, 0, 1);
+        return 1;
+    case kKeyF1 + 4:
+        if (shown)
+            SetScreenMode(M::kForeign, 0, 1);
+        return 1;
+    case kKeyF1 + 5:
+        if (shown)
+            SetScreenMode(M::kResearch, 0, 1);
+        return 1;
+    case kKeyF1 + 6:
+        if (shown)
+            SetScreenMode(M::kPlanetData, 0, 1);
+        return 1;
+    case kKeyF1 + 7:
+        if (shown)
+            ShowSectorInfluence();
+        return 1;
+    case kKeyF1 + 8:
+        SetScreenMode(modes_.screen == M::kTactical ? M::kMainMap : M::kTactical, 0, 1);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void classGameScreen::UpdateSongTitle() {
+    const char* title = "";
+    if (SoundSystem* sound = ShellState().sound)
+        title = sound->QueryTrackTitle();
+    std::snprintf(songTitle_, 51, "%s", title ? title : "");
+    Refresh();
+}
+
+void classGameScreen::ShowMusicControls() {
+    UpdateSongTitle();
+    for (uint16_t key : {K::kMusicFrame, K::kNextTrack, K::kPrevTrack, K::kSongTitle})
+        if (MWin* window = QueryControl(key))
+            window->Show();
+}
+
+void classGameScreen::HideMusicControls() {
+    for (uint16_t key : {K::kMusicFrame, K::kNextTrack, K::kPrevTrack, K::kSongTitle})
+        if (MWin* window = QueryControl(key))
+            window->Hide(0);
+}
+
+void classGameScreen::ClosePanels() {}

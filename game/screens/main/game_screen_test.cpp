@@ -1,0 +1,350 @@
+#include "game/screens/main/game_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/ft_data_manager.h"
+#include "engine/sprites/sprite_manager.h"
+#include "engine/windows/mwin_button.h"
+#include "game/ai/game_model_links.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
+#include "game/screens/main/advisor_win.h"
+#include "game/screens/main/planet_surface_win.h"
+#include "game/screens/widgets/ef_list_box.h"
+#include "game/screens/widgets/game_window_types.h"
+#include "game/screens/widgets/line_graph.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
+#include "game/world/new_game.h"
+#include "tests/support/scoped_log.h"
+
+namespace {
+
+using K = GameScreenKey;
+using M = GameScreenMode;
+
+// Stand-ins for the windows of the action area, which other folders provide: each is a plain
+// window sized like the row's graphic, so the test sees what the mode words show.
+MWin* MakeStandIn(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id, const int16_t* states,
+                  MWinFieldDef*, int16_t*) {
+    auto* window = new MWin(parent);
+    window->SetID(id);
+    if (states && states[kStateSizePos] >= 0)
+        window->SizeToSprite(book, static_cast<uint16_t>(states[kStateSizePos]), sprites, 1);
+    return window;
+}
+
+constexpr int32_t kActionTypes[] = {kTypeSectorMap,           kTypePlanetDataWin, kTypeDomesticPolicyScreen,
+                                    kTypeForeignPolicyScreen, kTypeResearchWin,   kTypePlanetDetailsWin,
+                                    kTypeTacticalMapWin};
+
+// The screen on the data set's own layout, strings and fonts.
+class GameScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(ORVANE_GAME_DIR);
+        CreateUILayer();
+        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
+        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
+        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
+        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
+        for (int32_t type : kActionTypes)
+            ProvideGameWindowType(type, MakeStandIn);
+        ProvideGameWindowType(kTypeAdvisorWin, CreateAdvisorWin);
+        ProvideGameWindowType(kTypePlanetSurfaceWin, CreatePlanetSurfaceWin);
+        screen_ = new classGameScreen(&root_, nullptr, nullptr, QueryUISpriteManager(), &QueryFontManager(), nullptr);
+    }
+    void TearDown() override {
+        delete screen_;
+        for (int32_t type : kActionTypes)
+            ProvideGameWindowType(type, nullptr);
+        ProvideGameWindowType(kTypeAdvisorWin, nullptr);
+        ProvideGameWindowType(kTypePlanetSurfaceWin, nullptr);
+        GalaxyUninitialize();
+        DestroyUILayer();
+        ResetGameShellState();
+        std::filesystem::current_path(previous_);
+    }
+
+    bool Shown(uint16_t key) {
+        MWin* window = screen_->QueryControl(key);
+        return window && !window->QueryHidden();
+    }
+    void Press(uint16_t key) {
+        MWin* control = screen_->QueryControl(key);
+        ASSERT_NE(control, nullptr) << key;
+        screen_->SendMessage(MakeMessage(kEventActivated, control->QueryID()), 0, 0);
+    }
+    // A small galaxy with a game in it, as the setup screens start one.
+    classGalaxy* StartGame() {
+        RegisterGameModelLinks(GameModelHost{});
+        EXPECT_EQ(GalaxyInitialize(), 0);
+        classGalaxy* galaxy = QueryGalaxy();
+        NewGameSetup setup;
+        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
+        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
+        setup.opponentPresent[0] = setup.opponentPresent[1] = 1;
+        EXPECT_EQ(StartNewGame(*galaxy, &setup, 1), 0);
+        return galaxy;
+    }
+
+    testing_support::ScopedLog log_;
+    std::filesystem::path previous_;
+    MWin root_;
+    classGameScreen* screen_ = nullptr;
+};
+
+TEST_F(GameScreenTest, TheLayoutGivesEveryControlAndTheScreenStartsHiddenOnItsFirstModes) {
+    EXPECT_FALSE(log_.Contains("Unable to find sprite sizing graphic")) << log_.Text();
+    for (uint16_t key : {K::kFind,
+                         K::kTurn,
+                         K::kSkip,
+                         K::kMainMap,
+                         K::kResearch,
+                         K::kForeign,
+                         K::kDomestic,
+                         K::kShipList,
+                         K::kPlanetList,
+                         K::kStarsLayer,
+                         K::kProductionLayer,
+                         K::kPopulationGraph,
+                         K::kManufacturingGraph,
+                         K::kDateText,
+                         K::kTreasuryText,
+                         K::kPopulationText,
+                         K::kSectorText,
+                         K::kOptions,
+                         K::kZoomIn,
+                         K::kZoomOut,
+                         K::kInfluence,
+                         K::kNextTrack,
+                         K::kPrevTrack,
+                         K::kSongTitle,
+                         K::kControlFrame,
+                         K::kMiniMapGroup,
+                         K::kGraphs,
+                         K::kPie,
+                         K::kFirstStackSlot,
+                         K::kLastStackSlot,
+                         K::kEventList})
+        EXPECT_NE(screen_->QueryControl(key), nullptr) << key;
+    EXPECT_TRUE(screen_->QueryHidden());
+    EXPECT_STREQ(screen_->QueryName(), "Gamescreen");
+    EXPECT_EQ(QueryGameScreen(), screen_);
+    // The screen opens on research with the mini map and the event list; the advisor holds the
+    // ship panel's place; Skip waits for a ship that needs it.
+    EXPECT_EQ(screen_->QueryModes().screen, M::kResearch);
+    EXPECT_EQ(screen_->QueryModes().context, M::kContextMiniMap);
+    EXPECT_EQ(screen_->QueryModes().frame, M::kFrameContext);
+    EXPECT_EQ(screen_->QueryModes().panel, M::kPanelEvents);
+    EXPECT_EQ(screen_->QueryModes().shipPanel, M::kShipPanelAdvisor);
+    EXPECT_FALSE(Shown(K::kSkip));
+    EXPECT_TRUE(Shown(K::kTurn));
+    EXPECT_TRUE(Shown(K::kResearchWin));
+    EXPECT_FALSE(Shown(K::kSectorMap));
+}
+
+TEST_F(GameScreenTest, EachScreenModeShowsExactlyItsActionWindow) {
+    const struct {
+        int32_t mode;
+        uint16_t window;
+    } kWindows[] = {{M::kMainMap, K::kSectorMap},       {M::kPlanetData, K::kPlanetData},
+                    {M::kDomestic, K::kDomesticScreen}, {M::kForeign, K::kForeignScreen},
+                    {M::kResearch, K::kResearchWin},    {M::kPlanetDetails, K::kPlanetDetails},
+                    {M::kTactical, K::kTacticalMap},    {M::kNoWindow, 0}};
+    for (const auto& row : kWindows) {
+        screen_->SetScreenMode(row.mode, 0, 1);
+        for (const auto& other : kWindows) {
+            if (other.window) {
+                EXPECT_EQ(Shown(other.window), other.window == row.window) << row.mode << " " << other.window;
+            }
+        }
+        EXPECT_EQ(screen_->QueryModes().screen, row.mode);
+    }
+    EXPECT_EQ(screen_->QueryModes().previousScreen, M::kTactical);
+}
+
+TEST_F(GameScreenTest, TheModeButtonsAndKeysSwitchModesAndMarkTheirButton) {
+    auto selected = [&](uint16_t key) {
+        auto* button = dynamic_cast<MWinButton*>(screen_->QueryControl(key));
+        return button && (button->QueryFlags() & MWinButton::kSelected) != 0;
+    };
+    const struct {
+        uint16_t button;
+        uint16_t fkey;
+        int32_t mode;
+    } kButtons[] = {{K::kMainMap, kKeyF1, M::kMainMap},
+                    {K::kDomestic, kKeyF1 + 3, M::kDomestic},
+                    {K::kForeign, kKeyF1 + 4, M::kForeign},
+                    {K::kResearch, kKeyF1 + 5, M::kResearch}};
+    screen_->MWin::Show();
+    for (const auto& row : kButtons) {
+        screen_->SetScreenMode(M::kNoWindow, 0, 1);
+        Press(row.button);
+        EXPECT_EQ(screen_->QueryModes().screen, row.mode) << row.button;
+        for (const auto& other : kButtons)
+            EXPECT_EQ(selected(other.button), other.button == row.button) << row.button << " " << other.button;
+        screen_->SetScreenMode(M::kNoWindow, 0, 1);
+        EXPECT_EQ(screen_->HotKey(row.fkey), 1);
+        EXPECT_EQ(screen_->QueryModes().screen, row.mode) << row.fkey;
+    }
+    // The list buttons and F2, F3 change the side frame: the frame hides, the list's row shows.
+    Press(K::kPlanetList);
+    EXPECT_EQ(screen_->QueryModes().frame, M::kFramePlanetList);
+    EXPECT_FALSE(Shown(K::kControlFrame));
+    EXPECT_EQ(screen_->HotKey(kKeyF1 + 2), 1);
+    EXPECT_EQ(screen_->QueryModes().frame, M::kFrameShipList);
+    EXPECT_EQ(screen_->HotKey(kKeyF1 + 1), 1);
+    EXPECT_EQ(screen_->QueryModes().frame, M::kFramePlanetList);
+    screen_->SetFrameMode(M::kFrameContext);
+    EXPECT_TRUE(Shown(K::kControlFrame));
+    // F9 goes to the tactical map and back, even while the screen is hidden; F1-F8 then do nothing.
+    screen_->MWin::Hide(0);
+    EXPECT_EQ(screen_->HotKey(kKeyF1 + 8), 1);
+    EXPECT_EQ(screen_->QueryModes().screen, M::kTactical);
+    EXPECT_EQ(screen_->HotKey(kKeyF1 + 8), 1);
+    EXPECT_EQ(screen_->QueryModes().screen, M::kMainMap);
+    screen_->HotKey(kKeyF1 + 3);
+    EXPECT_EQ(screen_->QueryModes().screen, M::kMainMap);
+    // An unknown context is logged and kept.
+    screen_->SetContextMode(5);
+    EXPECT_TRUE(log_.Contains("Attempt to set unknown context."));
+    EXPECT_EQ(screen_->QueryModes().context, 5);
+}
+
+TEST_F(GameScreenTest, TheStatusTextsFollowTheTreasuryAndThePopulation) {
+    classGalaxy* galaxy = StartGame();
+    ASSERT_NE(galaxy, nullptr);
+    classCivilization* player = galaxy->FindCivilization(0);
+    ASSERT_NE(player, nullptr);
+    screen_->UpdateStatusTexts();
+    EXPECT_STREQ(screen_->QueryDateText(), "") << "nothing is shown before the screen shows the game";
+    screen_->SetShownForGame(1);
+    screen_->Refresh();
+    EXPECT_EQ(std::string(screen_->QueryDateText()),
+              std::string(galaxy->QueryMonthName(galaxy->QueryMonth())) + " " + std::to_string(galaxy->QueryYear()));
+    const struct {
+        int32_t population;
+        const char* text;
+    } kPopulations[] = {{-5, "0"}, {0, "0M"}, {999, "999M"}, {1000, "1.0B"}, {12345, "12.3B"}};
+    for (const auto& row : kPopulations) {
+        player->SetPopulation(row.population);
+        screen_->UpdateStatusTexts();
+        EXPECT_STREQ(screen_->QueryPopulationText(), row.text) << row.population;
+    }
+    const struct {
+        int32_t treasury;
+        const char* text;
+    } kTreasuries[] = {{1500, "$1500"}, {-20, "$-20"}, {0, "$0"}};
+    for (const auto& row : kTreasuries) {
+        player->SetTreasury(row.treasury);
+        screen_->UpdateTreasuryText(1);
+        EXPECT_STREQ(screen_->QueryTreasuryText(), row.text);
+    }
+    player->SetTreasury(-1);
+    screen_->UpdateTreasuryText(1);
+    EXPECT_STREQ(screen_->QueryTreasuryFont(), "VerdanaRed12") << "debt is red whatever the income";
+    player->SetTreasury(100);
+    screen_->UpdateTreasuryText(1);
+    EXPECT_STREQ(screen_->QueryTreasuryFont(), player->QueryNetIncome() < 0 ? "VerdanaYellow12" : "VerdanaOrange12");
+}
+
+TEST_F(GameScreenTest, TheGraphsHaveOneSeriesPerCivilizationAndAPointPerMonth) {
+    classGalaxy* galaxy = StartGame();
+    ASSERT_NE(galaxy, nullptr);
+    screen_->Refresh();
+    classLineGraph* population = screen_->QueryGraph(0);
+    ASSERT_NE(population, nullptr);
+    EXPECT_EQ(population->QuerySeriesCount(),
+              galaxy->QueryCivilizationCount() > 6 ? 6 : galaxy->QueryCivilizationCount());
+    ASSERT_EQ(galaxy->SetDate(galaxy->QueryYear(), galaxy->QueryMonth()), 0);
+    // Ten months on: the population graph waits for the month in progress.
+    const int32_t year = galaxy->QueryYear() + (galaxy->QueryMonth() + 10 - 1) / 12;
+    const int32_t month = (galaxy->QueryMonth() + 10 - 1) % 12 + 1;
+    const int32_t before = galaxy->QueryElapsedMonths();
+    ASSERT_EQ(galaxy->SetDate(year, month), 0);
+    ASSERT_EQ(galaxy->QueryElapsedMonths(), before + 10);
+    const int32_t months = galaxy->QueryElapsedMonths();
+    screen_->ShowGraph(0);
+    EXPECT_EQ(population->QueryPointCount(), months / (months / 200 + 1) - 1);
+    screen_->ShowGraph(1);
+    EXPECT_EQ(screen_->QueryGraph(1)->QueryPointCount(), months / (months / 200 + 1));
+    EXPECT_TRUE(population->QueryHidden());
+    EXPECT_FALSE(screen_->QueryGraph(1)->QueryHidden());
+    EXPECT_EQ(screen_->QueryCurrentGraph(), 1);
+}
+
+TEST_F(GameScreenTest, TheLayerButtonsToggleTheMiniMapLayersAndShowWhichAreOn) {
+    auto down = [&](uint16_t key) {
+        auto* button = dynamic_cast<MWinButton*>(screen_->QueryControl(key));
+        return button && (button->QueryFlags() & MWinButton::kDown) != 0;
+    };
+    screen_->MWin::Show();
+    Press(K::kProductionLayer);
+    EXPECT_TRUE(down(K::kProductionLayer));
+    Press(K::kPopulationLayer);
+    EXPECT_TRUE(down(K::kPopulationLayer));
+    EXPECT_FALSE(down(K::kProductionLayer)) << "population and production exclude each other";
+    EXPECT_EQ(screen_->QueryLayers().production, 0);
+    Press(K::kAutoPilotLayer);
+    EXPECT_TRUE(down(K::kShipsLayer)) << "the auto-pilot layer brings the ships";
+    // With every layer off the stars come back.
+    for (uint16_t key : {K::kStarsLayer, K::kShipsLayer, K::kAutoPilotLayer, K::kPopulationLayer})
+        Press(key);
+    EXPECT_FALSE(screen_->QueryLayers().ships);
+    EXPECT_TRUE(down(K::kStarsLayer));
+    EXPECT_EQ(screen_->QueryLayers().stars, 1);
+}
+
+TEST_F(GameScreenTest, TheAdvisorGivesTheAdviceOfEachScreenAndKeepsItOnTheMap) {
+    classAdvisorWin* advisor = QueryAdvisorWin();
+    ASSERT_NE(advisor, nullptr);
+    EXPECT_EQ(screen_->QueryControl(K::kAdvisor), advisor);
+    EXPECT_FALSE(log_.Contains("classAdvisorWin - Unable to find sprite sizing graphic"));
+    const std::string research = QueryUIString("AdvisorTechnology", "Default");
+    EXPECT_EQ(advisor->QueryAdviceText(), research) << "the screen opens on research";
+    screen_->SetScreenMode(M::kDomestic, 0, 1);
+    const std::string domestic = QueryUIString("AdvisorDomestic", "Default");
+    EXPECT_EQ(advisor->QueryAdviceText(), domestic);
+    screen_->SetScreenMode(M::kMainMap, 0, 1);
+    EXPECT_EQ(advisor->QueryAdviceText(), domestic) << "the map keeps the advice";
+    advisor->SetAdviceText("Trade routes pay.");
+    EXPECT_STREQ(advisor->QueryAdviceText(), "Trade routes pay.");
+    // The ship-panel word shows the advisor.
+    EXPECT_EQ(screen_->QueryModes().shipPanel, M::kShipPanelAdvisor);
+    screen_->MWin::Show();
+    screen_->Refresh();
+    EXPECT_FALSE(advisor->QueryHidden());
+}
+
+TEST_F(GameScreenTest, ThePlanetSurfacePanelShowsThePictureOfTheClass) {
+    classPlanetSurfaceWin* surface = QueryPlanetSurfaceWin();
+    ASSERT_NE(surface, nullptr);
+    const struct {
+        uint32_t surfaceClass, picture;
+    } kPictures[] = {{0, 0},   {3, 3},   {4, 3},   {5, 5},   {7, 6},   {9, 8},   {12, 11},
+                     {17, 16}, {19, 18}, {20, 20}, {23, 20}, {25, 20}, {26, 26}, {40, 26}};
+    for (const auto& row : kPictures) {
+        EXPECT_EQ(SurfacePictureOfClass(row.surfaceClass), row.picture) << row.surfaceClass;
+        surface->SetSurfaceClass(row.surfaceClass);
+        EXPECT_EQ(std::string(surface->QueryPicturePath()), "Gfx\\SurfaceClass" + std::to_string(row.picture) + ".pcx");
+    }
+    screen_->SetPanelMode(M::kPanelSurface);
+    EXPECT_FALSE(surface->QueryHidden());
+    EXPECT_TRUE(screen_->QueryEventList() == nullptr || screen_->QueryEventList()->QueryHidden());
+}
+
+TEST(GameScreenSkins, TheAlignmentPicksTheSkin) {
+    EXPECT_STREQ(GameScreenSkinForAlignment(71), "GamescrGood");
+    EXPECT_STREQ(GameScreenSkinForAlignment(70), "Gamescr01");
+    EXPECT_STREQ(GameScreenSkinForAlignment(31), "Gamescr01");
+    EXPECT_STREQ(GameScreenSkinForAlignment(30), "GamescrEvil");
+    EXPECT_STREQ(GameScreenSkinForAlignment(0), "GamescrEvil");
+}
+
+} // namespace
