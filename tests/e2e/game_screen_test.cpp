@@ -53,8 +53,11 @@ TEST(GameScreen, ANewGameOpensTheScreenAndTheTurnButtonAndEnterMoveTheDateOn) {
         GTEST_SKIP() << "the data set was built without the forge";
     std::string script = NewGame();
     script += Click(4000, kTurnX, kTurnY);
-    script += "9000 key enter\n";
-    const auto run = e2e::RunOrvane(script, 1500, {}, Files());
+    // Enter ends the turn only on the player's part of it; the computer players' part takes a
+    // while, so the key comes a few times.
+    for (int at = 9000; at <= 21000; at += 3000)
+        script += std::to_string(at) + " key enter\n";
+    const auto run = e2e::RunOrvane(script, 2400, {}, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
     EXPECT_TRUE(

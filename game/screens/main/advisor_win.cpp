@@ -145,8 +145,9 @@ uint32_t classAdvisorWin::Callback(void* window, uint32_t message, MWinValue val
 
 MWin* CreateAdvisorWin(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager* pool, uint16_t id,
                        const int16_t* states, MWinFieldDef*, int16_t*) {
-    auto* advisor = new classAdvisorWin(parent, QueryMainCanvas(), pool, sprites, MWinQueryDataManager(),
-                                        &ShellState().timerBroadcastList, book, states);
+    auto* advisor =
+        new classAdvisorWin(parent, parent && parent->QueryCanvas() ? parent->QueryCanvas() : QueryMainCanvas(), pool,
+                            sprites, MWinQueryDataManager(), &ShellState().timerBroadcastList, book, states);
     advisor->SetID(id);
     return advisor;
 }

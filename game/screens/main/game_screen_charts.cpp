@@ -11,11 +11,9 @@ namespace {
 constexpr int32_t kSlots = 6;
 constexpr int32_t kEmptySlot = 36;
 
-using History = int32_t (classCivilization::*)(int32_t) const;
-constexpr History kHistories[classGameScreen::kGraphCount] = {
-    &classCivilization::QueryPopulationHistory,    &classCivilization::QueryMilitaryHistory,
-    &classCivilization::QueryEconomicHistory,      &classCivilization::QueryResearchHistory,
-    &classCivilization::QueryManufacturingHistory, &classCivilization::QueryInfluenceHistory,
+// The history each graph draws.
+constexpr int32_t kHistories[classGameScreen::kGraphCount] = {
+    kHistoryPopulation, kHistoryMilitary, kHistoryEconomic, kHistoryResearch, kHistoryManufacturing, kHistoryInfluence,
 };
 
 } // namespace
@@ -96,7 +94,7 @@ void classGameScreen::ShowGraph(int32_t index) {
         const bool known = slot == 0 || (player && player->QueryRelation(civ->QueryIndex()) != 0);
         graph->SetSeriesHidden(series, known ? 0 : 1);
         for (uint32_t j = 0; j < points; ++j) {
-            const int32_t value = (civ->*kHistories[index])(static_cast<int32_t>(j * step));
+            const int32_t value = civ->QueryHistory(kHistories[index], static_cast<int32_t>(j * step));
             graph->SetValue(series, static_cast<int>(j), value < 0 ? 0u : static_cast<uint32_t>(value));
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_button.h"
@@ -57,7 +58,11 @@ protected:
             ProvideGameWindowType(type, MakeStandIn);
         ProvideGameWindowType(kTypeAdvisorWin, CreateAdvisorWin);
         ProvideGameWindowType(kTypePlanetSurfaceWin, CreatePlanetSurfaceWin);
-        screen_ = new classGameScreen(&root_, nullptr, nullptr, QueryUISpriteManager(), &QueryFontManager(), nullptr);
+        RegisterGameModelLinks(GameModelHost{});
+        ASSERT_EQ(GalaxyInitialize(), 0);
+        screen_ = new classGameScreen(&root_, &canvas_, nullptr, QueryUISpriteManager(), &QueryFontManager(), nullptr);
+        // The screen's children show only while the screen does.
+        screen_->MWin::Show();
     }
     void TearDown() override {
         delete screen_;
@@ -82,8 +87,6 @@ protected:
     }
     // A small galaxy with a game in it, as the setup screens start one.
     classGalaxy* StartGame() {
-        RegisterGameModelLinks(GameModelHost{});
-        EXPECT_EQ(GalaxyInitialize(), 0);
         classGalaxy* galaxy = QueryGalaxy();
         NewGameSetup setup;
         std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
@@ -96,10 +99,11 @@ protected:
     testing_support::ScopedLog log_;
     std::filesystem::path previous_;
     MWin root_;
+    Canvas canvas_{1024, 768, 1, Canvas::kOwnBuffer | Canvas::kDepth16};
     classGameScreen* screen_ = nullptr;
 };
 
-TEST_F(GameScreenTest, TheLayoutGivesEveryControlAndTheScreenStartsHiddenOnItsFirstModes) {
+TEST_F(GameScreenTest, TheLayoutGivesEveryControlAndTheScreenStartsOnItsFirstModes) {
     EXPECT_FALSE(log_.Contains("Unable to find sprite sizing graphic")) << log_.Text();
     for (uint16_t key : {K::kFind,
                          K::kTurn,
@@ -133,7 +137,6 @@ TEST_F(GameScreenTest, TheLayoutGivesEveryControlAndTheScreenStartsHiddenOnItsFi
                          K::kLastStackSlot,
                          K::kEventList})
         EXPECT_NE(screen_->QueryControl(key), nullptr) << key;
-    EXPECT_TRUE(screen_->QueryHidden());
     EXPECT_STREQ(screen_->QueryName(), "Gamescreen");
     EXPECT_EQ(QueryGameScreen(), screen_);
     // The screen opens on research with the mini map and the event list; the advisor holds the
@@ -182,7 +185,6 @@ TEST_F(GameScreenTest, TheModeButtonsAndKeysSwitchModesAndMarkTheirButton) {
                     {K::kDomestic, kKeyF1 + 3, M::kDomestic},
                     {K::kForeign, kKeyF1 + 4, M::kForeign},
                     {K::kResearch, kKeyF1 + 5, M::kResearch}};
-    screen_->MWin::Show();
     for (const auto& row : kButtons) {
         screen_->SetScreenMode(M::kNoWindow, 0, 1);
         Press(row.button);
@@ -284,7 +286,6 @@ TEST_F(GameScreenTest, TheLayerButtonsToggleTheMiniMapLayersAndShowWhichAreOn) {
         auto* button = dynamic_cast<MWinButton*>(screen_->QueryControl(key));
         return button && (button->QueryFlags() & MWinButton::kDown) != 0;
     };
-    screen_->MWin::Show();
     Press(K::kProductionLayer);
     EXPECT_TRUE(down(K::kProductionLayer));
     Press(K::kPopulationLayer);
@@ -317,7 +318,6 @@ TEST_F(GameScreenTest, TheAdvisorGivesTheAdviceOfEachScreenAndKeepsItOnTheMap) {
     EXPECT_STREQ(advisor->QueryAdviceText(), "Trade routes pay.");
     // The ship-panel word shows the advisor.
     EXPECT_EQ(screen_->QueryModes().shipPanel, M::kShipPanelAdvisor);
-    screen_->MWin::Show();
     screen_->Refresh();
     EXPECT_FALSE(advisor->QueryHidden());
 }

@@ -89,7 +89,9 @@ uint32_t classPlanetSurfaceWin::Callback(void* window, uint32_t message, MWinVal
 
 MWin* CreatePlanetSurfaceWin(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
                              const int16_t* states, MWinFieldDef*, int16_t*) {
-    auto* surface = new classPlanetSurfaceWin(parent, QueryMainCanvas(), sprites, MWinQueryDataManager(), book, states);
+    auto* surface =
+        new classPlanetSurfaceWin(parent, parent && parent->QueryCanvas() ? parent->QueryCanvas() : QueryMainCanvas(),
+                                  sprites, MWinQueryDataManager(), book, states);
     surface->SetID(id);
     return surface;
 }

@@ -104,8 +104,8 @@ void classGauge::Paint(MWin* window) {
         const int tw = gauge->font_.QueryStringWidth(text, static_cast<uint32_t>(std::char_traits<char>::length(text)));
         // The text's colour words, 183 over a shadow of 16; an RGB window takes white over black.
         colour(rgbFlag ? 0x000000 : 16);
-        gauge->font_.PutString(x + (w - tw) / 2 + 1, y + 5, text, 0);
+        gauge->font_.PutString(x + (w - tw) / 2 + 1, y + 5, text, 1);
         colour(rgbFlag ? 0xFFFFFF : 183);
-        gauge->font_.PutString(x + (w - tw) / 2, y + 4, text, 0);
+        gauge->font_.PutString(x + (w - tw) / 2, y + 4, text, 1);
     }
 }

@@ -154,6 +154,6 @@ void classLineGraph::Paint(MWin* window) {
         graph->font_.ActivateFont(&graph->captionFont_, 1);
         graph->font_.AssociateCanvas(canvas);
         canvas->SetRGBColor(0xFFFFFF);
-        graph->font_.PutString(x0 + 10, y0 + 10, graph->caption_, 0);
+        graph->font_.PutString(x0 + 10, y0 + 10, graph->caption_, 1);
     }
 }

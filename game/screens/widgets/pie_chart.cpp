@@ -140,7 +140,7 @@ void classPieChart::Paint(MWin* window) {
         pie->font_.ActivateFont(&def, 1);
         pie->font_.AssociateCanvas(canvas);
         canvas->SetRGBColor(0xFFFFFF);
-        pie->font_.PutString(x0 + 10, y0 + pie->QueryHeight() / 2, "No Elements", 0);
+        pie->font_.PutString(x0 + 10, y0 + pie->QueryHeight() / 2, "No Elements", 1);
         return;
     }
     Slice g{};
