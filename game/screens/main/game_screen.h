@@ -12,7 +12,7 @@
 //   ProvideGameWindowType (game_window_types.h) before the screen is made (in your folder's
 //   Install function, called from app/main.cpp); the table already has its row and key
 //   (GameScreenKey below), and QueryGameScreen()->QueryControl(key) finds it afterwards.
-// - A window the screen's controls open (options menu, news, research news, trade talks): set its
+// - A window the screen's controls open (options menu, news, research news): set its
 //   entry of QueryGameScreenOpeners() (game/shell/game_screen_hooks.h) when you install.
 // - To switch modes or refresh from your screen: QueryGameScreen() (null in the tools), or from
 //   below the screens through QueryGameScreenHooks() in game/shell.
