@@ -34,7 +34,7 @@ constexpr int kMenuX = 512, kMenuContinueY = 402, kMenuLoadY = 454;
 constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
 constexpr int kWindowButtonX = 312, kWindowButtonY = 630, kFirstRowX = 400, kFirstRowY = 158, kSecondRowY = 182;
 
-// The setup screens' new game with their defaults (the small galaxy), back on the menu by 7000.
+// The setup screens' new game with their defaults (the small galaxy), on the game screen by 7000.
 std::string NewGameScript() {
     std::string s;
     s += Click(300, kMenuX, 350);
@@ -43,9 +43,14 @@ std::string NewGameScript() {
     return s;
 }
 
-// Escape twice: the menu gives way to the game, then Escape in the game opens the options menu.
+// Escape in the game opens the options menu.
 std::string OpenOptions(int at) {
-    return At(at, "key escape") + At(at + 200, "key escape");
+    return At(at, "key escape");
+}
+
+// From the opening menu: Escape gives way to the game, then Escape opens the options menu.
+std::string OpenOptionsFromMenu(int at) {
+    return At(at, "key escape") + OpenOptions(at + 200);
 }
 
 // From the options menu: the save window, a name typed over the entry, Enter.
@@ -126,7 +131,10 @@ TEST(SaveAndLoad, ContinueLoadsTheAutosaveAndWithoutOneSaysSo) {
     EXPECT_TRUE(Logged(none, "Continue: There is no autosave to continue from yet."));
     EXPECT_FALSE(Logged(none, "Creating Galaxy"));
 
-    const auto run = e2e::RunOrvane(NewGameScript() + Click(7000, kMenuX, kMenuContinueY), 800, {}, files);
+    // From the game the options menu's main menu button leads to the opening menu and Continue.
+    const auto run = e2e::RunOrvane(NewGameScript() + OpenOptions(7000) + Click(7400, kOptionsMainMenuX, kOptionsY) +
+                                        Click(7800, kMenuX, kMenuContinueY),
+                                    900, {}, files);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_TRUE(run.LoggedInOrder({"New game:", "Loading game.", "Loaded the save \"AutoSave\" of version 22."}));
     ASSERT_TRUE(HasSave(run, "Data/SaveGames/AutoSave.sav"));
@@ -150,7 +158,7 @@ TEST(SaveAndLoad, AHostileNameAndADamagedSaveAreRefusedAndTheGameGoesOn) {
     script += Click(9400, kFirstRowX, kFirstRowY); // Broken, the newest
     script += Click(9600, kWindowButtonX, kWindowButtonY);
     script += At(9900, "key escape"); // back to the menu: the game is still there to save
-    script += OpenOptions(10100);
+    script += OpenOptionsFromMenu(10100);
     script += SaveAs(10700, "After");
     const auto run = e2e::RunOrvane(script, 1200, {}, files);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;

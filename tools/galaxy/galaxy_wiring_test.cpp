@@ -155,6 +155,8 @@ struct Wire {
 };
 
 constexpr const char* kGameScreen = "the game screen";
+// Set by the program's game screen while it exists (its tests check them); the tool has none.
+constexpr const char* kProgramGameScreen = "the program's game screen";
 constexpr const char* kInvasionScreen = "the invasion screen";
 constexpr const char* kProgramWindows = "the program's event windows";
 
@@ -206,12 +208,12 @@ std::vector<Wire> Wires() {
          "the starbase upgrade window"},
         {"StarbaseHooks::askHarvestResource", starbase.askHarvestResource != nullptr, kGameScreen},
         {"StarbaseHooks::releaseShip", starbase.releaseShip != nullptr, kGameScreen},
-        {"TurnScreenHooks::showTurnButton", turn.showTurnButton != nullptr, kGameScreen},
-        {"TurnScreenHooks::showSkipButton", turn.showSkipButton != nullptr, kGameScreen},
+        {"TurnScreenHooks::showTurnButton", turn.showTurnButton != nullptr, kProgramGameScreen},
+        {"TurnScreenHooks::showSkipButton", turn.showSkipButton != nullptr, kProgramGameScreen},
         {"TurnScreenHooks::isBlockingWindowOpen", turn.isBlockingWindowOpen != nullptr, kGameScreen},
         {"TurnScreenHooks::isShipDataWindowShown", turn.isShipDataWindowShown != nullptr, kGameScreen},
         {"TurnScreenHooks::shipSelected", turn.shipSelected != nullptr, kGameScreen},
-        {"TurnScreenHooks::refresh", turn.refresh != nullptr, kGameScreen},
+        {"TurnScreenHooks::refresh", turn.refresh != nullptr, kProgramGameScreen},
         // The program's save-game manager registers it; the tool saves only when asked (--save).
         {"TurnScreenHooks::autosave", turn.autosave != nullptr, "the program's save-game manager"},
         {"TurnScreenHooks::gameEnded", turn.gameEnded != nullptr, nullptr},
@@ -220,7 +222,7 @@ std::vector<Wire> Wires() {
         {"EventMessageDialog", QueryEventMessageDialog() != nullptr, kProgramWindows},
         {"RandomEventWindow", QueryRandomEventWindow() != nullptr, kProgramWindows},
         {"RandomEventPopup", QueryRandomEventPopup() != nullptr, kProgramWindows},
-        {"BattleDisplayHost", QueryBattleDisplayHost() != nullptr, "the main map's battle display"},
+        {"BattleDisplayHost", QueryBattleDisplayHost() != nullptr, kProgramGameScreen},
         {"MapLabelPrinter", QueryMapLabelPrinter() != nullptr, "the main map's labels"},
         {"StarLabelCallback", QueryStarLabelCallback() != nullptr, "the main map's labels"},
         // The program's interface layer hands the galaxy its texts and map models; the tool has

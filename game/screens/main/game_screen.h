@@ -264,3 +264,7 @@ void InstallGameScreen();
 // The shell's step: makes the screen on the root window (hidden) and registers its links.
 void CreateGameScreen();
 void DestroyGameScreen();
+// The links the screen gives the game model while it exists (the turn sequence's buttons and
+// refresh, the battle display); made and taken off with the screen.
+void RegisterGameScreenLinks();
+void UnregisterGameScreenLinks();

@@ -148,17 +148,25 @@ void CreateGameScreen() {
                         &QueryFontManager(), &ShellState().timerBroadcastList);
     if (KeyMapList* keys = QueryKeyMapList())
         KeyMapSetCallback(keys, "GameScr", nullptr, GameScreenKeyCallback);
-    RegisterTurnHooks();
-    RegisterBattleDisplay();
+    RegisterGameScreenLinks();
 }
 
 void DestroyGameScreen() {
     classGameScreen* screen = QueryGameScreen();
     if (!screen)
         return;
-    UnregisterTurnHooks();
-    ClearBattleDisplayHost();
+    UnregisterGameScreenLinks();
     if (KeyMapList* keys = QueryKeyMapList())
         KeyMapSetCallback(keys, "GameScr", nullptr, nullptr);
     delete screen;
+}
+
+void RegisterGameScreenLinks() {
+    RegisterTurnHooks();
+    RegisterBattleDisplay();
+}
+
+void UnregisterGameScreenLinks() {
+    UnregisterTurnHooks();
+    ClearBattleDisplayHost();
 }

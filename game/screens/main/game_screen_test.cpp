@@ -11,6 +11,8 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_button.h"
 #include "game/ai/game_model_links.h"
+#include "game/ai/turn_sequence.h"
+#include "game/map/battle_display.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/advisor_win.h"
@@ -345,6 +347,35 @@ TEST(GameScreenSkins, TheAlignmentPicksTheSkin) {
     EXPECT_STREQ(GameScreenSkinForAlignment(31), "Gamescr01");
     EXPECT_STREQ(GameScreenSkinForAlignment(30), "GamescrEvil");
     EXPECT_STREQ(GameScreenSkinForAlignment(0), "GamescrEvil");
+}
+
+// The links the game model waits for from the screen (the wiring test of the galaxy tool lists
+// them as the program's): set while the screen exists, off again after, the other hooks kept.
+TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesThemOff) {
+    TurnScreenHooks kept;
+    kept.autosave = [] {};
+    QueryTurnSequence().SetScreenHooks(kept);
+    RegisterGameScreenLinks();
+    const TurnScreenHooks& hooks = QueryTurnSequence().QueryScreenHooks();
+    EXPECT_NE(hooks.showTurnButton, nullptr);
+    EXPECT_NE(hooks.showSkipButton, nullptr);
+    EXPECT_NE(hooks.refresh, nullptr);
+    EXPECT_NE(hooks.autosave, nullptr);
+    const BattleDisplayHost* battle = QueryBattleDisplayHost();
+    ASSERT_NE(battle, nullptr);
+    for (bool set : {battle->isMainMapShown != nullptr, battle->repaint != nullptr, battle->playShot != nullptr,
+                     battle->playExplosion != nullptr, battle->playSound != nullptr})
+        EXPECT_TRUE(set);
+    // Without a screen every hook does nothing rather than fail.
+    hooks.showTurnButton(1);
+    hooks.refresh();
+    battle->playShot();
+    UnregisterGameScreenLinks();
+    EXPECT_EQ(QueryTurnSequence().QueryScreenHooks().showTurnButton, nullptr);
+    EXPECT_EQ(QueryTurnSequence().QueryScreenHooks().refresh, nullptr);
+    EXPECT_NE(QueryTurnSequence().QueryScreenHooks().autosave, nullptr);
+    EXPECT_EQ(QueryBattleDisplayHost(), nullptr);
+    QueryTurnSequence().SetScreenHooks(TurnScreenHooks{});
 }
 
 } // namespace
