@@ -109,6 +109,8 @@ public:
     void SetAutoPilotRequest(int requested) { autoPilotRequest_ = requested; }
     int QueryAutoPilotRequest() const { return autoPilotRequest_; }
     int QueryTurnRequested() const { return turnRequested_; }
+    // A ship whose standing order was cancelled with moves left: the turn starts over for it.
+    void MarkStartOfTurn() { startOfTurn_ = 1; }
     classStarship* QuerySelectedShip() const;
     void SelectShip(classStarship* ship);
     // The Skip button: the selected ship gives up the rest of its moves.

@@ -52,12 +52,12 @@ TEST(GameScreen, ANewGameOpensTheScreenAndTheTurnButtonAndEnterMoveTheDateOn) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     std::string script = NewGame();
-    script += Click(4000, kTurnX, kTurnY);
+    script += Click(3500, kTurnX, kTurnY);
     // Enter ends the turn only on the player's part of it; the computer players' part takes a
     // while, so the key comes a few times.
-    for (int at = 9000; at <= 21000; at += 3000)
+    for (int at = 7000; at <= 13000; at += 2000)
         script += std::to_string(at) + " key enter\n";
-    const auto run = e2e::RunOrvane(script, 2400, {}, Files());
+    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
     EXPECT_TRUE(

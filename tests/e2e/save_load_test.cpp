@@ -153,14 +153,17 @@ TEST(SaveAndLoad, AHostileNameAndADamagedSaveAreRefusedAndTheGameGoesOn) {
     script += OpenOptions(7000);
     script += SaveAs(7600, "evil*");
     script += At(8400, "key escape"); // the save window closes: the options menu again
-    script += Click(8600, kOptionsMainMenuX, kOptionsY);
-    script += Click(9000, kMenuX, kMenuLoadY);
-    script += Click(9400, kFirstRowX, kFirstRowY); // Broken, the newest
-    script += Click(9600, kWindowButtonX, kWindowButtonY);
-    script += At(9900, "key escape"); // back to the menu: the game is still there to save
-    script += OpenOptionsFromMenu(10100);
-    script += SaveAs(10700, "After");
-    const auto run = e2e::RunOrvane(script, 1200, {}, files);
+    // The game as it stands before the refused load (the game screen has run its first month's
+    // planning since the autosave).
+    script += SaveAs(8600, "Before");
+    script += Click(9600, kOptionsMainMenuX, kOptionsY);
+    script += Click(10000, kMenuX, kMenuLoadY);
+    script += Click(10400, kFirstRowX, kFirstRowY); // Broken, the newest
+    script += Click(10600, kWindowButtonX, kWindowButtonY);
+    script += At(10900, "key escape"); // back to the menu: the game is still there to save
+    script += OpenOptionsFromMenu(11100);
+    script += SaveAs(11700, "After");
+    const auto run = e2e::RunOrvane(script, 1300, {}, files);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
     EXPECT_TRUE(run.LoggedInOrder({"Save window: the name \"evil*\" is refused.", "Loading game.",
@@ -171,7 +174,7 @@ TEST(SaveAndLoad, AHostileNameAndADamagedSaveAreRefusedAndTheGameGoesOn) {
     for (const auto& [path, contents] : run.saves)
         EXPECT_EQ(path.find("evil"), std::string::npos) << path;
     // The game that went on is the one made before the refused load.
-    EXPECT_EQ(Dump(run, "After"), Dump(run, "AutoSave"));
+    EXPECT_EQ(Dump(run, "After"), Dump(run, "Before"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/map/battle_display.h"
+#include "game/map/starship.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/screens/widgets/line_graph.h"
@@ -141,9 +142,11 @@ classGameScreen::classGameScreen(MWin* parent, Canvas* canvas, MemManager* pool,
     SetFrameMode(GameScreenMode::kFrameContext);
     SetPanelMode(GameScreenMode::kPanelEvents);
     modes_.shipPanel = GameScreenMode::kShipPanelAdvisor;
+    // The music controls and the Options button are redrawn when they change (the song title
+    // with each track), not on every frame: a frame where nothing changed draws nothing.
     for (uint16_t key : kMusicKeys)
         if (MWin* window = QueryControl(key))
-            window->SetAlwaysRedraw(1);
+            window->SetAlwaysRedraw(0);
     Copy(captionText_, "100.0%");
     Refresh();
     g_screen = this;
@@ -207,7 +210,7 @@ void classGameScreen::SetButtonTexts() {
         button->SetText(QueryUIString(kStrings, t.text));
     }
     if (MWin* options = QueryControl(K::kOptions))
-        options->SetAlwaysRedraw(1);
+        options->SetAlwaysRedraw(0);
     if (skipButton_) {
         skipButton_->SetName("SkipButton");
         skipButton_->Hide(0);
@@ -224,6 +227,11 @@ void classGameScreen::Show() {
 }
 
 void classGameScreen::Refresh() {
+    // A selected ship that died is let go (the turn sequence finds it by serial, so it is never
+    // touched after it was purged).
+    if (classStarship* ship = QuerySelectedShip(); ship && ship->QueryHitPoints() <= 0)
+        SelectShip(nullptr, 0);
+    ApplyPendingSelection();
     if (setUp_) {
         UpdateStatusTexts();
     } else if (classGalaxy* galaxy = QueryGalaxy(); galaxy && galaxy->QueryCivilizationCount() > 1) {
@@ -247,24 +255,30 @@ void classGameScreen::FirstGameSetUp() {
     UpdateSectorText();
 }
 
+// The panels are only marked: they are painted with the pass that painted the screen, and marking
+// them raises no new change (an invalidation would make every pass start the next one).
 void classGameScreen::RedrawPanels(MWin* window) {
     auto* screen = static_cast<classGameScreen*>(window);
+    auto mark = [](MWin* panel) {
+        if (panel)
+            panel->SetFlags(panel->QueryFlags() | MWin::kDirty);
+    };
     for (uint16_t key : {K::kEmpireDataFrame, K::kLeftBar, K::kButtonBar, K::kLeftBox, K::kDateText, K::kSectorText})
-        if (MWin* child = screen->QueryControl(key))
-            child->Invalidate();
-    if (screen->spendingChart_)
-        screen->spendingChart_->Invalidate();
+        mark(screen->QueryControl(key));
+    mark(screen->spendingChart_);
 }
 
 void classGameScreen::ResetForNewGame() {
     setUp_ = 0;
-    selectedShip_ = nullptr;
+    flaggedShip_ = -1;
+    selectionDirty_ = 0;
+    firstStacked_ = 0;
+    stacked_.clear();
     selectedObject_ = nullptr;
     modes_ = GameScreenModes{};
     dateText_[0] = treasuryText_[0] = populationText_[0] = sectorText_[0] = captionText_[0] = '\0';
     LoadCaptions();
     previousSectorX_ = previousSectorY_ = sectorX_ = sectorY_ = 0;
-    autoPilotRequest_ = 0;
     SetPlayerBattleFlag(0);
     popup_ = 0;
     layers_ = MiniMapLayers{};

@@ -16,6 +16,9 @@
 //   entry of QueryGameScreenOpeners() (game/shell/game_screen_hooks.h) when you install.
 // - To switch modes or refresh from your screen: QueryGameScreen() (null in the tools), or from
 //   below the screens through QueryGameScreenHooks() in game/shell.
+// - To select a ship (a list row, a click): QueryGameScreen()->SelectShip(ship, centre); the turn
+//   sequence keeps the selection, so QueryTurnSequence().QuerySelectedShip() answers everywhere.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,6 +38,7 @@ class EFListBox;
 class classLineGraph;
 class classPieChart;
 class classStarship;
+class ModelMWin;
 
 // The keys of the screen's fields.
 struct GameScreenKey {
@@ -55,6 +59,14 @@ struct GameScreenKey {
                               kContextWin = 201, kContextRight = 202, kTurnControl = 203, kControlFrame = 204,
                               kInfluence = 205, kFormFleet = 210, kBreakFleet = 211, kTacticalMap = 212,
                               kSongTitle = 220, kMusicFrame = 221, kNextTrack = 222, kPrevTrack = 223;
+};
+
+// The commands of the key map "GameScr".
+struct GameScreenCommand {
+    static constexpr uint32_t kFind = 0x100, kTurn = 0x200, kSkip = 0x300, kDisband = 0x400, kSentry = 0x500,
+                              kGuard = 0x700, kCentre = 0x800, kStarbase = 0x900, kFleet = 0x1000,
+                              kBreakFleet = 0x2000, kAutoSurvey = 0x3000, kAutoAttack = 0x4000,
+                              kSectorSweep = 0x5000, kAutoRetreat = 0x6000;
 };
 
 // The values of the mode words.
@@ -87,6 +99,8 @@ public:
     static constexpr const char* kStrings = "GameScrStrings";
     static constexpr uint16_t kFirstControlId = 200;
     static constexpr int kGraphCount = 6;
+    // The action area's size, the sector map's view while there is no map window.
+    static constexpr int32_t kDefaultViewWidth = 760, kDefaultViewHeight = 560;
 
     classGameScreen(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites, FTDataManager* fonts,
                     MWinLink** timerList);
@@ -153,7 +167,47 @@ public:
     void ShowTurnButton(int shown);
     int IsTurnButtonShown() const;
     void ShowSkipButton(int shown);
+
+    // The selection: the turn sequence keeps the selected ship; the screen follows it.
+    classStarship* QuerySelectedShip() const;
+    // The selected ship when it is the player's own, else null.
+    classStarship* QueryOwnSelectedShip() const;
+    int IsSelectedShipOwn() const;
+    // A dead ship or a trade ship is refused.
+    void SelectShip(classStarship* ship, int centre);
+    // The turn sequence's report of a new selection (from any thread).
+    void ShipSelected(classStarship* ship);
+    void SelectionChanged();
+    void ApplyPendingSelection();
+    void ReleaseShip(classStarship* ship);
+    classStarship* SelectNextShip(int32_t owner, int mark);
+    classStarship* FindNextShipWithMoves(int32_t owner);
     void FindNextShip();
+    int IsSelectedShipReady();
+    void KeepSelectedShipInView(int flag);
+    void CentreOnSelectedShip();
+    int32_t QueryViewX() const { return viewX_; }
+    int32_t QueryViewY() const { return viewY_; }
+    int32_t QueryViewWidth();
+    int32_t QueryViewHeight();
+
+    // Orders to the selected ship (the player's own only).
+    void SkipSelectedShip();
+    void SentrySelectedShip(int guard);
+    void DisbandShip(classStarship* ship);
+    void BuildOrUpgradeStarbase();
+    void GiveStandingOrder(uint32_t command);
+
+    // The stacked-ship strip and the fleet buttons.
+    void UpdateStackedShips();
+    void ClearStackedShips();
+    void ScrollStackedShips(int32_t direction);
+    void ClickStackSlot(uint16_t key);
+    ModelMWin* QueryStackSlot(int32_t slot);
+    const std::vector<classStarship*>& QueryStackedShips() const { return stacked_; }
+    int32_t QueryFirstStacked() const { return firstStacked_; }
+    void JoinFleet();
+    void BreakFleet();
 
     // Input.
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
@@ -191,7 +245,6 @@ public:
     MWin* QueryControl(uint16_t key);
     MWinEditFields& QueryFields() { return fields_; }
 
-    classStarship* QuerySelectedShip() const { return selectedShip_; }
     OVObject* QuerySelectedObject() const { return selectedObject_; }
 
 private:
@@ -215,7 +268,10 @@ private:
     uint32_t edgeScroll_ = 0;
     classPieChart* spendingChart_ = nullptr;
     MWinLink link_;
-    classStarship* selectedShip_ = nullptr;
+    // The ship that carries the selected flag (by serial), and a selection reported off the
+    // user-interface thread that the key maps and the strip have yet to follow.
+    int32_t flaggedShip_ = -1;
+    std::atomic<int> selectionDirty_{0};
     OVObject* selectedObject_ = nullptr;
     GameScreenModes modes_;
     char dateText_[255] = "";
@@ -233,7 +289,6 @@ private:
     int32_t firstStacked_ = 0;
     MWin* turnButton_ = nullptr;
     MWin* skipButton_ = nullptr;
-    int autoPilotRequest_ = 0;
     int popup_ = 0;
     int32_t currentGraph_ = 0;
     int messageShowing_ = 0;
@@ -255,6 +310,10 @@ private:
 
 // The skin book of a player's alignment (0-100).
 const char* GameScreenSkinForAlignment(int32_t alignment);
+// The galaxy's game map, or null before there is one.
+OVTileMap* GameScreenMap();
+// A trade ship (type "Decoration") follows its route and is never selected.
+int IsTradeShip(const classStarship* ship);
 
 // The one game screen, or null before it is made (and in the tools).
 classGameScreen* QueryGameScreen();

@@ -6,6 +6,7 @@
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
@@ -59,6 +60,7 @@ uint32_t classGameScreen::HandleMessage(uint32_t message, MWinValue value, uint3
     const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
     switch (MessageCode(message)) {
     case kEventGameTimer:
+        ApplyPendingSelection();
         return 0;
     case kEventLeave:
         edgeScroll_ = 0;
@@ -72,6 +74,11 @@ uint32_t classGameScreen::HandleMessage(uint32_t message, MWinValue value, uint3
         return 1;
     case kEventModelClicked:
         mapMoved_ = 1;
+        for (int32_t slot = 0; slot <= K::kLastStackSlot - K::kFirstStackSlot; ++slot)
+            if (ModelMWin* window = QueryStackSlot(slot); window && window->QueryID() == key) {
+                ClickStackSlot(static_cast<uint16_t>(K::kFirstStackSlot + slot));
+                return 1;
+            }
         return 0;
     case kEventListRowChosen:
     case kEventListRangeSelected:
@@ -96,11 +103,19 @@ void classGameScreen::PressButton(uint16_t key) {
         TurnButtonPressed();
         break;
     case K::kSkip:
-        if (classGalaxy* galaxy = QueryGalaxy(); galaxy && HasGalaxyMap()) {
-            GalaxyLock hold(*galaxy);
-            QueryTurnSequence().SkipSelectedShip();
-        }
-        ShowSkipButton(0);
+        SkipSelectedShip();
+        break;
+    case K::kFormFleet:
+        JoinFleet();
+        break;
+    case K::kBreakFleet:
+        BreakFleet();
+        break;
+    case K::kShipsDown:
+        ScrollStackedShips(1);
+        break;
+    case K::kShipsUp:
+        ScrollStackedShips(-1);
         break;
     case K::kMainMap:
         SetScreenMode(M::kMainMap, 0, 1);
@@ -239,28 +254,6 @@ void classGameScreen::ShowSkipButton(int shown) {
         skipButton_->Show();
     else
         skipButton_->Hide(1);
-}
-
-void classGameScreen::FindNextShip() {
-    PlayClick("Ship_Targeted");
-}
-
-void classGameScreen::KeyCommand(uint32_t command, int down) {
-    if (down != 1 || QueryHidden())
-        return;
-    switch (command) {
-    case 0x200: {
-        const int32_t updateMode = static_cast<int32_t>(QueryTurnSequence().QueryShipUpdateMode());
-        if (updateMode == 0 || updateMode == 1 || !QueryGameOptions().autoTurn)
-            TurnButtonPressed();
-        break;
-    }
-    case 0x100:
-        FindNextShip();
-        break;
-    default:
-        break;
-    }
 }
 
 int classGameScreen::HotKey(uint16_t key) {

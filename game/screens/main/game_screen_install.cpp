@@ -7,6 +7,14 @@
 #include "engine/windows/key_map.h"
 #include "game/ai/turn_sequence.h"
 #include "game/map/battle_display.h"
+#include "game/map/ship_move_hooks.h"
+#include "game/map/starbase_hooks.h"
+#include "game/map/starship.h"
+#include "game/empire/event_message.h"
+#include "game/screens/events/dialog_links.h"
+#include "game/screens/events/game_dialog_links.h"
+#include "game/screens/events/standard_dialogs.h"
+#include "game/shell/game_options.h"
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/planet_surface_win.h"
@@ -68,8 +76,85 @@ void UpdateSongTitle() {
         screen->UpdateSongTitle();
 }
 
+// 1 while a window over the map holds the game up: the message dialog or one of the screen's
+// pop-ups.
+int IsBlockingWindowOpen() {
+    classGameScreen* screen = QueryGameScreen();
+    return IsModalWindowOpen() || (screen && (screen->QueryPopupFlag() || screen->QueryMessageShowing())) ? 1 : 0;
+}
+
+// The message dialog's answers that need the game screen: the map's centring, the dialog's flag,
+// disbanding and renaming the selected ship; the rest as the dialog's own links do them.
+class GameScreenDialogLinks : public GameDialogLinks {
+public:
+    void CentreMapOn(int32_t x, int32_t y) override {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->BringIntoView(x, y);
+    }
+    void SetMessageDialogUp(int up) override {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->SetMessageShowing(up);
+    }
+    void DisbandShip(int32_t serial) override {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->DisbandShip(FindShip(serial));
+    }
+    void NameSelectedShip(const char* name) override {
+        classGameScreen* screen = QueryGameScreen();
+        if (classStarship* ship = screen ? screen->QueryOwnSelectedShip() : nullptr; ship && name && name[0])
+            ship->SetName(name);
+    }
+};
+GameScreenDialogLinks g_dialogLinks;
+GameDialogLinks g_plainDialogLinks;
+
+void RegisterShipHooks() {
+    ShipMoveHooks move = QueryShipMoveHooks();
+    move.isModalOpen = IsBlockingWindowOpen;
+    move.shipsNeedOrders = [] { QueryTurnSequence().MarkStartOfTurn(); };
+    move.requestAutoPilot = [] { QueryTurnSequence().SetAutoPilotRequest(1); };
+    move.refreshShip = [](classStarship*) {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->SelectionChanged();
+    };
+    SetShipMoveHooks(move);
+    StarbaseHooks starbase = QueryStarbaseHooks();
+    starbase.askHarvestResource = [](classStarship* constructor) {
+        if (!QueryGameOptions().promptToHarvestResource)
+            return 0;
+        DialogHarvestResource(constructor);
+        return 1;
+    };
+    starbase.releaseShip = [](classStarship* ship) {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->ReleaseShip(ship);
+    };
+    SetStarbaseHooks(starbase);
+    SetDialogLinks(&g_dialogLinks);
+}
+
+void UnregisterShipHooks() {
+    ShipMoveHooks move = QueryShipMoveHooks();
+    move.isModalOpen = nullptr;
+    move.shipsNeedOrders = nullptr;
+    move.requestAutoPilot = nullptr;
+    move.refreshShip = nullptr;
+    SetShipMoveHooks(move);
+    StarbaseHooks starbase = QueryStarbaseHooks();
+    starbase.askHarvestResource = nullptr;
+    starbase.releaseShip = nullptr;
+    SetStarbaseHooks(starbase);
+    if (&QueryDialogLinks() == &g_dialogLinks)
+        SetDialogLinks(&g_plainDialogLinks);
+}
+
 void RegisterTurnHooks() {
     TurnScreenHooks hooks = QueryTurnSequence().QueryScreenHooks();
+    hooks.isBlockingWindowOpen = IsBlockingWindowOpen;
+    hooks.shipSelected = [](classStarship* ship) {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->ShipSelected(ship);
+    };
     hooks.showTurnButton = ShowTurnButton;
     hooks.showSkipButton = ShowSkipButton;
     hooks.refresh = [] {
@@ -118,6 +203,8 @@ void UnregisterTurnHooks() {
     hooks.showTurnButton = nullptr;
     hooks.showSkipButton = nullptr;
     hooks.refresh = nullptr;
+    hooks.isBlockingWindowOpen = nullptr;
+    hooks.shipSelected = nullptr;
     QueryTurnSequence().SetScreenHooks(hooks);
 }
 
@@ -164,9 +251,11 @@ void DestroyGameScreen() {
 void RegisterGameScreenLinks() {
     RegisterTurnHooks();
     RegisterBattleDisplay();
+    RegisterShipHooks();
 }
 
 void UnregisterGameScreenLinks() {
     UnregisterTurnHooks();
     ClearBattleDisplayHost();
+    UnregisterShipHooks();
 }

@@ -9,11 +9,18 @@
 #include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "game/ai/game_model_links.h"
 #include "game/ai/turn_sequence.h"
 #include "game/map/battle_display.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ship_move_hooks.h"
+#include "game/map/starbase_hooks.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
 #include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/planet_surface_win.h"
@@ -41,6 +48,17 @@ MWin* MakeStandIn(MWin* parent, SpriteManager* sprites, uint16_t book, MemManage
     return window;
 }
 
+// A message dialog that keeps the texts it is asked to show.
+class RecordingDialog : public EventMessageDialog {
+public:
+    int IsModalWindowOpen() override { return 0; }
+    void ShowMessage(const EventMessage& message) override { texts.push_back(message.text); }
+    void PlaySound(const char*) override {}
+    void CentreMapOn(int32_t, int32_t) override {}
+    void SetUserValue(int32_t) override {}
+    std::vector<std::string> texts;
+};
+
 constexpr int32_t kActionTypes[] = {kTypeSectorMap,           kTypePlanetDataWin, kTypeDomesticPolicyScreen,
                                     kTypeForeignPolicyScreen, kTypeResearchWin,   kTypePlanetDetailsWin,
                                     kTypeTacticalMapWin};
@@ -61,6 +79,7 @@ protected:
         ProvideGameWindowType(kTypeAdvisorWin, CreateAdvisorWin);
         ProvideGameWindowType(kTypePlanetSurfaceWin, CreatePlanetSurfaceWin);
         RegisterGameModelLinks(GameModelHost{});
+        SetInterfaceThread();
         ASSERT_EQ(GalaxyInitialize(), 0);
         screen_ = new classGameScreen(&root_, &canvas_, nullptr, QueryUISpriteManager(), &QueryFontManager(), nullptr);
         // The screen's children show only while the screen does.
@@ -96,6 +115,29 @@ protected:
         setup.opponentPresent[0] = setup.opponentPresent[1] = 1;
         EXPECT_EQ(StartNewGame(*galaxy, &setup, 1), 0);
         return galaxy;
+    }
+
+    // The player's first ship of the started game.
+    classStarship* FirstPlayerShip() {
+        OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+        for (classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship;
+             ship = static_cast<classStarship*>(ship->QueryNext()))
+            if (ship->QueryOwner() == 0 && !IsTradeShip(ship))
+                return ship;
+        return nullptr;
+    }
+    // More ships of the owner on the ship's square, of its type.
+    std::vector<classStarship*> StackOn(classStarship* at, int count, int32_t owner = 0) {
+        OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+        std::vector<classStarship*> made;
+        for (int i = 0; i < count; ++i) {
+            classStarship* ship = map->CreateShipObject(at->QueryModelName());
+            ship->CreateFromType(at->QueryShipType(), owner);
+            ship->PlaceAtSquare(at->QueryTileX(), at->QueryTileY());
+            map->AddShip(ship);
+            made.push_back(ship);
+        }
+        return made;
     }
 
     testing_support::ScopedLog log_;
@@ -349,6 +391,167 @@ TEST(GameScreenSkins, TheAlignmentPicksTheSkin) {
     EXPECT_STREQ(GameScreenSkinForAlignment(0), "GamescrEvil");
 }
 
+// The selection goes through the turn sequence; the ships' selected flags follow it, a dead ship
+// is refused and a selected ship that dies is let go at the next refresh.
+TEST_F(GameScreenTest, SelectingAShipFlagsItAndTheTurnSequenceKeepsIt) {
+    StartGame();
+    RegisterGameScreenLinks();
+    classStarship* first = FirstPlayerShip();
+    ASSERT_NE(first, nullptr);
+    classStarship* second = StackOn(first, 1).front();
+    screen_->SelectShip(first, 0);
+    EXPECT_EQ(QueryTurnSequence().QuerySelectedShip(), first);
+    EXPECT_TRUE(first->IsSelected());
+    screen_->SelectShip(second, 0);
+    EXPECT_FALSE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected());
+    // The stack shows both ships, the selected one with its own background.
+    EXPECT_EQ(screen_->QueryStackedShips().size(), 2u);
+    EXPECT_TRUE(Shown(K::kFirstStackSlot));
+    EXPECT_TRUE(Shown(K::kFirstStackSlot + 1));
+    EXPECT_FALSE(Shown(K::kFirstStackSlot + 2));
+    EXPECT_TRUE(Shown(K::kFormFleet));
+    EXPECT_FALSE(Shown(K::kBreakFleet));
+    second->SetHitPoints(0);
+    screen_->Refresh();
+    EXPECT_EQ(screen_->QuerySelectedShip(), nullptr);
+    screen_->SelectShip(second, 0);
+    EXPECT_EQ(screen_->QuerySelectedShip(), nullptr) << "a dead ship is refused";
+    UnregisterGameScreenLinks();
+}
+
+// Sixteen slots: with exactly sixteen ships no scroll buttons; with seventeen the down button,
+// and after it (first shown 8) the up button while the down button goes.
+TEST_F(GameScreenTest, TheStackedShipStripScrollsWhenMoreThanSixteenShipsShareTheSquare) {
+    StartGame();
+    RegisterGameScreenLinks();
+    classStarship* first = FirstPlayerShip();
+    ASSERT_NE(first, nullptr);
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    std::vector<classStarship*> here;
+    map->FindShipsAt(first->QueryPosition(), &here, -1, 1);
+    const int already = static_cast<int>(here.size());
+    ASSERT_LE(already, 16);
+    StackOn(first, 16 - already);
+    screen_->SelectShip(first, 0);
+    EXPECT_EQ(screen_->QueryStackedShips().size(), 16u);
+    EXPECT_FALSE(Shown(K::kShipsDown));
+    EXPECT_FALSE(Shown(K::kShipsUp));
+    EXPECT_TRUE(Shown(K::kLastStackSlot));
+    classStarship* extra = StackOn(first, 1).front();
+    screen_->UpdateStackedShips();
+    EXPECT_TRUE(Shown(K::kShipsDown));
+    EXPECT_FALSE(Shown(K::kShipsUp));
+    Press(K::kShipsDown);
+    EXPECT_EQ(screen_->QueryFirstStacked(), 8);
+    EXPECT_TRUE(Shown(K::kShipsUp));
+    EXPECT_FALSE(Shown(K::kShipsDown));
+    EXPECT_TRUE(Shown(K::kFirstStackSlot + 8)) << "ships 8 to 16 show";
+    EXPECT_FALSE(Shown(K::kFirstStackSlot + 9));
+    // A click on the slot of the last ship selects it (the slot tells its frame, which tells the
+    // screen).
+    ModelMWin* slot = screen_->QueryStackSlot(8);
+    ASSERT_NE(slot, nullptr);
+    slot->SendToParent(ModelMWin::kClicked, 0, 0);
+    EXPECT_EQ(screen_->QuerySelectedShip(), extra);
+    UnregisterGameScreenLinks();
+}
+
+// Find cycles through the player's ships with moves; with none left it selects nothing, and
+// giving up the last ship's moves in manual mode hands the rest to the auto pilot.
+TEST_F(GameScreenTest, FindSelectsTheNextShipWithMovesAndNothingWhenNoneIsLeft) {
+    StartGame();
+    RegisterGameScreenLinks();
+    classStarship* first = FirstPlayerShip();
+    ASSERT_NE(first, nullptr);
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    for (classStarship* ship = map->QueryFirstShip(); ship; ship = static_cast<classStarship*>(ship->QueryNext()))
+        ship->SetMovesLeft(0);
+    classStarship* second = StackOn(first, 1).front();
+    first->SetMovesLeft(2);
+    second->SetMovesLeft(2);
+    screen_->SelectShip(nullptr, 0);
+    Press(K::kFind);
+    classStarship* found = screen_->QuerySelectedShip();
+    ASSERT_TRUE(found == first || found == second);
+    Press(K::kFind);
+    EXPECT_NE(screen_->QuerySelectedShip(), found) << "the other ship with moves";
+    first->SetMovesLeft(0);
+    second->SetMovesLeft(0);
+    screen_->SelectShip(nullptr, 0);
+    Press(K::kFind);
+    EXPECT_EQ(screen_->QuerySelectedShip(), nullptr);
+    QueryTurnSequence().SetShipUpdateMode(ShipUpdateMode::Manual);
+    EXPECT_EQ(screen_->FindNextShipWithMoves(0), nullptr);
+    EXPECT_EQ(QueryTurnSequence().QueryShipUpdateMode(), ShipUpdateMode::AutoPilot);
+    UnregisterGameScreenLinks();
+}
+
+// The view follows the selected ship only when it comes within 64 pixels of the view's edge.
+TEST_F(GameScreenTest, TheSelectedShipIsCentredOnlyWhenItNearsTheViewsEdge) {
+    StartGame();
+    RegisterGameScreenLinks();
+    classStarship* ship = FirstPlayerShip();
+    ASSERT_NE(ship, nullptr);
+    screen_->SelectShip(ship, 0);
+    const int32_t w = screen_->QueryViewWidth(), x = static_cast<int32_t>(ship->QueryX()),
+                  y = static_cast<int32_t>(ship->QueryY());
+    screen_->SetViewPosition(x - 64 + w / 2, y);
+    screen_->KeepSelectedShipInView(1);
+    EXPECT_EQ(screen_->QueryViewX(), x - 64 + w / 2) << "64 pixels from the left edge stays";
+    screen_->SetViewPosition(x - 63 + w / 2, y);
+    screen_->KeepSelectedShipInView(1);
+    EXPECT_EQ(screen_->QueryViewX(), x) << "63 pixels from the edge is centred";
+    EXPECT_EQ(screen_->QueryViewY(), y);
+    UnregisterGameScreenLinks();
+}
+
+// Only the player's ships take the screen's orders: a computer's ship keeps its moves and its
+// fleet, and forming a fleet with it gives the notice.
+TEST_F(GameScreenTest, OrdersReachOnlyThePlayersOwnShips) {
+    StartGame();
+    RegisterGameScreenLinks();
+    classStarship* own = FirstPlayerShip();
+    ASSERT_NE(own, nullptr);
+    classStarship* mate = StackOn(own, 1).front();
+    own->SetMovesLeft(3);
+    mate->SetMovesLeft(3);
+    screen_->SelectShip(own, 0);
+    Press(K::kFormFleet);
+    ASSERT_NE(own->QueryFleet(), -1);
+    EXPECT_EQ(mate->QueryFleet(), own->QueryFleet());
+    EXPECT_TRUE(Shown(K::kBreakFleet));
+    Press(K::kBreakFleet);
+    EXPECT_EQ(own->QueryFleet(), -1);
+
+    classStarship* foreign = StackOn(own, 2, 1).front();
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    map->JoinFleetAt(foreign);
+    const int32_t fleet = foreign->QueryFleet();
+    foreign->SetMovesLeft(3);
+    screen_->SelectShip(foreign, 0);
+    ASSERT_EQ(screen_->QuerySelectedShip(), foreign);
+    screen_->KeyCommand(GameScreenCommand::kBreakFleet, 1);
+    Press(K::kBreakFleet);
+    EXPECT_EQ(foreign->QueryFleet(), fleet);
+    screen_->KeyCommand(GameScreenCommand::kSentry, 1);
+    EXPECT_FALSE(foreign->QuerySentry());
+    RecordingDialog dialog;
+    SetEventMessageDialog(&dialog);
+    Press(K::kFormFleet);
+    SetEventMessageDialog(nullptr);
+    ASSERT_EQ(dialog.texts.size(), 1u);
+    EXPECT_NE(dialog.texts[0].find("Only our own ships take our orders"), std::string::npos) << dialog.texts[0];
+
+    // Space: the player's selected ship gives up its moves and the next one comes up.
+    screen_->SelectShip(own, 0);
+    screen_->KeyCommand(GameScreenCommand::kSkip, 1);
+    EXPECT_EQ(own->QueryMovesLeft(), 0);
+    EXPECT_EQ(screen_->QuerySelectedShip(), mate);
+    EXPECT_EQ(foreign->QueryMovesLeft(), 3);
+    UnregisterGameScreenLinks();
+}
+
 // The links the game model waits for from the screen (the wiring test of the galaxy tool lists
 // them as the program's): set while the screen exists, off again after, the other hooks kept.
 TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesThemOff) {
@@ -361,6 +564,17 @@ TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesT
     EXPECT_NE(hooks.showSkipButton, nullptr);
     EXPECT_NE(hooks.refresh, nullptr);
     EXPECT_NE(hooks.autosave, nullptr);
+    EXPECT_NE(hooks.isBlockingWindowOpen, nullptr);
+    EXPECT_NE(hooks.shipSelected, nullptr);
+    const ShipMoveHooks& move = QueryShipMoveHooks();
+    for (bool set : {move.isModalOpen != nullptr, move.shipsNeedOrders != nullptr, move.requestAutoPilot != nullptr,
+                     move.refreshShip != nullptr, QueryStarbaseHooks().askHarvestResource != nullptr,
+                     QueryStarbaseHooks().releaseShip != nullptr})
+        EXPECT_TRUE(set);
+    EXPECT_EQ(hooks.isBlockingWindowOpen(), 0);
+    move.requestAutoPilot();
+    EXPECT_EQ(QueryTurnSequence().QueryAutoPilotRequest(), 1);
+    QueryTurnSequence().SetAutoPilotRequest(0);
     const BattleDisplayHost* battle = QueryBattleDisplayHost();
     ASSERT_NE(battle, nullptr);
     for (bool set : {battle->isMainMapShown != nullptr, battle->repaint != nullptr, battle->playShot != nullptr,
@@ -375,6 +589,8 @@ TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesT
     EXPECT_EQ(QueryTurnSequence().QueryScreenHooks().refresh, nullptr);
     EXPECT_NE(QueryTurnSequence().QueryScreenHooks().autosave, nullptr);
     EXPECT_EQ(QueryBattleDisplayHost(), nullptr);
+    EXPECT_EQ(QueryShipMoveHooks().isModalOpen, nullptr);
+    EXPECT_EQ(QueryStarbaseHooks().releaseShip, nullptr);
     QueryTurnSequence().SetScreenHooks(TurnScreenHooks{});
 }
 

@@ -512,7 +512,9 @@ uint32_t EFListBox::Callback(void* window, uint32_t message, MWinValue p1, uint3
     return 0;
 }
 
+// The rows are painted again over the list's face in the same pass; a list that did not change is
+// not painted on the next frame.
 void EFListBox::Paint(MWin* window) {
     DefaultPaint(window);
-    window->InvalidateAll(0);
+    window->SetFlags(window->QueryFlags() | MWin::kRepaintChildren);
 }

@@ -225,9 +225,11 @@ void classListBoxEntry::DrawCursor() {
     canvas->DrawRect(x, y, x + QueryWidth() - 1, y + QueryHeight() - 1);
 }
 
+// The row's texts and icon are painted again over its face in the same pass; a row that did not
+// change is not painted on the next frame.
 void classListBoxEntry::Paint(MWin* window) {
     DefaultPaint(window);
-    window->InvalidateAll(0);
+    window->SetFlags(window->QueryFlags() | MWin::kRepaintChildren);
 }
 
 uint32_t classListBoxEntry::Callback(void* window, uint32_t message, MWinValue p1, uint32_t p2) {
