@@ -9,6 +9,8 @@
 CivEventEntry* classCivilization::TakeFreeEventEntry() {
     for (CivEventEntry& entry : eventLog_) {
         if (!entry.used) {
+            // A freed slot starts clean: kinds 1 and 2 set no picture or second text of their own.
+            entry = CivEventEntry{};
             entry.used = 1;
             ++eventCount_;
             return &entry;

@@ -37,6 +37,12 @@ TEST(EventLog, EntriesLiveThreeMonthsAndAreFreedAtTheFourth) {
     EXPECT_EQ(c->QueryEventCount(), 0);
     EXPECT_EQ(c->QueryEventEntry(0)->used, 0);
     EXPECT_EQ(c->QueryEventEntry(0)->positionX, -1.0f);
+    // The freed slot taken again keeps nothing of the entry before.
+    ASSERT_EQ(c->AddEventLogEntry(2, -1, -1, "Riots"), 0);
+    EXPECT_EQ(c->QueryEventEntry(0)->used, 1);
+    EXPECT_STREQ(c->QueryEventEntry(0)->picture, "");
+    EXPECT_STREQ(c->QueryEventEntry(0)->text2, "");
+    EXPECT_STREQ(c->QueryEventEntry(0)->text, "Riots\n[]");
 }
 
 TEST(EventLog, FullLogDropsEntriesAndCountMatchesUsedSlots) {

@@ -2,6 +2,8 @@
 // the destination of the ship the player moves and meet enemies as one.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
@@ -303,37 +305,33 @@ void OVTileMap::MoveFleet(classStarship* ship) {
     const Vector3 position = ship->QueryPosition();
     const int32_t facing = ship->QuerySpriteFacing(0);
     const uint32_t newKey = SectorKeyOf(position);
-    bool haveOld = false;
-    int32_t oldKey = -1;
-    std::vector<classStarship*> moved;
+    // Each member leaves the sector it was filed under, whatever the others' were: a member
+    // that was filed nowhere (parked) must not keep the others filed twice.
+    std::vector<std::pair<uint32_t, classStarship*>> leaving;
     ForEachLivingMember(ship->QueryFleet(), [&](classStarship* member) {
         if (member == ship)
             return;
         member->SetFacing(facing, -1);
         member->MoveTo(position);
-        if (!haveOld) {
-            oldKey = member->QuerySectorKey();
-            haveOld = true;
-        }
-        if (member->QuerySectorKey() == -1 || uint32_t(member->QuerySectorKey()) != newKey) {
-            moved.push_back(member);
+        const int32_t oldKey = member->QuerySectorKey();
+        if (oldKey == -1 || uint32_t(oldKey) != newKey) {
+            if (oldKey != -1)
+                leaving.emplace_back(uint32_t(oldKey), member);
             member->SetSectorKey(int32_t(newKey));
             shipIndex_.emplace(newKey, member);
         }
         if (member->QuerySensorSquareX() != ship->QueryTileX() || member->QuerySensorSquareY() != ship->QueryTileY())
             member->UpdateSensorFog(0);
     });
-    if (!haveOld || oldKey == -1 || uint32_t(oldKey) == newKey)
-        return;
-    // The members leave the old sector's range in one step; the others keep their order there.
-    std::vector<OVObject*> stay;
-    auto [first, last] = shipIndex_.equal_range(uint32_t(oldKey));
-    for (auto it = first; it != last; ++it)
-        if (std::find(moved.begin(), moved.end(), it->second) == moved.end())
-            stay.push_back(it->second);
-    shipIndex_.erase(uint32_t(oldKey));
-    for (OVObject* object : stay)
-        shipIndex_.emplace(uint32_t(oldKey), object);
+    // Erasing single entries keeps the order of the ships that stay in the old sector.
+    for (const auto& [key, member] : leaving) {
+        auto [first, last] = shipIndex_.equal_range(key);
+        for (auto it = first; it != last; ++it)
+            if (it->second == member) {
+                shipIndex_.erase(it);
+                break;
+            }
+    }
 }
 
 void OVTileMap::PlaceFleetAt(int32_t fleet, const Vector3& point) {

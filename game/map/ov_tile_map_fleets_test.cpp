@@ -168,4 +168,31 @@ TEST_F(FleetTest, MembersFollowTheMovedShipAndLeaveTheOldSectorTogether) {
     EXPECT_EQ(index.count(OVTileMap::MakeSectorKey(1, 0)), 2u);
 }
 
+// A member filed nowhere (parked, as the colony ship the planet choice holds) does not keep the
+// members after it filed under their old sector as well as the new one.
+TEST_F(FleetTest, AMemberFiledNowhereLeavesTheOthersFiledOnce) {
+    classStarship* lead = ShipAt(11, 5);
+    classStarship* parked = ShipAt(11, 5);
+    classStarship* mate = ShipAt(11, 5);
+    classStarship* other = ShipAt(10, 5, 4);
+    map_.JoinFleetAt(lead);
+    ASSERT_EQ(parked->QueryFleet(), lead->QueryFleet());
+    ASSERT_EQ(mate->QueryFleet(), lead->QueryFleet());
+    map_.ParkShip(parked);
+    ASSERT_EQ(parked->QuerySectorKey(), -1);
+    lead->PlaceAtSquare(12, 5);
+    lead->UpdateSectorIndex();
+    map_.MoveFleet(lead);
+    const auto& index = map_.QueryShipIndex();
+    auto [first, last] = index.equal_range(OVTileMap::MakeSectorKey(0, 0));
+    ASSERT_EQ(std::distance(first, last), 1);
+    EXPECT_EQ(first->second, other);
+    size_t filed = 0;
+    for (const auto& [key, object] : index)
+        filed += object == mate ? 1 : 0;
+    EXPECT_EQ(filed, 1u);
+    ASSERT_EQ(map_.UnparkShip(), parked);
+    map_.AddShip(parked);
+}
+
 } // namespace

@@ -44,7 +44,8 @@ void classStarship::ArriveAtResource(classResource* resource) {
         return;
     }
     const bool constructor = HasAbility(kShipStarbase) != 0;
-    const bool markerOnIt = OnSquareOf(resource, QueryMarkerX(), QueryMarkerY());
+    // A cancelled marker waits at pixel (-1, -1), which would read as square (0, 0).
+    const bool markerOnIt = IsMarkerOn(resource) != 0;
     switch (probeMode_) {
     case kProbeAnimationEnd:
         resource->Harvest(this);

@@ -92,4 +92,20 @@ TEST_F(ResourceTest, ShipsReachingAResourceHarvestItOrStopBeforeIt) {
     }
 }
 
+// A cancelled destination marker waits at pixel (-1, -1): a constructor on auto-pilot passing a
+// resource on square (0, 0) is not taken as aimed at it.
+TEST_F(ResourceTest, ACancelledMarkerIsNotAimedAtTheFirstSquare) {
+    SetStarbaseHooks(StarbaseHooks{});
+    classResource* resource = ResourceAt(0, 0, 0);
+    classStarship* ship = Constructor(1, 0, 0);
+    auto* marker = new OVObject;
+    ship->SetDestinationMarker(marker);
+    marker->SetPosition(-1.0f, -1.0f, 0.0f);
+    ship->SetAutoPilot(1);
+    ship->SetProbeMode(classStarship::kProbeQuickMove);
+    ship->SetEncounterFlags(0);
+    ship->ArriveAtResource(resource);
+    EXPECT_FALSE(ship->IsStarbase()) << "it goes on as a constructor on auto-pilot elsewhere does";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/map/star.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -429,7 +430,9 @@ int32_t classStar::CalcInfluence() const {
     for (int32_t i = 0; i < kPlanetSlots; ++i)
         if (const classColony* colony = QueryColony(i))
             stat += colony->SumImprovementStat(kStatInfluence);
-    v = v * uint32_t(ability + stat + 100) / 100;
+    // Improvements that take more than the whole influence leave none, rather than a factor
+    // that wraps round to a huge one.
+    v = v * uint32_t(std::max(0, ability + stat + 100)) / 100;
     if (galaxy) {
         const UPResolution* law = galaxy->QueryLaw(kLawInfluence);
         if (law && law->inForce)

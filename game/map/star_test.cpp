@@ -11,6 +11,8 @@
 #include "game/empire/save_record.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/star_test_support.h"
+#include "game/rules/improvement_type.h"
+#include "game/rules/type_database.h"
 
 namespace {
 
@@ -232,6 +234,12 @@ TEST(StarTest, InfluenceGrowsWithPopulationAndTheLaw) {
     EXPECT_EQ(star->CalcInfluence(), 30);
     world.galaxy->SetGameSetting(2, 1);
     EXPECT_EQ(star->CalcInfluence(), 15);
+    // An improvement taking more than the whole influence leaves none.
+    auto* shame = static_cast<classImprovementType*>(world.galaxy->QueryTypes().AddImprovementType("Shame"));
+    shame->cost = 10;
+    shame->prestigeBonus = -300;
+    colony->SetImprovementProgress(world.galaxy->QueryImprovementTypeCount() - 1, 10);
+    EXPECT_EQ(star->CalcInfluence(), 0);
 }
 
 TEST(StarTest, PopulationIsTakenByShareAndAddedEvenly) {

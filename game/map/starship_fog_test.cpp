@@ -2,6 +2,7 @@
 
 #include "game/map/fog_test_maps.h"
 #include "game/map/ship_test_fixture.h"
+#include "game/map/starship_star_links.h"
 
 namespace {
 
@@ -72,6 +73,18 @@ TEST_F(StarshipFogTest, AShipTakenFromThePlayerTakesItsCircleAlong) {
     classStarship* other = ShipAt(20, 20, 3);
     other->UpdateSensorFog(0);
     EXPECT_EQ(Byte(20, 20), 255);
+}
+
+// A ship going down with its star (taken off the map at once) leaves no circle in the fog.
+TEST_F(StarshipFogTest, AShipKilledWithItsStarTakesItsCircleAlong) {
+    StarshipStarLinks links;
+    links.SetGameMap(&map_);
+    classStarship* ship = ShipAt(5, 5, 0);
+    ship->UpdateSensorFog(0);
+    ASSERT_EQ(Byte(5, 5), 1);
+    links.Kill(ship);
+    EXPECT_EQ(Byte(5, 5), 0);
+    EXPECT_EQ(ship->QuerySensorSquareX(), -1);
 }
 
 } // namespace

@@ -119,8 +119,13 @@ void StarshipStarLinks::ChangeOwner(classStarship* ship, int32_t owner) {
 }
 
 void StarshipStarLinks::Kill(classStarship* ship) {
-    if (OVTileMap* map = Map(ship))
-        map->KillShip(ship);
+    OVTileMap* map = Map(ship);
+    if (!map)
+        return;
+    // A player's ship going down with its star takes its sensor circle along.
+    if (ship->QueryOwner() == kPlayer)
+        ship->UpdateSensorFog(1);
+    map->KillShip(ship);
 }
 
 void StarshipStarLinks::Destroy(classStarship* ship) {
