@@ -14,14 +14,6 @@ enum PlanningStep : int32_t {
     kFirstPlanningStep = 2,
 };
 
-void RecalcRangeGrids(classGalaxy& galaxy) {
-    const int32_t side = galaxy.QuerySectorsPerSide();
-    for (int32_t x = 0; x < side; ++x)
-        for (int32_t y = 0; y < side; ++y)
-            for (int32_t c = 0; c < kMaxCivilizations; ++c)
-                CalcRangeDistance(galaxy, c, x, y, nullptr);
-}
-
 } // namespace
 
 int GalaxyPlanningStep(classGalaxy* galaxy, int32_t step) {

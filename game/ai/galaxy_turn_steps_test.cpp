@@ -86,4 +86,20 @@ TEST(GalaxyTurnSteps, WithoutAUserInterfaceTheMonthIsNotAsked) {
     EXPECT_EQ(step, galaxy->QuerySectorsPerSide() + 2);
 }
 
+// The first step of the computer players' pass fills the range grids only after stars,
+// colonies or starbases changed hands, and then takes the mark down.
+TEST(GalaxyTurnSteps, TheRangeGridsAreFilledAfterAChangeOfOwnerOnly) {
+    TestGalaxy galaxy;
+    ASSERT_EQ(galaxy->SetGalaxySize(4), 0);
+    galaxy->CreatePlainCivilization("Rival", 1, nullptr);
+    galaxy->SetRangeDistance(1, 3, 2, 5);
+    galaxy->SetOwnershipChanged(0);
+    EXPECT_EQ(GalaxyAIUpdateStep(&*galaxy, 0), 1);
+    EXPECT_EQ(galaxy->QueryRangeDistance(1, 3, 2), 5) << "nothing changed hands: the grids stay";
+    galaxy->SetOwnershipChanged(1);
+    EXPECT_EQ(GalaxyAIUpdateStep(&*galaxy, 0), 1);
+    EXPECT_EQ(galaxy->QueryRangeDistance(1, 3, 2), -1) << "no star and no starbase: out of range";
+    EXPECT_EQ(galaxy->QueryOwnershipChanged(), 0);
+}
+
 } // namespace

@@ -116,6 +116,14 @@ int32_t CalcRangeDistance(classGalaxy& galaxy, int32_t civilization, int32_t x, 
     return int32_t(d);
 }
 
+void RecalcRangeGrids(classGalaxy& galaxy) {
+    const int32_t side = galaxy.QuerySectorsPerSide();
+    for (int32_t x = 0; x < side; ++x)
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t c = 0; c < kMaxCivilizations; ++c)
+                CalcRangeDistance(galaxy, c, x, y, nullptr);
+}
+
 uint32_t SumStarPopulation(const classGalaxy& galaxy) {
     uint32_t sum = 0;
     for (int32_t slot = 0; slot < galaxy.QueryStarCount(); ++slot)

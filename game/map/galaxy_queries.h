@@ -27,6 +27,8 @@ classPlanet* PickRandomPlanet(const classGalaxy& galaxy, int32_t lo, int32_t hi)
 // stored then).
 int32_t CalcRangeDistance(classGalaxy& galaxy, int32_t civilization, int32_t x, int32_t y,
                           const classStarship* leftOut);
+// The range grids of every civilization in every sector of the galaxy, anew.
+void RecalcRangeGrids(classGalaxy& galaxy);
 // Millions living at the stars of the slots below the star count.
 uint32_t SumStarPopulation(const classGalaxy& galaxy);
 // Ships of civilization c with the troops ability filed under the sector key.

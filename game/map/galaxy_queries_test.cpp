@@ -100,6 +100,40 @@ TEST(GalaxyQueriesTest, RangeDistancesToStarsAndStarbases) {
     EXPECT_EQ(galaxy.QueryStarRangeDistance(2, 2, 2), 0);
 }
 
+// The pass the computer players run after a change of owner, and a load: every civilization's
+// grids in every sector, the stars' and the starbases' alike.
+TEST(GalaxyQueriesTest, RangeGridsAreFilledForEveryCivilizationAndSector) {
+    StarWorld world;
+    FakeShips ships;
+    classGalaxy& galaxy = *world.galaxy;
+    ASSERT_EQ(galaxy.SetGalaxySize(5), 0);
+    classStar* star = world.AddStar(0, 5, 5, {10}); // sector (0, 0)
+    FoundColony(galaxy, star->QueryPlanet(0), 1, 10);
+    FakeShip base;
+    base.owner = 7;
+    base.starbase = 1;
+    base.sectorX = 4;
+    base.sectorY = 0;
+    ships.Add(base);
+    for (int32_t c : {0, 1, 7})
+        for (int32_t x = 0; x < 5; ++x)
+            for (int32_t y = 0; y < 5; ++y)
+                galaxy.SetRangeDistance(c, x, y, 99);
+    RecalcRangeGrids(galaxy);
+    const struct {
+        int32_t civilization, x, y, range, starRange;
+    } cases[] = {
+        {1, 0, 0, 0, 0},   {1, 4, 4, 4, 4}, {1, 3, 1, 3, 3}, // the star's owner
+        {7, 4, 0, 0, -1},  {7, 0, 4, 4, -1},                 // a starbase only: the star grid is empty
+        {0, 2, 2, -1, -1},                                   // neither
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "civilization " << c.civilization << " sector " << c.x << "," << c.y);
+        EXPECT_EQ(galaxy.QueryRangeDistance(c.civilization, c.x, c.y), c.range);
+        EXPECT_EQ(galaxy.QueryStarRangeDistance(c.civilization, c.x, c.y), c.starRange);
+    }
+}
+
 TEST(GalaxyQueriesTest, TotalsOverStarsAndShips) {
     StarWorld world;
     FakeShips ships;

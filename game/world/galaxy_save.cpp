@@ -337,8 +337,6 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
 
 namespace {
 
-// The player and the five empires, whose range grids the month reads.
-constexpr int32_t kRangedCivilizations = 6;
 // The turn mode of the computer players' part, and the ship-update modes that go with the two parts.
 constexpr int32_t kComputerTurnMode = 2;
 constexpr int32_t kComputerShipsMode = 4;
@@ -348,11 +346,8 @@ constexpr int32_t kManualShipsMode = 0;
 // resume file, so the loaded game plays on as the saved one would have.
 void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& image) {
     QueryGalaxyMap().RebuildFog();
-    const int32_t side = galaxy.QuerySectorsPerSide();
-    for (int32_t x = 0; x < side; ++x)
-        for (int32_t y = 0; y < side; ++y)
-            for (int32_t c = 0; c < kRangedCivilizations; ++c)
-                CalcRangeDistance(galaxy, c, x, y, nullptr);
+    // As the computer players' pass after a change of owner fills them.
+    RecalcRangeGrids(galaxy);
     // The computer players' part of a turn goes on with their ships; the player's with his.
     galaxy.SetShipUpdateMode(galaxy.QueryTurnMode() == kComputerTurnMode ? kComputerShipsMode : kManualShipsMode);
     galaxy.MarkWorkersDone();
