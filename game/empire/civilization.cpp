@@ -52,8 +52,22 @@ void classCivilization::FreeAgreements() {
     tributes_ = nullptr;
 }
 
+classColony* classCivilization::QueryAITargetColony() const {
+    classGalaxy* galaxy = QueryGalaxy();
+    return galaxy && aiTargetColony_ >= 0 ? galaxy->QueryColony(aiTargetColony_) : nullptr;
+}
+
+void classCivilization::SetAITargetColonySlot(int32_t slot) {
+    aiTargetColony_ = slot >= 0 && slot < kMaxColonies ? slot : -1;
+}
+
+void classCivilization::ForgetAITargetColony(int32_t slot) {
+    if (slot == aiTargetColony_)
+        aiTargetColony_ = -1;
+}
+
 void classCivilization::InitStatistics() {
-    aiTargetColony_ = nullptr;
+    aiTargetColony_ = -1;
     for (int32_t series = kHistoryEconomic; series <= kHistoryManufacturing; ++series)
         history_[series].clear();
     std::memset(baseAbility_, 0, sizeof baseAbility_);

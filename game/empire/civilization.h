@@ -603,7 +603,13 @@ public:
     float QueryGrudge(int32_t civilization) const;
     // Civilizations outside 0..35 are ignored.
     void SetGrudge(int32_t civilization, float grudge);
-    classColony* QueryAITargetColony() const { return aiTargetColony_; }
+    // The computer player's shipyard colony, kept by its slot: none once that colony is gone.
+    classColony* QueryAITargetColony() const;
+    int32_t QueryAITargetColonySlot() const { return aiTargetColony_; }
+    // A slot outside the colonies' table sets none.
+    void SetAITargetColonySlot(int32_t slot);
+    // Called when the colony of that slot is destroyed.
+    void ForgetAITargetColony(int32_t slot);
     int32_t QueryNextElection() const { return nextElection_; }
     int32_t QueryMonthsInDebt() const { return monthsInDebt_; }
     void SetMonthsInDebt(int32_t months) { monthsInDebt_ = months; }
@@ -730,7 +736,7 @@ private:
     int32_t aiSocialPlanFirst_[50] = {};
     int32_t aiSocialPlanSecond_[100] = {};
     int32_t aiSocialPlanThird_[100] = {};
-    classColony* aiTargetColony_ = nullptr;
+    int32_t aiTargetColony_ = -1;
     int32_t enemyStarUnguarded_ = 0;
     int32_t aiThreat_[kCivSlots] = {};
     float grudge_[kCivSlots] = {};

@@ -53,7 +53,7 @@ void classCivilization::PlanEmpire() {
 
 void classCivilization::ChooseShipyardColony() {
     classGalaxy* galaxy = QueryGalaxy();
-    aiTargetColony_ = nullptr;
+    aiTargetColony_ = -1;
     if (!galaxy)
         return;
     int32_t own = 0;
@@ -68,7 +68,7 @@ void classCivilization::ChooseShipyardColony() {
             classColony* colony = galaxy->QueryColony(slot);
             if (!colony || colony->QueryOwner() != index_)
                 continue;
-            aiTargetColony_ = colony;
+            aiTargetColony_ = slot;
             const int32_t p = colony->QueryMilitaryProduction();
             if (p - p * band / 100 <= average && average <= p + p * band / 100)
                 return;

@@ -196,6 +196,10 @@ int32_t classColony::QueryTaxDisplayBonus() const {
     return PlanetModifier(kPlanetModifierTax) + SumImprovementStat(kColumnEconomic);
 }
 
+int32_t classColony::QueryShipQualityBonus() const {
+    return SumImprovementStat(kColumnStarshipQuality);
+}
+
 int32_t classColony::QueryStarshipDisplayBonus() const {
     return PlanetModifier(kPlanetModifierStarship) + SumImprovementStat(kColumnStarshipQuality);
 }

@@ -94,6 +94,9 @@ public:
     int32_t QueryQualityDisplayBonus() const;
     int32_t QueryTaxDisplayBonus() const;
     int32_t QueryStarshipDisplayBonus() const;
+    // What the colony's improvements add, in percent, to the attack and defence of the ships
+    // it built.
+    int32_t QueryShipQualityBonus() const;
     int32_t QueryPlanetExtraModifier() const;
 
     // --- The month ------------------------------------------------------------------------

@@ -102,6 +102,12 @@ void DestroyColony(classGalaxy& galaxy, int32_t planetSlot) {
     if (classCivilization* civilization = galaxy.FindCivilization(owner))
         civilization->SetColonyCount(civilization->QueryColonyCount() - 1);
     galaxy.SetColony(planetSlot, nullptr);
+    // Nothing keeps the colony by its slot for a later colony there to be taken for it.
+    StarShipLinks& ships = QueryStarShipLinks();
+    ships.ForEachShip([&](classStarship* ship) { ships.ForgetBuildingColony(ship, planetSlot); });
+    for (int32_t slot = 0; slot < kMaxCivilizations; ++slot)
+        if (classCivilization* civilization = galaxy.QueryCivilizationSlot(slot))
+            civilization->ForgetAITargetColony(planetSlot);
     QueryStarViewLinks().RemovePlanetRow(planetSlot);
     if (!star || star->HasColony())
         return;
@@ -113,7 +119,6 @@ void DestroyColony(classGalaxy& galaxy, int32_t planetSlot) {
     star->HideIcons();
     UpdateStarIcons(galaxy, former);
     CancelTradeRoutesAtStar(galaxy, star, 1);
-    StarShipLinks& ships = QueryStarShipLinks();
     ships.ForEachShip([&](classStarship* ship) {
         if (ships.QueryHomeStar(ship) == star)
             AssignHomeStar(galaxy, ship);

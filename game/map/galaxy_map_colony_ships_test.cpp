@@ -13,6 +13,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
+#include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/type_database.h"
 #include "platform/files.h"
@@ -80,6 +81,47 @@ TEST_F(ColonyShipyard, APaidFrigateJoinsTheStarsOrbit) {
     EXPECT_STREQ(colony_->QueryMilitaryProjectName(), "Frigate"); // AutoBuild repeats it
     EXPECT_EQ(classGalaxy::QueryMapLinks().CountTroopShips(0), 1);
     EXPECT_EQ(classGalaxy::QueryMapLinks().QueryShipTypeId(ship), ship->QueryTypeID());
+}
+
+// The building colony's shipyard improvements raise its ships' attack and defence while the
+// colony stands; a colony founded later on the same planet is not taken for it, by the ships or
+// by a computer player that chose it as its shipyard.
+TEST_F(ColonyShipyard, AShipyardColonyRaisesItsShipsUntilItIsDestroyed) {
+    auto* yard = static_cast<classImprovementType*>(galaxy_->QueryTypes().AddImprovementType("Shipyard"));
+    yard->cost = 10;
+    yard->starshipQualityBonus = 50;
+    auto* frigate = galaxy_->FindShipTypeByName("Frigate");
+    frigate->attack = 10;
+    frigate->defense = 6;
+    frigate->abilities = kShipAttack;
+    ASSERT_EQ(colony_->SetMilitaryProject("Frigate", 4), 1);
+    colony_->BuyMilitaryProject();
+    colony_->CompleteMilitaryProject();
+    classStarship* ship = map_->QueryFirstShip();
+    ASSERT_NE(ship, nullptr);
+    // In orbit the attack of 10 counts as 16. No improvement yet: (1 + 100)% of 16 and 6.
+    EXPECT_EQ(ship->QueryAttack(), 16);
+    EXPECT_EQ(ship->QueryDefense(), 6);
+    colony_->SetImprovementProgress(0, 10);
+    EXPECT_EQ(colony_->QueryShipQualityBonus(), 50);
+    EXPECT_EQ(ship->QueryAttack(), 24); // (51 + 100) * 16 / 100
+    EXPECT_EQ(ship->QueryDefense(), 9); // (51 + 100) * 6 / 100
+
+    const int32_t slot = colony_->QueryIndex();
+    classCivilization* owner = galaxy_->FindCivilization(0);
+    owner->SetAITargetColonySlot(slot);
+    ASSERT_EQ(owner->QueryAITargetColony(), colony_);
+    DestroyColony(*galaxy_, slot);
+    colony_ = nullptr;
+    EXPECT_EQ(owner->QueryAITargetColonySlot(), -1) << "nor is it the shipyard colony any more";
+    EXPECT_EQ(ship->QueryBuildingColony(), nullptr);
+    EXPECT_EQ(ship->QueryBuildingColonySlot(), -1);
+    EXPECT_EQ(ship->QueryDefense(), 6);
+    classColony* later = FoundColony(*galaxy_, galaxy_->QueryPlanet(slot), 0, 1000);
+    ASSERT_NE(later, nullptr);
+    later->SetImprovementProgress(0, 10);
+    EXPECT_EQ(ship->QueryBuildingColony(), nullptr);
+    EXPECT_EQ(ship->QueryDefense(), 6);
 }
 
 TEST_F(ColonyShipyard, AFullStarBuildsNothing) {

@@ -49,6 +49,8 @@ public:
     // Destroys a ship outside battle (used up founding a colony): it leaves its fleet, orbit,
     // route and sensor circle, and the wreck is freed later with the others.
     virtual void Destroy(classStarship*) {}
+    // The colony of the planet slot is gone: the ship no longer counts it as the one that built it.
+    virtual void ForgetBuildingColony(classStarship*, int32_t) {}
     // The sensor circles of the player's ships, for a rebuild of the fog of war.
     virtual void CollectPlayerSensors(std::vector<FogSensor>*) {}
     // Every ship of the game map, in list order; the visit may change the ship but not the list.

@@ -204,6 +204,20 @@ int32_t classStarship::QuerySensorRange() const {
     return range;
 }
 
+classColony* classStarship::QueryBuildingColony() const {
+    const classGalaxy* galaxy = QueryGalaxy();
+    return galaxy && buildingColony_ >= 0 ? galaxy->QueryColony(buildingColony_) : nullptr;
+}
+
+void classStarship::SetBuildingColony(const classColony* colony) {
+    buildingColony_ = colony ? colony->QueryIndex() : -1;
+}
+
+void classStarship::ForgetBuildingColony(int32_t slot) {
+    if (slot == buildingColony_)
+        buildingColony_ = -1;
+}
+
 int32_t classStarship::QueryRange() const {
     const classGalaxy* galaxy = QueryGalaxy();
     int32_t range = shipType_ ? int32_t(shipType_->QueryRange(galaxy ? galaxy->QuerySectorsPerSide() : 0)) : 0;

@@ -141,8 +141,14 @@ public:
     void SetTargetAnomaly(classAnomaly* anomaly) { targetAnomaly_ = anomaly; }
     OVObject* QueryAITarget() const { return aiTarget_; }
     void SetAITarget(OVObject* target) { aiTarget_ = target; }
-    classColony* QueryBuildingColony() const { return buildingColony_; }
-    void SetBuildingColony(classColony* colony) { buildingColony_ = colony; }
+    // The colony that built the ship, kept by its slot: its improvements raise the ship's attack
+    // and defence while it stands. Null when it never had one or the colony is gone.
+    classColony* QueryBuildingColony() const;
+    int32_t QueryBuildingColonySlot() const { return buildingColony_; }
+    void SetBuildingColony(const classColony* colony);
+    // Called when the colony of that slot is destroyed, so a later colony there is not taken
+    // for it.
+    void ForgetBuildingColony(int32_t slot);
     classStarship* QueryNext() const { return static_cast<classStarship*>(next_); }
     int32_t QueryExperiencePoints() const { return experiencePoints_; }
     void SetExperiencePoints(int32_t points) { experiencePoints_ = points; }
@@ -582,7 +588,7 @@ private:
     int32_t sweepX_ = 0, sweepY_ = 0;
     int32_t experiencePoints_ = 0;
     int32_t experienceLevel_ = 0;
-    classColony* buildingColony_ = nullptr;
+    int32_t buildingColony_ = -1;
     classShipType* shipType_ = nullptr;
     ShipPathStep* path_ = nullptr;
     float turnRate_ = 384.0f;

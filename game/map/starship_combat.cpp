@@ -6,6 +6,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/trade_route.h"
@@ -27,8 +28,10 @@ constexpr const char* kRouteLostPicture = "Gfx\\conquered.pcx";
 
 // The share of the owner's ability, race, experience and the building colony that raises a
 // strength: below -100 it would turn the strength negative, so it stops at -99.
-int32_t StrengthPercent(int32_t ability, int32_t owner, int32_t level) {
-    const int32_t p = ability + 10 * QueryRaceShipTraits(owner).combatBonus + level + 1;
+int32_t StrengthPercent(int32_t ability, const classStarship& ship) {
+    const classColony* colony = ship.QueryBuildingColony();
+    const int32_t p = ability + 10 * QueryRaceShipTraits(ship.QueryOwner()).combatBonus +
+                      (colony ? colony->QueryShipQualityBonus() : 0) + ship.QueryExperienceLevel() + 1;
     return p < -100 ? -99 : p;
 }
 
@@ -48,7 +51,7 @@ int32_t classStarship::QueryAttack() const {
         base += law->parameter;
     if (!HasAbility(kShipAttack))
         return base;
-    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityAttack) : 0, owner_, experienceLevel_);
+    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityAttack) : 0, *this);
     int32_t v = base + attackBonus_;
     if (IsInOrbit())
         v = int32_t(double(v) + double(v) * 0.5 + 1.0);
@@ -57,7 +60,7 @@ int32_t classStarship::QueryAttack() const {
 
 int32_t classStarship::QueryDefense() const {
     const classCivilization* owner = QueryOwnerCivilization();
-    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityDefense) : 0, owner_, experienceLevel_);
+    const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityDefense) : 0, *this);
     return ((shipType_ ? shipType_->QueryDefense() : 0) + defenseBonus_) * (p + 100) / 100 + experienceLevel_ / 2;
 }
 

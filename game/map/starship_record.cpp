@@ -106,7 +106,7 @@ int classStarship::SaveToRecord(uint8_t* record) const {
     for (int32_t value : {autoAttack_, autoSurvey_, autoRetreat_, sectorSweep_, sweepSector_, sweepX_, sweepY_, fleet_,
                           speedAboveFleet_})
         w.PutInt32(value);
-    w.PutInt32(buildingColony_ ? buildingColony_->QueryIndex() : -1);
+    w.PutInt32(QueryBuildingColony() ? buildingColony_ : -1);
     return w.IsGood();
 }
 
@@ -185,7 +185,7 @@ int classStarship::LoadFromRecord(const uint8_t* stored, uint32_t size, int32_t 
                            &fleet_, &speedAboveFleet_})
         *value = r.GetInt32();
     const int32_t colony = r.GetInt32();
-    buildingColony_ = galaxy && colony >= 0 ? galaxy->QueryColony(colony) : nullptr;
+    buildingColony_ = galaxy && colony >= 0 && galaxy->QueryColony(colony) ? colony : -1;
     if (!r.IsGood())
         return 0;
     if (tradeRoute_ < -1 || tradeRoute_ >= kCivTradeRoutes) {

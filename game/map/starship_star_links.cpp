@@ -140,6 +140,11 @@ void StarshipStarLinks::CollectPlayerSensors(std::vector<FogSensor>* sensors) {
     });
 }
 
+void StarshipStarLinks::ForgetBuildingColony(classStarship* ship, int32_t colony) {
+    if (ship)
+        ship->ForgetBuildingColony(colony);
+}
+
 void StarshipStarLinks::ForEachShip(const std::function<void(classStarship*)>& visit) {
     const OVTileMap* map = Map(nullptr);
     for (classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship;) {

@@ -31,6 +31,7 @@ public:
     void ChangeOwner(classStarship* ship, int32_t owner) override;
     void Kill(classStarship* ship) override;
     void Destroy(classStarship* ship) override;
+    void ForgetBuildingColony(classStarship* ship, int32_t colony) override;
     void CollectPlayerSensors(std::vector<FogSensor>* sensors) override;
     void ForEachShip(const std::function<void(classStarship*)>& visit) override;
     void ForEachShipInSector(uint32_t sectorKey, const std::function<void(classStarship*)>& visit) override;

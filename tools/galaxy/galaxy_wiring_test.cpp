@@ -135,6 +135,7 @@ template <typename Real, typename Base> constexpr bool Overrides(Real, Base) {
     X(ChangeOwner)                                                                                                     \
     X(Kill)                                                                                                            \
     X(Destroy)                                                                                                         \
+    X(ForgetBuildingColony)                                                                                            \
     X(CollectPlayerSensors)                                                                                            \
     X(ForEachShip)                                                                                                     \
     X(ForEachShipInSector)
