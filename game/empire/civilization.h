@@ -603,6 +603,11 @@ public:
     float QueryGrudge(int32_t civilization) const;
     // Civilizations outside 0..35 are ignored.
     void SetGrudge(int32_t civilization, float grudge);
+    // What the civilization holds while a game runs and no save file has room for, in a fixed
+    // order of RunningValueCount() values; a list of another length restores nothing.
+    std::vector<int32_t> QueryRunningValues() const;
+    static size_t RunningValueCount();
+    void RestoreRunningValues(const std::vector<int32_t>& values);
     // The computer player's shipyard colony, kept by its slot: none once that colony is gone.
     classColony* QueryAITargetColony() const;
     int32_t QueryAITargetColonySlot() const { return aiTargetColony_; }

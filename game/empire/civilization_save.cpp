@@ -687,6 +687,8 @@ uint32_t classCivilization::FromPlayerRecord(const std::vector<uint8_t>& record,
             // An election marks the ids the rules have no party for with -1.
             senate_->SetSeats(party, Clamp(r.GetInt32(), -1, 100));
         senate_->UpdateMajorityParty();
+        // The modifiers follow the party the seats make ruling, as after an election.
+        senate_->CalcPartyBonuses();
     } else {
         r.Skip(size_t(kSenatePartySlots) * 4);
     }

@@ -5,6 +5,7 @@
 // civilization by index. The monthly update and the projects build on this record.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class classCivilization;
 class classPlanet;
@@ -97,6 +98,12 @@ public:
     // What the colony's improvements add, in percent, to the attack and defence of the ships
     // it built.
     int32_t QueryShipQualityBonus() const;
+    // What the colony holds while a game runs and its record has no room for: the research it
+    // ever made, its rank value, what it bought this month and the design it built last (a
+    // ship-type id, -1 none). A list of another length restores nothing.
+    static constexpr size_t kRunningValueCount = 4;
+    std::vector<int32_t> QueryRunningValues() const;
+    void RestoreRunningValues(const std::vector<int32_t>& values);
     int32_t QueryPlanetExtraModifier() const;
 
     // --- The month ------------------------------------------------------------------------

@@ -2,8 +2,11 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
 #include "game/empire/save_record.h"
+#include "game/rules/ship_type.h"
 
 namespace {
 // Records of versions 1 to 13 end before the acquisition; those of 14 to 20 before the last spare.
@@ -123,4 +126,26 @@ int classColony::FromSaveRecord(const uint8_t* record, size_t size, int32_t vers
     boughtThisMonth_ = 0;
     rankValue_ = 0;
     return SetPlanet(planetIndex);
+}
+
+std::vector<int32_t> classColony::QueryRunningValues() const {
+    const classGalaxy* galaxy = QueryGalaxy();
+    const classShipType* last = galaxy && lastMilitaryProject_[0] ? galaxy->FindShipTypeByName(lastMilitaryProject_) : nullptr;
+    return {researchTotal_, rankValue_, boughtThisMonth_, last ? last->QueryID() : -1};
+}
+
+void classColony::RestoreRunningValues(const std::vector<int32_t>& values) {
+    if (values.size() != kRunningValueCount)
+        return;
+    researchTotal_ = values[0];
+    rankValue_ = values[1];
+    boughtThisMonth_ = values[2];
+    lastMilitaryProject_[0] = '\0';
+    const classGalaxy* galaxy = QueryGalaxy();
+    for (const classShipType* type = galaxy && values[3] >= 0 ? galaxy->QueryFirstShipType() : nullptr; type;
+         type = type->QueryNext())
+        if (type->QueryID() == values[3]) {
+            SafeStrNCpy(lastMilitaryProject_, type->QueryRecordName(), sizeof lastMilitaryProject_);
+            break;
+        }
 }

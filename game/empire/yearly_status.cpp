@@ -349,6 +349,26 @@ void ResetYearlyStatusMemory() {
     g_memory = Memory();
 }
 
+std::vector<int32_t> QueryYearlyStatusMemory() {
+    std::vector<int32_t> values = {g_memory.lastTopic};
+    for (bool told : {g_memory.firstReport, g_memory.tradeOpening, g_memory.influenceOpening1,
+                      g_memory.influenceOpening2, g_memory.economyOpening, g_memory.politicsOpening,
+                      g_memory.techOpening1, g_memory.techOpening2})
+        values.push_back(told ? 1 : 0);
+    return values;
+}
+
+void RestoreYearlyStatusMemory(const std::vector<int32_t>& values) {
+    if (values.size() != kYearlyStatusMemoryValues)
+        return;
+    g_memory.lastTopic = values[0];
+    const int32_t* v = values.data() + 1;
+    for (bool* told : {&g_memory.firstReport, &g_memory.tradeOpening, &g_memory.influenceOpening1,
+                       &g_memory.influenceOpening2, &g_memory.economyOpening, &g_memory.politicsOpening,
+                       &g_memory.techOpening1, &g_memory.techOpening2})
+        *told = *v++ != 0;
+}
+
 YearlyStatusReport classGalaxy::ComposeYearlyStatus() {
     classCivilization* player = FindCivilization(0);
     if (!player) {

@@ -1,8 +1,10 @@
 #pragma once
 // The advisor's yearly report on one aspect of the player's empire: a topic drawn at random, its
 // title and text from the "YearlyStatsWin" book filled with the player's figures and its rivals'.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct YearlyStatusReport {
     // Which advisor the window shows, 0..8.
@@ -18,6 +20,11 @@ struct YearlyStatusReport {
 // or while the window still shows last year's.
 int IsYearlyStatusDue(int32_t elapsedMonths, int windowShowing);
 
-// The report's memory of the last topic and of the opening texts already shown lasts for the
-// program's run; tests start it afresh.
+// The report's memory of the last topic and of the opening texts already shown: a new game starts
+// it afresh, a save keeps it and a load brings it back.
 void ResetYearlyStatusMemory();
+// What the reports told so far, for a save, in a fixed order of kYearlyStatusMemoryValues values
+// (the last topic, then 0 or 1 for each opening told); a list of another length restores nothing.
+inline constexpr size_t kYearlyStatusMemoryValues = 9;
+std::vector<int32_t> QueryYearlyStatusMemory();
+void RestoreYearlyStatusMemory(const std::vector<int32_t>& values);

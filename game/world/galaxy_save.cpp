@@ -87,7 +87,6 @@ constexpr size_t kAnomalyCountOffset = 20;
 constexpr const char* kResearchedTechsFileName = "ResearchedTechList.sav";
 // No game announces more technologies than this; a longer list is not a save of ours.
 constexpr size_t kMostResearchedTechs = 10000;
-constexpr size_t kResumeLines = 6 + kMaxCivilizations;
 constexpr size_t kInfluenceValues = size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide * kMaxCivilizations;
 
 std::vector<uint8_t> ResearchedTechsText(const classGalaxy& galaxy) {
@@ -314,7 +313,7 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
         return 0;
     std::vector<uint32_t> resumeValues;
     if (ReadFile(folder, kResumeFileName, text)) {
-        if (!ParseNumberLines(text, kResumeLines, kResumeFileName, &resumeValues) ||
+        if (!ParseNumberLines(text, MostResumeValues(), kResumeFileName, &resumeValues) ||
             !ParseResumeState(resumeValues, &image.resume))
             return 0;
         image.resumed = true;
@@ -374,9 +373,10 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
     // From here on every file is known to be whole: the current game gives way.
     galaxy.ClearWorld();
     galaxy.ClearCivilizations();
-    // What the yearly report told is not part of a save: a loaded game starts with nothing told,
-    // whatever this process played before.
+    // What the yearly report told comes from the save, whatever this process played before; a
+    // save without it starts with nothing told.
     ResetYearlyStatusMemory();
+    RestoreYearlyStatusMemory(image.resume.yearlyMemory);
     galaxy.LoadFromRecord(image.record.data(), image.record.size(), saveVersion);
     // The fog layer comes first: ships' destination markers live on it.
     QueryGalaxyMap().LoadFogOfWar(folder);
@@ -408,8 +408,10 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
     for (const ResumeState::Civilization& c : OrderCivilizations(image.civilizations, image.resume, LoadedRaceCode)) {
         classCivilization* civilization = c.raceCode ? galaxy.CreateCivilization("civ", c.index, c.raceCode, "")
                                                      : galaxy.CreatePlainCivilization("civ", c.index, "");
-        if (civilization)
-            civilization->Load(folder.c_str(), uint32_t(c.index), saveVersion);
+        if (!civilization)
+            continue;
+        civilization->Load(folder.c_str(), uint32_t(c.index), saveVersion);
+        civilization->RestoreRunningValues(c.running);
     }
     for (int32_t slot = 0; slot < image.planetCount; ++slot)
         galaxy.SetPlanet(slot, image.planets[size_t(slot)].release());
@@ -427,6 +429,9 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         colony->FromSaveRecord(image.colonies.data() + at, image.colonySize, saveVersion);
         galaxy.SetColony(slot, colony);
     }
+    for (const ResumeState::Colony& c : image.resume.colonies)
+        if (classColony* colony = galaxy.QueryColony(c.slot))
+            colony->RestoreRunningValues(c.running);
     LoadShips(image.ships, saveVersion, *map, folder);
     BindRouteFreighters(*map);
     if (!image.influence.empty()) {

@@ -17,7 +17,9 @@
 #include "game/empire/planet.h"
 #include "game/empire/save_folder.h"
 #include "game/empire/save_record.h"
+#include "game/empire/senate.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/yearly_status.h"
 #include "game/map/anomaly.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/galaxy_queries.h"
@@ -279,6 +281,24 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     const int32_t range = CalcRangeDistance(galaxy, 1, side - 1, side - 1, nullptr);
     ASSERT_GT(range, 0);
     const int32_t orbitingSerial = orbiting->QuerySerial(), leadSerial = lead->QuerySerial();
+    // A new computer empire's senate counts the party it was made with, not the one it favours.
+    classCivilization* empire = galaxy.FindCivilization(1);
+    classSenate* senate = empire->QuerySenate();
+    ASSERT_NE(senate, nullptr);
+    empire->SetParty(senate->QueryOwnParty() == 0 ? 1 : 0);
+    // The colony whose production times its designs is the computer player's own choice.
+    int32_t shipyard = -1;
+    for (int32_t slot = 0; slot < kMaxColonies && shipyard < 0; ++slot)
+        if (const classColony* colony = galaxy.QueryColony(slot); colony && colony->QueryOwner() == 1)
+            shipyard = slot;
+    ASSERT_GE(shipyard, 0);
+    empire->SetAITargetColonySlot(shipyard);
+    const std::vector<int32_t> running = empire->QueryRunningValues();
+    const std::vector<int32_t> colonyRunning = galaxy.QueryColony(shipyard)->QueryRunningValues();
+    const int32_t senateParty = senate->QueryOwnParty();
+    std::vector<int32_t> modifiers;
+    for (int32_t ability = 0; ability < kSenateAbilityCount; ++ability)
+        modifiers.push_back(senate->QueryAbilityModifier(ability));
     SeedRandom(4711);
     ASSERT_EQ(SaveGame(galaxy, "Running"), 1);
     const int32_t nextDraw = Random();
@@ -309,6 +329,30 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     EXPECT_EQ(loaded.QueryFirstMonth(), 0);
     EXPECT_EQ(loaded.QueryMonthDue(), 0);
     EXPECT_EQ(loaded.QueryRangeDistance(1, side - 1, side - 1), range);
+    const classSenate* loadedSenate = loaded.FindCivilization(1)->QuerySenate();
+    EXPECT_EQ(loadedSenate->QueryOwnParty(), senateParty);
+    EXPECT_EQ(loaded.FindCivilization(1)->QueryAITargetColony(), loaded.QueryColony(shipyard));
+    EXPECT_EQ(loaded.FindCivilization(1)->QueryRunningValues(), running);
+    EXPECT_EQ(loaded.QueryColony(shipyard)->QueryRunningValues(), colonyRunning);
+    for (int32_t ability = 0; ability < kSenateAbilityCount; ++ability)
+        EXPECT_EQ(loadedSenate->QueryAbilityModifier(ability), modifiers[size_t(ability)]) << "ability " << ability;
+
+    // A resume file of format 1 holds no senate's party: the senate follows the empire's own.
+    std::istringstream lines(Read("Running").at("Resume.galaxy"));
+    std::vector<std::string> values;
+    for (std::string line; std::getline(lines, line);)
+        values.push_back(line);
+    std::string older = "1\n";
+    for (size_t i = 1; i < 6; ++i)
+        older += values[i] + "\n";
+    const size_t each = 2 + classCivilization::RunningValueCount();
+    for (size_t n = 0, i = 6; n < size_t(std::stoul(values[5])); ++n, i += each)
+        older += values[i] + "\n" + values[i + 1] + "\n";
+    WriteBytes(PathOf("Running") / "Resume.galaxy", older);
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Running"), 1);
+    const classCivilization* olderEmpire = (**galaxy_).FindCivilization(1);
+    EXPECT_EQ(olderEmpire->QuerySenate()->QueryOwnParty(), olderEmpire->QueryParty());
 }
 
 // A planet naming a star the galaxy lacks is left out, with its colony, and said so in the log;
@@ -435,6 +479,21 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
         {"Resume.galaxy", letter, "Resume.galaxy is damaged"},
         {"Resume.galaxy", [](const std::string&) { return std::string("1\n5\n7\n0\n0\n0\n"); }, "flag other than"},
         {"Resume.galaxy", [](const std::string&) { return std::string("1\n5\n0\n0\n0\n2\n1\n7\n1\n7\n"); }, "twice"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("2\n5\n0\n0\n0\n1\n1\n7\n"); },
+         "does not hold the civilizations"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("2\n5\n0\n0\n0\n0\n5001\n"); },
+         "does not hold the colonies"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("2\n5\n0\n0\n0\n0\n1\n9\n0\n0\n0\n0\n7\n"); },
+         "ends before the yearly"},
+        {"Resume.galaxy",
+         [](const std::string&) {
+             std::string text = "2\n5\n0\n0\n0\n0\n0\n"; // no civilizations, no colonies
+             for (size_t i = 0; i < kYearlyStatusMemoryValues; ++i)
+                 text += "0\n";
+             return text + "7\n";
+         },
+         "holds more than"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("3\n5\n0\n0\n0\n0\n"); }, "format 1 or 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + c.reason);

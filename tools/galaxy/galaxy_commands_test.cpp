@@ -166,10 +166,6 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
 // A game saved after 20 turns and loaded plays its next 20 turns as the game that was never saved:
 // every turn's report and the final dump are the same, for galaxies of several seeds and sizes.
 TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
-    // Held back: the month's colony spending keeps state that no save restores yet, so the loaded
-    // empires' treasuries drift by a few credits a month; the senate's party bonuses of a new game
-    // also differ from a loaded one's (see docs/saves.md).
-    GTEST_SKIP() << "a loaded game's treasuries and party bonuses do not yet match the running game's";
     // The reports from turn `from` on, each turn numbered from 1 again.
     const auto renumbered = [](const std::string& text, int from) {
         std::istringstream lines(text);
@@ -190,7 +186,7 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
     struct Case {
         const char* seed;
         const char* size;
-    } cases[] = {{"1", "8"}};
+    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"}, {"5", "8"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size);
         std::string saved, loaded, whole, errors;
