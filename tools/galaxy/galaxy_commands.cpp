@@ -1,9 +1,11 @@
 #include "tools/galaxy/galaxy_commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <unistd.h>
 
 #include "engine/core/debug_log.h"
@@ -81,6 +83,26 @@ int32_t CountShips() {
     for (const classStarship* ship = FirstShip(); ship; ship = ship->QueryNext())
         ++count;
     return count;
+}
+
+constexpr const char* kSaveEveryName = "SaveEvery";
+
+// The options' turns, saved and loaded again every `saveEvery` turns until the game ends.
+int PlayTurnsSavingEvery(classGalaxy& galaxy, const NewGameOptions& options, std::ostream& out, std::ostream& errors) {
+    const int32_t chunk = options.saveEvery > 0 ? options.saveEvery : options.turns;
+    int result = 0;
+    for (int32_t played = 0; played < options.turns && result == 0;) {
+        const int32_t turns = std::min(chunk, options.turns - played);
+        result = PlayTurns(galaxy, turns, out, errors, played + 1);
+        played += turns;
+        if (result != 0 || galaxy.QueryGameOutcome() != kOutcomeNone || played == options.turns)
+            break;
+        std::ostringstream quiet;
+        result = SaveTo(galaxy, kSaveEveryName, quiet, errors);
+        if (result == 0)
+            result = LoadFrom(galaxy, kSaveEveryName, errors);
+    }
+    return result;
 }
 
 } // namespace
@@ -233,11 +255,13 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors
-            << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--trace-diplomacy] [--dump]\n"
+            << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
+               "                  [--trace-diplomacy] [--dump] [--save NAME]\n"
+               "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
                "                  [--save NAME]\n"
-               "       galaxy load NAME [--game FOLDER] [--turns T] [--trace-diplomacy] [--dump] [--save NAME]\n"
                "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
                "  T: whole turns played with the worker threads, the player on automatic\n"
+               "  K: the game is saved as \"SaveEvery\" and loaded again every K turns\n"
                "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n";
         return 2;
     };
@@ -262,12 +286,18 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.months = std::atoi(argv[++i]);
         else if (word == "--turns" && hasValue)
             options.turns = std::atoi(argv[++i]);
+        else if (word == "--save-every" && hasValue)
+            options.saveEvery = std::atoi(argv[++i]);
         else if (word == "--game" && hasValue)
             options.gameFolder = argv[++i];
         else if (word == "--save" && hasValue)
             options.save = argv[++i];
         else
             return usage();
+    }
+    if (options.saveEvery < 0) {
+        errors << "galaxy: --save-every takes a number of turns\n";
+        return 2;
     }
     if (SizeIndexOf(options.sectors) < 0 || options.months < 0 || options.turns < 0) {
         errors << "galaxy: the size must be 4, 5, 8, 12, 16 or 24 sectors a side\n";
@@ -284,7 +314,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             while (options.load.empty() && galaxy->QueryElapsedMonths() < options.months)
                 RunMonth(*galaxy);
             TraceDiplomacyInTurns(options.traceDiplomacy);
-            result = options.turns > 0 ? PlayTurns(*galaxy, options.turns, out, errors) : 0;
+            result = PlayTurnsSavingEvery(*galaxy, options, out, errors);
             TraceDiplomacyInTurns(false);
             if (options.dump)
                 WriteDump(*galaxy, out);

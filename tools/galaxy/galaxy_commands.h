@@ -2,12 +2,15 @@
 // The game model without a screen: a new galaxy from a game folder's rules and a seed, its months
 // advanced with what the model has, and its whole state written in a stable text form that tests
 // and benchmarks compare.
-//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--dump] [--save NAME]
-//   galaxy load NAME [--game FOLDER] [--turns T] [--dump] [--save NAME]
+//   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K] [--dump]
+//              [--save NAME]
+//   galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--dump] [--save NAME]
 // N is the sectors a side (4, 5, 8, 12, 16 or 24), or below 4 the new-game screen's size choice
 // (0 to 3: 4, 5, 8 or 12 sectors); the game folder defaults to the current one. The T turns after
 // the months are whole turns with the worker threads (galaxy_turns.h), each reported. --save
-// saves the game after the last turn; load goes on from a save (galaxy_saves.h).
+// saves the game after the last turn; load goes on from a save (galaxy_saves.h). --save-every K
+// saves the game every K turns as "SaveEvery" and goes on from that save, printing the same as
+// the game played straight through when nothing is lost.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +26,8 @@ struct NewGameOptions {
     uint32_t seed = 1;
     int32_t months = 0;
     int32_t turns = 0;
+    // Every this many turns the game is saved and loaded again (0: never).
+    int32_t saveEvery = 0;
     bool dump = false;
     // Each turn's report is followed by the computer players' diplomatic deeds of that turn.
     bool traceDiplomacy = false;

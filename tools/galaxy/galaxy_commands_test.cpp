@@ -208,6 +208,26 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
     }
 }
 
+// The soak in small: a long game saved and loaded again every 50 turns prints what the game
+// played straight through prints, turn by turn, under the sanitizers.
+TEST_F(GalaxyTool, AGameSavedAndLoadedEveryFiftyTurnsPlaysAsOnePlayedStraight) {
+    std::string straight, saved, errors;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--turns", "200", "--dump"}, &straight, &errors), 0) << errors;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--turns", "200", "--save-every", "50", "--dump"}, &saved,
+                  &errors),
+              0)
+        << errors;
+    EXPECT_NE(straight.find("turn 51 "), std::string::npos) << "the game should outlast the first save";
+    size_t at = 0;
+    while (at < straight.size() && at < saved.size() && straight[at] == saved[at])
+        ++at;
+    const size_t line = straight.rfind('\n', at) == std::string::npos ? 0 : straight.rfind('\n', at) + 1;
+    EXPECT_TRUE(saved == straight) << "first difference:\n"
+                                   << saved.substr(line, 300) << "\n---- played straight:\n"
+                                   << straight.substr(line, 300);
+    EXPECT_EQ(Run({"new", "--size", "4", "--save-every", "-1"}, &saved, &errors), 2);
+}
+
 TEST_F(GalaxyTool, AShipGivenADestinationMovesToItInATurn) {
     SetDebugLogPath((folder_.Path() / "debug.err").c_str());
     platform::GameFiles().SetRoot(folder_.Path().string());

@@ -218,7 +218,7 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
     WriteInvasions(galaxy, out);
 }
 
-int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors) {
+int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors, int32_t firstTurn) {
     galaxy.SetShipMoverEnabled(0);
     if (galaxy.StartThreads() != 0) {
         errors << "galaxy: the worker threads could not be started\n";
@@ -234,7 +234,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
     BuildMix mix;
     mix.Observe(galaxy, out);
     int result = 0;
-    for (int32_t turn = 1; turn <= turns && result == 0; ++turn) {
+    for (int32_t turn = firstTurn; turn < firstTurn + turns && result == 0; ++turn) {
         if (!WaitForWorkers(galaxy)) {
             errors << "galaxy: the month before turn " << turn << " was not computed in time\n";
             result = 1;

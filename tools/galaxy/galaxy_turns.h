@@ -20,7 +20,8 @@ void TraceDiplomacyInTurns(bool on);
 
 // Plays up to `turns` turns and writes a line block per turn, and the outcome when the game ends.
 // 0, or 1 when the workers or a turn did not finish (said on `errors`).
-int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors);
+// The turns are numbered from `firstTurn`.
+int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors, int32_t firstTurn = 1);
 // The date and, for every civilization, its treasury, colonies, ships and research.
 void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out);
 
