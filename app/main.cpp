@@ -15,7 +15,9 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/screens/events/end_game_screen.h"
 #include "game/screens/events/event_screens.h"
+#include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/setup/setup_screens.h"
 #include "game/screens/trade/trade_screens.h"
@@ -123,6 +125,8 @@ int main(int argc, char** argv) {
     InstallEventScreens();
     InstallTradeScreens();
     InstallGameScreen();
+    InstallEndGameScreen();
+    InstallInvasionScreen();
     ShellGameHooks hooks = QueryShellGameHooks();
     if (const char* frames = std::getenv("ORVANE_FRAMES"); frames && *frames) {
         g_frameLimit = std::strtol(frames, nullptr, 10);

@@ -237,7 +237,8 @@ void GroundCombat::TransferUnhappyCitizens() {
 }
 
 void GroundCombat::Exchange() {
-    const int64_t attack = attacker_.strength, defence = defender_.strength;
+    // A strength never rolled (a key pressed before the first roll) still costs the other side.
+    const int64_t attack = std::max(attacker_.strength, 1), defence = std::max(defender_.strength, 1);
     attacker_.troops = Clamp32(attacker_.troops - 10 * defence);
     defender_.troops = Clamp32(defender_.troops - 10 * attack);
 }
@@ -252,9 +253,6 @@ int GroundCombat::FightRound() {
 }
 
 void GroundCombat::ExchangeUntilFallen() {
-    // Strengths of 0 (never rolled) would never bring a side down.
-    attacker_.strength = std::max(attacker_.strength, 1);
-    defender_.strength = std::max(defender_.strength, 1);
     for (int64_t n = 0; n < kMostExchanges && attacker_.troops > 0 && defender_.troops > 0; ++n)
         Exchange();
 }

@@ -116,8 +116,11 @@ TEST_F(GroundCombatTest, StrengthsAreAtLeastOneSoEveryExchangeCostsBothSides) {
     combat.Attacker().offenceBonus = combat.Attacker().defenceBonus = -50;
     combat.RollStrengths();
     EXPECT_EQ(combat.QueryAttacker().strength, 1);
-    // Two strengths never rolled still end the fight.
+    // Two strengths never rolled still cost both sides.
     combat.Attacker().strength = combat.Defender().strength = 0;
+    combat.Exchange();
+    EXPECT_EQ(combat.QueryAttacker().troops, 90);
+    EXPECT_EQ(combat.QueryDefender().troops, 90);
     combat.ExchangeUntilFallen();
     EXPECT_TRUE(combat.QueryAttacker().troops <= 0 || combat.QueryDefender().troops <= 0);
 }

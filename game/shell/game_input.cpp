@@ -10,6 +10,7 @@
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/shell/game_screen_hooks.h"
+#include "game/shell/event_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -37,7 +38,10 @@ MWin* FirstVisibleScreen() {
     MWin* trade = QueryTradeTalks().inputScreen ? QueryTradeTalks().inputScreen() : nullptr;
     // The save and load window and the play-list window lie over the menus that open them.
     MWin* saves = QuerySaveScreens().inputScreen ? QuerySaveScreens().inputScreen() : nullptr;
-    MWin* screens[] = {saves, ShellState().submitScreen, ShellState().openingMenu, setup, trade};
+    const EventScreenHooks& events = QueryEventScreenHooks();
+    MWin* invasion = events.invasionScreen ? events.invasionScreen() : nullptr;
+    MWin* ending = events.endGameScreen ? events.endGameScreen() : nullptr;
+    MWin* screens[] = {saves, ShellState().submitScreen, ShellState().openingMenu, setup, trade, invasion, ending};
     for (MWin* screen : screens)
         if (Visible(screen))
             return screen;

@@ -60,6 +60,10 @@ void StopInitialLoadingThread();
 void EnsureGameScreens();
 void CreateGalaxyAndScreens();
 void CreateOtherScreens();
+// A screen folder above the shell adds the making of a screen of a game whose pictures lie under
+// Gfx\ (the invasion and end-of-game screens). The makers run first in CreateOtherScreens, in the
+// order added, so their windows lie above the screens of a game made after them.
+void AddOtherScreenMaker(void (*maker)());
 
 // 1 when the machine is on a network, 0 when not (the score submission treats that as offline).
 int CheckNetworkAlive();

@@ -167,6 +167,8 @@ void AddOtherScreenMaker(void (*maker)()) {
 
 void CreateOtherScreens() {
     GameShellState& s = ShellState();
+    for (void (*maker)() : OtherScreenMakers())
+        maker();
     CreateToolTipWindow(&ShellRootWindow, QueryUILibrary(), QueryFontManager().QuerySpriteManager());
     if (!s.submitScreen)
         s.submitScreen = new SubmitScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(),

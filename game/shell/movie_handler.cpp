@@ -3,6 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "engine/windows/bink_window.h"
+#include "game/shell/event_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/setup_screen_hooks.h"
@@ -107,7 +108,10 @@ void MovieHandler::AfterMovie(uint32_t number) {
     case 22:
     case 23:
     case 50:
-        LogUnavailableOnce("The end-of-game screen");
+        if (QueryEventScreenHooks().showEndGameScreen)
+            QueryEventScreenHooks().showEndGameScreen();
+        else
+            LogUnavailableOnce("The end-of-game screen");
         break;
     default:
         break;

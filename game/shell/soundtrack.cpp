@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/media/sound_system.h"
 #include "engine/windows/bink_window.h"
+#include "game/shell/event_screen_hooks.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
@@ -13,6 +14,11 @@ namespace {
 
 bool Visible(const MWin* window) {
     return window && !window->QueryHidden();
+}
+
+MWin* InvasionScreen() {
+    const EventScreenHooks& hooks = QueryEventScreenHooks();
+    return hooks.invasionScreen ? hooks.invasionScreen() : nullptr;
 }
 
 } // namespace
@@ -39,6 +45,9 @@ void OVSoundtrack::UpdateMusic() {
         // The front-end theme plays as event music; the normal music makes way for it.
         sound_->PlaySound("MainTheme", 0);
         sound_->StopSound(SoundSystem::kMusic);
+    } else if (MWin* invasion = InvasionScreen(); Visible(invasion)) {
+        const EventScreenHooks& hooks = QueryEventScreenHooks();
+        sound_->PlaySound(hooks.invasionFighting && hooks.invasionFighting() ? "WAR" : "INVASION", 0);
     } else if (movieVisible) {
         // The movie handler paused the players; what plays stays.
     } else {

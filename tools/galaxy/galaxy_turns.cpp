@@ -17,6 +17,7 @@
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/yearly_status.h"
+#include "game/map/arrival_hooks.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ground_combat.h"
 #include "game/map/ov_tile_map.h"
@@ -166,6 +167,11 @@ void RegisterToolGameModel() {
     host.showAnomalyPopup = &ShowAnomalyPopups;
     RegisterGameModelLinks(host);
     GroundCombat::SetObserver(&KeepInvasion);
+    // The player on automatic fights his invasions and defences at once, as the computer players
+    // fight theirs; the program shows them on the invasion screen instead.
+    ArrivalHooks arrival = QueryArrivalHooks();
+    arrival.beginInvasion = &AutoResolveInvasion;
+    SetArrivalHooks(arrival);
     TurnScreenHooks turn = QueryTurnSequence().QueryScreenHooks();
     turn.gameEnded = &EndGame;
     QueryTurnSequence().SetScreenHooks(turn);

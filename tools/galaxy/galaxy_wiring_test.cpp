@@ -158,7 +158,6 @@ struct Wire {
 constexpr const char* kGameScreen = "the game screen";
 // Set by the program's game screen while it exists (its tests check them); the tool has none.
 constexpr const char* kProgramGameScreen = "the program's game screen";
-constexpr const char* kInvasionScreen = "the invasion screen";
 constexpr const char* kProgramWindows = "the program's event windows";
 
 std::vector<Wire> Wires() {
@@ -192,7 +191,7 @@ std::vector<Wire> Wires() {
         {"ArrivalHooks::askWarStar", arrival.askWarStar != nullptr, kGameScreen},
         {"ArrivalHooks::askStarName", arrival.askStarName != nullptr, kGameScreen},
         {"ArrivalHooks::choosePlanet", arrival.choosePlanet != nullptr, "the star's planet view"},
-        {"ArrivalHooks::beginInvasion", arrival.beginInvasion != nullptr, kInvasionScreen},
+        {"ArrivalHooks::beginInvasion", arrival.beginInvasion != nullptr, nullptr},
         {"ArrivalHooks::autoResolveInvasion", arrival.autoResolveInvasion != nullptr, nullptr},
         {"ShipMoveHooks::isModalOpen", move.isModalOpen != nullptr, kProgramGameScreen},
         {"ShipMoveHooks::shipsNeedOrders", move.shipsNeedOrders != nullptr, kProgramGameScreen},

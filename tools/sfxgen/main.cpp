@@ -2,7 +2,8 @@
 // mixer's own format, so they load without conversion).
 //   sfxgen <output folder> <name>...    writes <folder>/<name>.wav for each known name
 // Known names: click5, beep1, alert, the weapons' shots (Phasor01, Plasma01, Graviton01,
-// Antimatter01, Missile01, Bite01), Theme, Calm and Trade01..05 (the music, encoded to MP3 later).
+// Antimatter01, Missile01, Bite01), Theme, Calm, Trade01..05, INVASION and WAR (the music, encoded to
+// MP3 later).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -182,6 +183,12 @@ int main(int argc, char** argv) {
         {293.7, 370.0, 440.0}, {329.6, 415.3, 493.9}, {246.9, 311.1, 370.0}};
     const std::vector<std::vector<double>> trade4 = {{196.0, 261.6, 349.2}, {185.0, 246.9, 329.6}};
     const std::vector<std::vector<double>> trade5 = {{329.6, 392.0, 493.9, 587.3}, {349.2, 440.0, 523.3, 659.3}};
+    // The invasion's themes: a tense minor loop while the troops wait, a driving one in the fight.
+    const std::vector<std::vector<double>> invasion = {{220.0, 261.6, 329.6, 415.3},
+                                                       {207.7, 246.9, 311.1, 392.0},
+                                                       {196.0, 233.1, 293.7, 349.2},
+                                                       {207.7, 246.9, 311.1, 415.3}};
+    const std::vector<std::vector<double>> war = {{146.8, 174.6, 220.0, 293.7}, {130.8, 155.6, 196.0, 261.6}};
     const std::pair<const char*, std::function<Stereo()>> sounds[] = {
         {"click5", Click},
         {"beep1", Beep},
@@ -199,6 +206,8 @@ int main(int argc, char** argv) {
         {"Trade03", [&] { return Music(8.0, trade3, 0.33); }},
         {"Trade04", [&] { return Music(8.0, trade4, 0.5); }},
         {"Trade05", [&] { return Music(8.0, trade5, 0.2); }},
+        {"INVASION", [&] { return Music(10.0, invasion, 0.2); }},
+        {"WAR", [&] { return Music(8.0, war, 0.125); }},
     };
     int status = 0;
     for (int i = 2; i < argc; ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/sprite/drawn_battle.h"
+#include "tools/sprite/drawn_emblems.h"
 #include "tools/sprite/drawn_event_icons.h"
 #include "tools/sprite/drawn_ships.h"
 #include "tools/sprite/drawn_star.h"
@@ -113,6 +114,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawEventIconPicture(name, picture);
     if (name.rfind("research:", 0) == 0)
         return DrawResearchIconPicture(name, picture);
+    if (name.rfind("logo:", 0) == 0 || name.rfind("icon:", 0) == 0 || name.rfind("arrows:", 0) == 0)
+        return DrawEmblemPicture(name, picture);
     return DrawControlPicture(name, picture);
 }
 

@@ -1,11 +1,12 @@
 // tiles: writes the default data set's tile sets into resource libraries, and the pictures drawn
 // beside them as PCX files.
 //   tiles make <library file> Space01|StarLayer01|FOWEdges
-//   tiles picture <pcx file> SsBG|TradeRouteEstablished|SurfaceClass<n>|<a setup screen picture>
+//   tiles picture <pcx file> SsBG|TradeRouteEstablished|SurfaceClass<n>|<a setup screen or invasion picture>
 #include <cstdio>
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "tools/tiles/invasion_pictures.h"
 #include "tools/tiles/menu_background.h"
 #include "tools/tiles/pcx_writer.h"
 #include "tools/tiles/setup_pictures.h"
@@ -26,6 +27,8 @@ std::vector<uint8_t> EncodePicture(const std::string& name) {
     const tile_art::Picture surface = tile_art::DrawSurfacePicture(name);
     if (!surface.pixels.empty())
         return tile_art::EncodePcx(surface.width, surface.height, surface.pixels, surface.palette);
+    if (const tile_art::Picture invasion = tile_art::DrawInvasionPicture(name); !invasion.pixels.empty())
+        return tile_art::EncodePcx(invasion.width, invasion.height, invasion.pixels, invasion.palette);
     const tile_art::Picture setup = tile_art::DrawSetupPicture(name);
     if (!setup.pixels.empty())
         return tile_art::EncodePcx(setup.width, setup.height, setup.pixels, setup.palette);

@@ -1,0 +1,17 @@
+#pragma once
+// What the shell asks of the event screens above it: the invasion and end-of-game screens take
+// the input while they are up, and the ending movies hand over to the end-of-game screen. The
+// event screens register these when they are made; unset entries mean the screen is not there.
+class MWin;
+
+struct EventScreenHooks {
+    MWin* (*invasionScreen)() = nullptr;
+    // 1 while the invasion's troops fight (its music changes).
+    int (*invasionFighting)() = nullptr;
+    MWin* (*endGameScreen)() = nullptr;
+    // Shows the end-of-game screen for the galaxy's ending.
+    void (*showEndGameScreen)() = nullptr;
+};
+
+void SetEventScreenHooks(const EventScreenHooks& hooks);
+const EventScreenHooks& QueryEventScreenHooks();
