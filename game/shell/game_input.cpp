@@ -15,7 +15,6 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
-#include "game/shell/save_game_manager.h"
 #include "game/shell/save_screen_hooks.h"
 #include "game/shell/setup_screen_hooks.h"
 #include "game/shell/submit_screen.h"
@@ -163,9 +162,7 @@ int GameHotkeys(uint16_t key) {
         LogUnavailableOnce("Starting a quick game");
         return 0;
     case kKeyCtrlOffset + 'Q' - '@':
-        if (!QuerySaveGameManager().QuickSave())
-            DebugMessageF("The quick save failed: %s.",
-                          SaveGameManager::MessageKey(QuerySaveGameManager().QueryOutcome()));
+        QuickSave();
         return 1;
     default:
         // The map and screen keys (F1 to F8, Ctrl+F, Ctrl+R) act on the game screen only.

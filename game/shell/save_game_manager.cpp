@@ -225,8 +225,11 @@ int SaveGameManager::Load(std::string_view name) {
             galaxy->StartThreads();
         return Fail(Outcome::kDamaged, "The save \"%s\" is damaged and was not loaded; the game goes on.", name);
     }
-    outcome_ = Outcome::kDone;
     DebugMessageF("Loaded the save \"%s\" of version %d.", std::string(name).c_str(), int(version));
+    // An older save is written again at once in the current form, with its summary and options.
+    if (version < kSaveFormatVersion && !Save(name))
+        DebugMessageF("The save \"%s\" could not be written again in the current version.", std::string(name).c_str());
+    outcome_ = Outcome::kDone;
     return 1;
 }
 

@@ -28,7 +28,13 @@ void OpenOptionsMenu();
 // A game was loaded: the menus give way to the game screen; while there is no game screen the
 // opening menu comes back, the loaded game kept.
 void ShowLoadedGame();
-// The autosave when the turn sequence asks for one: registered with the turn's screen hooks.
+// The autosave when the turn sequence asks for one: registered with the turn's screen hooks. A
+// failure is told to the player.
 void AutoSaveForTurn();
+// The quick-save key: saves as "QuickSave" and tells the player how it went.
+void QuickSave();
+// Tells the player through the message dialog what the save-game manager's last call came to,
+// with the text of `templateKey` in book "SaveGame" (its %s the outcome).
+void ReportSaveOutcome(const char* templateKey, int queue);
 // Hands the turn sequence the autosave, keeping the hooks the game screen set.
 void RegisterAutoSaveHook();
