@@ -295,7 +295,7 @@ void NewsScreen::BuildItemPage() {
                         continue;
                     const std::string key = "string_imp" + std::to_string(i);
                     Append(info_, std::string(Words(kFiguresBook, key.c_str())) + "\n");
-                    Append(infoNumber_, "+" + std::to_string(bonuses[i]) + "\n");
+                    Append(infoNumber_, std::string(1, '+').append(std::to_string(bonuses[i])).append("\n"));
                 }
                 Copy(report_, type->description);
                 if (model)
