@@ -93,7 +93,7 @@ void Stars(Canvas& c, int below) {
 
 // The planet from orbit: a blue world filling the lower part, its rim bright under the sun.
 Picture OrbitView() {
-    Canvas c(kSurfaceWidth, kSurfaceHeight);
+    Canvas c(kInvasionSurfaceWidth, kInvasionSurfaceHeight);
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
             c.Set(x, y, Shade(kNavy, 0.05f + 0.08f * float(y) / c.h + 0.02f * Noise(x, y)));
@@ -118,7 +118,7 @@ Picture OrbitView() {
 
 // The battlefield: a rust-brown plain under a smoky sky, craters and fires across it.
 Picture Battlefield() {
-    Canvas c(kSurfaceWidth, kSurfaceHeight);
+    Canvas c(kInvasionSurfaceWidth, kInvasionSurfaceHeight);
     const int horizon = c.h * 2 / 5;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {

@@ -11,7 +11,7 @@
 
 namespace tile_art {
 
-inline constexpr int kSurfaceWidth = 500, kSurfaceHeight = 310;
+inline constexpr int kInvasionSurfaceWidth = 500, kInvasionSurfaceHeight = 310;
 inline constexpr int kTacticWidth = 270, kTacticHeight = 120;
 
 // An empty picture for a name it does not draw.
