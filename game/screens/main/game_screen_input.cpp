@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
@@ -303,7 +304,8 @@ void classGameScreen::UpdateSongTitle() {
     const char* title = "";
     if (SoundSystem* sound = ShellState().sound)
         title = sound->QueryTrackTitle();
-    std::snprintf(songTitle_, 51, "%s", title ? title : "");
+    // The title field shows 50 characters.
+    SafeStrNCpy(songTitle_, title ? title : "", 51);
     Refresh();
 }
 
