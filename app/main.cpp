@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/screens/empire/empire_screens.h"
 #include "game/screens/events/end_game_screen.h"
 #include "game/screens/events/event_screens.h"
 #include "game/screens/events/invasion_screen.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     InstallGameShellHooks();
     InstallEventScreens();
     InstallTradeScreens();
+    InstallEmpireScreens();
     InstallGameScreen();
     InstallEndGameScreen();
     InstallInvasionScreen();
