@@ -1,5 +1,8 @@
 #include "game/screens/empire/empire_screens.h"
 
+#include "game/screens/empire/domestic_screens.h"
+
 void InstallEmpireScreens() {
     // Each empire screen adds its own install call here.
+    InstallDomesticScreens();
 }

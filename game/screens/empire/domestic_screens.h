@@ -1,0 +1,3 @@
+#pragma once
+// Provides the domestic policy hub to the game screen and its sub-screens to the hub.
+void InstallDomesticScreens();
