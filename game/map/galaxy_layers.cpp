@@ -1,5 +1,6 @@
 #include "game/map/galaxy_layers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -219,10 +220,16 @@ void GalaxyLayers::PaintTileLayer(OVTileMap* layer, const char* tileSet, int32_t
     TileBrush* brush = layer->SelectBrush(tileSet);
     if (!brush)
         return; // logged by the map; the layer keeps its fill
-    // The pattern repeated over the layer, square by square.
+    // The pattern repeated over the layer, square by square. A stamp's tiles are the cells of its
+    // pattern (row by row), so each square takes the cell it falls on; without that every square
+    // would show the pattern's first tile.
+    const int32_t pw = std::max<int32_t>(brush->QueryPatternWidth(), 1);
+    const int32_t ph = std::max<int32_t>(brush->QueryPatternHeight(), 1);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
-            brush->PaintSquare(layer, x, y, 0, brush->PatternVariant(x, y));
+            brush->PaintSquare(layer, x, y, 0,
+                               (brush->flags & TileBrush::kStamp) ? uint32_t((y % ph) * pw + x % pw)
+                                                                  : brush->PatternVariant(x, y));
 }
 
 void GalaxyLayers::ApplyTileSet(OVTileMap* layer, const char* tileSet) {

@@ -497,7 +497,9 @@ uint32_t classStar::SubmitSprites(GfxManager* gfx) {
         n = 0;
     };
     reset();
-    for (int32_t slot = 0; slot < kSpriteSlots; ++slot) {
+    // The owner's emblem lies under the star's own picture; the icons come on top of both.
+    for (int32_t i = 0; i < kSpriteSlots; ++i) {
+        const int32_t slot = i == 0 ? kSlotLogo : i == 1 ? kSlotPicture : i;
         const uint16_t book = QuerySpriteBook(slot), frame = QuerySpriteFrameSlot(slot);
         if (book != kNoFrame && frame != kNoFrame) {
             books[n] = book;
@@ -506,7 +508,7 @@ uint32_t classStar::SubmitSprites(GfxManager* gfx) {
             first = false;
             ++n;
         }
-        if (n == 4 || (slot == kSpriteSlots - 1 && n > 0)) {
+        if (n == 4 || (i == kSpriteSlots - 1 && n > 0)) {
             if (gfx)
                 gfx->AddDrawRequest(depth, int32_t(QueryX()), int32_t(QueryY()), books, frames, kStarRequestFlags, this,
                                     0, 0, 0, nullptr, owner_ != -1 ? QueryStarLabelCallback() : nullptr, flags);

@@ -6,6 +6,7 @@
 #include "tools/sprite/drawn_battle.h"
 #include "tools/sprite/drawn_emblems.h"
 #include "tools/sprite/drawn_event_icons.h"
+#include "tools/sprite/drawn_map_objects.h"
 #include "tools/sprite/drawn_ships.h"
 #include "tools/sprite/drawn_star.h"
 #include "tools/sprite/drawn_stations.h"
@@ -108,6 +109,9 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawBattlePicture(name, picture);
     if (name.rfind("ecobase:", 0) == 0 || name.rfind("battlebase:", 0) == 0 || name.rfind("resource:", 0) == 0)
         return DrawStationPicture(name, picture);
+    if (name.rfind("mapstar:", 0) == 0 || name.rfind("anomaly:", 0) == 0 || name.rfind("bracket:", 0) == 0 ||
+        name.rfind("cursor:", 0) == 0 || name.rfind("explosion:", 0) == 0)
+        return DrawMapObjectPicture(name, picture);
     if (name.rfind("troop:", 0) == 0)
         return DrawTroopPicture(name, picture);
     if (name.rfind("eventicon:", 0) == 0)

@@ -7,6 +7,7 @@
 
 #include "engine/core/debug_log.h"
 #include "tools/tiles/invasion_pictures.h"
+#include "tools/tiles/map_pictures.h"
 #include "tools/tiles/menu_background.h"
 #include "tools/tiles/pcx_writer.h"
 #include "tools/tiles/setup_pictures.h"
@@ -29,6 +30,8 @@ std::vector<uint8_t> EncodePicture(const std::string& name) {
         return tile_art::EncodePcx(surface.width, surface.height, surface.pixels, surface.palette);
     if (const tile_art::Picture invasion = tile_art::DrawInvasionPicture(name); !invasion.pixels.empty())
         return tile_art::EncodePcx(invasion.width, invasion.height, invasion.pixels, invasion.palette);
+    if (const tile_art::Picture map = tile_art::DrawMapPicture(name); !map.pixels.empty())
+        return tile_art::EncodePcx(map.width, map.height, map.pixels, map.palette);
     const tile_art::Picture setup = tile_art::DrawSetupPicture(name);
     if (!setup.pixels.empty())
         return tile_art::EncodePcx(setup.width, setup.height, setup.pixels, setup.palette);

@@ -13,6 +13,7 @@
 #include "game/empire/galaxy.h"
 #include "game/map/battle_display.h"
 #include "game/map/starship.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/screens/widgets/line_graph.h"
@@ -253,6 +254,7 @@ void classGameScreen::FirstGameSetUp() {
     UpdateEventList();
     UpdateStatusTexts();
     UpdateSectorText();
+    AttachMiniMaps();
 }
 
 // The panels are only marked: they are painted with the pass that painted the screen, and marking
@@ -275,6 +277,10 @@ void classGameScreen::ResetForNewGame() {
     firstStacked_ = 0;
     stacked_.clear();
     selectedObject_ = nullptr;
+    if (SectorMap* map = QuerySectorMap()) {
+        map->ClearGroup();
+        map->StopDrag();
+    }
     modes_ = GameScreenModes{};
     dateText_[0] = treasuryText_[0] = populationText_[0] = sectorText_[0] = captionText_[0] = '\0';
     LoadCaptions();

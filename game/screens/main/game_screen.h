@@ -38,6 +38,9 @@ class EFListBox;
 class classLineGraph;
 class classPieChart;
 class classStarship;
+class classStar;
+class classColony;
+class classPlanet;
 class ModelMWin;
 
 // The keys of the screen's fields.
@@ -64,9 +67,8 @@ struct GameScreenKey {
 // The commands of the key map "GameScr".
 struct GameScreenCommand {
     static constexpr uint32_t kFind = 0x100, kTurn = 0x200, kSkip = 0x300, kDisband = 0x400, kSentry = 0x500,
-                              kGuard = 0x700, kCentre = 0x800, kStarbase = 0x900, kFleet = 0x1000,
-                              kBreakFleet = 0x2000, kAutoSurvey = 0x3000, kAutoAttack = 0x4000,
-                              kSectorSweep = 0x5000, kAutoRetreat = 0x6000;
+                              kGuard = 0x700, kCentre = 0x800, kStarbase = 0x900, kFleet = 0x1000, kBreakFleet = 0x2000,
+                              kAutoSurvey = 0x3000, kAutoAttack = 0x4000, kSectorSweep = 0x5000, kAutoRetreat = 0x6000;
 };
 
 // The values of the mode words.
@@ -247,6 +249,31 @@ public:
 
     OVObject* QuerySelectedObject() const { return selectedObject_; }
 
+    // The map (game_screen_map.cpp): the view the sector map reports, edge scrolling, the pointer
+    // over the map, the zoom buttons, and the clicks and orders the sector map hands on.
+    void FollowView(int32_t x, int32_t y);
+    void EdgeScroll(float seconds);
+    uint32_t TrackMouseOverMap(int16_t x, int16_t y);
+    void ReleaseOverMap(int16_t x, int16_t y);
+    void ZoomMiniMap(int in);
+    void AttachMiniMaps();
+    void SelectObject(OVObject* object, int context);
+    void RefreshBrackets();
+    void ClickShip(classStarship* ship);
+    void ClickStar(classStar* star);
+    void OpenStarColony(classStar* star);
+    void ShowShipData(classStarship* ship);
+    int SetShipDestination(int32_t x, int32_t y);
+    void MoveSelectedShipTo(int32_t x, int32_t y);
+    void TargetShip(classStarship* target);
+    void TargetStar(classStar* star);
+    void TargetObject(OVObject* object);
+    void LaunchFromOrbit();
+    // The mini maps draw the layers the buttons show.
+    void ShowLayers();
+    // Escape in the tactical map, the arrows over the main map while no ship is selected.
+    uint32_t HandleMapKey(uint16_t key, uint16_t code);
+
 private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     void BindTexts();
@@ -307,6 +334,11 @@ private:
 
     friend class GameScreenTestAccess;
 };
+
+// The planet data screen shows a colony the map opened (a double click on an own star), and the
+// extended ship data window a ship (a double click on a ship); each registers when it installs.
+void SetPlanetScreenShower(void (*show)(classColony* colony, classPlanet* planet));
+void SetShipDataShower(void (*show)(classStarship* ship));
 
 // The skin book of a player's alignment (0-100).
 const char* GameScreenSkinForAlignment(int32_t alignment);

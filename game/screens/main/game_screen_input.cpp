@@ -62,14 +62,24 @@ uint32_t classGameScreen::HandleMessage(uint32_t message, MWinValue value, uint3
     switch (MessageCode(message)) {
     case kEventGameTimer:
         ApplyPendingSelection();
+        if (modes_.screen == M::kMainMap)
+            EdgeScroll(static_cast<float>(static_cast<uint32_t>(value)) / 1000.0f);
         return 0;
     case kEventLeave:
         edgeScroll_ = 0;
         return 0;
-    case kEventLeftClick:
+    case kEventMouseMove:
+        return modes_.screen == M::kMainMap ? TrackMouseOverMap(PositionX(value2), PositionY(value2)) : 0;
     case kEventLeftUp:
+        ReleaseOverMap(PositionX(value2), PositionY(value2));
         mapMoved_ = 1;
         return 0;
+    case kEventLeftClick:
+        mapMoved_ = 1;
+        return 0;
+    case kEventKeyPress:
+    case kEventKeyDown:
+        return HandleMapKey(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF), MessageCode(message));
     case kEventActivated:
         PressButton(key);
         return 1;
@@ -167,6 +177,11 @@ void classGameScreen::PressButton(uint16_t key) {
     case K::kOptions:
         OpenOptionsMenu();
         break;
+    case K::kZoomIn:
+    case K::kZoomOut:
+        ZoomMiniMap(key == K::kZoomIn ? 1 : 0);
+        PlayClick("click4");
+        break;
     case K::kNextTrack:
         if (SoundSystem* sound = ShellState().sound)
             sound->PlayNextTrack();
@@ -207,8 +222,7 @@ void classGameScreen::ToggleLayer(uint16_t key) {
     default:
         break;
     }
-    if (MWin* miniMap = QueryControl(K::kMiniMap))
-        miniMap->Invalidate();
+    ShowLayers();
 }
 
 void classGameScreen::SyncLayerButtons() {

@@ -17,7 +17,10 @@
 #include "game/shell/game_options.h"
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/mini_map.h"
 #include "game/screens/main/planet_surface_win.h"
+#include "game/screens/main/sector_map.h"
+#include "game/screens/main/tactical_map_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
@@ -212,6 +215,9 @@ void UnregisterTurnHooks() {
 
 void InstallGameScreen() {
     ProvideGameWindowType(kTypeAdvisorWin, CreateAdvisorWin);
+    ProvideGameWindowType(kTypeSectorMap, CreateSectorMap);
+    ProvideGameWindowType(kTypeMiniMap, CreateMiniMap);
+    ProvideGameWindowType(kTypeTacticalMapWin, CreateTacticalMapWin);
     ProvideGameWindowType(kTypePlanetSurfaceWin, CreatePlanetSurfaceWin);
     GameScreenHooks hooks;
     hooks.create = CreateGameScreen;

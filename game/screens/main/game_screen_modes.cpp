@@ -8,6 +8,8 @@
 #include "engine/windows/mwin_button.h"
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
+#include "game/screens/main/tactical_mini_map.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
 
@@ -47,6 +49,8 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t, int32_t resetFrame) {
             map->SetFocus();
         if (resetFrame)
             SetFrameMode(M::kFrameContext);
+        if (SectorMap* map = QuerySectorMap())
+            map->StopDrag();
         break;
     case M::kPlanetData:
     case M::kPlanetDetails:
@@ -60,6 +64,8 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t, int32_t resetFrame) {
         break;
     case M::kTactical:
         mapMoved_ = 1;
+        if (TacticalMiniMap* tactical = QueryTacticalMiniMap())
+            tactical->UpdateViewBox();
         break;
     default:
         break;

@@ -93,6 +93,7 @@ void classGameScreen::SelectionChanged() {
         KeyMapActivate(keys, "GameScr", 0);
     }
     UpdateStackedShips();
+    RefreshBrackets();
 }
 
 void classGameScreen::ApplyPendingSelection() {

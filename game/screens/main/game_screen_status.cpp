@@ -10,6 +10,7 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
 
 namespace {
 
@@ -92,10 +93,13 @@ int classGameScreen::UpdateSectorText() {
     return 1;
 }
 
+// The sector map clamps the view to the galaxy and reports back where it went (FollowView).
 void classGameScreen::SetViewPosition(int32_t x, int32_t y) {
-    viewX_ = x;
-    viewY_ = y;
-    UpdateSectorText();
+    if (SectorMap* map = QuerySectorMap(); map && map->SyncMapList()) {
+        map->ScrollTo(x, y);
+        return;
+    }
+    FollowView(x, y);
 }
 
 void classGameScreen::BringIntoView(int32_t x, int32_t y) {
