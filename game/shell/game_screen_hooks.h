@@ -49,6 +49,10 @@ struct GameScreenOpeners {
     void (*researchNews)() = nullptr;
     // The tactical map (F9) when it is not a child of the game screen.
     void (*tacticalMap)() = nullptr;
+    // The foreign policy screen: brought up to date before the game screen shows it, and cleared
+    // when a game is started or loaded.
+    void (*refreshForeign)() = nullptr;
+    void (*resetForeign)() = nullptr;
 };
 
 GameScreenOpeners& QueryGameScreenOpeners();

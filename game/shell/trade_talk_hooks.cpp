@@ -17,6 +17,11 @@ const TradeTalkHooks& QueryTradeTalks() {
     return g_hooks;
 }
 
+TradeTalkListeners& QueryTradeTalkListeners() {
+    static TradeTalkListeners listeners;
+    return listeners;
+}
+
 int TalkToCivilization(int32_t civilization) {
     classGalaxy* galaxy = QueryGalaxy();
     classCivilization* player = galaxy ? galaxy->FindCivilization(0) : nullptr;

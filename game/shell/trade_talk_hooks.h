@@ -27,3 +27,11 @@ const TradeTalkHooks& QueryTradeTalks();
 // trade screen. 1 when it opened; 0 when the civilization is missing or cannot be understood (the
 // player is told), or no trade screen is registered.
 int TalkToCivilization(int32_t civilization);
+
+// The screens that show relations and treaties follow the talks: told when a talk ends and when
+// the trade screen closes. Each entry may be left unset.
+struct TradeTalkListeners {
+    void (*talkEnded)() = nullptr;
+    void (*screenClosed)() = nullptr;
+};
+TradeTalkListeners& QueryTradeTalkListeners();

@@ -89,6 +89,62 @@ bool DrawLogo(const std::string& shapeText, Picture* p) {
     return true;
 }
 
+// "RRGGBB:N:V": the logo of the foreign policy pages, 48 pixels, in one of four faces: 0 shown,
+// 1 switched off (dark and grey), 2 the current race (a gold ring around it), 3 another race.
+bool DrawForeignLogo(const std::string& text, Picture* p) {
+    if (text.size() < 10 || text[8] != ':')
+        return false;
+    const int face = std::atoi(text.c_str() + 9);
+    if (face < 0 || face > 3)
+        return false;
+    Picture large;
+    if (!DrawLogo(text.substr(0, 8), &large))
+        return false;
+    constexpr int kSize = 48;
+    *p = Picture(kSize, kSize);
+    p->hotX = p->hotY = kSize / 2;
+    // Box-filtered from the 64-pixel logo, which leaves the sign crisp at the smaller size.
+    const float scale = 64.0f / kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int s = 0; s < 4; ++s) {
+                const int sx = std::min(63, int((x + 0.25f + 0.5f * (s % 2)) * scale));
+                const int sy = std::min(63, int((y + 0.25f + 0.5f * float(s / 2)) * scale));
+                const float m = large.mask[large.Index(sx, sy)] / 255.0f;
+                const uint32_t c = large.colors[large.Index(sx, sy)];
+                r += m * float(c & 0xFF);
+                g += m * float((c >> 8) & 0xFF);
+                b += m * float((c >> 16) & 0xFF);
+                a += m;
+            }
+            if (a <= 0)
+                continue;
+            r /= a;
+            g /= a;
+            b /= a;
+            if (face == 1) {
+                const float grey = (r + g + b) / 3 * 0.45f;
+                r = g = b = grey;
+            } else if (face == 3) {
+                r *= 0.8f;
+                g *= 0.8f;
+                b *= 0.8f;
+            }
+            p->colors[p->Index(x, y)] = Bgr(r, g, b);
+            p->mask[p->Index(x, y)] = uint8_t(std::clamp(int(a / 4 * 255 + 0.5f), 0, 255));
+        }
+    if (face == 2)
+        Fill(
+            p,
+            [](float x, float y) {
+                const float d = std::hypot(x - 24, y - 24);
+                return d > 21.5f && d < 24.0f;
+            },
+            [](float, float) { return Bgr(223, 170, 40); });
+    return true;
+}
+
 bool DrawIcon(const std::string& kind, Picture* p) {
     *p = Picture(26, 24);
     p->hotX = 13;
@@ -153,6 +209,8 @@ bool DrawArrows(int frame, Picture* p) {
 bool DrawEmblemPicture(const std::string& name, Picture* picture) {
     if (name.rfind("logo:", 0) == 0)
         return DrawLogo(name.substr(5), picture);
+    if (name.rfind("flogo:", 0) == 0)
+        return DrawForeignLogo(name.substr(6), picture);
     if (name.rfind("icon:", 0) == 0)
         return DrawIcon(name.substr(5), picture);
     if (name.rfind("arrows:", 0) == 0 && name.size() == 8 && name[7] >= '0' && name[7] <= '3')

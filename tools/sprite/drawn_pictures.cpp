@@ -118,7 +118,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawEventIconPicture(name, picture);
     if (name.rfind("research:", 0) == 0)
         return DrawResearchIconPicture(name, picture);
-    if (name.rfind("logo:", 0) == 0 || name.rfind("icon:", 0) == 0 || name.rfind("arrows:", 0) == 0)
+    if (name.rfind("logo:", 0) == 0 || name.rfind("flogo:", 0) == 0 || name.rfind("icon:", 0) == 0 ||
+        name.rfind("arrows:", 0) == 0)
         return DrawEmblemPicture(name, picture);
     return DrawControlPicture(name, picture);
 }

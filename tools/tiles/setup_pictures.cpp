@@ -206,8 +206,8 @@ Picture Portrait(int slot) {
 // a muted green, with the crests taking turns.
 constexpr int kMessagePortraitSize = 188;
 Picture MessagePortrait(int civilization) {
-    const Picture bust = civilization <= 5 ? Portrait(civilization - 1)
-                                           : Portrait((civilization - 6) % 5, Ramp{110, 150, 100});
+    const Picture bust =
+        civilization <= 5 ? Portrait(civilization - 1) : Portrait((civilization - 6) % 5, Ramp{110, 150, 100});
     const int top = 20;
     Picture square;
     square.width = square.height = kMessagePortraitSize;
@@ -226,8 +226,8 @@ Picture EventStill(const std::string& name) {
     unsigned seed = 2166136261u;
     for (char c : name)
         seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-    static constexpr Ramp kWorlds[6] = {{200, 120, 60},  {70, 160, 210}, {120, 200, 90},
-                                        {210, 80, 70},   {190, 170, 120}, {150, 110, 210}};
+    static constexpr Ramp kWorlds[6] = {{200, 120, 60}, {70, 160, 210},  {120, 200, 90},
+                                        {210, 80, 70},  {190, 170, 120}, {150, 110, 210}};
     Ramp ramps[kRamps] = {BaseRamp(0), BaseRamp(1), BaseRamp(2), BaseRamp(3), BaseRamp(4), kWorlds[seed % 6]};
     Painter p(kStillWidth, kStillHeight, ramps);
     StarField(p, kStillWidth, kStillHeight, seed);
@@ -339,6 +339,15 @@ Picture DrawSetupPicture(const std::string& name) {
         if (name == message)
             return MessagePortrait(i);
     }
+    // The foreign policy screen's picture of each civilization is its message picture.
+    for (int i = 0; i < kMessagePortraits; ++i) {
+        char foreign[32];
+        std::snprintf(foreign, sizeof foreign, "Foreign_Image%02d", i);
+        if (name == foreign)
+            return MessagePortrait(i);
+    }
+    if (name == "Foreign_Image_Default")
+        return MessagePortrait(0);
     for (int i = 0; i <= 5; ++i)
         if (name == "galaxy_map_" + std::to_string(i))
             return GalaxyMap(i);

@@ -1,8 +1,10 @@
 #include "game/screens/empire/empire_screens.h"
 
 #include "game/screens/empire/domestic_screens.h"
+#include "game/screens/empire/foreign_screens.h"
 
 void InstallEmpireScreens() {
     // Each empire screen adds its own install call here.
     InstallDomesticScreens();
+    InstallForeignScreens();
 }

@@ -19,6 +19,7 @@
 #include "game/screens/widgets/line_graph.h"
 #include "game/screens/widgets/pie_chart.h"
 #include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
 
@@ -296,6 +297,8 @@ void classGameScreen::ResetForNewGame() {
             graph->Clear();
     if (EFListBox* events = QueryEventList())
         events->Clear();
+    if (GameScreenOpeners& openers = QueryGameScreenOpeners(); openers.resetForeign)
+        openers.resetForeign();
 }
 
 void classGameScreen::RequestEventIcons() {

@@ -137,6 +137,8 @@ void classGameScreen::PressButton(uint16_t key) {
         PlayClick("click1");
         break;
     case K::kForeign:
+        if (GameScreenOpeners& openers = QueryGameScreenOpeners(); openers.refreshForeign)
+            openers.refreshForeign();
         if (modes_.screen != M::kForeign)
             MarkModeButton(M::kForeign);
         SetScreenMode(M::kForeign, 0, 1);
@@ -291,6 +293,8 @@ int classGameScreen::HotKey(uint16_t key) {
             SetScreenMode(M::kDomestic, 0, 1);
         return 1;
     case kKeyF1 + 4:
+        if (GameScreenOpeners& openers = QueryGameScreenOpeners(); shown && openers.refreshForeign)
+            openers.refreshForeign();
         if (shown)
             SetScreenMode(M::kForeign, 0, 1);
         return 1;

@@ -20,6 +20,7 @@
 #include "game/screens/trade/trade_races_dialog.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -213,6 +214,8 @@ void TradeScreen::BeginTalk(int32_t civilization, int32_t mode) {
 void TradeScreen::CloseTalk() {
     if (openTalkCount_ > 0)
         --openTalkCount_;
+    if (const TradeTalkListeners& listeners = QueryTradeTalkListeners(); listeners.talkEnded)
+        listeners.talkEnded();
     if (table_.QueryPartnerIndex() > 0)
         table_.SetPendingTalk(table_.QueryPartnerIndex(), 0);
     if (const int32_t next = table_.FindPendingTalk(); next >= 0) {
@@ -235,6 +238,8 @@ void TradeScreen::CloseTalk() {
     if (TradeRacesDialog* dialog = QueryTradeRacesDialog())
         dialog->Hide(0);
     MWin::Hide(1);
+    if (const TradeTalkListeners& listeners = QueryTradeTalkListeners(); listeners.screenClosed)
+        listeners.screenClosed();
 }
 
 void TradeScreen::Refresh() {

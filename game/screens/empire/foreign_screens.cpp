@@ -1,0 +1,43 @@
+#include "game/screens/empire/foreign_screens.h"
+
+#include "game/screens/empire/foreign_policy_screen.h"
+#include "game/screens/empire/foreign_relations_screen.h"
+#include "game/screens/empire/foreign_treaties_screen.h"
+#include "game/shell/game_screen_hooks.h"
+#include "game/shell/trade_talk_hooks.h"
+
+namespace {
+
+void RefreshForeign() {
+    if (ForeignPolicyScreen* screen = QueryForeignPolicyScreen())
+        screen->Refresh();
+}
+
+void ResetForeign() {
+    if (ForeignPolicyScreen* screen = QueryForeignPolicyScreen())
+        screen->Reset();
+}
+
+void TalkEnded() {
+    if (ForeignRelationsScreen* relations = QueryForeignRelationsScreen())
+        relations->UpdateRaceRows();
+}
+
+void TradeScreenClosed() {
+    if (ForeignTreatiesScreen* treaties = QueryForeignTreatiesScreen())
+        treaties->BuildTreatyMatrix();
+    if (ForeignPolicyScreen* screen = QueryForeignPolicyScreen(); screen && !screen->QueryHidden())
+        screen->ShowCurrentRace();
+}
+
+} // namespace
+
+void InstallForeignScreens() {
+    RegisterForeignPolicyScreenType();
+    GameScreenOpeners& openers = QueryGameScreenOpeners();
+    openers.refreshForeign = RefreshForeign;
+    openers.resetForeign = ResetForeign;
+    TradeTalkListeners& listeners = QueryTradeTalkListeners();
+    listeners.talkEnded = TalkEnded;
+    listeners.screenClosed = TradeScreenClosed;
+}
