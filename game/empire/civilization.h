@@ -378,7 +378,8 @@ public:
     int32_t DeclareWar(int32_t civilization);
     void MakePeace(int32_t civilization);
     void Eliminate();
-    // Monthly: first contact with the empires whose ships and stars the player can see.
+    // Monthly: first contact with the civilizations whose ships and stars this one sees: the
+    // player through his fog of war, a computer player through its own sensors.
     void UpdateContacts();
     // Every star passes to civilization i, every ship goes, and the empire ends.
     void SurrenderTo(int32_t civilization);
@@ -646,6 +647,8 @@ public:
 
 private:
     void FreeAgreements();
+    // A computer player's contact step: what its own ships and stars have in sensor range.
+    void MeetSightedCivilizations();
     // Cancels, among the first `slots` routes, those with the partner star (or with either end,
     // when bothEnds) owned by civilization `owner`.
     void CancelRoutesTouching(int32_t owner, int32_t slots, int bothEnds);

@@ -1,4 +1,6 @@
 // Contact, surrender and break-away: the relations operations that walk the map's ships and stars.
+#include <vector>
+
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
 #include "game/empire/civilization.h"
@@ -16,6 +18,11 @@ int32_t TileOf(float pixels) {
 } // namespace
 
 void classCivilization::UpdateContacts() {
+    if (index_ != 0) {
+        MeetSightedCivilizations();
+        return;
+    }
+    // The player meets what his fog of war shows.
     GalaxyMapLinks& links = classGalaxy::QueryMapLinks();
     auto unmet = [this](int32_t owner) { return owner > 0 && owner < kCivSlots && relation_[owner] == 0; };
     for (classStarship* ship = links.QueryFirstShip(); ship; ship = links.QueryNextShip(ship)) {
@@ -33,6 +40,27 @@ void classCivilization::UpdateContacts() {
             const Vector3 at = links.QueryStarPosition(star);
             MeetCivilization(owner, TileOf(at.x), TileOf(at.y));
         }
+    }
+}
+
+// The player's fog of war is the player's sight only: a computer player meets the civilizations
+// whose ships and stars its own ships and stars have in sensor range, the player's included.
+void classCivilization::MeetSightedCivilizations() {
+    static_assert(kCivSlots <= 64, "one bit per civilization");
+    const classGalaxy* galaxy = QueryGalaxy();
+    uint64_t unmet = 0;
+    for (int32_t i = 0; galaxy && i < kCivSlots; ++i) {
+        const classCivilization* other = i != index_ && relation_[i] == 0 ? galaxy->FindCivilization(i) : nullptr;
+        if (other && !other->eliminated_)
+            unmet |= uint64_t{1} << i;
+    }
+    if (unmet == 0)
+        return;
+    std::vector<SensorSighting> sightings;
+    classGalaxy::QueryMapLinks().CollectSightings(index_, unmet, &sightings);
+    for (const SensorSighting& sighting : sightings) {
+        if (relation_[sighting.owner] == 0)
+            MeetCivilization(sighting.owner, sighting.x, sighting.y);
     }
 }
 

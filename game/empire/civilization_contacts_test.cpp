@@ -28,13 +28,33 @@ TEST(Contacts, ShipsAndStarsInSightMakeContact) {
     f.map.stars[0].hidden = 0;
     f.player->UpdateContacts();
     EXPECT_EQ(f.player->QueryRelation(2), 5);
-    // A computer empire never meets the player through the player's ships.
-    f.third->UpdateContacts();
-    EXPECT_EQ(f.third->QueryRelation(0), 5); // set by the player's meeting
+    // The player's sight is his alone: a computer empire meets only what its own sensors cover.
     f.rival->SetRelation(2, 0);
     f.third->SetRelation(1, 0);
     f.third->UpdateContacts();
+    EXPECT_EQ(f.third->QueryRelation(1), 0);
+}
+
+TEST(Contacts, AComputerEmpireMeetsWhatItsSensorsCover) {
+    MapFixture f;
+    f.map.sightings = {{2, {1, 5, 6}}, {2, {0, 7, 8}}, {1, {2, 3, 3}}};
+    f.third->UpdateContacts();
+    EXPECT_EQ(f.map.askedOwners, 0b011u) << "only the civilizations it has not met, never itself";
     EXPECT_EQ(f.third->QueryRelation(1), 5);
+    EXPECT_EQ(f.rival->QueryRelation(2), 5);
+    EXPECT_EQ(f.third->QueryRelation(0), 5) << "the player too, through its own sensors";
+    EXPECT_EQ(f.player->QueryRelation(2), 5);
+    f.map.askedOwners = 99;
+    f.third->UpdateContacts();
+    EXPECT_EQ(f.map.askedOwners, 99u) << "with everyone met, nothing is looked up";
+    // An eliminated civilization is not looked for.
+    f.rival->SetRelation(2, 0);
+    f.third->SetRelation(1, 0);
+    f.third->SetRelation(0, 0);
+    f.rival->Eliminate();
+    f.third->UpdateContacts();
+    EXPECT_EQ(f.map.askedOwners, 0b001u);
+    EXPECT_EQ(f.third->QueryRelation(1), 0);
 }
 
 TEST(Contacts, SurrenderHandsOverStarsAndEndsTheFleet) {

@@ -25,6 +25,13 @@ struct StarbaseAssist {
     int32_t productionAssist = 0;
 };
 
+// A ship or star of another civilization that a civilization's sensors cover: its owner and
+// map square.
+struct SensorSighting {
+    int32_t owner;
+    int32_t x, y;
+};
+
 // What the civilizations, colonies and planets need to know of the map objects.
 class GalaxyMapLinks {
 public:
@@ -57,6 +64,10 @@ public:
     virtual void RebuildFog() {}
     // The player's fog byte of a map square; 255 (never explored) without a fog layer.
     virtual uint8_t QueryFogByte(int32_t, int32_t) { return 255; }
+    // The active ships (in list order), then the active stars, of the owners whose bit is set in
+    // `owners` (bit i for civilization i) that lie within a sensor circle of one of the
+    // civilization's own active ships or stars; appended to `out`.
+    virtual void CollectSightings(int32_t, uint64_t, std::vector<SensorSighting>*) {}
     // Resource objects owned by a civilization, and those the player's fog does not hide.
     virtual void CountResources(int32_t, int32_t* owned, int32_t* visible) { *owned = *visible = 0; }
     // The starbases standing in a sector, appended to `out`.

@@ -4,6 +4,7 @@
 // holds their addresses.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/empire/civilization.h"
@@ -184,6 +185,13 @@ public:
                 out.push_back({starbase.owner, 0});
     }
     void RebuildFog() override { ++fogRebuilds; }
+    // What the sensors of `sighter` cover is set by the test in `sightings`.
+    void CollectSightings(int32_t civilization, uint64_t owners, std::vector<SensorSighting>* out) override {
+        askedOwners = owners;
+        for (const auto& [sighter, sighting] : sightings)
+            if (sighter == civilization && ((owners >> sighting.owner) & 1u))
+                out->push_back(sighting);
+    }
 
     classStarship* NextListed(int from) {
         for (int i = std::max(from, 0); i < kShips; ++i)
@@ -220,6 +228,8 @@ public:
     std::vector<FakeStarbase> starbases;
     int handOvers = 0;
     int fogRebuilds = 0;
+    std::vector<std::pair<int32_t, SensorSighting>> sightings;
+    uint64_t askedOwners = 0;
 };
 
 // Three empires (the player, 1 and 2) on a galaxy of 4 x 4 sectors over the fake map.

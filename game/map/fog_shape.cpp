@@ -61,6 +61,13 @@ void FogShape::MarkRedraw(TileMap* gameMap, int32_t x, int32_t y) {
                 square[0] |= kRedrawMark;
 }
 
+int FogShape::Covers(int32_t dx, int32_t dy) const {
+    if (dy < -radius_ || dy > radius_)
+        return 0;
+    const Row& row = rows_[size_t(dy + radius_)];
+    return row.count > 0 && dx >= row.first && dx < row.first + row.count ? 1 : 0;
+}
+
 void FogShape::Add(TileMap* fogMap, TileMap* gameMap, int32_t player, int32_t x, int32_t y, int mark) const {
     ForEachSquare(*this, fogMap, x, y, [&](uint32_t* square, int32_t column, int32_t row) {
         const uint8_t f = fog::FogByteGet(square, player);

@@ -19,6 +19,8 @@ public:
 
     int32_t QueryRadius() const { return radius_; }
     const std::vector<Row>& QueryRows() const { return rows_; }
+    // 1 when the square (dx, dy) from the centre belongs to the circle.
+    int Covers(int32_t dx, int32_t dy) const;
 
     // The circle at square (x, y) of the fog map for one player; nothing when x or y is -1.
     // Add counts a circle in (unexplored becomes 1, a count stops at 254); Remove counts it out

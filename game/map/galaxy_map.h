@@ -93,6 +93,8 @@ public:
     int32_t SumStarInfluenceInSector(int32_t civilization, int32_t x, int32_t y) override;
     void RebuildFog() override;
     uint8_t QueryFogByte(int32_t x, int32_t y) override;
+    // Every civilization's own sensors (galaxy_map_sensors.cpp).
+    void CollectSightings(int32_t civilization, uint64_t owners, std::vector<SensorSighting>* out) override;
     // The starbases' resources, culture and production help (galaxy_map_starbases.cpp).
     int32_t SumStarbaseAbility(int32_t civilization, int32_t ability) override;
     int32_t SumStarbaseCultureInSector(int32_t civilization, int32_t x, int32_t y) override;

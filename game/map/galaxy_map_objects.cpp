@@ -5,6 +5,7 @@
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
@@ -39,7 +40,8 @@ int32_t GalaxyMap::QueryStarDefence(const classStar* star) {
 }
 
 int32_t GalaxyMap::QueryStarHiddenByFog(const classStar* star) {
-    return star ? star->QueryHiddenByFog() : 1;
+    // Read from the fog now: the answer kept for drawing is only as fresh as the last frame.
+    return star ? star->ComputeHiddenByFog(FogOfWar().QueryFogMap(), 0) : 1;
 }
 
 void GalaxyMap::SetStarOwner(classStar* star, int32_t civilization) {
@@ -112,7 +114,7 @@ int32_t GalaxyMap::QueryShipAttack(const classStarship* ship) {
 }
 
 int32_t GalaxyMap::QueryShipHiddenByFog(const classStarship* ship) {
-    return ship ? ship->QueryHiddenByFog() : 1;
+    return ship ? ship->ComputeHiddenByFog(FogOfWar().QueryFogMap(), 0) : 1;
 }
 
 int32_t GalaxyMap::IsShipDestroyed(const classStarship* ship) {

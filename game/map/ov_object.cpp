@@ -280,20 +280,25 @@ uint8_t OVObject::FogByteAt(const TileMap* fogMap, int32_t player, int32_t x, in
     return square ? fog::FogByteGet(square, player) : 0;
 }
 
-int OVObject::IsHiddenByFog(const TileMap* fogMap, int32_t player) {
+int OVObject::ComputeHiddenByFog(const TileMap* fogMap, int32_t player) const {
     uint8_t b = 0;
     if (fogMap) {
         if (fogMap == ownerMap_)
             return 0;
         b = FogByteAt(fogMap, player, QueryTileX(), QueryTileY());
     }
-    int hidden;
     if (kind_ == map_kind::kShip)
-        hidden = QueryOwner() == 0 ? 0 : (b == fog::kUnexplored || b == fog::kUnseen);
-    else if (kind_ == map_kind::kStar)
-        hidden = QueryOwner() == 0 ? 0 : b == fog::kUnexplored;
-    else
-        hidden = b == fog::kUnexplored;
+        return QueryOwner() == 0 ? 0 : (b == fog::kUnexplored || b == fog::kUnseen);
+    if (kind_ == map_kind::kStar)
+        return QueryOwner() == 0 ? 0 : b == fog::kUnexplored;
+    return b == fog::kUnexplored;
+}
+
+int OVObject::IsHiddenByFog(const TileMap* fogMap, int32_t player) {
+    // An object of the fog layer itself is never hidden and leaves the kept answer alone.
+    if (fogMap && fogMap == ownerMap_)
+        return 0;
+    const int hidden = ComputeHiddenByFog(fogMap, player);
     hiddenByFog_ = hidden;
     return hidden;
 }

@@ -26,6 +26,8 @@ public:
     static constexpr int32_t kSpriteSlots = 10;
     static constexpr uint32_t kNameSize = 50;
     static constexpr uint32_t kRecordSize = 198;
+    // Where the common record keeps the object's index (int32, after the name).
+    static constexpr uint32_t kRecordIndexOffset = kNameSize;
     // Where the common record keeps the model name of sprite slot 0 (kNameSize bytes).
     static constexpr uint32_t kRecordModelOffset = 62;
     static constexpr uint32_t kActive = 0x1, kSelected = 0x2, kMarked = 0x4;
@@ -87,8 +89,10 @@ public:
     int32_t QueryDirectionTo(int32_t x, int32_t y) const;
     int32_t QueryDirectionToPoint(const Vector3& point) const;
 
-    // Visibility.
+    // Visibility. IsHiddenByFog also keeps the answer for drawing (QueryHiddenByFog);
+    // ComputeHiddenByFog only reads the fog, for the other threads.
     int IsHiddenByFog(const TileMap* fogMap, int32_t player);
+    int ComputeHiddenByFog(const TileMap* fogMap, int32_t player) const;
     int IsHiddenByFogAt(const Vector3& point, const TileMap* fogMap, int32_t player);
     int IsOnScreen(int onlyActive) const;
     int IsVisibleNow(const TileMap* fogMap, int32_t player);

@@ -5,6 +5,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/save_record.h"
 #include "game/map/anomaly.h"
 #include "game/map/ov_tile_map.h"
 #include "game/rules/anomaly_type.h"
@@ -33,6 +34,10 @@ std::vector<uint8_t> AnomaliesFileBytes(const classGalaxy& galaxy, int32_t* coun
             continue;
         uint8_t record[kAnomalyRecordSize] = {};
         anomaly->SaveToRecord(record);
+        // The file holds no empty slots and a load numbers the anomalies by their place in it:
+        // the record says that number, so that a loaded game saves the same file again.
+        RecordWriter index(record + OVObject::kRecordIndexOffset, 4);
+        index.PutInt32(written);
         // The name field stays zero-terminated: at most kTypeNameSize - 1 characters go in.
         if (const classAnomalyType* type = anomaly->QueryType()) {
             const char* name = type->QueryName();

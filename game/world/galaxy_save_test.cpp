@@ -437,6 +437,9 @@ TEST_F(GalaxySaveTest, AnomalySlotsWithHolesSaveCompactlyAndLoadInTheirOrder) {
     EXPECT_EQ(std::string((**galaxy_).QueryAnomaly(1)->QueryName()), second);
     EXPECT_EQ((**galaxy_).QueryAnomaly(1)->QueryIndex(), 1);
     EXPECT_EQ((**galaxy_).QueryAnomaly(anomalies - 1), nullptr);
+    // The records name the places the load gives, so the loaded game saves the same file.
+    ASSERT_EQ(SaveGame(**galaxy_, "Again"), 1);
+    EXPECT_TRUE(Read("Again").at("Anomolies.galaxy") == Read("Holes").at("Anomolies.galaxy"));
 }
 
 // Each damaged file is refused with its reason before anything of the current game changes: a

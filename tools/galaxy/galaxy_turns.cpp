@@ -24,6 +24,7 @@
 #include "game/map/starship.h"
 #include "tools/galaxy/automatic_player.h"
 #include "tools/galaxy/build_mix.h"
+#include "tools/galaxy/relation_watch.h"
 
 namespace galaxy_tool {
 
@@ -239,6 +240,9 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
     }
     BuildMix mix;
     mix.Observe(galaxy, out);
+    RelationWatch relations;
+    const bool contacts = IsDiplomacyTraced() != 0;
+    relations.Observe(galaxy, out, contacts);
     int result = 0;
     for (int32_t turn = firstTurn; turn < firstTurn + turns && result == 0; ++turn) {
         if (!WaitForWorkers(galaxy)) {
@@ -267,6 +271,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
             WriteTurnReport(galaxy, turn, out);
             WriteDiplomacy(out);
             mix.Observe(galaxy, out);
+            relations.Observe(galaxy, out, contacts);
             out << "game over in turn " << turn << ": " << OutcomeName(g_gameEnded);
             if (galaxy.QueryWinner() >= 0)
                 out << ", winner " << galaxy.QueryWinner();
@@ -286,10 +291,13 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         WriteTurnReport(galaxy, turn, out);
         WriteDiplomacy(out);
         mix.Observe(galaxy, out);
+        relations.Observe(galaxy, out, contacts);
     }
     galaxy.StopThreads();
-    if (result == 0)
+    if (result == 0) {
         mix.Write(galaxy, out);
+        relations.WriteStandings(galaxy, out);
+    }
     std::lock_guard<std::mutex> hold(g_mutex);
     g_messages.clear();
     return result;
