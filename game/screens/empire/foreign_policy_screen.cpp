@@ -244,7 +244,13 @@ void ForeignPolicyScreen::UpdateFields() {
 void ForeignPolicyScreen::Show() {
     classCivilization* player = Player();
     ShowControl(kKeyMinorRaces, player && player->HasMinorContact());
-    ShowCurrentRace();
+    // The game screen shows this window on each of its field updates; on the minor-races page the
+    // selector keeps the selected minor race rather than going back to the current empire.
+    ForeignMinorRacesScreen* minors = QueryForeignMinorRacesScreen();
+    if (fields_.mode == kModeMinorRaces && minors && minors->QueryListLength() > 0)
+        ShowSelectedMinorRace();
+    else
+        ShowCurrentRace();
     MWin::Show();
 }
 

@@ -164,7 +164,9 @@ void ForeignTreatiesScreen::BuildTreatyMatrix() {
                 if (logo)
                     logo->Hide(0);
                 SetRaceShown(i, 0);
-            } else if (logo && logo->QueryHidden()) {
+            } else if (logo && (logo->QueryFlags() & MWin::kHidden)) {
+                // The logo's own flag: while the page itself is hidden every logo reads as hidden,
+                // and a logo the player switched off would come back on each time the page shows.
                 logo->Show();
                 SetRaceShown(i, 1);
             }
