@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvane_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,6 +54,18 @@ void KeepShot(const e2e::RunResult& run, const char* name) {
 // area starts 40 pixels down).
 constexpr int kForeignX = 376 + 44, kForeignY = 5 + 15;
 constexpr int kTreatiesX = 412 + 42, kPagesY = 40 + 8 + 14;
+constexpr int kSpeakX = 119, kSpeakY = 462;
+
+// Pixels brighter than the screens' dark blues in a rectangle of the last picture.
+int BrightPixels(const e2e::RunResult& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+    int n = 0;
+    for (uint32_t j = y; j < y + h; ++j)
+        for (uint32_t i = x; i < x + w; ++i) {
+            const uint32_t p = run.Pixel(i, j);
+            n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 0x180 ? 1 : 0;
+        }
+    return n;
+}
 
 TEST(ForeignPolicy, TheForeignButtonOpensTheScreenWithItsPages) {
     if (!HaveData())
@@ -83,6 +96,73 @@ TEST(ForeignPolicy, TheTreatiesButtonShowsTheTreatyWeb) {
     // 234 from its left (the page starts at 240, 82 on the screen).
     const uint32_t ring = run.Pixel(240 + 234 + 12, 82 + 30);
     EXPECT_GT(ring & 0xFF, 0x80u) << std::hex << ring;
+}
+
+// A game the galaxy tool played for sixty turns with the player on automatic, by which time the
+// player has met its neighbours, with the summary the load window lists.
+e2e::FolderFiles MakePlayedGame() {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL +
+                                "' new --size 4 --seed 7 --turns 60 --save Met --game '" + dir.Path().string() +
+                                "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    e2e::FolderFiles files = Files();
+    for (const auto& entry : fs::directory_iterator(dir / "Data/SaveGames/Met"))
+        files.emplace_back("Data/SaveGames/Met/" + entry.path().filename().string(),
+                           dir.Read("Data/SaveGames/Met/" + entry.path().filename().string()));
+    files.emplace_back("Data/SaveGames/Met.sav", "Met\nTime: 1-1-2300 0:0:0\n");
+    return files;
+}
+
+const e2e::FolderFiles& PlayedGame() {
+    static const e2e::FolderFiles files = MakePlayedGame();
+    return files;
+}
+
+// The opening menu's Load button, the load window's first row and its Load button.
+std::string LoadGame() {
+    return Click(300, 512, 454) + Click(700, 400, 158) + Click(900, 312, 630);
+}
+
+TEST(ForeignPolicy, TheEmpiresThePlayerHasMetAreListedWithTheirRelations) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const e2e::FolderFiles& files = PlayedGame();
+    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
+    const std::string script = LoadGame() + Click(3000, kForeignX, kForeignY);
+    const auto run = e2e::RunOrvane(script, 1300, {}, files);
+    KeepShot(run, "foreign_met");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string missing;
+    EXPECT_TRUE(
+        run.LoggedInOrder({"Loaded the save \"Met\"", "Setting Race Order", "Setting Race Order Completed"}, &missing))
+        << missing;
+    // The first row names its empire in the empire's colour; the fourth row stays empty.
+    EXPECT_GT(BrightPixels(run, 320, 108, 200, 18), 40) << "the first row's name";
+    EXPECT_EQ(BrightPixels(run, 320, 408, 200, 18), 0) << "the fourth row";
+}
+
+TEST(ForeignPolicy, SpeakAsksTheModelWhichWantsATranslatorFirst) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const e2e::FolderFiles& files = PlayedGame();
+    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
+    const std::string script = LoadGame() + Click(3000, kForeignX, kForeignY) + Click(3600, kSpeakX, kSpeakY);
+    const auto run = e2e::RunOrvane(script, 1300, {}, files);
+    KeepShot(run, "foreign_speak");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    // The player has no translator yet: the model answers with its message, whose orange text
+    // stands in the dialog over the middle of the screen.
+    int orange = 0;
+    for (uint32_t y = 262; y < 330; ++y)
+        for (uint32_t x = 440; x < 720; ++x) {
+            const uint32_t p = run.Pixel(x, y);
+            orange += (p >> 16) > 0x80 && ((p >> 8) & 0xFF) > 0x40 && ((p >> 8) & 0xFF) < 0xA0 && (p & 0xFF) < 0x40;
+        }
+    EXPECT_GT(orange, 1000) << "without the message the area holds under a hundred";
 }
 
 } // namespace
