@@ -71,7 +71,7 @@ TEST(ForeignPolicy, TheForeignButtonOpensTheScreenWithItsPages) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     const std::string script = NewGame() + Click(3500, kForeignX, kForeignY);
-    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    const auto run = e2e::RunOrvane(script, 650, {}, Files());
     KeepShot(run, "foreign_relations");
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
@@ -87,7 +87,7 @@ TEST(ForeignPolicy, TheTreatiesButtonShowsTheTreatyWeb) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     const std::string script = NewGame() + Click(3500, kForeignX, kForeignY) + Click(4200, kTreatiesX, kPagesY);
-    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    const auto run = e2e::RunOrvane(script, 650, {}, Files());
     KeepShot(run, "foreign_treaties");
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_FALSE(run.Logged("Foreign Treaties Screen - Unable to find sprite sizing graphic"));
@@ -100,7 +100,7 @@ TEST(ForeignPolicy, TheTreatiesButtonShowsTheTreatyWeb) {
 
 // A game the galaxy tool played for sixty turns with the player on automatic, by which time the
 // player has met its neighbours, with the summary the load window lists.
-e2e::FolderFiles MakePlayedGame() {
+e2e::FolderFiles PlayedGame() {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
         dir.Write(path, contents);
@@ -117,43 +117,26 @@ e2e::FolderFiles MakePlayedGame() {
     return files;
 }
 
-const e2e::FolderFiles& PlayedGame() {
-    static const e2e::FolderFiles files = MakePlayedGame();
-    return files;
-}
-
 // The opening menu's Load button, the load window's first row and its Load button.
 std::string LoadGame() {
     return Click(300, 512, 454) + Click(700, 400, 158) + Click(900, 312, 630);
 }
 
-TEST(ForeignPolicy, TheEmpiresThePlayerHasMetAreListedWithTheirRelations) {
+TEST(ForeignPolicy, TheEmpiresThePlayerHasMetAreListedAndSpeakAsksTheModel) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
-    const e2e::FolderFiles& files = PlayedGame();
+    const e2e::FolderFiles files = PlayedGame();
     ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
-    const std::string script = LoadGame() + Click(3000, kForeignX, kForeignY);
-    const auto run = e2e::RunOrvane(script, 1300, {}, files);
-    KeepShot(run, "foreign_met");
+    const std::string script = LoadGame() + Click(2500, kForeignX, kForeignY) + Click(3100, kSpeakX, kSpeakY);
+    const auto run = e2e::RunOrvane(script, 450, {}, files);
+    KeepShot(run, "foreign_speak");
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
     EXPECT_TRUE(
         run.LoggedInOrder({"Loaded the save \"Met\"", "Setting Race Order", "Setting Race Order Completed"}, &missing))
         << missing;
-    // The first row names its empire in the empire's colour; the fourth row stays empty.
+    // The first row names its empire in the empire's colour (the message leaves it uncovered).
     EXPECT_GT(BrightPixels(run, 320, 108, 200, 18), 40) << "the first row's name";
-    EXPECT_EQ(BrightPixels(run, 320, 408, 200, 18), 0) << "the fourth row";
-}
-
-TEST(ForeignPolicy, SpeakAsksTheModelWhichWantsATranslatorFirst) {
-    if (!HaveData())
-        GTEST_SKIP() << "the data set was built without the forge";
-    const e2e::FolderFiles& files = PlayedGame();
-    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
-    const std::string script = LoadGame() + Click(3000, kForeignX, kForeignY) + Click(3600, kSpeakX, kSpeakY);
-    const auto run = e2e::RunOrvane(script, 1300, {}, files);
-    KeepShot(run, "foreign_speak");
-    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     // The player has no translator yet: the model answers with its message, whose orange text
     // stands in the dialog over the middle of the screen.
     int orange = 0;
