@@ -53,6 +53,8 @@ struct GameScreenOpeners {
     // when a game is started or loaded.
     void (*refreshForeign)() = nullptr;
     void (*resetForeign)() = nullptr;
+    // The starbase upgrade window on the selected starbase (B on one of the player's starbases).
+    void (*starbaseUpgrade)() = nullptr;
 };
 
 GameScreenOpeners& QueryGameScreenOpeners();

@@ -203,9 +203,10 @@ std::vector<Wire> Wires() {
         {"ShipMoveHooks::upgradeStarbase", move.upgradeStarbase != nullptr, "nothing (a test's stand-in)"},
         {"ShipBattleLinks", typeid(QueryShipBattleLinks()) != typeid(ShipBattleLinks), kGameScreen},
         {"StarViewLinks", typeid(QueryStarViewLinks()) != typeid(StarViewLinks), "the star-system windows"},
-        {"StarbaseHooks::openUpgradeWindow", starbase.openUpgradeWindow != nullptr, "the starbase upgrade window"},
-        {"StarbaseHooks::isUpgradeWindowShowing", starbase.isUpgradeWindowShowing != nullptr,
-         "the starbase upgrade window"},
+        // The program's starbase upgrade window registers these when it is made (tested in
+        // game/screens/empire).
+        {"StarbaseHooks::openUpgradeWindow", starbase.openUpgradeWindow != nullptr, kProgramWindows},
+        {"StarbaseHooks::isUpgradeWindowShowing", starbase.isUpgradeWindowShowing != nullptr, kProgramWindows},
         {"StarbaseHooks::askHarvestResource", starbase.askHarvestResource != nullptr, kProgramGameScreen},
         {"StarbaseHooks::releaseShip", starbase.releaseShip != nullptr, kProgramGameScreen},
         {"TurnScreenHooks::showTurnButton", turn.showTurnButton != nullptr, kProgramGameScreen},

@@ -74,7 +74,38 @@ Picture ResearchIcon(int field, int size) {
     return picture;
 }
 
+// A cog of twelve teeth about a hub, in the category's colour, on a dark disc.
+Picture Gear(int colour) {
+    static constexpr uint32_t kColours[kGearColours] = {0x90A0B0, 0x3040E0, 0x1990F0, 0xE0A040, 0x40C040, 0x30D0E0};
+    constexpr int size = 40;
+    ShapeCanvas s(size, size);
+    const Point2 c{size / 2.0, size / 2.0};
+    const Colour ink = Colour::FromBgr(kColours[colour]);
+    s.FillDisc(c, 19, Colour::FromBgr(0x30201A));
+    std::vector<Point2> cog;
+    for (int i = 0; i < 48; ++i) {
+        const double a = i * kPi / 24, r = (i / 2) % 2 ? 11.0 : 15.0;
+        cog.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    s.FillPolygon(cog, ink);
+    s.ClearDisc(c, 5);
+    s.AddGlow({c.x - 4, c.y - 5}, 12, ink.Mixed(Colour::FromBgr(0xFFFFFF), 0.5), colour ? 0.4 : 0.15);
+    s.Outline(0.6, 1.2);
+    // Centred: the model windows place a frame by its hot spot.
+    return s.ToPicture();
+}
+
 } // namespace
+
+bool DrawGearPicture(const std::string& name, Picture* picture) {
+    if (name.rfind("gear:", 0) != 0 || name.size() != 6)
+        return false;
+    const int colour = name[5] - '0';
+    if (colour < 0 || colour >= kGearColours)
+        return false;
+    *picture = Gear(colour);
+    return true;
+}
 
 bool DrawResearchIconPicture(const std::string& name, Picture* picture) {
     const bool small = name.rfind("research:small:", 0) == 0, large = name.rfind("research:large:", 0) == 0;

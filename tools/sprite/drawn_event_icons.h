@@ -18,4 +18,9 @@ bool DrawEventIconPicture(const std::string& name, Picture* picture);
 inline constexpr int kResearchFields = 6;
 bool DrawResearchIconPicture(const std::string& name, Picture* picture);
 
+// The starbase modules' gear, "gear:N" (40 pixels): N 0 a module not yet built (steel), 1 to 5 the
+// categories' colours (red, orange, blue, green, yellow) of a built module or a category.
+inline constexpr int kGearColours = 6;
+bool DrawGearPicture(const std::string& name, Picture* picture);
+
 } // namespace sprite_tool

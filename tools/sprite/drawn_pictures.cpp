@@ -74,6 +74,8 @@ const std::vector<std::string>& DrawnPictureNames() {
             list.push_back("research:small:" + std::to_string(field));
             list.push_back("research:large:" + std::to_string(field));
         }
+        for (int colour = 0; colour < kGearColours; ++colour)
+            list.push_back("gear:" + std::to_string(colour));
         return list;
     }();
     return names;
@@ -118,6 +120,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawEventIconPicture(name, picture);
     if (name.rfind("research:", 0) == 0)
         return DrawResearchIconPicture(name, picture);
+    if (name.rfind("gear:", 0) == 0)
+        return DrawGearPicture(name, picture);
     if (name.rfind("logo:", 0) == 0 || name.rfind("flogo:", 0) == 0 || name.rfind("icon:", 0) == 0 ||
         name.rfind("arrows:", 0) == 0)
         return DrawEmblemPicture(name, picture);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "tools/tiles/empire_pictures.h"
 #include "tools/tiles/invasion_pictures.h"
 #include "tools/tiles/map_pictures.h"
 #include "tools/tiles/menu_background.h"
@@ -32,6 +33,8 @@ std::vector<uint8_t> EncodePicture(const std::string& name) {
         return tile_art::EncodePcx(invasion.width, invasion.height, invasion.pixels, invasion.palette);
     if (const tile_art::Picture map = tile_art::DrawMapPicture(name); !map.pixels.empty())
         return tile_art::EncodePcx(map.width, map.height, map.pixels, map.palette);
+    if (const tile_art::Picture empire = tile_art::DrawEmpirePicture(name); !empire.pixels.empty())
+        return tile_art::EncodePcx(empire.width, empire.height, empire.pixels, empire.palette);
     const tile_art::Picture setup = tile_art::DrawSetupPicture(name);
     if (!setup.pixels.empty())
         return tile_art::EncodePcx(setup.width, setup.height, setup.pixels, setup.palette);

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int32_t kPlayer = 0;
+void (*g_moduleBought)() = nullptr;
 
 GalaxyMapLinks& Map() {
     return classGalaxy::QueryMapLinks();
@@ -22,6 +23,10 @@ classCivilization* Player(classGalaxy* galaxy) {
 }
 
 } // namespace
+
+void SetStarbaseModuleBoughtHook(void (*hook)()) {
+    g_moduleBought = hook;
+}
 
 classStarship* GameDialogLinks::FindShip(int32_t serial) {
     if (serial < 0)
@@ -71,11 +76,17 @@ void GameDialogLinks::BuyStarbaseModule(int32_t starbase, int32_t module, int32_
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)
         return;
-    GalaxyLock hold(*galaxy);
-    classStarship* base = FindShip(starbase);
-    const classStarbaseModuleType* type = galaxy->QueryTypes().FindStarbaseModule(module);
-    if (base && type)
+    {
+        GalaxyLock hold(*galaxy);
+        classStarship* base = FindShip(starbase);
+        const classStarbaseModuleType* type = galaxy->QueryTypes().FindStarbaseModule(module);
+        if (!base || !type)
+            return;
         base->AddStarbaseModule(type, FindShip(constructor));
+    }
+    // A module the starbase refused still moves the visit on.
+    if (g_moduleBought)
+        g_moduleBought();
 }
 
 void GameDialogLinks::DeclareWar(int32_t enemy) {

@@ -26,3 +26,7 @@ public:
     // The ship of a serial that is not destroyed, or null.
     static classStarship* FindShip(int32_t serial);
 };
+
+// What follows a module bought through the module-cost question: the starbase upgrade window
+// takes the next constructor or ends the visit (null: nothing follows).
+void SetStarbaseModuleBoughtHook(void (*hook)());

@@ -33,6 +33,7 @@ namespace {
 
 using R = CResearchWin;
 CResearchWin* g_window = nullptr;
+void (*g_treeOpener)(int32_t) = nullptr;
 
 constexpr uint32_t kLabel = kFieldAddress | kFieldAlignLeft, kCentred = kFieldAddress | kFieldAlignCentre;
 
@@ -58,6 +59,7 @@ const MWinFieldDef kTable[] = {
     FieldRow(kTypeEFListBox, "NewModsLB", R::kKeyModules, "GameList"),
     FieldRow(kFieldGroup, "ResAvailable", R::kKeyAvailable, "Frame", kFieldParent),
     FieldRow(kFieldButton, "ArchBtn", R::kKeyArchBtn),
+    FieldRow(kFieldButton, "TreeBtn", R::kKeyTree),
     FieldRow(kFieldLabel, "NextMonth", R::kKeyNextMonth, "", kCentred, 0, 0, R::kTextSize),
     FieldRow(kFieldLabel, "Remaining", R::kKeyMonthWords, "", kLabel, 0, 0, R::kTextSize),
     FieldRow(kFieldLabel, "ResTimeLeft", R::kKeyMonths, "", kLabel, 0, 0, R::kTextSize),
@@ -115,6 +117,18 @@ int32_t FirstPrerequisite(const classTechType* tech) {
     return tech->QueryPrerequisite(0);
 }
 
+// The technology the tree opens on: the chosen one, else the one being researched, else the first
+// within reach.
+int32_t TreeTechnology(classListBoxEntry* chosen) {
+    const classCivilization* player = Player();
+    classGalaxy* galaxy = QueryGalaxy();
+    int32_t tech = chosen ? static_cast<int32_t>(chosen->QueryKey()) : player ? player->QueryCurrentResearch() : -1;
+    for (int32_t id = 0; tech < 0 && player && galaxy && id <= galaxy->QueryHighestTechID(); ++id)
+        if (galaxy->QueryTech(id) && !player->HasTech(id) && player->CanResearchTech(id) == 1)
+            tech = id;
+    return tech < 0 ? 0 : tech;
+}
+
 MWin* CreateResearchWin(MWin* parent, SpriteManager* sprites, uint16_t, MemManager*, uint16_t id,
                         const int16_t* states, MWinFieldDef*, int16_t*) {
     auto* window = new CResearchWin(parent, QueryMainCanvas(), sprites, &QueryFontManager(), states);
@@ -130,6 +144,10 @@ CResearchWin* QueryResearchWin() {
 
 void RegisterResearchWinType() {
     ProvideGameWindowType(kTypeResearchWin, CreateResearchWin);
+}
+
+void SetTechTreeOpener(void (*opener)(int32_t tech)) {
+    g_treeOpener = opener;
 }
 
 CResearchWin::CResearchWin(MWin* parent, Canvas* canvas, SpriteManager* layoutSprites, FTDataManager* fonts,
@@ -182,7 +200,7 @@ CResearchWin::CResearchWin(MWin* parent, Canvas* canvas, SpriteManager* layoutSp
         const char* text;
     } buttons[] = {{kKeyNext, "Next"},      {kKeyDone, "Done"},         {kKeyArchDone, "Done"},
                    {kKeyArchBtn, "Archives"}, {kKeyAvailBtn, "Available"}, {kKeySortLeft, "SortLeft"},
-                   {kKeySortRight, "SortRight"}};
+                   {kKeySortRight, "SortRight"}, {kKeyTree, "TechTree"}};
     for (const auto& b : buttons)
         if (auto* button = static_cast<MWinButton*>(QueryControl(b.key))) {
             button->SetText(QueryUIString(kBook, b.text));
@@ -504,6 +522,10 @@ uint32_t CResearchWin::HandleMessage(uint32_t message, MWinValue value, uint32_t
             break;
         case kKeyNext:
             ShellState().betweenTurns.researchChoicePending = 0;
+            break;
+        case kKeyTree:
+            if (EFListBox* list = QueryList(page_ == 2 ? kKeyKnownList : kKeyTechList); g_treeOpener)
+                g_treeOpener(TreeTechnology(list ? list->QuerySelectedEntry() : nullptr));
             break;
         case kKeySortLeft:
         case kKeySortRight:

@@ -28,7 +28,7 @@ public:
                               kKeyAvailable = 13, kKeyArchives = 14, kKeyArchDone = 15, kKeyKnownList = 16,
                               kKeyArchivedName = 17, kKeyArchiveSummary = 19, kKeyPicture = 20, kKeyMonthWords = 21,
                               kKeyNext = 27, kKeySortLeft = 28, kKeySortRight = 29, kKeySortBy = 30,
-                              kKeyNextMonth = 31, kKeyModules = 201, kKeyAbilities = 202, kKeyImprovements = 203,
+                              kKeyNextMonth = 31, kKeyTree = 32, kKeyModules = 201, kKeyAbilities = 202, kKeyImprovements = 203,
                               kKeyShips = 204, kKeyResearch = 205;
     static constexpr const char* kLayout = "Researchscreen";
     static constexpr uint16_t kFirstControlId = 1001;
@@ -97,3 +97,5 @@ private:
 CResearchWin* QueryResearchWin();
 // Provides the window type 0x80000006 to the game screen's field set.
 void RegisterResearchWinType();
+// The technology tree, opened on the technology the window shows (its Tree button).
+void SetTechTreeOpener(void (*opener)(int32_t tech));

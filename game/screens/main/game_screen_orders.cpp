@@ -10,6 +10,7 @@
 #include "game/screens/events/standard_dialogs.h"
 #include "game/screens/main/game_screen.h"
 #include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -86,6 +87,10 @@ void classGameScreen::DisbandShip(classStarship* ship) {
 void classGameScreen::BuildOrUpgradeStarbase() {
     OVTileMap* map = GameScreenMap();
     classStarship* ship = QueryOwnSelectedShip();
+    if (map && ship && ship->QueryStarbase()) {
+        OpenFromGameScreen(QueryGameScreenOpeners().starbaseUpgrade, "The starbase upgrade window");
+        return;
+    }
     if (!map || !ship || !(ship->QueryAbilities() & kConstructor))
         return;
     int32_t n = 0;

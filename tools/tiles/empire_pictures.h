@@ -1,0 +1,17 @@
+#pragma once
+// The pictures of the empire windows, drawn from shapes and gradients as 8-bit indexes over their
+// own palette: the technology tree's background (a dark deck with the faint lines of a tree between
+// its two columns) and the starbase upgrade window's picture of a station ("Starbase_Med01").
+#include <string>
+
+#include "tools/tiles/setup_pictures.h"
+
+namespace tile_art {
+
+inline constexpr int kTechTreeWidth = 727, kTechTreeHeight = 595;
+inline constexpr int kStarbasePictureWidth = 220, kStarbasePictureHeight = 160;
+
+// "TechTreeScreenBG" or "Starbase_Med01"; an empty picture for any other name.
+Picture DrawEmpirePicture(const std::string& name);
+
+} // namespace tile_art
