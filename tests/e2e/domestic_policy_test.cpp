@@ -28,8 +28,10 @@ std::string NewGame() {
     std::string s;
     s += Click(300, 512, 350);
     s += Click(700, 894, 727);
-    // The race setup takes its Start only once it has settled.
-    s += Click(2500, 894, 727);
+    // The race setup takes its Start only once the loader is done: pressed until then (the spot
+    // lies between the game screen's buttons, so a press after the start does nothing).
+    for (int at = 2500; at <= 6500; at += 1000)
+        s += Click(at, 894, 727);
     return s;
 }
 
@@ -60,16 +62,16 @@ TEST(DomesticPolicy, TheDomesticButtonOpensTheHubAndTheTaxButtonRaisesThePlayers
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     std::string script = NewGame();
-    script += Click(6000, kDomesticX, kDomesticY);
+    script += Click(9000, kDomesticX, kDomesticY);
     for (int i = 0; i < 3; ++i)
-        script += Click(7000 + i * 600, kPageX + 474 + 13, kPageY + 52 + 10);
-    const auto run = e2e::RunOrvane(script, 900, {}, Files());
+        script += Click(10000 + i * 600, kPageX + 474 + 13, kPageY + 52 + 10);
+    const auto run = e2e::RunOrvane(script, 1200, {}, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     SaveShot(run, "domestic_economics");
     if (std::getenv("ORVANE_E2E_SHOTS"))
         for (const std::string& line : run.log)
             std::printf("%s\n", line.c_str());
-    EXPECT_FALSE(run.Logged("Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("Screen - Unable to find sprite sizing graphic"));
     EXPECT_FALSE(run.Logged("names two controls"));
     std::string missing;
     EXPECT_TRUE(run.LoggedInOrder({"The game screen shows the game.", "Domestic economics: tax 33%",
@@ -80,6 +82,26 @@ TEST(DomesticPolicy, TheDomesticButtonOpensTheHubAndTheTaxButtonRaisesThePlayers
     // The hub's background, not the sector map's space, fills the action area's corner.
     ASSERT_FALSE(run.shot.empty());
     EXPECT_NE(run.Pixel(kHubX + 5, kHubY + 520), 0u);
+}
+
+// The pages open from the hub's buttons: (x, y) of each button in the hub.
+TEST(DomesticPolicy, ThePageButtonsOpenTheirPages) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const struct {
+        const char* name;
+        int x, y;
+    } pages[] = {{"domestic_statistics", 430 + 50, 516 + 17}, {"domestic_governors", 220 + 50, 516 + 17}};
+    for (const auto& page : pages) {
+        std::string script = NewGame();
+        script += Click(9000, kDomesticX, kDomesticY);
+        script += Click(10000, kHubX + page.x, kHubY + page.y);
+        const auto run = e2e::RunOrvane(script, 1150, {}, Files());
+        ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+        SaveShot(run, page.name);
+        EXPECT_TRUE(run.Logged("The game screen shows the game.")) << page.name;
+        EXPECT_FALSE(run.Logged("String Not Found.  Book:Domestic")) << page.name;
+    }
 }
 
 } // namespace

@@ -214,7 +214,8 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
             known += c->HasTech(id) ? 1 : 0;
         const int32_t index = c->QueryIndex();
         const int32_t mine = index >= 0 && index < kMaxCivilizations ? index : -1;
-        out << " treasury " << c->QueryTreasury() << ", colonies " << c->QueryColonyCount() << ", improvements "
+        out << " treasury " << c->QueryTreasury() << " (income " << c->QueryIncome() << ", expenses "
+            << c->QuerySpending() << ", colony upkeep " << c->QueryColonyUpkeep() << "), colonies " << c->QueryColonyCount() << ", improvements "
             << (mine >= 0 ? improvements[mine] : 0) << ", ships " << (mine >= 0 ? ships[mine] : 0) << ", research "
             << c->QueryResearchSpending() << " (" << known << " known";
         if (c->QueryCurrentResearch() >= 0)

@@ -433,10 +433,9 @@ void DomesticGovernorsScreen::ApplyMilitarySwap() {
                                       : !colony->HasMilitaryProject();
             if (!matches)
                 continue;
+            // The colony refuses a design it cannot build there and keeps its own.
             if (to)
-                colony->SetMilitaryProject(to->QueryName(), to->QueryCost(), 0);
-            else
-                colony->SetMilitaryProject("", 0, 0);
+                colony->SetMilitaryProject(to->QueryName(), 0);
         }
     }
     if (classGameScreen* screen = QueryGameScreen())

@@ -131,7 +131,7 @@ DomesticStatsScreen::DomesticStatsScreen(MWin* parent, const int16_t* states, Sp
         }
     }
     for (uint16_t key : kFilterKeys)
-        SetSelected(key, 1);
+        SetDown(key, 1);
     g_stats = this;
     Refresh();
 }
@@ -359,7 +359,7 @@ void DomesticStatsScreen::ToggleFilter(uint16_t key) {
     for (int i = 0; i < 4; ++i)
         if (kFilterKeys[i] == key) {
             filters_[i] = filters_[i] ? 0 : 1;
-            SetSelected(key, filters_[i]);
+            SetDown(key, filters_[i]);
         }
     tallyScroll_ = 0;
     Refresh();

@@ -105,7 +105,7 @@ void FieldScreen::ShowControl(uint16_t key, int shown) {
 
 int FieldScreen::IsControlShown(uint16_t key) {
     MWin* control = QueryControl(key);
-    return control && !control->QueryHidden() ? 1 : 0;
+    return control && !(control->QueryFlags() & kHidden) ? 1 : 0;
 }
 
 const char* FieldScreen::QueryText(uint16_t key) const {
@@ -134,6 +134,11 @@ void FieldScreen::SetButtonLabel(uint16_t key, const char* text, const char* fon
 void FieldScreen::SetSelected(uint16_t key, int selected) {
     if (auto* button = dynamic_cast<MWinButton*>(QueryControl(key)))
         button->SetSelected(selected);
+}
+
+void FieldScreen::SetDown(uint16_t key, int down) {
+    if (auto* button = dynamic_cast<MWinButton*>(QueryControl(key)))
+        button->SetDown(down);
 }
 
 void FieldScreen::SetFont(uint16_t key, const char* font) {
