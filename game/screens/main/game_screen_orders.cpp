@@ -93,7 +93,7 @@ void classGameScreen::BuildOrUpgradeStarbase() {
     }
     if (!map || !ship || !(ship->QueryAbilities() & kConstructor))
         return;
-    int32_t n = 0;
+    int32_t n = 1;
     classStarship* starbase = map->FindStarbaseAt(ship->QueryPosition(), &n, 0, OVObject::kInterfaceSearch);
     const GameOptions& options = QueryGameOptions();
     if (starbase) {

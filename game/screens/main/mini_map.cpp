@@ -85,7 +85,8 @@ MiniMap::~MiniMap() {
 
 MWin* CreateMiniMap(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
                     const int16_t* states, MWinFieldDef* row, int16_t*) {
-    auto* map = new MiniMap(parent, QueryMainCanvas(), &QueryUIGamePool(), sprites, 0);
+    auto* map = new MiniMap(parent, parent && parent->QueryCanvas() ? parent->QueryCanvas() : QueryMainCanvas(),
+                            &QueryUIGamePool(), sprites, 0);
     map->SetID(id);
     SizeMapWindow(map, sprites, book, states, "CreateMiniMap", row);
     g_miniMap = map;

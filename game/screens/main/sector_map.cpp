@@ -80,7 +80,8 @@ SectorMap::~SectorMap() {
 
 MWin* CreateSectorMap(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
                       const int16_t* states, MWinFieldDef* row, int16_t*) {
-    auto* map = new SectorMap(parent, QueryMainCanvas(), &QueryUIGamePool(), sprites);
+    auto* map = new SectorMap(parent, parent && parent->QueryCanvas() ? parent->QueryCanvas() : QueryMainCanvas(),
+                              &QueryUIGamePool(), sprites);
     map->SetID(id);
     map->SetSelfCentred(1);
     const int16_t sizing = states ? (states[kStateSizePos] >= 0 ? states[kStateSizePos] : states[kStateBG]) : -1;

@@ -32,7 +32,7 @@ bool Modified() {
 
 // The star under a trade ship (which stands in for its route's end).
 OVObject* StarUnder(OVTileMap* map, const classStarship* ship) {
-    int32_t n = 0;
+    int32_t n = 1;
     return map->FindStarAt(ship->QueryPosition(), &n, 0, OVObject::kInterfaceSearch);
 }
 
@@ -79,7 +79,7 @@ OVObject* SectorMap::HitObject(int16_t x, int16_t y) {
         return nullptr;
     if (GfxDrawRequest* hit = game->HitTest(mx, my, 0); hit && hit->userData)
         return static_cast<OVObject*>(hit->userData);
-    int32_t n = 0;
+    int32_t n = 1;
     return game->FindObjectAtSquare(game->PixelToColumn(mx), game->PixelToRow(my), &n, 0, OVObject::kInterfaceSearch);
 }
 
@@ -207,7 +207,7 @@ void SectorMap::RightClickAt(int32_t x, int32_t y) {
         if (!object)
             return;
     } else {
-        int32_t n = 0;
+        int32_t n = 1;
         object =
             game->FindObjectAtSquare(game->PixelToColumn(cx), game->PixelToRow(cy), &n, 0, OVObject::kInterfaceSearch);
     }

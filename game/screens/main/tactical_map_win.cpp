@@ -81,7 +81,8 @@ uint32_t TacticalMapWin::HandleMessage(uint32_t message, MWinValue value, uint32
 MWin* CreateTacticalMapWin(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager* pool, uint16_t id,
                            const int16_t* states, MWinFieldDef*, int16_t*) {
     auto* window =
-        new TacticalMapWin(parent, QueryMainCanvas(), pool ? pool : &QueryUIGamePool(), sprites, book, states);
+        new TacticalMapWin(parent, parent && parent->QueryCanvas() ? parent->QueryCanvas() : QueryMainCanvas(),
+                           pool ? pool : &QueryUIGamePool(), sprites, book, states);
     window->SetID(id);
     return window;
 }

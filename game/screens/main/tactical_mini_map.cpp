@@ -50,7 +50,8 @@ TacticalMiniMap::~TacticalMiniMap() {
 
 MWin* CreateTacticalMiniMap(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
                             const int16_t* states, MWinFieldDef* row, int16_t*) {
-    auto* map = new TacticalMiniMap(parent, QueryMainCanvas(), &QueryUIGamePool(), sprites, 0);
+    auto* map = new TacticalMiniMap(parent, parent && parent->QueryCanvas() ? parent->QueryCanvas() : QueryMainCanvas(),
+                                    &QueryUIGamePool(), sprites, 0);
     g_tactical = map;
     map->SetID(id);
     SizeMapWindow(map, sprites, book, states, "TacticalMiniMap", row);

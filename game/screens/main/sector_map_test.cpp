@@ -1,0 +1,430 @@
+// The map windows of the game screen over a generated galaxy: the sector map's scrolling, drag,
+// edge scrolling, box selection and brackets, the mini map's click-to-scroll, zoom and layers, the
+// tactical map's Escape, and the fog over what the player has not seen.
+#include "game/screens/main/sector_map.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/canvas.h"
+#include "engine/render/ft_data_manager.h"
+#include "engine/shell/shell_state.h"
+#include "engine/sprites/sprite_manager.h"
+#include "game/ai/game_model_links.h"
+#include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
+#include "game/empire/galaxy.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_fog_of_war.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+#include "game/screens/main/game_screen.h"
+#include "game/screens/main/mini_map.h"
+#include "game/screens/main/tactical_map_win.h"
+#include "game/screens/main/tactical_mini_map.h"
+#include "game/screens/widgets/game_window_types.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
+#include "game/world/new_game.h"
+#include "tests/support/scoped_log.h"
+
+namespace {
+
+using K = GameScreenKey;
+using M = GameScreenMode;
+
+MWin* MakeStandIn(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id, const int16_t* states,
+                  MWinFieldDef*, int16_t*) {
+    auto* window = new MWin(parent);
+    window->SetID(id);
+    if (states && states[kStateSizePos] >= 0)
+        window->SizeToSprite(book, static_cast<uint16_t>(states[kStateSizePos]), sprites, 1);
+    return window;
+}
+
+constexpr int32_t kStandInTypes[] = {kTypePlanetDataWin,   kTypeDomesticPolicyScreen, kTypeForeignPolicyScreen,
+                                     kTypeResearchWin,     kTypePlanetDetailsWin,     kTypeAdvisorWin,
+                                     kTypePlanetSurfaceWin};
+
+// The game screen with its real map windows, on the data set's layout and models, showing the main
+// map of a small generated galaxy.
+class SectorMapTest : public testing::Test {
+protected:
+    // The setup's size step: 0 is the smallest galaxy, of 4 sectors a side.
+    virtual int32_t GalaxySize() const { return 0; }
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(ORVANE_GAME_DIR);
+        CreateUILayer();
+        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
+        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
+        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
+        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
+        LoadMapModels();
+        for (int32_t type : kStandInTypes)
+            ProvideGameWindowType(type, MakeStandIn);
+        ProvideGameWindowType(kTypeSectorMap, CreateSectorMap);
+        ProvideGameWindowType(kTypeMiniMap, CreateMiniMap);
+        ProvideGameWindowType(kTypeTacticalMapWin, CreateTacticalMapWin);
+        RegisterGameModelLinks(GameModelHost{});
+        SetInterfaceThread();
+        ASSERT_EQ(GalaxyInitialize(), 0);
+        screen_ = new classGameScreen(&root_, &canvas_, nullptr, QueryUISpriteManager(), &QueryFontManager(), nullptr);
+        screen_->MWin::Show();
+        galaxy_ = QueryGalaxy();
+        NewGameSetup setup;
+        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
+        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
+        setup.opponentPresent[0] = setup.opponentPresent[1] = 1;
+        setup.galaxySize = GalaxySize();
+        ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
+        screen_->ShowForGame();
+        screen_->Refresh();
+        screen_->SetScreenMode(M::kMainMap, 0, 1);
+        map_ = QuerySectorMap();
+        mini_ = QueryMiniMap();
+        ASSERT_NE(map_, nullptr);
+        ASSERT_NE(mini_, nullptr);
+        game_ = map_->SyncMapList();
+        ASSERT_NE(game_, nullptr);
+    }
+    void TearDown() override {
+        shell_state::Get().mouseKeyFlags = 0;
+        delete screen_;
+        for (int32_t type : kStandInTypes)
+            ProvideGameWindowType(type, nullptr);
+        for (int32_t type : {kTypeSectorMap, kTypeMiniMap, kTypeTacticalMapWin})
+            ProvideGameWindowType(type, nullptr);
+        GalaxyUninitialize();
+        DestroyUILayer();
+        ResetGameShellState();
+        std::filesystem::current_path(previous_);
+    }
+
+    // The window pixel of a map pixel, and the screen pixel of a window pixel of the sector map.
+    int16_t WindowX(int32_t mx) { return static_cast<int16_t>(game_->MapToViewX(mx)); }
+    int16_t WindowY(int32_t my) { return static_cast<int16_t>(game_->MapToViewY(my)); }
+    int16_t ScreenX(int16_t x) {
+        int16_t sx = 0, sy = 0;
+        map_->QueryScreenPosition(map_->QueryX(), map_->QueryY(), &sx, &sy);
+        return static_cast<int16_t>(sx + x);
+    }
+    int16_t ScreenY(int16_t y) {
+        int16_t sx = 0, sy = 0;
+        map_->QueryScreenPosition(map_->QueryX(), map_->QueryY(), &sx, &sy);
+        return static_cast<int16_t>(sy + y);
+    }
+    void SendToMap(uint16_t code, int16_t x, int16_t y) {
+        map_->SendMessage(MakeMessage(code, map_->QueryID()), 0, MakePosition(x, y));
+    }
+    void SendToScreen(uint16_t code, int16_t x, int16_t y) {
+        screen_->SendMessage(MakeMessage(code, 0), 0, MakePosition(x, y));
+    }
+    // The centre of a square with nothing on it, in the middle of the galaxy.
+    void EmptySquare(int32_t* mx, int32_t* my) {
+        const int32_t squares = galaxy_->QuerySectorsPerSide() * 12;
+        for (int32_t y = squares / 3; y < squares; ++y)
+            for (int32_t x = squares / 3; x < squares; ++x) {
+                int32_t n = 1;
+                if (!game_->FindObjectAtSquare(x, y, &n, 0, OVObject::kInterfaceSearch)) {
+                    *mx = x * 64 + 32;
+                    *my = y * 64 + 32;
+                    return;
+                }
+            }
+        FAIL() << "no empty square";
+    }
+    classStarship* AddShip(int32_t owner, int32_t x, int32_t y) {
+        classStarship* model = nullptr;
+        for (classStarship* ship = game_->QueryFirstShip(); ship && !model; ship = ship->QueryNext())
+            if (!IsTradeShip(ship))
+                model = ship;
+        classStarship* ship = game_->CreateShipObject(model->QueryModelName());
+        ship->CreateFromType(model->QueryShipType(), owner);
+        ship->PlaceAtSquare(x, y);
+        game_->AddShip(ship);
+        return ship;
+    }
+    void Draw() {
+        ASSERT_EQ(canvas_.Lock(nullptr), ERRORSTATUS_OK);
+        if (SpriteManager* sprites = QueryUISpriteManager())
+            sprites->AssociateCanvas(&canvas_);
+        map_->Tick(0.01f);
+        root_.InvalidateAll(0);
+        root_.Draw(0x40);
+        canvas_.Unlock();
+    }
+    std::vector<uint32_t> Pixels(const MWin* window) {
+        int16_t sx = 0, sy = 0;
+        window->QueryScreenPosition(window->QueryX(), window->QueryY(), &sx, &sy);
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(canvas_.Lock(nullptr), ERRORSTATUS_OK);
+        for (int y = 0; y < window->QueryHeight(); ++y)
+            for (int x = 0; x < window->QueryWidth(); ++x)
+                pixels.push_back(canvas_.QueryPixel(sx + x, sy + y));
+        canvas_.Unlock();
+        return pixels;
+    }
+
+    testing_support::ScopedLog log_;
+    std::filesystem::path previous_;
+    MWin root_;
+    Canvas canvas_{1024, 768, 1, Canvas::kOwnBuffer | Canvas::kDepth16};
+    classGameScreen* screen_ = nullptr;
+    classGalaxy* galaxy_ = nullptr;
+    SectorMap* map_ = nullptr;
+    MiniMap* mini_ = nullptr;
+    OVTileMap* game_ = nullptr;
+};
+
+TEST_F(SectorMapTest, TheGameScreenMakesTheMapWindowsOverTheGalaxysLayers) {
+    EXPECT_FALSE(log_.Contains("Unable to find sprite sizing graphic")) << log_.Text();
+    EXPECT_EQ(screen_->QueryControl(K::kSectorMap), map_);
+    EXPECT_EQ(screen_->QueryControl(K::kMiniMap), mini_);
+    EXPECT_EQ(map_->QueryMapList(), QueryGalaxyMap().Layers().QueryFirst());
+    EXPECT_EQ(map_->QueryWidth(), 760);
+    EXPECT_EQ(map_->QueryHeight(), 560);
+    ASSERT_NE(QueryTacticalMiniMap(), nullptr);
+    // The view starts on the player's home star; the mini map shows the whole small galaxy.
+    const classStar* home = galaxy_->QueryStar(0);
+    map_->ScrollTo(int32_t(home->QueryX()), int32_t(home->QueryY()));
+    EXPECT_EQ(screen_->QueryViewX(), map_->QueryViewX());
+    EXPECT_EQ(mini_->QueryScale(), galaxy_->QuerySectorsPerSide());
+}
+
+TEST_F(SectorMapTest, TheViewIsClampedToTheGalaxyAndTheReadoutFollows) {
+    const int32_t pixels = galaxy_->QuerySectorsPerSide() * 768;
+    map_->ScrollTo(-5000, -5000);
+    EXPECT_EQ(game_->QueryViewLeft(), 0);
+    EXPECT_EQ(game_->QueryViewTop(), 0);
+    EXPECT_STREQ(screen_->QuerySectorText(), "Sector: 0-0");
+    map_->ScrollTo(pixels + 5000, pixels + 5000);
+    EXPECT_EQ(game_->QueryViewLeft() + map_->QueryWidth(), pixels - 1);
+    EXPECT_EQ(game_->QueryViewTop() + map_->QueryHeight(), pixels - 1);
+    EXPECT_EQ(screen_->QueryViewX(), map_->QueryViewX());
+}
+
+TEST_F(SectorMapTest, ADragMovesTheViewByExactlyThePointersMovement) {
+    int32_t mx = 0, my = 0;
+    EmptySquare(&mx, &my);
+    map_->ScrollTo(mx, my);
+    const int32_t viewX = map_->QueryViewX(), viewY = map_->QueryViewY();
+    const int16_t x = WindowX(mx), y = WindowY(my);
+    SendToMap(kEventLeftDown, x, y);
+    ASSERT_TRUE(map_->IsDragging());
+    // The screen sees the moves in its own pixels; the first one moves the view by the same few
+    // pixels, with no jump.
+    SendToScreen(kEventMouseMove, ScreenX(x - 3), ScreenY(y - 2));
+    EXPECT_EQ(map_->QueryViewX(), viewX + 3);
+    EXPECT_EQ(map_->QueryViewY(), viewY + 2);
+    SendToScreen(kEventMouseMove, ScreenX(x + 40), ScreenY(y + 25));
+    EXPECT_EQ(map_->QueryViewX(), viewX - 40);
+    EXPECT_EQ(map_->QueryViewY(), viewY - 25);
+    SendToScreen(kEventLeftUp, ScreenX(x + 40), ScreenY(y + 25));
+    EXPECT_FALSE(map_->IsDragging());
+    SendToScreen(kEventMouseMove, ScreenX(x + 90), ScreenY(y + 90));
+    EXPECT_EQ(map_->QueryViewX(), viewX - 40);
+}
+
+TEST_F(SectorMapTest, ThePointerAtTheScreensEdgeScrollsFourHundredPixelsASecond) {
+    const int32_t middle = galaxy_->QuerySectorsPerSide() * 768 / 2;
+    const struct {
+        int16_t x, y;
+        int32_t dx, dy;
+    } kEdges[] = {{1, 300, -40, 0}, {1022, 300, 40, 0}, {400, 1, 0, -40}, {400, 766, 0, 40}, {400, 300, 0, 0}};
+    for (const auto& edge : kEdges) {
+        map_->ScrollTo(middle, middle);
+        const int32_t viewX = map_->QueryViewX(), viewY = map_->QueryViewY();
+        SendToScreen(kEventMouseMove, edge.x, edge.y);
+        screen_->SendMessage(MakeMessage(kEventGameTimer, 0), 100, 0);
+        EXPECT_EQ(map_->QueryViewX() - viewX, edge.dx) << edge.x << "," << edge.y;
+        EXPECT_EQ(map_->QueryViewY() - viewY, edge.dy) << edge.x << "," << edge.y;
+    }
+    // A pop-up over the map holds the view still.
+    map_->ScrollTo(middle, middle);
+    SendToScreen(kEventMouseMove, 1, 300);
+    screen_->SetPopupFlag(1);
+    screen_->SendMessage(MakeMessage(kEventGameTimer, 0), 100, 0);
+    EXPECT_EQ(map_->QueryViewX(), middle);
+    screen_->SetPopupFlag(0);
+}
+
+TEST_F(SectorMapTest, ABoxSelectsExactlyThePlayersShipsInsideIt) {
+    int32_t mx = 0, my = 0;
+    EmptySquare(&mx, &my);
+    map_->ScrollTo(mx, my);
+    const int32_t sx = mx / 64, sy = my / 64;
+    classStarship* inside1 = AddShip(0, sx + 1, sy + 1);
+    classStarship* inside2 = AddShip(0, sx + 2, sy + 2);
+    classStarship* enemy = AddShip(1, sx + 1, sy + 2);
+    classStarship* outside = AddShip(0, sx + 4, sy + 4);
+    // Ctrl on empty space opens the box; the release at the far corner closes it.
+    shell_state::Get().mouseKeyFlags = 0x4000;
+    SendToMap(kEventLeftDown, WindowX(mx), WindowY(my));
+    EXPECT_TRUE(map_->IsBoxOpen());
+    EXPECT_FALSE(map_->IsDragging());
+    SendToScreen(kEventMouseMove, ScreenX(WindowX(mx + 3 * 64 - 1)), ScreenY(WindowY(my + 3 * 64 - 1)));
+    SendToScreen(kEventLeftUp, ScreenX(WindowX(mx + 3 * 64 - 1)), ScreenY(WindowY(my + 3 * 64 - 1)));
+    EXPECT_FALSE(map_->IsBoxOpen());
+    const std::vector<classStarship*> group = map_->QueryGroup();
+    EXPECT_EQ(group, (std::vector<classStarship*>{inside1, inside2}));
+    EXPECT_TRUE(inside1->IsSelected());
+    EXPECT_FALSE(enemy->IsSelected());
+    EXPECT_FALSE(outside->IsSelected());
+    // Ctrl-click on a member takes only that one out.
+    SendToMap(kEventLeftDown, WindowX(int32_t(inside2->QueryX())), WindowY(int32_t(inside2->QueryY())));
+    EXPECT_EQ(map_->QueryGroup(), (std::vector<classStarship*>{inside1}));
+    EXPECT_FALSE(inside2->IsSelected());
+    // A box released off the map stays open.
+    SendToMap(kEventLeftDown, WindowX(mx), WindowY(my));
+    map_->FinishBoxSelect(-2000, -2000);
+    EXPECT_TRUE(map_->IsBoxOpen());
+}
+
+TEST_F(SectorMapTest, BracketsFillAtMost144SlotsAndAnObjectGetsOne) {
+    map_->ClearBrackets();
+    for (int32_t i = 0; i < 200; ++i)
+        map_->AddBracket(SelectionBracket::kShip, 1000 + i % 150);
+    EXPECT_EQ(map_->CountBrackets(), SectorMap::kBracketCount);
+    map_->ClearBrackets();
+    map_->AddBracket(SelectionBracket::kStar, 7);
+    map_->AddBracket(SelectionBracket::kShip, 7);
+    EXPECT_EQ(map_->CountBrackets(), 1);
+    // The game layer asks for the bracket of a selected object by its kind.
+    classStar* star = galaxy_->QueryStar(0);
+    screen_->ClickStar(star);
+    uint16_t book = 0, frame = 0;
+    EXPECT_EQ(map_->QueryBracketSprite(SelectionBracket::kStar, star, &book, &frame), 0);
+    EXPECT_NE(book, 0xFFFF);
+    EXPECT_EQ(map_->QueryBracketSprite(SelectionBracket::kShip, star, &book, &frame), 1);
+    EXPECT_EQ(screen_->QuerySelectedObject(), star);
+    EXPECT_TRUE(star->IsSelected());
+}
+
+TEST_F(SectorMapTest, AMiniMapClickCentresTheSectorMapThere) {
+    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    mini_->QueryShownSectors(&firstColumn, &lastColumn, &firstRow, &lastRow);
+    EXPECT_EQ(firstColumn, 0);
+    EXPECT_EQ(lastColumn, galaxy_->QuerySectorsPerSide() - 1);
+    const int16_t x = static_cast<int16_t>(mini_->QueryWidth() / 2), y = static_cast<int16_t>(mini_->QueryHeight() / 2);
+    mini_->SendMessage(MakeMessage(kEventLeftDown, mini_->QueryID()), 0, MakePosition(x, y));
+    EXPECT_EQ(map_->QueryViewX(), mini_->MiniToMapX(x));
+    EXPECT_EQ(map_->QueryViewY(), mini_->MiniToMapY(y));
+    EXPECT_TRUE(mini_->IsDragging());
+    // The view box sits on the point the sector map shows.
+    int32_t bx = 0, by = 0, bw = 0, bh = 0;
+    mini_->QueryViewBox(&bx, &by, &bw, &bh);
+    EXPECT_NEAR(bx + (bw - 1) / 2, x, 1);
+    EXPECT_NEAR(by + (bh - 1) / 2, y, 1);
+    // A press elsewhere while the mini map holds the mouse ends the drag and gives the lock back
+    // to the window that had it.
+    MWin popup(&root_);
+    popup.SetPosition(0, 0);
+    popup.SetSize(10, 10);
+    mini_->EndDrag();
+    popup.LockFocus();
+    mini_->SendMessage(MakeMessage(kEventLeftDown, mini_->QueryID()), 0, MakePosition(x, y));
+    EXPECT_EQ(MWinQueryModalWindow(), mini_);
+    mini_->SendMessage(MakeMessage(kEventOutsideModal, mini_->QueryID()), 0, 0);
+    EXPECT_FALSE(mini_->IsDragging());
+    EXPECT_EQ(MWinQueryModalWindow(), &popup);
+    popup.UnlockFocus();
+}
+
+// A galaxy of 12 sectors a side, for the mini map's zoom steps and the sectors it shows.
+class WideSectorMapTest : public SectorMapTest {
+protected:
+    int32_t GalaxySize() const override { return 3; }
+};
+
+TEST_F(WideSectorMapTest, TheMiniMapZoomsInItsStepsUpToTheGalaxysSize) {
+    ASSERT_EQ(galaxy_->QuerySectorsPerSide(), 12);
+    // The game starts with the whole galaxy shown; wider than the galaxy is refused.
+    EXPECT_EQ(mini_->QueryScale(), 12);
+    EXPECT_EQ(mini_->ZoomOut(), 0);
+    const struct {
+        int32_t scale;
+        const char* caption;
+    } kSteps[] = {{8, "150.0%"}, {5, "240.0%"}, {4, "300.0%"}};
+    for (const auto& step : kSteps) {
+        EXPECT_EQ(mini_->ZoomIn(), 1);
+        EXPECT_EQ(mini_->QueryScale(), step.scale);
+        EXPECT_STREQ(screen_->QueryCaptionText(), step.caption);
+    }
+    EXPECT_EQ(mini_->ZoomIn(), 0);
+    EXPECT_EQ(mini_->QueryScale(), 4);
+    EXPECT_EQ(mini_->ZoomOut(), 1);
+    EXPECT_EQ(mini_->QueryScale(), 5);
+}
+
+TEST_F(WideSectorMapTest, TheShownSectorsFollowTheViewWithinTheGalaxy) {
+    mini_->SetZoomForSectors(4);
+    ASSERT_EQ(mini_->QueryScale(), 4);
+    const struct {
+        int32_t viewSector;
+        int32_t first, last;
+    } kRows[] = {{0, 0, 3}, {1, 0, 3}, {5, 3, 6}, {6, 4, 7}, {10, 8, 11}, {11, 8, 11}};
+    for (const auto& row : kRows) {
+        map_->ScrollTo(row.viewSector * 768 + 384, 6 * 768 + 384);
+        int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+        mini_->QueryShownSectors(&firstColumn, &lastColumn, &firstRow, &lastRow);
+        EXPECT_EQ(firstColumn, row.first) << row.viewSector;
+        EXPECT_EQ(lastColumn, row.last) << row.viewSector;
+        EXPECT_EQ(firstRow, 4) << row.viewSector;
+        EXPECT_EQ(lastRow, 7) << row.viewSector;
+    }
+}
+
+TEST_F(SectorMapTest, TheLayerButtonsChangeWhatTheMiniMapDraws) {
+    Draw();
+    const std::vector<uint32_t> starsOnly = Pixels(mini_);
+    screen_->SendMessage(MakeMessage(kEventActivated, screen_->QueryControl(K::kOwnershipLayer)->QueryID()), 0, 0);
+    screen_->SendMessage(MakeMessage(kEventActivated, screen_->QueryControl(K::kShipsLayer)->QueryID()), 0, 0);
+    EXPECT_EQ(screen_->QueryLayers().ownership, 1);
+    Draw();
+    EXPECT_NE(Pixels(mini_), starsOnly);
+    // Routes bring the ships and tell the tactical map too.
+    screen_->SendMessage(MakeMessage(kEventActivated, screen_->QueryControl(K::kAutoPilotLayer)->QueryID()), 0, 0);
+    EXPECT_EQ(QueryTacticalMiniMap()->QueryRoutesLayer(), 1);
+    EXPECT_EQ(mini_->QueryShipsLayer(), 1);
+}
+
+TEST_F(SectorMapTest, EscapeInTheTacticalMapReturnsToTheMainMap) {
+    EXPECT_EQ(screen_->HotKey(kKeyF1 + 8), 1);
+    ASSERT_EQ(screen_->QueryModes().screen, M::kTactical);
+    screen_->SendMessage(MakeMessage(kEventKeyPress, 0), 'a', 0);
+    EXPECT_EQ(screen_->QueryModes().screen, M::kTactical);
+    screen_->SendMessage(MakeMessage(kEventKeyPress, 0), kKeyEscape, 0);
+    EXPECT_EQ(screen_->QueryModes().screen, M::kMainMap);
+}
+
+TEST_F(SectorMapTest, TheFogHidesWhatThePlayerHasNotSeenUntilItLifts) {
+    // A computer ship far out in unexplored space is hidden; the sector map draws the fog there.
+    const int32_t squares = galaxy_->QuerySectorsPerSide() * 12;
+    int32_t fx = -1, fy = -1;
+    for (int32_t y = 0; y < squares && fx < 0; ++y)
+        for (int32_t x = 0; x < squares && fx < 0; ++x)
+            if (FogOfWar().IsFoggedAt(x, y) && QueryGalaxyMap().QueryFogByte(x, y) == 255) {
+                fx = x;
+                fy = y;
+            }
+    ASSERT_GE(fx, 0) << "a new game leaves unexplored squares";
+    classStarship* stranger = AddShip(1, fx, fy);
+    map_->ScrollTo(fx * 64 + 32, fy * 64 + 32);
+    Draw();
+    EXPECT_TRUE(stranger->QueryHiddenByFog());
+    const std::vector<uint32_t> fogged = Pixels(map_);
+
+    // With the fog lifted the stranger shows and the picture changes.
+    FogOfWar().RevealAll();
+    Draw();
+    EXPECT_NE(QueryGalaxyMap().QueryFogByte(fx, fy), 255);
+    EXPECT_FALSE(stranger->QueryHiddenByFog());
+    EXPECT_NE(Pixels(map_), fogged);
+}
+
+} // namespace

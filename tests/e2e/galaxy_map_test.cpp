@@ -1,0 +1,87 @@
+// The galaxy on the game screen, on the headless backend: a new game shows its stars, ships and
+// starfield in the sector map and the mini map, and F9 shows the tactical map in the sector
+// map's place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "orvane_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveData() {
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
+           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
+}
+
+std::string Click(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
+}
+
+// The menu's new game and the setup screens' defaults, each after its screen is up; the pointer
+// then rests over the panel, away from the edges that scroll the map.
+std::string NewGame() {
+    std::string s;
+    s += Click(2000, 512, 350);
+    s += Click(4000, 894, 727);
+    s += Click(6000, 894, 727);
+    s += "8000 move 890 600\n";
+    return s;
+}
+
+const e2e::FolderFiles& Files() {
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    return files;
+}
+
+struct Area {
+    uint32_t x, y, w, h;
+};
+constexpr Area kSectorMap{0, 40, 760, 560};
+constexpr Area kMiniMap{766 + 5, 44 + 5, 244, 180};
+
+std::set<uint32_t> Colours(const e2e::RunResult& run, Area area) {
+    std::set<uint32_t> colours;
+    for (uint32_t y = area.y; y < area.y + area.h; ++y)
+        for (uint32_t x = area.x; x < area.x + area.w; ++x)
+            colours.insert(run.Pixel(x, y));
+    return colours;
+}
+
+TEST(GalaxyMap, ANewGameShowsTheGalaxyInTheSectorMapAndTheMiniMap) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const auto run = e2e::RunOrvane(NewGame(), 1400, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_TRUE(run.Logged("The game screen shows the game."));
+    ASSERT_EQ(run.shotWidth, 1024u);
+    // A flat panel has a handful of colours; the starfield, the stars and the ships give hundreds.
+    // (The picture of this run was looked at by eye: the home star with its planets' ring, the
+    // ships with the selection bracket, the starfield, and the mini map's stars and view box.)
+    EXPECT_GT(Colours(run, kSectorMap).size(), 200u);
+    EXPECT_GT(Colours(run, kMiniMap).size(), 8u);
+}
+
+TEST(GalaxyMap, F9ShowsTheTacticalMapInTheSectorMapsPlace) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const auto before = e2e::RunOrvane(NewGame(), 1400, {}, Files());
+    const auto run = e2e::RunOrvane(NewGame() + "9000 key f9\n", 1400, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(run.shotWidth, 1024u);
+    ASSERT_EQ(before.shotWidth, 1024u);
+    // The tactical map's grid over the whole galaxy stands where the sector map was.
+    size_t changed = 0;
+    for (uint32_t y = kSectorMap.y; y < kSectorMap.y + kSectorMap.h; ++y)
+        for (uint32_t x = kSectorMap.x; x < kSectorMap.x + kSectorMap.w; ++x)
+            changed += run.Pixel(x, y) != before.Pixel(x, y);
+    EXPECT_GT(changed, size_t(kSectorMap.w) * kSectorMap.h / 2);
+    EXPECT_GT(Colours(run, kSectorMap).size(), 8u);
+}
+
+} // namespace
