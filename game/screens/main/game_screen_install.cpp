@@ -20,6 +20,7 @@
 #include "game/screens/main/mini_map.h"
 #include "game/screens/main/planet_surface_win.h"
 #include "game/screens/main/sector_map.h"
+#include "game/screens/main/ship_data_window.h"
 #include "game/screens/main/tactical_map_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_screen_hooks.h"
@@ -218,6 +219,7 @@ void InstallGameScreen() {
     ProvideGameWindowType(kTypeSectorMap, CreateSectorMap);
     ProvideGameWindowType(kTypeMiniMap, CreateMiniMap);
     ProvideGameWindowType(kTypeTacticalMapWin, CreateTacticalMapWin);
+    ProvideGameWindowType(kTypeShipDataWindow, CreateShipDataWindow);
     ProvideGameWindowType(kTypePlanetSurfaceWin, CreatePlanetSurfaceWin);
     GameScreenHooks hooks;
     hooks.create = CreateGameScreen;

@@ -9,6 +9,8 @@
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/sector_map.h"
+#include "game/screens/main/ship_data_window.h"
+#include "game/shell/game_options.h"
 #include "game/screens/main/tactical_mini_map.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -24,7 +26,7 @@ MWinButton* Button(classGameScreen& screen, uint16_t key) {
 
 } // namespace
 
-void classGameScreen::SetScreenMode(int32_t mode, int32_t, int32_t resetFrame) {
+void classGameScreen::SetScreenMode(int32_t mode, int32_t noAnimation, int32_t resetFrame) {
     if (mode != M::kPlanetData && mode != M::kNoWindow)
         for (uint16_t key = K::kMainMap; key <= K::kDomestic; ++key)
             if (MWinButton* button = Button(*this, key))
@@ -39,6 +41,14 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t, int32_t resetFrame) {
         flags.researchChoicePending = 0;
     if (classAdvisorWin* advisor = QueryAdvisorWin())
         advisor->ShowScreenAdvice(mode);
+    // The ship data panel shows on the main map only; it opens and closes with its animation
+    // when the options want it.
+    classShipDataWindow* panel = QueryShipDataWindow();
+    const bool animate = QueryGameOptions().animateShipData && !noAnimation;
+    if (panel && mode != M::kMainMap && panel->QueryPanelState() != classShipDataWindow::kClosed)
+        panel->SetPanelState(animate ? classShipDataWindow::kClosing : classShipDataWindow::kClosed, 0);
+    if (panel && mode == M::kMainMap)
+        panel->SetPanelState(animate ? classShipDataWindow::kOpening : classShipDataWindow::kOpen, 0);
     switch (mode) {
     case M::kMainMap:
         if (KeyMapList* keys = QueryKeyMapList()) {

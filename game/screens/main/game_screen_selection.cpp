@@ -12,6 +12,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/ship_data_window.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -94,6 +95,8 @@ void classGameScreen::SelectionChanged() {
     }
     UpdateStackedShips();
     RefreshBrackets();
+    if (classShipDataWindow* panel = QueryShipDataWindow())
+        panel->SetShip(ship);
 }
 
 void classGameScreen::ApplyPendingSelection() {
