@@ -39,6 +39,7 @@ void ShowLoadedGame() {
     OpeningMenu* menu = ShellState().openingMenu;
     if (menu && !menu->QueryHidden())
         menu->Hide();
+    ForgetShownGame();
     ShowGameScreen();
     if (!IsGameScreenVisible() && menu)
         menu->Show();

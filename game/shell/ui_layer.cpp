@@ -197,6 +197,15 @@ void ResetGalaxy() {
     GalaxyInitialize();
 }
 
+// A game loaded into the galaxy replaces the one the screen showed: the screen is cleared and
+// shows the loaded game afresh (its selection, texts and graphs), and the workers, which the load
+// stopped, start again with it.
+void ForgetShownGame() {
+    g_gameShown = false;
+    if (QueryGameScreenHooks().reset)
+        QueryGameScreenHooks().reset();
+}
+
 // The galaxy holds a game (new or loaded): the game screen shows it, and the turn goes on from
 // where the galaxy stands with its worker threads running.
 void ShowGameScreen() {
