@@ -259,12 +259,22 @@ void classGameScreen::FirstGameSetUp() {
 }
 
 // The panels are only marked: they are painted with the pass that painted the screen, and marking
-// them raises no new change (an invalidation would make every pass start the next one).
+// them raises no new change (an invalidation would make every pass start the next one). The
+// controls that lie on a panel and are drawn after it (the lower panel's buttons, the zoom and the
+// music controls) are marked with it, or the panel alone would paint over them.
 void classGameScreen::RedrawPanels(MWin* window) {
     auto* screen = static_cast<classGameScreen*>(window);
-    auto mark = [](MWin* panel) {
-        if (panel)
-            panel->SetFlags(panel->QueryFlags() | MWin::kDirty);
+    auto overlaps = [](const MWin* a, const MWin* b) {
+        return a->QueryX() < b->QueryX() + b->QueryWidth() && b->QueryX() < a->QueryX() + a->QueryWidth() &&
+               a->QueryY() < b->QueryY() + b->QueryHeight() && b->QueryY() < a->QueryY() + a->QueryHeight();
+    };
+    auto mark = [&](MWin* panel) {
+        if (!panel)
+            return;
+        panel->SetFlags(panel->QueryFlags() | MWin::kDirty);
+        for (MWin* above = panel->QueryNextSibling(); above; above = above->QueryNextSibling())
+            if (!above->QueryHidden() && overlaps(panel, above))
+                above->SetFlags(above->QueryFlags() | MWin::kDirty | MWin::kRepaintChildren);
     };
     for (uint16_t key : {K::kEmpireDataFrame, K::kLeftBar, K::kButtonBar, K::kLeftBox, K::kDateText, K::kSectorText})
         mark(screen->QueryControl(key));

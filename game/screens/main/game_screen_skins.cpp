@@ -40,7 +40,7 @@ constexpr Named kButtons[] = {
     {K::kManufacturingGraph, "GraphsBtn06"},
     {K::kFind, "FindBtn"},
     {K::kTurn, "TurnBtn"},
-    {K::kSkip, "TurnBtn"},
+    {K::kSkip, "SkipBtn"},
     {K::kOptions, "Options"},
 };
 constexpr Named kZoomButtons[] = {{K::kZoomIn, "MiniMapZoomIn"}, {K::kZoomOut, "MiniMapZoomOut"}};

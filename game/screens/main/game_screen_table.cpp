@@ -148,7 +148,7 @@ const MWinFieldDef kRows[] = {
     Frame("TurnControl", K::kTurnControl),
     Button("FindBtn", K::kFind),
     Button("TurnBtn", K::kTurn),
-    Button("TurnBtn", K::kSkip),
+    Button("SkipBtn", K::kSkip),
     EndFrame(),
     Frame("ActionWin", K::kActionWin, "ActionFrame"),
     Row(kTypeSectorMap, "ActionFull", K::kSectorMap, "", kShown, kScreenWord, 1, 255),
