@@ -17,6 +17,7 @@
 #include "game/screens/events/research_news_win.h"
 #include "game/screens/events/research_win.h"
 #include "game/screens/events/standard_dialogs.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/ui_layer.h"
 
@@ -79,6 +80,9 @@ void TakeNewTechnologies(classResearchNewsWin* news) {
 void InstallEventScreens() {
     // The research window is the game screen's research mode, made by that screen's field set.
     RegisterResearchWinType();
+    // The game screen's openers for the month's news and the research news.
+    QueryGameScreenOpeners().newsScreen = OpenNewsScreen;
+    QueryGameScreenOpeners().researchNews = OpenResearchNews;
     AddSetupScreenMaker(CreateMessageDialog);
     AddOtherScreenMaker(CreateEventWindows);
     // Removed in reverse order: the event windows, then the dialog.

@@ -236,6 +236,8 @@ void classGameScreen::Refresh() {
     ApplyPendingSelection();
     if (setUp_) {
         UpdateStatusTexts();
+        if (modes_.screen == GameScreenMode::kResearch)
+            RefreshGameScreenResearch(0);
     } else if (classGalaxy* galaxy = QueryGalaxy(); galaxy && galaxy->QueryCivilizationCount() > 1) {
         FirstGameSetUp();
     }
@@ -309,6 +311,7 @@ void classGameScreen::ResetForNewGame() {
         events->Clear();
     if (GameScreenOpeners& openers = QueryGameScreenOpeners(); openers.resetForeign)
         openers.resetForeign();
+    ResetGameScreenEventWindows();
 }
 
 void classGameScreen::RequestEventIcons() {

@@ -359,3 +359,11 @@ void DestroyGameScreen();
 // refresh, the battle display); made and taken off with the screen.
 void RegisterGameScreenLinks();
 void UnregisterGameScreenLinks();
+// The event windows' and the invasion screen's links to the screen (game_screen_event_links.cpp).
+void RegisterGameScreenEventLinks();
+void UnregisterGameScreenEventLinks();
+// The research window of the research mode, filled for the player first when asked (entering the
+// mode), then refreshed; nothing before the game has its map.
+void RefreshGameScreenResearch(int fill);
+// A new or loaded game: the news screen forgets its items, the random-event window its queue.
+void ResetGameScreenEventWindows();

@@ -260,10 +260,12 @@ void RegisterGameScreenLinks() {
     RegisterTurnHooks();
     RegisterBattleDisplay();
     RegisterShipHooks();
+    RegisterGameScreenEventLinks();
 }
 
 void UnregisterGameScreenLinks() {
     UnregisterTurnHooks();
     ClearBattleDisplayHost();
     UnregisterShipHooks();
+    UnregisterGameScreenEventLinks();
 }

@@ -72,6 +72,9 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t noAnimation, int32_t r
         if (MWin* domestic = QueryControl(K::kDomesticScreen))
             domestic->RestoreFocus();
         break;
+    case M::kResearch:
+        RefreshGameScreenResearch(1);
+        break;
     case M::kTactical:
         mapMoved_ = 1;
         if (TacticalMiniMap* tactical = QueryTacticalMiniMap())

@@ -22,6 +22,8 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/screens/events/event_window_links.h"
+#include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/planet_surface_win.h"
 #include "game/screens/widgets/ef_list_box.h"
@@ -592,6 +594,51 @@ TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesT
     EXPECT_EQ(QueryShipMoveHooks().isModalOpen, nullptr);
     EXPECT_EQ(QueryStarbaseHooks().releaseShip, nullptr);
     QueryTurnSequence().SetScreenHooks(TurnScreenHooks{});
+}
+
+// The event windows and the invasion screen reach the screen through the links it registers: the
+// pop-up mark holds the map, the map scrolls, the screen steps aside and comes back, the research
+// news leads to the research mode; a conquered-star entry set by another screen is kept.
+TEST_F(GameScreenTest, TheEventWindowsAndTheInvasionScreenReachTheScreenThroughItsLinks) {
+    StartGame();
+    screen_->ShowForGame();
+    InvasionGameLinks other;
+    other.showConqueredStar = [](classStar*) {};
+    SetInvasionGameLinks(other);
+    RegisterGameScreenLinks();
+    const InvasionGameLinks& invasion = QueryInvasionGameLinks();
+    ASSERT_NE(invasion.setModal, nullptr);
+    ASSERT_NE(invasion.scrollMapTo, nullptr);
+    EXPECT_EQ(invasion.showConqueredStar, other.showConqueredStar);
+    invasion.setModal(1);
+    EXPECT_EQ(screen_->QueryPopupFlag(), 1);
+    EXPECT_EQ(QueryTurnSequence().QueryScreenHooks().isBlockingWindowOpen(), 1);
+    invasion.setModal(0);
+    EXPECT_EQ(screen_->QueryPopupFlag(), 0);
+    invasion.scrollMapTo(1200, 900);
+    EXPECT_EQ(screen_->QueryViewX(), 1200);
+    EXPECT_EQ(screen_->QueryViewY(), 900);
+
+    EventWindowLinks& links = QueryEventWindowLinks();
+    links.SetEventWindowUp(1);
+    EXPECT_EQ(screen_->QueryPopupFlag(), 1);
+    links.SetEventWindowUp(0);
+    links.HideGameScreen();
+    EXPECT_TRUE(screen_->QueryHidden());
+    links.ShowGameScreen();
+    EXPECT_FALSE(screen_->QueryHidden());
+    links.OpenResearchScreen();
+    EXPECT_EQ(screen_->QueryModes().screen, M::kResearch);
+    EXPECT_TRUE(Shown(K::kResearchWin));
+    auto* research = dynamic_cast<MWinButton*>(screen_->QueryControl(K::kResearch));
+    ASSERT_NE(research, nullptr);
+    EXPECT_TRUE(research->QueryFlags() & MWinButton::kSelected);
+
+    UnregisterGameScreenLinks();
+    EXPECT_NE(&QueryEventWindowLinks(), &links);
+    EXPECT_EQ(QueryInvasionGameLinks().setModal, nullptr);
+    EXPECT_EQ(QueryInvasionGameLinks().showConqueredStar, other.showConqueredStar);
+    SetInvasionGameLinks(InvasionGameLinks{});
 }
 
 } // namespace
