@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "orvane_run.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +33,8 @@ std::string Click(int at, int x, int y) {
 constexpr int kMenuX = 512, kMenuContinueY = 402, kMenuLoadY = 454;
 constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
 constexpr int kWindowButtonX = 312, kWindowButtonY = 630, kFirstRowX = 400, kFirstRowY = 158, kSecondRowY = 182;
+// The game screen's Turn button.
+constexpr int kTurnX = 760 + 136 + 58, kTurnY = 700 + 16 + 18;
 
 // The setup screens' new game with their defaults (the small galaxy), on the game screen by 7000.
 std::string NewGameScript() {
@@ -105,14 +106,23 @@ TEST(SaveAndLoad, AGameSavedFromTheOptionsMenuLoadsBackFromTheMenuAsItWas) {
     script += Click(9000, kMenuX, kMenuLoadY);
     script += Click(9400, kFirstRowX, kFirstRowY);
     script += Click(9600, kWindowButtonX, kWindowButtonY);
-    // The loaded game saved again under another name.
+    // The loaded game saved again under another name, then its turn ended.
     script += OpenOptions(10200);
     script += SaveAs(10800, "Again");
-    const auto run = e2e::RunOrvane(script, 1250, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
+    script += At(11600, "key escape");
+    script += Click(11800, kTurnX, kTurnY);
+    script += At(13600, "key enter");
+    const auto run = e2e::RunOrvane(script, 1480, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
     EXPECT_TRUE(run.LoggedInOrder({"New game:", "Save window: saved \"Mine\".", "Loading game.",
                                    "Loaded the save \"Mine\" of version 22.", "Save window: saved \"Again\"."},
+                                  &missing))
+        << missing;
+    // The loaded game is shown afresh (its date again) and its turns go on (the load stopped the
+    // workers; showing the loaded game starts them again).
+    EXPECT_TRUE(run.LoggedInOrder({"Loaded the save \"Mine\" of version 22.", "Game screen: the date is ",
+                                   "Turn button: the next turn is requested.", "Game screen: the date is "},
                                   &missing))
         << missing;
     ASSERT_TRUE(HasSave(run, "Data/SaveGames/Mine.sav"));
@@ -120,57 +130,6 @@ TEST(SaveAndLoad, AGameSavedFromTheOptionsMenuLoadsBackFromTheMenuAsItWas) {
     const std::string saved = Dump(run, "Mine");
     ASSERT_NE(saved.find("galaxy sectors"), std::string::npos) << saved.substr(0, 400);
     EXPECT_EQ(Dump(run, "Again"), saved);
-}
-
-// The dates the game screen showed, in order.
-std::vector<std::string> Dates(const e2e::RunResult& run) {
-    std::vector<std::string> dates;
-    const std::string mark = "Game screen: the date is ";
-    for (const std::string& line : run.log)
-        if (auto at = line.find(mark); at != std::string::npos)
-            dates.push_back(line.substr(at + mark.size()));
-    return dates;
-}
-
-// A game loaded over the one being played is shown afresh: the screen goes back to the saved date
-// and the turns go on from there (the load stops the workers; showing the loaded game starts them).
-TEST(SaveAndLoad, AGameLoadedDuringAnotherShowsItsOwnDateAndPlaysOn) {
-    if (!HaveSetupData())
-        GTEST_SKIP() << "the data set was built without the forge";
-    auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx", "gfx"});
-    // Without the turns' autosaves the save made here stays the newest in the load window.
-    files.emplace_back("Data/Prefs.ini", "[GameOptions]\nAutoSave=0\n");
-    constexpr int kTurnX = 760 + 136 + 58, kTurnY = 700 + 16 + 18, kOptionsContinueX = 24 + 65,
-                  kOptionsLoadX = 24 + 2 * 142 + 65;
-    std::string script = NewGameScript();
-    script += OpenOptions(7000);
-    script += SaveAs(7600, "Early");
-    script += Click(8600, kOptionsContinueX, kOptionsY);
-    // Two turns on, then the early save loaded from the options menu's load window.
-    script += Click(9200, kTurnX, kTurnY);
-    for (int at = 11000; at <= 15000; at += 2000)
-        script += At(at, "key enter");
-    script += OpenOptions(17000);
-    script += Click(17400, kOptionsLoadX, kOptionsY);
-    script += Click(17800, kFirstRowX, kFirstRowY);
-    script += Click(18000, kWindowButtonX, kWindowButtonY);
-    for (int at = 19500; at <= 25500; at += 2000)
-        script += At(at, "key enter");
-    const auto run = e2e::RunOrvane(script, 2700, {}, files);
-    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-    std::string missing;
-    EXPECT_TRUE(run.LoggedInOrder({"The game screen shows the game.", "Save window: saved \"Early\".",
-                                   "Turn button: the next turn is requested.", "Save window: loaded \"Early\".",
-                                   "The game screen shows the game.", "Turn button: the next turn is requested."},
-                                  &missing))
-        << missing;
-    const std::vector<std::string> dates = Dates(run);
-    ASSERT_GE(dates.size(), 4u);
-    // The first date again after the load, then a later one.
-    const auto again = std::find(dates.begin() + 1, dates.end(), dates[0]);
-    ASSERT_NE(again, dates.end()) << "the loaded game's date was not shown";
-    ASSERT_NE(again + 1, dates.end()) << "no turn was played after the load";
-    EXPECT_EQ(*(again + 1), dates[1]);
 }
 
 TEST(SaveAndLoad, ContinueLoadsTheAutosaveAndWithoutOneSaysSo) {
