@@ -6,6 +6,8 @@
 //   ORVANE_FRAMES=n           request the quit after n idle steps of the game
 //   ORVANE_EVENT_TRACE=file   one line "CODE VALUE" (hex) per engine event given to the root window
 //   ORVANE_SCREENSHOT=file    the last picture shown, as a binary PPM, written at the end
+//   ORVANE_QUEUE_TALKS=c:m,.. as soon as a game is on, computer player c waits to talk with the
+//                             player in talk mode m, as its diplomacy would ask (headless only)
 // With ORVANE_FRAMES the program ends by writing "orvane: S steps, P pictures" to standard error:
 // the frames the game stepped and the pictures it drew.
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/empire/pending_talks.h"
 #include "game/screens/empire/empire_screens.h"
 #include "game/screens/events/end_game_screen.h"
 #include "game/screens/events/event_screens.h"
@@ -24,6 +27,7 @@
 #include "game/screens/trade/trade_screens.h"
 #include "game/screens/widgets/widget_gallery.h"
 #include "game/shell/game_shell.h"
+#include "game/shell/ui_layer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/headless/headless_display.h"
@@ -49,6 +53,33 @@ void LimitedIdle() {
         g_gameIdle();
     if (++g_frames == g_frameLimit)
         RequestShellQuit();
+}
+
+std::string g_queuedTalks;
+void (*g_idleBeforeTalks)() = nullptr;
+
+// The talks of ORVANE_QUEUE_TALKS, posted once the game is on ("civ:mode" pairs; a pair that does
+// not parse is skipped).
+void QueueTalksIdle() {
+    if (g_idleBeforeTalks)
+        g_idleBeforeTalks();
+    if (g_queuedTalks.empty() || !IsGameInProgress())
+        return;
+    for (const char* at = g_queuedTalks.c_str(); *at;) {
+        char* end = nullptr;
+        const long civilization = std::strtol(at, &end, 10);
+        if (end != at && *end == ':') {
+            const char* modeAt = end + 1;
+            const long mode = std::strtol(modeAt, &end, 10);
+            if (end != modeAt)
+                PostPendingTalk(static_cast<int32_t>(civilization), static_cast<int32_t>(mode));
+        }
+        at = std::strchr(end ? end : at, ',');
+        if (!at)
+            break;
+        ++at;
+    }
+    g_queuedTalks.clear();
 }
 
 void WriteScreenshot(const platform::Display* display, const char* path) {
@@ -136,6 +167,11 @@ int main(int argc, char** argv) {
             g_gameIdle = hooks.idle;
             hooks.idle = LimitedIdle;
         }
+    }
+    if (const char* talks = std::getenv("ORVANE_QUEUE_TALKS"); talks && *talks && backendName == "headless") {
+        g_queuedTalks = talks;
+        g_idleBeforeTalks = hooks.idle;
+        hooks.idle = QueueTalksIdle;
     }
     SetShellGameHooks(hooks);
     if (const char* trace = std::getenv("ORVANE_EVENT_TRACE"); trace && *trace) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/debug_log.h"
 #include "game/ai/trade_table.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -104,8 +105,12 @@ void TradeTable::CarryOutDeal() {
         return;
     bool mapChanged = false;
     bool surrendered[2] = {false, false};
+    const long playerBefore = player->QueryTreasury(), partnerBefore = partner->QueryTreasury();
     ExecuteOffer(kPartnerSide, &mapChanged, surrendered);
     ExecuteOffer(kPlayerSide, &mapChanged, surrendered);
+    DebugMessageF("Trade: a deal with the %s is carried out; the treasuries go from %ld and %ld to %ld and %ld.",
+                  partner->QueryName(), playerBefore, partnerBefore, static_cast<long>(player->QueryTreasury()),
+                  static_cast<long>(partner->QueryTreasury()));
 
     const int32_t relation = partner->QueryRelation(0);
     if (relation != kRelationWar && relation < 7 && lastGain_ > 3 * lastCost_ + 100) {

@@ -100,7 +100,7 @@ long RunResult::Pictures() const {
 namespace {
 
 RunResult Run(const std::string& script, int frames, const std::vector<std::string>& arguments, bool real,
-              const FolderFiles& files) {
+              const FolderFiles& files, const std::vector<std::string>& environment = {}) {
     testing_support::TempDir dir;
     const std::string folder = dir.Path().string();
     dir.Write("input.txt", script);
@@ -120,6 +120,7 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     env.push_back("ORVANE_FRAMES=" + std::to_string(frames));
     env.push_back("ORVANE_EVENT_TRACE=" + folder + "/trace.txt");
     env.push_back("ORVANE_SCREENSHOT=" + folder + "/shot.ppm");
+    env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -207,8 +208,8 @@ FolderFiles GameFolderFiles(const std::vector<std::string>& paths) {
 }
 
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments,
-                    const FolderFiles& files) {
-    return Run(script, frames, arguments, false, files);
+                    const FolderFiles& files, const std::vector<std::string>& environment) {
+    return Run(script, frames, arguments, false, files, environment);
 }
 
 bool HaveVirtualDisplay() {

@@ -39,8 +39,9 @@ using FolderFiles = std::vector<std::pair<std::string, std::string>>;
 // a path that is missing gives nothing.
 FolderFiles GameFolderFiles(const std::vector<std::string>& paths = {});
 
+// `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},
-                    const FolderFiles& files = {});
+                    const FolderFiles& files = {}, const std::vector<std::string>& environment = {});
 // The same on the real backend, inside a virtual X display (xvfb-run); false when there is none.
 bool HaveVirtualDisplay();
 RunResult RunOrvaneOnVirtualDisplay(int frames);

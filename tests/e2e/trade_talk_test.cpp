@@ -1,0 +1,108 @@
+// Talks between turns on the headless backend: two computer empires' queued talks (a tribute
+// demand, then a gift; queued through the program's test switch ORVANE_QUEUE_TALKS as the
+// diplomacy turn queues them) open the trade screen over the game screen in the between-turns
+// sequence that starts the player's turn, one after another; Send accepts each deal, which moves
+// the treasuries by its amount, and Leave goes on to the next talk and then back to the game,
+// whose turn then ends and goes on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvane_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveData() {
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
+           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
+}
+
+std::string Click(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
+}
+
+// The trade screen's Send and Leave, and the game screen's Turn (centres in the layouts).
+// Send is pressed near its right end and Leave near its left: on the game screen both points fall
+// on the lower panel's empty part.
+constexpr int kSendX = 354 + 130, kLeaveX = 520 + 20, kTradeButtonY = 710 + 17;
+constexpr int kTurnX = 760 + 136 + 58, kTurnY = 700 + 16 + 18;
+
+struct Deal {
+    std::string partner;
+    long playerBefore = 0, partnerBefore = 0, playerAfter = 0, partnerAfter = 0;
+};
+
+// The deals that moved money, from the lines "Trade: a deal with the <partner> is carried
+// out; the treasuries go from <a> and <b> to <c> and <d>."
+std::vector<Deal> Deals(const e2e::RunResult& run) {
+    std::vector<Deal> deals;
+    const std::string mark = "Trade: a deal with the ";
+    for (const std::string& line : run.log) {
+        const auto at = line.find(mark);
+        if (at == std::string::npos)
+            continue;
+        const auto end = line.find(" is carried out", at);
+        const auto from = line.find("go from ", at);
+        if (end == std::string::npos || from == std::string::npos)
+            continue;
+        Deal deal;
+        deal.partner = line.substr(at + mark.size(), end - at - mark.size());
+        if (std::sscanf(line.c_str() + from, "go from %ld and %ld to %ld and %ld", &deal.playerBefore,
+                        &deal.partnerBefore, &deal.playerAfter, &deal.partnerAfter) == 4)
+            if (deal.playerAfter != deal.playerBefore)
+                deals.push_back(deal);
+    }
+    return deals;
+}
+
+TEST(TradeTalks, QueuedTalksOpenBetweenTurnsAndTheirDealsMoveTheTreasuries) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script;
+    script += Click(300, 512, 350);  // the menu's new game
+    script += Click(700, 894, 727);  // the player setup: on to the race setup
+    script += Click(1300, 894, 727); // the race setup: start (not so soon as to make a double click)
+    // The talks open once the computer players' first month is done, which takes a while: until
+    // then Send is pressed again and again (where it lies nothing of the game screen takes a
+    // click, and a second Send on a talk already answered offers nothing). The tribute demand is
+    // accepted by the first of them; Leave takes the gift's talk up, Send accepts it, Leave ends.
+    for (int at = 2500; at <= 10000; at += 300) {
+        script += Click(at, kSendX, kTradeButtonY);
+        // Away again, so the next press comes into the button as a pointer does.
+        script += std::to_string(at + 100) + " move 480 650\n";
+    }
+    script += Click(10300, kLeaveX, kTradeButtonY);
+    script += Click(10600, kSendX, kTradeButtonY);
+    script += Click(10900, kLeaveX, kTradeButtonY);
+    script += Click(11500, kTurnX, kTurnY);
+    script += "13000 key enter\n";
+    const auto run = e2e::RunOrvane(script, 1450, {},
+                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+                                    {"ORVANE_QUEUE_TALKS=1:9,2:13"});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string missing;
+    EXPECT_TRUE(run.LoggedInOrder({"The game screen shows the game.", "Trade: a deal with the ",
+                                   "Trade: a deal with the ", "Turn button: the next turn is requested.",
+                                   "Game screen: the date is "},
+                                  &missing))
+        << missing;
+    const std::vector<Deal> deals = Deals(run);
+    ASSERT_EQ(deals.size(), 2u);
+    // The tribute: the player pays what the partner receives.
+    EXPECT_LT(deals[0].playerAfter, deals[0].playerBefore);
+    EXPECT_EQ(deals[0].playerBefore - deals[0].playerAfter, deals[0].partnerAfter - deals[0].partnerBefore);
+    // The gift of the second empire: the player receives what it gives.
+    EXPECT_NE(deals[1].partner, deals[0].partner);
+    EXPECT_GT(deals[1].playerAfter, deals[1].playerBefore);
+    EXPECT_EQ(deals[1].playerAfter - deals[1].playerBefore, deals[1].partnerBefore - deals[1].partnerAfter);
+    // The second deal starts from the treasury the first one left.
+    EXPECT_EQ(deals[1].playerBefore, deals[0].playerAfter);
+}
+
+} // namespace
