@@ -236,7 +236,8 @@ public:
     int32_t SumTributeAmounts() const;
     // Financing offer of a kind 0..3 for a base amount into `lease`; 1 for another kind.
     int CalcLeaseOffer(int32_t base, int32_t kind, LeaseRecord* lease) const;
-    // Takes offer 1..4: the first amount is paid now, the lease joins the list.
+    // Takes offer 1..4: the first amount is paid now, the lease joins the list; any other offer
+    // is refused (logged).
     void TakeLease(int32_t offer, int32_t base);
     // Monthly: lease payments summed, terms counted down, finished agreements deleted.
     void UpdateLeases();

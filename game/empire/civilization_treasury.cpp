@@ -320,6 +320,11 @@ int classCivilization::CalcLeaseOffer(int32_t base, int32_t kind, LeaseRecord* l
 }
 
 void classCivilization::TakeLease(int32_t offer, int32_t base) {
+    // Only the four lenders lend: another option would record an unpriced lease.
+    if (offer < 1 || offer > 4) {
+        DebugMessageF("TakeLease: no lender of option %d.", static_cast<int>(offer));
+        return;
+    }
     auto* lease = new LeaseRecord();
     CalcLeaseOffer(base, offer - 1, lease);
     treasury_ -= lease->firstAmount;

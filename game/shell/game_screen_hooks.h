@@ -55,6 +55,8 @@ struct GameScreenOpeners {
     void (*resetForeign)() = nullptr;
     // The starbase upgrade window on the selected starbase (B on one of the player's starbases).
     void (*starbaseUpgrade)() = nullptr;
+    // The planet screen on the colony of a planet slot (an event of the list, the screen key).
+    void (*planetScreen)(int32_t planetIndex) = nullptr;
 };
 
 GameScreenOpeners& QueryGameScreenOpeners();

@@ -7,6 +7,7 @@
 #include "tools/sprite/drawn_emblems.h"
 #include "tools/sprite/drawn_event_icons.h"
 #include "tools/sprite/drawn_map_objects.h"
+#include "tools/sprite/drawn_planets.h"
 #include "tools/sprite/drawn_ships.h"
 #include "tools/sprite/drawn_star.h"
 #include "tools/sprite/drawn_stations.h"
@@ -122,6 +123,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawResearchIconPicture(name, picture);
     if (name.rfind("gear:", 0) == 0)
         return DrawGearPicture(name, picture);
+    if (name.rfind("planet:", 0) == 0 || name.rfind("prodicon:", 0) == 0)
+        return DrawPlanetPicture(name, picture);
     if (name.rfind("logo:", 0) == 0 || name.rfind("flogo:", 0) == 0 || name.rfind("icon:", 0) == 0 ||
         name.rfind("arrows:", 0) == 0)
         return DrawEmblemPicture(name, picture);

@@ -5,6 +5,7 @@
 #include "game/screens/empire/foreign_screens.h"
 #include "game/screens/empire/sb_upgrade_win.h"
 #include "game/screens/empire/tech_tree_screen.h"
+#include "game/screens/empire/planet_screens.h"
 
 void InstallEmpireScreens() {
     // Each empire screen adds its own install call here.
@@ -13,4 +14,5 @@ void InstallEmpireScreens() {
     InstallForeignScreens();
     InstallTechTreeScreen();
     InstallSBUpgradeWin();
+    InstallPlanetScreens();
 }

@@ -10,6 +10,7 @@
 #include "game/screens/main/game_screen.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/list_box_entry.h"
+#include "game/shell/game_screen_hooks.h"
 
 namespace {
 
@@ -65,7 +66,10 @@ void classGameScreen::GoToSelectedEvent() {
     const classPlanet* planet = entry->place >= 0 ? galaxy->QueryPlanet(entry->place) : nullptr;
     classStar* star = planet ? galaxy->QueryStar(planet->QueryStarIndex()) : nullptr;
     if (star) {
-        SetScreenMode(M::kPlanetData, 0, 1);
+        if (void (*open)(int32_t) = QueryGameScreenOpeners().planetScreen)
+            open(planet->QueryIndex());
+        else
+            SetScreenMode(M::kPlanetData, 0, 1);
         const Vector3 at = classGalaxy::QueryMapLinks().QueryStarPosition(star);
         SetViewPosition(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     } else if (entry->positionX >= 0.0f || entry->positionY >= 0.0f) {

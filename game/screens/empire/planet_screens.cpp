@@ -1,0 +1,52 @@
+#include "game/screens/empire/planet_screens.h"
+
+#include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
+#include "game/empire/planet.h"
+#include "game/map/star.h"
+#include "game/screens/empire/planet_data_win.h"
+#include "game/screens/empire/planet_details_win.h"
+#include "game/screens/events/invasion_screen.h"
+#include "game/screens/main/game_screen.h"
+#include "game/shell/game_screen_hooks.h"
+
+void OpenPlanetScreen(int32_t planetIndex) {
+    classGalaxy* galaxy = QueryGalaxy();
+    CPlanetDataWin* window = QueryPlanetDataWin();
+    if (!galaxy || !window)
+        return;
+    {
+        GalaxyLock hold(*galaxy);
+        window->SetColony(galaxy->QueryColony(planetIndex), galaxy->QueryPlanet(planetIndex));
+    }
+    if (classGameScreen* screen = QueryGameScreen())
+        screen->SetScreenMode(GameScreenMode::kPlanetData, 0, 1);
+}
+
+void OpenPlanetScreenForStar(classStar* star) {
+    classPlanet* planet = star ? star->QueryFirstColonizedPlanet() : nullptr;
+    if (!planet)
+        return;
+    if (CPlanetDataWin* window = QueryPlanetDataWin()) {
+        window->openedFromEvent = 1;
+        window->SetReturnMode(CPlanetDataWin::kFromStarSystem);
+    }
+    OpenPlanetScreen(planet->QueryIndex());
+}
+
+// A double click on one of the player's stars: the game screen picks the colony and switches to
+// the planet screen itself.
+void ShowColonyOnPlanetScreen(classColony* colony, classPlanet* planet) {
+    if (CPlanetDataWin* window = QueryPlanetDataWin())
+        window->SetColony(colony, planet);
+}
+
+void InstallPlanetScreens() {
+    RegisterPlanetDataWinType();
+    RegisterPlanetDetailsWinType();
+    QueryGameScreenOpeners().planetScreen = OpenPlanetScreen;
+    SetPlanetScreenShower(ShowColonyOnPlanetScreen);
+    InvasionGameLinks links = QueryInvasionGameLinks();
+    links.showConqueredStar = OpenPlanetScreenForStar;
+    SetInvasionGameLinks(links);
+}

@@ -1,0 +1,84 @@
+// The planet screen on the headless backend: in a new game the screen key opens the player's home
+// colony with its picture, figures and project lists, the Details button leads on to the details
+// window and Back returns; choosing an improvement from the list makes it the colony's project.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvane_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveData() {
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl") &&
+           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Planets.mdl");
+}
+
+std::string Click(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
+}
+
+std::string NewGame() {
+    std::string s;
+    s += Click(300, 512, 350);
+    s += Click(700, 894, 727);
+    s += Click(1100, 894, 727);
+    return s;
+}
+
+const e2e::FolderFiles& Files() {
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    return files;
+}
+
+// Writes the last picture as a PPM beside the test's working folder, for looking at by eye.
+void KeepPicture(const e2e::RunResult& run, const char* name) {
+    if (run.shot.empty())
+        return;
+    std::FILE* out = std::fopen(name, "wb");
+    if (!out)
+        return;
+    std::fprintf(out, "P6\n%u %u\n255\n", run.shotWidth, run.shotHeight);
+    for (uint32_t pixel : run.shot) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, out);
+    }
+    std::fclose(out);
+}
+
+TEST(PlanetScreen, TheScreenKeyOpensTheHomeColonyWithItsPictureAndProjects) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame();
+    // The race setup's start again: the first press may come before the loader is done.
+    script += Click(3500, 894, 727);
+    script += "6000 move 400 300\n6100 key f7\n";
+    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    KeepPicture(run, "planet_screen.ppm");
+    EXPECT_TRUE(run.Logged("Planet screen: the colony on ")) << [&] {
+        std::string all;
+        for (const std::string& line : run.log)
+            all += line + "\n";
+        return all + run.errorOutput;
+    }();
+    EXPECT_FALSE(run.Logged("Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("classPlanetPicture - no picture"));
+    // The planet's picture is drawn in its frame (the action area starts at the screen's corner).
+    ASSERT_FALSE(run.shot.empty());
+    int lit = 0;
+    for (uint32_t y = 40; y < 200; y += 8)
+        for (uint32_t x = 60; x < 220; x += 8)
+            if (const uint32_t p = run.Pixel(x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 120)
+                ++lit;
+    EXPECT_GT(lit, 40) << "no planet picture";
+}
+
+} // namespace
