@@ -63,7 +63,7 @@ void AIP1::WatchPlayerBorders() {
         return;
     const int32_t colonies = QueryColonyCount();
     const int32_t passes = intelligence >= 61 ? colonies + 1 : intelligence >= 41 ? colonies / 2 + 1 : colonies / 5 + 1;
-    DiplomacyMemory& memory = diplomacy_;
+    DiplomacyMemory& memory = QueryDiplomacyMemory();
     auto recordIncident = [&](const classStarship& object) {
         memory.lastIncidentObject = object.QuerySerial();
         memory.lastIncidentYear = year;

@@ -194,7 +194,7 @@ void AIP1::ProposeAgreements(classCivilization* other) {
     const int32_t year = galaxy.QueryYear();
     const int32_t index = other->QueryIndex();
     const bool player = IsPlayer(*other);
-    int32_t& helpYear = diplomacy_.lastHelpRequestYear[index];
+    int32_t& helpYear = QueryDiplomacyMemory().lastHelpRequestYear[index];
     if (helpYear != year && other->QueryRelation(QueryIndex()) > 5 &&
         other->QueryMilitaryShare() + other->QueryEconomicShare() > 200 && DrawAIBelow(6) == 2) {
         const classCivilization* enemy = galaxy.FindCivilization(FindStrongestEnemy());

@@ -4,7 +4,6 @@
 // own; the galaxy makes them through the factory registered here.
 #include <cstdint>
 
-#include "game/ai/diplomacy_memory.h"
 #include "game/empire/civilization.h"
 
 class classColony;
@@ -90,7 +89,6 @@ public:
     // Sums of the shares of the empires at war with it (the military one over living ones only).
     int32_t QueryEnemyMilitaryShare() const;
     int32_t QueryEnemyEconomicShare() const;
-    DiplomacyMemory& QueryDiplomacyMemory() { return diplomacy_; }
 
 protected:
     // An improvement for every colony without one: each candidate draws below weightFactor x its
@@ -117,9 +115,6 @@ protected:
     void OrderEscort(classStarship* ship);
     // No destination: home to the nearest own colony (decoration ships excepted).
     void OrderGoHome(classStarship* ship);
-
-private:
-    DiplomacyMemory diplomacy_;
 };
 
 // Minor races fight and settle only near their own territory.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/empire/civ_records.h"
+#include "game/empire/diplomacy_memory.h"
 
 class classColony;
 class classSenate;
@@ -36,6 +37,7 @@ inline constexpr int32_t kCivNameSize = 32;
 inline constexpr int32_t kCivDescriptionSize = 5000;
 inline constexpr int32_t kCivAbilityCount = 28;
 inline constexpr int32_t kCivSlots = 36;
+static_assert(DiplomacyMemory::kSlots == kCivSlots);
 inline constexpr int32_t kCivTradeGoods = 50;
 inline constexpr int32_t kCivTradeRoutes = 10;
 inline constexpr int32_t kCivEventEntries = 1000;
@@ -606,10 +608,15 @@ public:
     // Civilizations outside 0..35 are ignored.
     void SetGrudge(int32_t civilization, float grudge);
     // What the civilization holds while a game runs and no save file has room for, in a fixed
-    // order of RunningValueCount() values; a list of another length restores nothing.
+    // order of RunningValueCount() values (civilization_running_state.cpp). A list shorter than
+    // format 2's layout or longer than this one restores nothing; one between leaves the values
+    // it lacks as a new civilization has them.
     std::vector<int32_t> QueryRunningValues() const;
     static size_t RunningValueCount();
     void RestoreRunningValues(const std::vector<int32_t>& values);
+    // A computer player's diplomacy between months (a plain civilization's stays as made).
+    DiplomacyMemory& QueryDiplomacyMemory() { return diplomacyMemory_; }
+    const DiplomacyMemory& QueryDiplomacyMemory() const { return diplomacyMemory_; }
     // The computer player's shipyard colony, kept by its slot: none once that colony is gone.
     classColony* QueryAITargetColony() const;
     int32_t QueryAITargetColonySlot() const { return aiTargetColony_; }
@@ -750,6 +757,7 @@ private:
     int32_t aiThreat_[kCivSlots] = {};
     float grudge_[kCivSlots] = {};
     int32_t aiMood_ = 0;
+    DiplomacyMemory diplomacyMemory_;
     // Each series grows with the months recorded; months past its end read as 0.
     std::vector<int32_t> history_[kCivHistorySeries];
     int32_t militaryStrength_ = 0;

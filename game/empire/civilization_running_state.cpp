@@ -1,17 +1,33 @@
 // What a running civilization holds besides its save files: the month's sums, the research
-// clock, the computer player's plans and caches. A save keeps them in its resume file, so a
-// loaded game plays on as the saved one would have.
+// clock, the computer player's plans, caches and diplomacy memory. A save keeps them in its
+// resume file, so a loaded game plays on as the saved one would have.
+//
+// The list only grows at its end: a new running value is appended to QueryRunningValues, read
+// back in the same place of RestoreRunningValues with its range, and counted in
+// RunningValueCount. A save of the earlier layout then loads with the value as a new
+// civilization has it.
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/debug_log.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/pending_talks.h"
+#include "game/empire/running_values.h"
 #include "game/empire/senate.h"
 
 namespace {
 
 // Ship-type ids and plan counts above this are not ones a game makes.
 constexpr int32_t kMostRunningCount = 1000000;
+constexpr int32_t kMostInt = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLeastInt = std::numeric_limits<int32_t>::min();
+// The values of the layout that format 2 of the resume file holds.
+constexpr size_t kFirstLayoutValues = 16 + 5 + kBestDesignSlots + 9 + 9;
+constexpr size_t kDiplomacyMemoryValues = DiplomacyMemory::kSlots + 3;
+constexpr size_t kPendingTalkValues = 2;
+// Above every talk mode the computer players ask for.
+constexpr int32_t kMostTalkMode = 255;
 
 } // namespace
 
@@ -36,26 +52,39 @@ std::vector<int32_t> classCivilization::QueryRunningValues() const {
     values.insert(values.end(), std::begin(bestDesign_), std::end(bestDesign_));
     values.insert(values.end(), std::begin(rankValue_), std::end(rankValue_));
     values.insert(values.end(), std::begin(rank_), std::end(rank_));
+    const DiplomacyMemory& memory = diplomacyMemory_;
+    values.insert(values.end(), std::begin(memory.lastHelpRequestYear), std::end(memory.lastHelpRequestYear));
+    values.push_back(memory.lastIncidentYear);
+    values.push_back(memory.lastIncidentObject);
+    values.push_back(int32_t(std::clamp<int64_t>(memory.lastIncidentSector, -1, kMostInt)));
+    // The talk it asked to hold with the player and the screen has not taken yet.
+    values.push_back(QueryPendingTalkMode(index_));
+    values.push_back(QueryPendingTalkSubject(index_));
     return values;
 }
 
 size_t classCivilization::RunningValueCount() {
-    return 16 + 5 + kBestDesignSlots + 9 + 9;
+    return kFirstLayoutValues + kDiplomacyMemoryValues + kPendingTalkValues;
 }
 
 void classCivilization::RestoreRunningValues(const std::vector<int32_t>& values) {
-    if (values.size() != RunningValueCount())
+    // A list of none (an older save) leaves the civilization as its records made it.
+    if (values.empty())
         return;
-    const int32_t* v = values.data();
+    if (values.size() < kFirstLayoutValues || values.size() > RunningValueCount()) {
+        DebugMessageF("Resume: %s holds %u running values; none are restored", name_, unsigned(values.size()));
+        return;
+    }
+    RunningValueReader v(values);
     for (int32_t* field : {&researchMonths_, &bonusResearch_, &planValue_, &enemyStrength_, &colonyIncome_,
                            &totalIncome_, &otherIncome_, &payments_, &influence_, &destabilizeSpending_,
                            &espionageSpending_, &enemyStarUnguarded_, &aiMood_})
-        *field = *v++;
-    SetAITargetColonySlot(*v++);
+        v.Read(field, kLeastInt, kMostInt);
+    SetAITargetColonySlot(v.Next(-1, kLeastInt, kMostInt));
     // The senate counts the party it held: a new computer empire's keeps the one it was made
     // with while the empire favours another, and one never set up (a minor race's) has none
     // and no ruling party until its first election, whatever the seats say.
-    const int32_t senateParty = *v++, rulingParty = *v++;
+    const int32_t senateParty = v.Next(-1, kLeastInt, kMostInt), rulingParty = v.Next(-1, kLeastInt, kMostInt);
     const auto known = [](int32_t party) { return party >= -1 && party < kSenatePartySlots; };
     if (senate_ && known(senateParty) && known(rulingParty)) {
         senate_->SetOwnParty(senateParty);
@@ -66,11 +95,24 @@ void classCivilization::RestoreRunningValues(const std::vector<int32_t>& values)
                       int(senateParty), int(rulingParty));
     }
     for (int32_t& plan : aiShipPlan_)
-        plan = std::clamp(*v++, 0, kMostRunningCount);
+        v.Read(&plan, 0, kMostRunningCount);
     for (int32_t& design : bestDesign_)
-        design = std::clamp(*v++, -1, kMostRunningCount);
+        v.Read(&design, -1, kMostRunningCount);
     for (int32_t& value : rankValue_)
-        value = *v++;
+        v.Read(&value, kLeastInt, kMostInt);
     for (int32_t& rank : rank_)
-        rank = std::clamp(*v++, 0, kMaxCivilizations);
+        v.Read(&rank, 0, kMaxCivilizations);
+    DiplomacyMemory& memory = diplomacyMemory_;
+    for (int32_t& year : memory.lastHelpRequestYear)
+        v.Read(&year, 0, kMostInt);
+    v.Read(&memory.lastIncidentYear, 0, kMostInt);
+    v.Read(&memory.lastIncidentObject, kLeastInt, kMostInt);
+    memory.lastIncidentSector = v.Next(int32_t(memory.lastIncidentSector), -1, kMostInt);
+    if (v.HasNext()) {
+        const int32_t mode = v.Next(0, 0, kMostTalkMode);
+        PostPendingTalk(index_, mode, v.Next(-1, -1, kMostInt));
+    }
+    if (v.QueryCut() > 0)
+        DebugMessageF("Resume: %d running values of %s lay outside their range and are cut to it", int(v.QueryCut()),
+                      name_);
 }

@@ -100,7 +100,8 @@ public:
     int32_t QueryShipQualityBonus() const;
     // What the colony holds while a game runs and its record has no room for: the research it
     // ever made, its rank value, what it bought this month and the design it built last (a
-    // ship-type id, -1 none). A list of another length restores nothing.
+    // ship-type id, -1 none). A longer list restores nothing; a shorter one (an earlier layout)
+    // leaves what it lacks as loaded.
     static constexpr size_t kRunningValueCount = 4;
     std::vector<int32_t> QueryRunningValues() const;
     void RestoreRunningValues(const std::vector<int32_t>& values);

@@ -1,10 +1,12 @@
 // The colony's save record, one per colony in "Colonies.galaxy".
 #include <cstring>
+#include <limits>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/running_values.h"
 #include "game/empire/save_record.h"
 #include "game/rules/ship_type.h"
 
@@ -135,16 +137,21 @@ std::vector<int32_t> classColony::QueryRunningValues() const {
 }
 
 void classColony::RestoreRunningValues(const std::vector<int32_t>& values) {
-    if (values.size() != kRunningValueCount)
+    if (values.size() > kRunningValueCount)
         return;
-    researchTotal_ = values[0];
-    rankValue_ = values[1];
-    boughtThisMonth_ = values[2];
+    // A shorter list (a save of an earlier layout) leaves the values it lacks as loaded.
+    RunningValueReader v(values);
+    v.Read(&researchTotal_, 0, std::numeric_limits<int32_t>::max());
+    v.Read(&rankValue_, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    v.Read(&boughtThisMonth_, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (!v.HasNext())
+        return;
+    const int32_t lastDesign = v.Next(-1, -1, std::numeric_limits<int32_t>::max());
     lastMilitaryProject_[0] = '\0';
     const classGalaxy* galaxy = QueryGalaxy();
-    for (const classShipType* type = galaxy && values[3] >= 0 ? galaxy->QueryFirstShipType() : nullptr; type;
+    for (const classShipType* type = galaxy && lastDesign >= 0 ? galaxy->QueryFirstShipType() : nullptr; type;
          type = type->QueryNext())
-        if (type->QueryID() == values[3]) {
+        if (type->QueryID() == lastDesign) {
             SafeStrNCpy(lastMilitaryProject_, type->QueryRecordName(), sizeof lastMilitaryProject_);
             break;
         }

@@ -132,6 +132,8 @@ void classGalaxy::ClearCivilizations() {
     }
     civilizationCount_ = 0;
     std::memset(alliesWarShown_, 0, sizeof alliesWarShown_);
+    // The talks they asked for go with them: a new or loaded game has its own.
+    ClearAllPendingTalks();
 }
 
 void classGalaxy::ClearWorld() {

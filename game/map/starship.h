@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/map/ov_object.h"
 
@@ -531,6 +532,18 @@ public:
     static const char* QueryRecordTypeName(const uint8_t* record, uint32_t size, char name[40]);
     // Once every ship of a save is loaded: the target ship the record named by serial, if any.
     void LinkTargetShip(const OVTileMap& map);
+    // What the ship holds between turns and its record has no room for (the computer player's
+    // goals for it, what its last move left), in a fixed order (starship_running_state.cpp). A
+    // longer list restores nothing; a shorter one (an earlier layout) leaves what it lacks as
+    // loaded.
+    static constexpr size_t kRunningValueCount = 10;
+    std::vector<int32_t> QueryRunningValues() const;
+    void RestoreRunningValues(const std::vector<int32_t>& values);
+    // The path the ship still has to go, a step a value (its heading, plus 8 when a fleet member
+    // took the step in its place); none when a step is under way or a turn on the spot. A ship
+    // without a path takes a list of headings as its path; a value outside 0..15 restores none.
+    std::vector<int32_t> QueryPathValues() const;
+    void RestorePathValues(const std::vector<int32_t>& values);
 
     // The record of the ship's fleet on its map, or null when it sails alone.
     const FleetRecord* QueryFleetRecord() const;

@@ -1,5 +1,6 @@
 #include "game/world/anomalies_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -25,13 +26,27 @@ uint32_t QueryAnomalyFileRecordSize(int32_t saveVersion) {
     return HasTypeNames(saveVersion) ? kAnomalyRecordSize : kAnomalyRecordSize + 46;
 }
 
-std::vector<uint8_t> AnomaliesFileBytes(const classGalaxy& galaxy, int32_t* count) {
+std::vector<int32_t> SavedAnomalySlots(const classGalaxy& galaxy, const OVTileMap* map) {
+    std::vector<int32_t> slots;
+    std::vector<bool> taken(size_t(std::max(0, galaxy.QueryAnomalyCount())), false);
+    for (const OVObject* a = map ? map->QueryFirstAnomaly() : nullptr; a; a = a->QueryNext()) {
+        const int32_t slot = a->QueryIndex();
+        if (slot >= 0 && slot < galaxy.QueryAnomalyCount() && galaxy.QueryAnomaly(slot) == a && !taken[size_t(slot)]) {
+            slots.push_back(slot);
+            taken[size_t(slot)] = true;
+        }
+    }
+    for (int32_t slot = 0; slot < galaxy.QueryAnomalyCount(); ++slot)
+        if (galaxy.QueryAnomaly(slot) && !taken[size_t(slot)])
+            slots.push_back(slot);
+    return slots;
+}
+
+std::vector<uint8_t> AnomaliesFileBytes(const classGalaxy& galaxy, const OVTileMap* map, int32_t* count) {
     std::vector<uint8_t> bytes;
     int32_t written = 0;
-    for (int32_t slot = 0; slot < galaxy.QueryAnomalyCount(); ++slot) {
+    for (int32_t slot : SavedAnomalySlots(galaxy, map)) {
         const classAnomaly* anomaly = galaxy.QueryAnomaly(slot);
-        if (!anomaly)
-            continue;
         uint8_t record[kAnomalyRecordSize] = {};
         anomaly->SaveToRecord(record);
         // The file holds no empty slots and a load numbers the anomalies by their place in it:
@@ -94,4 +109,25 @@ int32_t LoadAnomalies(classGalaxy& galaxy, OVTileMap& map, const std::vector<uin
     }
     galaxy.SetAnomalyCount(made);
     return made;
+}
+
+int RestoreAnomalySlots(classGalaxy& galaxy, const std::vector<int32_t>& slots, int32_t slotCount) {
+    const int32_t loaded = galaxy.QueryAnomalyCount();
+    if (size_t(loaded) != slots.size() || slotCount < loaded || slotCount > kMaxAnomalies) {
+        DebugMessageF("%s: %d anomalies were loaded for %u saved slots; they keep slots 0 to %d.", kAnomaliesFileName,
+                      int(loaded), unsigned(slots.size()), int(loaded) - 1);
+        return 0;
+    }
+    std::vector<classAnomaly*> anomalies;
+    for (int32_t slot = 0; slot < loaded; ++slot) {
+        anomalies.push_back(galaxy.QueryAnomaly(slot));
+        galaxy.SetAnomaly(slot, nullptr);
+    }
+    galaxy.SetAnomalyCount(slotCount);
+    for (size_t i = 0; i < anomalies.size(); ++i) {
+        galaxy.SetAnomaly(slots[i], anomalies[i]);
+        if (anomalies[i])
+            anomalies[i]->SetIndex(slots[i]);
+    }
+    return 1;
 }

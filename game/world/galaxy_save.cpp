@@ -21,6 +21,7 @@
 #include "game/map/galaxy_queries.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
+#include "game/map/starship.h"
 #include "game/world/anomalies_file.h"
 #include "game/world/resources_file.h"
 #include "game/world/resume_file.h"
@@ -161,7 +162,8 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
     good = good && WriteFile(folder, "Planets.galaxy", planets) && WriteFile(folder, "Colonies.galaxy", colonies);
 
     int32_t anomalies = 0;
-    good = good && WriteFile(folder, kAnomaliesFileName, AnomaliesFileBytes(galaxy, &anomalies));
+    good = good && WriteFile(folder, kAnomaliesFileName,
+                             AnomaliesFileBytes(galaxy, QueryGalaxyMap().QueryGameMap(), &anomalies));
     good = good && SaveResourcesFile(folder, galaxy) && PassSaveFileHook(kResourcesFileName);
 
     if (good) {
@@ -258,7 +260,8 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
         return 0;
     // The counts decide how many records each file must hold.
     RecordReader counts(image.record.data(), image.record.size());
-    counts.Skip(8);
+    const int32_t sectors = counts.GetInt32();
+    counts.Skip(4);
     const int32_t squares = counts.GetInt32();
     image.starCount = counts.GetInt32();
     image.planetCount = counts.GetInt32();
@@ -317,6 +320,16 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
             !ParseResumeState(resumeValues, &image.resume))
             return 0;
         image.resumed = true;
+        if (image.resume.gridSide != 0 && image.resume.gridSide != sectors) {
+            DebugMessageF("%s holds range grids of %d sectors a side for a galaxy of %d; the save is not loaded.",
+                          kResumeFileName, int(image.resume.gridSide), int(sectors));
+            return 0;
+        }
+        if (image.resume.anomalySlotCount >= 0 && image.resume.anomalySlots.size() != size_t(image.anomalyCount)) {
+            DebugMessageF("%s names the slots of %u anomalies, %s holds %d; the save is not loaded.", kResumeFileName,
+                          unsigned(image.resume.anomalySlots.size()), kAnomaliesFileName, int(image.anomalyCount));
+            return 0;
+        }
     }
     if (!GalaxyLayers::CheckFogFile(folder, squares))
         return 0;
@@ -345,8 +358,19 @@ constexpr int32_t kManualShipsMode = 0;
 // resume file, so the loaded game plays on as the saved one would have.
 void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& image) {
     QueryGalaxyMap().RebuildFog();
-    // As the computer players' pass after a change of owner fills them.
+    // As the month left them; an older save's as the computer players' pass after a change of
+    // owner fills them.
     RecalcRangeGrids(galaxy);
+    const ResumeState& saved = image.resume;
+    if (saved.gridSide == galaxy.QuerySectorsPerSide()) {
+        galaxy.SetOwnershipChanged(saved.ownershipChanged);
+        for (const ResumeState::RangeGrid& grid : saved.rangeGrids)
+            for (int32_t x = 0, cell = 0; x < saved.gridSide; ++x)
+                for (int32_t y = 0; y < saved.gridSide; ++y, ++cell) {
+                    galaxy.SetRangeDistance(grid.civilization, x, y, grid.range[size_t(cell)]);
+                    galaxy.SetStarRangeDistance(grid.civilization, x, y, grid.starRange[size_t(cell)]);
+                }
+    }
     // The computer players' part of a turn goes on with their ships; the player's with his.
     galaxy.SetShipUpdateMode(galaxy.QueryTurnMode() == kComputerTurnMode ? kComputerShipsMode : kManualShipsMode);
     galaxy.MarkWorkersDone();
@@ -386,6 +410,8 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         return 0;
     }
     LoadAnomalies(galaxy, *map, image.anomalies, image.anomalyCount, saveVersion);
+    if (image.resume.anomalySlotCount >= 0)
+        RestoreAnomalySlots(galaxy, image.resume.anomalySlots, image.resume.anomalySlotCount);
     // Before the ships: starbases take the resources they mine.
     LoadResourcesFile(folder, saveVersion, galaxy, *map);
     for (int32_t slot = 0; slot < image.starCount; ++slot) {
@@ -433,6 +459,14 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
         if (classColony* colony = galaxy.QueryColony(c.slot))
             colony->RestoreRunningValues(c.running);
     LoadShips(image.ships, saveVersion, *map, folder);
+    // A ship that died after the last one was built leaves its serial unused.
+    if (image.resume.nextShipSerial > map->QueryNextShipSerial())
+        map->SetNextShipSerial(image.resume.nextShipSerial);
+    for (const ResumeState::Ship& s : image.resume.ships)
+        if (classStarship* ship = map->FindShip(s.serial)) {
+            ship->RestoreRunningValues(s.running);
+            ship->RestorePathValues(s.path);
+        }
     BindRouteFreighters(*map);
     if (!image.influence.empty()) {
         const uint32_t* value = image.influence.data();

@@ -14,6 +14,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/pending_talks.h"
 #include "game/empire/planet.h"
 #include "game/empire/save_folder.h"
 #include "game/empire/save_record.h"
@@ -44,6 +45,15 @@ namespace {
 namespace fs = std::filesystem;
 
 using Folder = std::map<std::string, std::string>;
+
+// A resume file of the current format without civilizations and colonies, ending in `tail`: the
+// anomaly slots, the ships and the range grids.
+std::string ResumeEndingIn(const std::string& tail) {
+    std::string text = "3\n5\n0\n0\n0\n0\n0\n";
+    for (size_t i = 0; i < kYearlyStatusMemoryValues; ++i)
+        text += "0\n";
+    return text + tail;
+}
 
 class GalaxySaveTest : public ::testing::Test {
 protected:
@@ -239,7 +249,9 @@ TEST_F(GalaxySaveTest, StarbasesAndTheResourcesTheyMineComeBackWhole) {
 
 // What the records alone do not hold comes back with the load: fleets and the fleet counter, a
 // ship in orbit, the planets' claims, the civilizations' order, the random sequence, the turn
-// state and the range grids.
+// state, the range grids as the month left them, the computer players' running values,
+// diplomacy memory and waiting talks, the ships' orders, the anomalies' slots and the next ship
+// serial; and a resume file of an older format loads with what it lacks as a load of its day.
 TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     classGalaxy& galaxy = **galaxy_;
     OVTileMap* map = QueryGalaxyMap().QueryGameMap();
@@ -293,6 +305,32 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
             shipyard = slot;
     ASSERT_GE(shipyard, 0);
     empire->SetAITargetColonySlot(shipyard);
+    // Its diplomacy's memory of calls for help and border incidents.
+    DiplomacyMemory& memory = empire->QueryDiplomacyMemory();
+    memory.lastHelpRequestYear[3] = 2190;
+    memory.lastIncidentYear = 2185;
+    memory.lastIncidentObject = lead->QuerySerial();
+    memory.lastIncidentSector = OVTileMap::MakeSectorKey(2, 1);
+    // A talk it asked for that no screen took yet.
+    ASSERT_EQ(PostPendingTalk(1, 12, lead->QuerySerial()), 1);
+    // A surveyed anomaly leaves its slot free for the next one: the slots stay as they were.
+    const int32_t anomalySlots = galaxy.QueryAnomalyCount();
+    ASSERT_GE(anomalySlots, 3);
+    classAnomaly* surveyed = galaxy.QueryAnomaly(1);
+    galaxy.SetAnomaly(1, nullptr);
+    map->RetireAnomaly(surveyed);
+    // What a ship's orders and its last move left.
+    lead->SetTargetAnomaly(galaxy.QueryAnomaly(2));
+    lead->SetGoalSquare(5, 6);
+    lead->SetStarbaseRole(3);
+    lead->SetRelocated(1);
+    const std::vector<int32_t> leadRunning = lead->QueryRunningValues();
+    // A ship that died after the last one was built leaves its serial unused; a range grid is
+    // refilled only after a change of owner, so a stale sector stays stale.
+    map->SetNextShipSerial(map->QueryNextShipSerial() + 5);
+    const int32_t nextSerial = map->QueryNextShipSerial();
+    galaxy.SetRangeDistance(1, 0, 0, 7);
+    galaxy.SetOwnershipChanged(0);
     const std::vector<int32_t> running = empire->QueryRunningValues();
     const std::vector<int32_t> colonyRunning = galaxy.QueryColony(shipyard)->QueryRunningValues();
     const int32_t senateParty = senate->QueryOwnParty();
@@ -304,11 +342,13 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     const int32_t nextDraw = Random();
 
     Fresh();
+    PostPendingTalk(4, 9); // of the game left behind
     SeedRandom(1);
     ASSERT_EQ(LoadGame(**galaxy_, "Running"), 1);
     EXPECT_EQ(Random(), nextDraw);
     classGalaxy& loaded = **galaxy_;
     map = QueryGalaxyMap().QueryGameMap();
+    const int32_t loadedNextSerial = map->QueryNextShipSerial();
     std::vector<classStarship*> members;
     EXPECT_EQ(map->QueryFleetMembers(fleet, &members, 0), 2);
     EXPECT_EQ(map->QueryHighestFleet(), highestFleet);
@@ -329,6 +369,24 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     EXPECT_EQ(loaded.QueryFirstMonth(), 0);
     EXPECT_EQ(loaded.QueryMonthDue(), 0);
     EXPECT_EQ(loaded.QueryRangeDistance(1, side - 1, side - 1), range);
+    EXPECT_EQ(loaded.QueryRangeDistance(1, 0, 0), 7);
+    EXPECT_EQ(loaded.QueryOwnershipChanged(), 0);
+    EXPECT_EQ(loadedNextSerial, nextSerial);
+    EXPECT_EQ(loaded.QueryAnomalyCount(), anomalySlots);
+    EXPECT_EQ(loaded.QueryAnomaly(1), nullptr);
+    ASSERT_NE(loaded.QueryAnomaly(2), nullptr);
+    EXPECT_EQ(loaded.QueryAnomaly(2)->QueryIndex(), 2);
+    const classStarship* loadedLead = map->FindShip(leadSerial);
+    EXPECT_EQ(loadedLead->QueryTargetAnomaly(), loaded.QueryAnomaly(2));
+    EXPECT_EQ(loadedLead->QueryRunningValues(), leadRunning);
+    EXPECT_EQ(loadedLead->QueryRelocated(), 1);
+    const DiplomacyMemory& loadedMemory = loaded.FindCivilization(1)->QueryDiplomacyMemory();
+    EXPECT_EQ(loadedMemory.lastHelpRequestYear[3], 2190);
+    EXPECT_EQ(loadedMemory.lastIncidentObject, leadSerial);
+    EXPECT_EQ(loadedMemory.lastIncidentSector, int64_t(OVTileMap::MakeSectorKey(2, 1)));
+    EXPECT_EQ(QueryPendingTalkMode(1), 12);
+    EXPECT_EQ(QueryPendingTalkSubject(1), leadSerial);
+    EXPECT_EQ(QueryPendingTalkMode(4), 0) << "the talks of the game left behind go with it";
     const classSenate* loadedSenate = loaded.FindCivilization(1)->QuerySenate();
     EXPECT_EQ(loadedSenate->QueryOwnParty(), senateParty);
     EXPECT_EQ(loaded.FindCivilization(1)->QueryAITargetColony(), loaded.QueryColony(shipyard));
@@ -342,10 +400,48 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     std::vector<std::string> values;
     for (std::string line; std::getline(lines, line);)
         values.push_back(line);
+    // A resume file of format 2 holds its blocks without their lengths, in the layout of its day
+    // (54 values a civilization, 4 a colony), and neither anomaly slots, ships nor range grids:
+    // what it lacks loads as a load of its day left it.
+    std::string second = "2\n";
+    size_t at = 1;
+    for (; at < 6; ++at)
+        second += values[at] + "\n";
+    const auto copyBlock = [&](size_t keep) {
+        const size_t length = std::stoul(values[at++]);
+        for (size_t i = 0; i < length; ++i, ++at)
+            if (i < keep)
+                second += values[at] + "\n";
+    };
+    for (size_t n = 0; n < size_t(std::stoul(values[5])); ++n) {
+        second += values[at] + "\n" + values[at + 1] + "\n";
+        at += 2;
+        copyBlock(54);
+    }
+    const size_t colonies = std::stoul(values[at]);
+    second += values[at++] + "\n";
+    for (size_t n = 0; n < colonies; ++n) {
+        second += values[at++] + "\n";
+        copyBlock(4);
+    }
+    for (size_t i = 0; i < kYearlyStatusMemoryValues; ++i)
+        second += values[at++] + "\n";
+    WriteBytes(PathOf("Running") / "Resume.galaxy", second);
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Running"), 1);
+    const classCivilization* secondEmpire = (**galaxy_).FindCivilization(1);
+    const std::vector<int32_t> secondRunning = secondEmpire->QueryRunningValues();
+    EXPECT_TRUE(std::equal(running.begin(), running.begin() + 54, secondRunning.begin()));
+    EXPECT_EQ(secondEmpire->QueryDiplomacyMemory().lastIncidentSector, -1);
+    EXPECT_EQ(secondEmpire->QueryDiplomacyMemory().lastHelpRequestYear[3], 0);
+    EXPECT_EQ((**galaxy_).QueryColony(shipyard)->QueryRunningValues(), colonyRunning);
+    EXPECT_EQ(QueryGalaxyMap().QueryGameMap()->FindShip(leadSerial)->QueryTargetAnomaly(), nullptr);
+    EXPECT_EQ((**galaxy_).QueryAnomalyCount(), anomalySlots - 1) << "the anomalies fill slots from 0";
+
     std::string older = "1\n";
     for (size_t i = 1; i < 6; ++i)
         older += values[i] + "\n";
-    const size_t each = 2 + classCivilization::RunningValueCount();
+    const size_t each = 3 + classCivilization::RunningValueCount();
     for (size_t n = 0, i = 6; n < size_t(std::stoul(values[5])); ++n, i += each)
         older += values[i] + "\n" + values[i + 1] + "\n";
     WriteBytes(PathOf("Running") / "Resume.galaxy", older);
@@ -419,7 +515,9 @@ TEST_F(GalaxySaveTest, ASaveStoppedBetweenFilesLeavesThePreviousSaveLoadable) {
     EXPECT_EQ(LoadGame(**galaxy_, "Game"), 1);
 }
 
-TEST_F(GalaxySaveTest, AnomalySlotsWithHolesSaveCompactlyAndLoadInTheirOrder) {
+// The anomalies file holds no empty slots; the resume file names each anomaly's slot, so the
+// load keeps the holes a new anomaly fills.
+TEST_F(GalaxySaveTest, AnomalySlotsWithHolesSaveCompactlyAndLoadIntoTheirSlots) {
     classGalaxy& galaxy = **galaxy_;
     const int32_t anomalies = galaxy.QueryAnomalyCount();
     ASSERT_GE(anomalies, 3);
@@ -432,12 +530,13 @@ TEST_F(GalaxySaveTest, AnomalySlotsWithHolesSaveCompactlyAndLoadInTheirOrder) {
 
     Fresh();
     ASSERT_EQ(LoadGame(**galaxy_, "Holes"), 1);
-    EXPECT_EQ((**galaxy_).QueryAnomalyCount(), anomalies - 1);
-    ASSERT_NE((**galaxy_).QueryAnomaly(1), nullptr);
-    EXPECT_EQ(std::string((**galaxy_).QueryAnomaly(1)->QueryName()), second);
-    EXPECT_EQ((**galaxy_).QueryAnomaly(1)->QueryIndex(), 1);
-    EXPECT_EQ((**galaxy_).QueryAnomaly(anomalies - 1), nullptr);
-    // The records name the places the load gives, so the loaded game saves the same file.
+    EXPECT_EQ((**galaxy_).QueryAnomalyCount(), anomalies);
+    EXPECT_EQ((**galaxy_).QueryAnomaly(1), nullptr);
+    ASSERT_NE((**galaxy_).QueryAnomaly(2), nullptr);
+    EXPECT_EQ(std::string((**galaxy_).QueryAnomaly(2)->QueryName()), second);
+    EXPECT_EQ((**galaxy_).QueryAnomaly(2)->QueryIndex(), 2);
+    EXPECT_NE((**galaxy_).QueryAnomaly(anomalies - 1), nullptr);
+    // Each record names its place in the file, so the loaded game saves the same file.
     ASSERT_EQ(SaveGame(**galaxy_, "Again"), 1);
     EXPECT_TRUE(Read("Again").at("Anomolies.galaxy") == Read("Holes").at("Anomolies.galaxy"));
 }
@@ -496,7 +595,20 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
              return text + "7\n";
          },
          "holds more than"},
-        {"Resume.galaxy", [](const std::string&) { return std::string("3\n5\n0\n0\n0\n0\n"); }, "format 1 or 2"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("4\n5\n0\n0\n0\n0\n"); }, "format 1, 2 or 3"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("3\n5\n0\n0\n0\n1\n1\n7\n9999\n"); },
+         "does not hold the civilizations' running values"},
+        {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("10\n2\n4\n4\n"); }, "anomaly slot twice"},
+        {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("3\n4\n0\n1\n2\n"); },
+         "does not hold the anomaly slots"},
+        {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("0\n0\n1\n1\n7\n99\n"); },
+         "does not hold the ships"},
+        {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("0\n0\n1\n0\n0\n1\n1\n0\n99\n0\n"); },
+         "farther than any galaxy's"},
+        {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("0\n0\n1\n0\n0\n1\n1\n0\n0\n0\n"); },
+         "range grids of 1 sectors a side"},
+        {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("0\n0\n1\n0\n0\n0\n0\n"); },
+         "names the slots of 0 anomalies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + c.reason);

@@ -1,15 +1,24 @@
 #pragma once
 // "Resume.galaxy": what a running game holds besides its records, so that a loaded game plays on
 // as the saved one would have. Text, one "%lu" number a line (a negative value as its 32-bit
-// two's complement): the file's format (2), the random sequence's state, whether the turn under
+// two's complement): the file's format (3), the random sequence's state, whether the turn under
 // way still waits for its month, the first-month flag, the next fleet number, the number of
 // civilizations; for each in the order of its slot (the order every month visits them in) its
-// index, the race code of its computer player (0 for a plain civilization) and its running values
-// (`classCivilization::QueryRunningValues`); then the number of colonies and for each its slot and
-// running values (`classColony::QueryRunningValues`); then what the yearly report told
-// (`QueryYearlyStatusMemory`). A save without the file loads as a game
-// whose turn begins anew, its civilizations in the order of their indexes with the race codes
-// that go with the indexes; a file of format 1 holds only the indexes and race codes.
+// index, the race code of its computer player (0 for a plain civilization) and its block of
+// running values (`classCivilization::QueryRunningValues`); then the number of colonies and for
+// each its slot and block (`classColony::QueryRunningValues`); then what the yearly report told
+// (`QueryYearlyStatusMemory`); then the galaxy's anomaly slot count, the number of anomalies and
+// the slot of each in the order of the anomalies file (`SavedAnomalySlots`); then the serial the
+// next ship gets, the number of ships and for each its serial, its block
+// (`classStarship::QueryRunningValues`) and its path as a block (`QueryPathValues`); last
+// whether an owner changed since the range grids were filled, the grids' side and the number of
+// civilizations, and for each its index and its two range grids (`QueryRangeDistance`,
+// `QueryStarRangeDistance`). A block is its length and that many values; a block shorter than
+// the program's layout is an earlier layout's, and loads with what it lacks as the records give
+// it. Format 2 holds only what comes before the anomaly slots, its blocks without their length
+// in the layout of its day; format 1 only the head, the indexes and race codes. A save without
+// the file loads as a game whose turn begins anew, its civilizations in the order of their
+// indexes with the race codes that go with the indexes. docs/saves.md tells how state is added.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,6 +47,32 @@ struct ResumeState {
     std::vector<Colony> colonies;
     // Empty in a file of format 1.
     std::vector<int32_t> yearlyMemory;
+    // The galaxy's anomaly slot count and the slot of each anomaly record in the order of the
+    // anomalies file; -1 and none in a file of format 1 or 2.
+    int32_t anomalySlotCount = -1;
+    std::vector<int32_t> anomalySlots;
+    // The serial the next ship gets (0: as the ships loaded give it, in a file of format 1 or 2).
+    int32_t nextShipSerial = 0;
+    struct Ship {
+        int32_t serial = 0;
+        std::vector<int32_t> running;
+        // `classStarship::QueryPathValues`.
+        std::vector<int32_t> path;
+    };
+    // Empty in a file of format 1 or 2.
+    std::vector<Ship> ships;
+    // The range grids as the month left them: a running game refills them only after a change
+    // of owner, and its ships refresh single sectors as they look (the grid side 0 and none in a
+    // file of format 1 or 2, whose load refills them all).
+    int32_t ownershipChanged = 0;
+    int32_t gridSide = 0;
+    struct RangeGrid {
+        int32_t civilization = 0;
+        // Sector by sector, column after column: the distance to the nearest own star or
+        // starbase, then to the nearest own star (-1: none).
+        std::vector<int32_t> range, starRange;
+    };
+    std::vector<RangeGrid> rangeGrids;
 };
 
 // The most lines a resume file of ours holds.

@@ -12,8 +12,7 @@
 
 namespace {
 
-// More than any galaxy holds; a file claiming more is not a save of ours.
-constexpr int64_t kMostShips = 100000;
+// The digits of kMostSavedShips.
 constexpr size_t kMostCountDigits = 6;
 
 std::string PathIn(const std::string& folder, const char* name) {
@@ -61,7 +60,7 @@ int64_t FindShipCount(const uint8_t* data, size_t size, uint32_t recordSize) {
         if (c < '0' || c > '9')
             break;
         value = value * 10 + (c - '0');
-        if (value <= kMostShips && uint64_t(value) * recordSize + digits == size)
+        if (value <= kMostSavedShips && uint64_t(value) * recordSize + digits == size)
             return value;
     }
     return -1;
@@ -77,7 +76,7 @@ int ReadShipsFile(const std::string& folder, int32_t saveVersion, ShipsFileImage
     uint8_t chunk[65536];
     bool fits = true;
     for (size_t got; fits && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        fits = data.size() + got <= size_t(kMostShips) * classStarship::kRecordSize + kMostCountDigits;
+        fits = data.size() + got <= size_t(kMostSavedShips) * classStarship::kRecordSize + kMostCountDigits;
         data.insert(data.end(), chunk, chunk + got);
     }
     std::fclose(file);

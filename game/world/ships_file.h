@@ -11,6 +11,8 @@
 class OVTileMap;
 
 inline constexpr const char* kShipsFileName = "Ships.galaxy";
+// More ships than any game holds: a file counting more is not ours.
+inline constexpr int64_t kMostSavedShips = 100000;
 
 // Writes the file of the map's ships into the folder; 1 when it was written whole.
 int SaveShipsFile(const std::string& folder, const OVTileMap& map,

@@ -65,7 +65,7 @@ void BuildMix::Observe(const classGalaxy& galaxy, std::ostream& out) {
 }
 
 void BuildMix::Write(const classGalaxy& galaxy, std::ostream& out) const {
-    out << "build mix (stars taken: " << conquests_ << ")\n";
+    out << (sinceLoad_ ? "build mix since the load" : "build mix") << " (stars taken: " << conquests_ << ")\n";
     for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
         const classCivilization* c = galaxy.QueryCivilizationSlot(slot);
         if (!c || c->QueryIndex() == 0 || c->QueryRaceCode() == 0)

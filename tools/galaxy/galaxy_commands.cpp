@@ -90,10 +90,12 @@ constexpr const char* kSaveEveryName = "SaveEvery";
 // The options' turns, saved and loaded again every `saveEvery` turns until the game ends.
 int PlayTurnsSavingEvery(classGalaxy& galaxy, const NewGameOptions& options, std::ostream& out, std::ostream& errors) {
     const int32_t chunk = options.saveEvery > 0 ? options.saveEvery : options.turns;
+    // One tally over all the turns, as the game played straight through counts it.
+    TurnTally tally(!options.load.empty());
     int result = 0;
     for (int32_t played = 0; played < options.turns && result == 0;) {
         const int32_t turns = std::min(chunk, options.turns - played);
-        result = PlayTurns(galaxy, turns, out, errors, played + 1);
+        result = PlayTurns(galaxy, turns, out, errors, played + 1, &tally);
         played += turns;
         if (result != 0 || galaxy.QueryGameOutcome() != kOutcomeNone || played == options.turns)
             break;
@@ -102,6 +104,8 @@ int PlayTurnsSavingEvery(classGalaxy& galaxy, const NewGameOptions& options, std
         if (result == 0)
             result = LoadFrom(galaxy, kSaveEveryName, errors);
     }
+    if (result == 0 && options.turns > 0)
+        tally.Write(galaxy, out);
     return result;
 }
 

@@ -165,10 +165,20 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
 
 // A game saved after 20 turns and loaded plays its next 20 turns as the game that was never saved:
 // every turn's report and the final dump are the same, for galaxies of several seeds and sizes.
+// The tool's tallies (the build mix, the counts of wars and contacts above the standings) count
+// what it saw, which a loaded game begins anew; the standings themselves are the game's.
 TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
-    GTEST_SKIP() << "Waits for the computer players' diplomacy and ship-order state (their memory of calls for "
-                    "help and incidents, pursuers, plans) to join the saved running values; until then a loaded "
-                    "game drifts from the one played straight through";
+    const auto withoutTallies = [](const std::string& text) {
+        std::istringstream lines(text);
+        std::string line, out;
+        bool mix = false;
+        while (std::getline(lines, line)) {
+            mix = line.rfind("build mix", 0) == 0 || (mix && line.rfind("  ", 0) == 0);
+            if (!mix && line.rfind("standings", 0) != 0)
+                out += line + "\n";
+        }
+        return out;
+    };
     // The reports from turn `from` on, each turn numbered from 1 again.
     const auto renumbered = [](const std::string& text, int from) {
         std::istringstream lines(text);
@@ -189,7 +199,7 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
     struct Case {
         const char* seed;
         const char* size;
-    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"}, {"5", "8"}};
+    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"}, {"5", "8"}, {"3", "4"}, {"4", "5"}, {"6", "8"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size);
         std::string saved, loaded, whole, errors;
@@ -199,7 +209,10 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
         ASSERT_EQ(Run({"load", "A", "--turns", "20", "--dump"}, &loaded, &errors), 0) << errors;
         ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", "40", "--dump"}, &whole, &errors), 0)
             << errors;
-        const std::string expected = renumbered(whole, 21);
+        EXPECT_NE(loaded.find("build mix since the load"), std::string::npos);
+        EXPECT_NE(loaded.find("standings since the load"), std::string::npos);
+        loaded = withoutTallies(loaded);
+        const std::string expected = withoutTallies(renumbered(whole, 21));
         ASSERT_NE(expected.find("galaxy sectors"), std::string::npos);
         size_t at = 0;
         while (at < expected.size() && at < loaded.size() && expected[at] == loaded[at])
@@ -214,9 +227,6 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
 // The soak in small: a long game saved and loaded again every 50 turns prints what the game
 // played straight through prints, turn by turn, under the sanitizers.
 TEST_F(GalaxyTool, AGameSavedAndLoadedEveryFiftyTurnsPlaysAsOnePlayedStraight) {
-    GTEST_SKIP() << "Waits for the computer players' diplomacy and ship-order state (their memory of calls for "
-                    "help and incidents, pursuers, plans) to join the saved running values; until then a loaded "
-                    "game drifts from the one played straight through";
     std::string straight, saved, errors;
     ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--turns", "200", "--dump"}, &straight, &errors), 0) << errors;
     ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--turns", "200", "--save-every", "50", "--dump"}, &saved,

@@ -226,7 +226,13 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
     WriteInvasions(galaxy, out);
 }
 
-int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors, int32_t firstTurn) {
+void TurnTally::Write(const classGalaxy& galaxy, std::ostream& out) const {
+    mix.Write(galaxy, out);
+    relations.WriteStandings(galaxy, out);
+}
+
+int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors, int32_t firstTurn,
+              TurnTally* kept) {
     galaxy.SetShipMoverEnabled(0);
     if (galaxy.StartThreads() != 0) {
         errors << "galaxy: the worker threads could not be started\n";
@@ -239,9 +245,11 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         GalaxyLock hold(galaxy);
         sequence.ResumeTurn();
     }
-    BuildMix mix;
+    TurnTally own;
+    TurnTally& tally = kept ? *kept : own;
+    BuildMix& mix = tally.mix;
+    RelationWatch& relations = tally.relations;
     mix.Observe(galaxy, out);
-    RelationWatch relations;
     const bool contacts = IsDiplomacyTraced() != 0;
     relations.Observe(galaxy, out, contacts);
     int result = 0;
@@ -295,10 +303,8 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         relations.Observe(galaxy, out, contacts);
     }
     galaxy.StopThreads();
-    if (result == 0) {
-        mix.Write(galaxy, out);
-        relations.WriteStandings(galaxy, out);
-    }
+    if (result == 0 && !kept)
+        tally.Write(galaxy, out);
     std::lock_guard<std::mutex> hold(g_mutex);
     g_messages.clear();
     return result;

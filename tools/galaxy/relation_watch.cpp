@@ -72,7 +72,7 @@ void RelationWatch::Observe(const classGalaxy& galaxy, std::ostream& out, bool c
 }
 
 void RelationWatch::WriteStandings(const classGalaxy& galaxy, std::ostream& out) const {
-    out << "standings (wars begun " << wars_ << ", ended " << peace_ << ", alliances " << alliances_
+    out << (sinceLoad_ ? "standings since the load" : "standings") << " (wars begun " << wars_ << ", ended " << peace_ << ", alliances " << alliances_
         << ", first contacts " << contacts_ << "; military strength, military and economic share, relations)\n";
     for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
         const classCivilization* c = galaxy.QueryCivilizationSlot(slot);

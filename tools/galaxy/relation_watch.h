@@ -12,6 +12,8 @@ namespace galaxy_tool {
 
 class RelationWatch {
 public:
+    // A loaded game's watch says that its counts start at the load.
+    explicit RelationWatch(bool sinceLoad = false) : sinceLoad_(sinceLoad) {}
     // Lines for what changed since the last look; the first look only takes note.
     void Observe(const classGalaxy& galaxy, std::ostream& out, bool contacts);
     // The totals, then one line per living civilization: military strength, military and
@@ -26,6 +28,7 @@ private:
     int32_t peace_ = 0;
     int32_t alliances_ = 0;
     int32_t contacts_ = 0;
+    bool sinceLoad_ = false;
 };
 
 } // namespace galaxy_tool
