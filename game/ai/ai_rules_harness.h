@@ -13,6 +13,8 @@
 #include "game/empire/civ_records.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
+#include "game/map/star_links.h"
+#include "game/map/starship.h"
 #include "game/empire/planet.h"
 #include "game/empire/test_galaxy.h"
 #include "game/map/star.h"
@@ -143,6 +145,7 @@ struct Figures {
     int32_t treasury = 1000;            // TR
     int32_t targets = 0;                // T
     int32_t defenders = 1;              // HASDEF
+    int32_t orbitDefence = 0;           // DEF when above 5: the defence of the ships in orbit
     int32_t enemy = 0;                  // E
     int32_t might = 0;                  // M; m = 2 x (100 M / (M + rival + 1)) with one major empire
     int32_t rival = 0;                  // the strength of a minor race beside it
@@ -164,6 +167,16 @@ class TroopLinks : public HarnessLinks {
 public:
     int32_t CountTroopShips(int32_t) override { return troops; }
     int32_t troops = 0;
+};
+
+// One guard in the star's orbit, a ship without a design whose defence the case sets.
+class GuardLinks : public StarShipLinks {
+public:
+    int32_t QueryHitPoints(const classStarship*) override { return 10; }
+    float QueryDefense(const classStarship*) override { return float(defence); }
+    classStarship* Guard() { return &guard; }
+    classStarship guard;
+    int32_t defence = 0;
 };
 
 struct Outcome {
@@ -226,7 +239,15 @@ public:
         }
         if (f.project)
             h_.colony_->SetMilitaryProject(f.project, 1);
+        if (f.orbitDefence > 0) {
+            guards_.defence = f.orbitDefence;
+            SetStarShipLinks(&guards_);
+            h_.star_->EnterOrbit(guards_.Guard());
+        }
     }
+    ~RuleRun() { SetStarShipLinks(nullptr); }
+    RuleRun(const RuleRun&) = delete;
+    RuleRun& operator=(const RuleRun&) = delete;
 
     Outcome Plan(const std::vector<int32_t>& script) {
         ScriptedDraws draws(script);
@@ -251,6 +272,7 @@ public:
 
 private:
     TroopLinks links_;
+    GuardLinks guards_;
     Harness h_;
 };
 

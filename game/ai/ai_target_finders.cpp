@@ -8,6 +8,7 @@
 #include "game/ai/ai_draw.h"
 #include "game/ai/ai_ship_support.h"
 #include "game/ai/computer_players.h"
+#include "game/ai/diplomacy_acts.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
@@ -391,8 +392,12 @@ classStarship* AIP1::FindTroopShipToIntercept(classStarship* ship) {
             return other;
         }
         if (DrawAIBelow(int64_t(relation) * relation + 1) < 4 && DrawAIBelow(5) == 1) {
-            DeclareWar(owner);
-            if (classCivilization* them = galaxy ? galaxy->FindCivilization(owner) : nullptr)
+            classCivilization* them = galaxy ? galaxy->FindCivilization(owner) : nullptr;
+            if (them)
+                diplomacy::DeclareWar(*this, *them, "to stop a troop ship");
+            else
+                DeclareWar(owner);
+            if (them)
                 them->DeclareWar(self);
             other->AddPursuer(self);
             return other;
