@@ -74,16 +74,15 @@ void RelationWatch::Observe(const classGalaxy& galaxy, std::ostream& out, bool c
 void RelationWatch::WriteStandings(const classGalaxy& galaxy, std::ostream& out) const {
     out << (sinceLoad_ ? "standings since the load" : "standings") << " (wars begun " << wars_ << ", ended " << peace_
         << ", alliances " << alliances_ << ", first contacts " << contacts_
-        << "; military strength, military and economic share, sectors owned, relations)
-";
-    const int32_t sectors = galaxy.QuerySectorsPerSide() * galaxy.QuerySectorsPerSide();
+        << "; military strength, military and economic share, relations)\n";
     for (int32_t slot = 0; slot < kMaxCivilizations; ++slot) {
         const classCivilization* c = galaxy.QueryCivilizationSlot(slot);
         if (!c || c->QueryEliminated())
             continue;
         out << "  " << c->QueryIndex() << " " << c->QueryName() << ": strength " << c->QueryMilitaryStrength()
             << ", shares " << c->QueryMilitaryShare() << " " << c->QueryEconomicShare() << ", sectors "
-            << c->CountOwnedSectors() << " of " << sectors << ", relations";
+            << c->CountOwnedSectors() << " of " << galaxy.QuerySectorsPerSide() * galaxy.QuerySectorsPerSide()
+            << ", relations";
         int32_t met = 0;
         for (int32_t other = 0; other < kMaxCivilizations; ++other) {
             if (other == c->QueryIndex() || c->QueryRelation(other) == 0 || !galaxy.FindCivilization(other))
