@@ -407,6 +407,9 @@ public:
     int32_t PickFavouredParty();
     // Refills the senate's 100 seats.
     void HoldElection();
+    // 1 while the player's elections are held in the senate's window, not by the month's update.
+    static void SetPlayerElectionsShown(int shown);
+    static int ArePlayerElectionsShown();
     void SetNextElection(int32_t month) { nextElection_ = month; }
     static const char* QueryAlignmentKey(int32_t alignment);
     void QueryAlignmentName(char* buffer, uint32_t size) const;

@@ -79,6 +79,20 @@ int32_t classCivilization::PickFavouredParty() {
     return best;
 }
 
+namespace {
+
+int g_playerElectionsShown = 0;
+
+} // namespace
+
+void classCivilization::SetPlayerElectionsShown(int shown) {
+    g_playerElectionsShown = shown ? 1 : 0;
+}
+
+int classCivilization::ArePlayerElectionsShown() {
+    return g_playerElectionsShown;
+}
+
 void classCivilization::HoldElection() {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy || !senate_)

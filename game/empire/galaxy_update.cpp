@@ -94,7 +94,8 @@ void classGalaxy::UpdateGalaxyAfterAdvance() {
             civilization->TryEspionageTheft();
             civilization->UpdateContacts();
             civilization->UpdateTallies();
-            if (QueryElapsedMonths() == civilization->QueryNextElection())
+            if (QueryElapsedMonths() == civilization->QueryNextElection() &&
+                !(civilization->QueryIndex() == 0 && classCivilization::ArePlayerElectionsShown()))
                 civilization->HoldElection();
             if (civilization->QueryIndex() == 0)
                 civilization->RunPlayerStandingOrders();

@@ -378,10 +378,24 @@ YearlyStatusReport classGalaxy::ComposeYearlyStatus() {
     return Composer(*this, *player).Compose();
 }
 
+namespace {
+
+YearlyStatusWindow g_yearlyWindow = nullptr;
+
+} // namespace
+
+void SetYearlyStatusWindow(YearlyStatusWindow show) {
+    g_yearlyWindow = show;
+}
+
 void classGalaxy::ShowYearlyStatus() {
     const YearlyStatusReport report = ComposeYearlyStatus();
     if (report.text.empty())
         return;
+    if (g_yearlyWindow) {
+        g_yearlyWindow(report);
+        return;
+    }
     // The yearly statistics window takes the report from the queue of messages for the player.
     EventMessage message;
     message.text = report.text;

@@ -16,6 +16,11 @@ struct YearlyStatusReport {
     std::string branch;
 };
 
+// What shows the report (the yearly statistics window); without it the report goes to the
+// player's messages. Null withdraws it.
+using YearlyStatusWindow = void (*)(const YearlyStatusReport& report);
+void SetYearlyStatusWindow(YearlyStatusWindow show);
+
 // 1 when the report is due at the start of a turn: half-way through each year after the first,
 // or while the window still shows last year's.
 int IsYearlyStatusDue(int32_t elapsedMonths, int windowShowing);

@@ -276,6 +276,16 @@ void SetBetweenTurnsWindows(void (*show)()) {
     g_betweenTurnsWindows = show;
 }
 
+namespace {
+
+void (*g_electionWindow)() = nullptr;
+
+} // namespace
+
+void SetElectionWindow(void (*open)()) {
+    g_electionWindow = open;
+}
+
 // The talks the computer players asked for come first, one after another, each waited for; then
 // the event windows of the turn, each put up when the one before it closes.
 void RunBetweenTurnsSequence() {
@@ -290,6 +300,8 @@ void RunBetweenTurnsSequence() {
     }
     if (g_betweenTurnsWindows)
         g_betweenTurnsWindows();
+    if (s.betweenTurns.electionDue && g_electionWindow)
+        g_electionWindow();
     // No yearly statistics window waits to be closed yet: a due report goes to the player's
     // messages at once.
     if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {

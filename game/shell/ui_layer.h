@@ -49,6 +49,8 @@ void RunBetweenTurnsSequence();
 // The windows of the turn (the random events, the research news, the news) are a screen folder's:
 // it registers what puts them up, one after another, when the sequence runs. Null withdraws it.
 void SetBetweenTurnsWindows(void (*show)());
+// What opens the player's election when one is due (the senate's window); null withdraws it.
+void SetElectionWindow(void (*open)());
 // True while a game exists that the player can return to (and its end type is 0).
 bool IsGameInProgress();
 // True when the galaxy and its game map exist.

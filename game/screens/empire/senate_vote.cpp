@@ -14,15 +14,15 @@ GovernmentVoteOpener g_opener = nullptr;
 
 } // namespace
 
-SenateVoteResult RunGovernmentVote(classCivilization* civilization, int32_t type) {
+SenateVoteResult CountGovernmentVote(const classCivilization* civilization, int32_t type, int32_t* votes) {
     SenateVoteResult result;
     classGalaxy* galaxy = QueryGalaxy();
     if (!civilization || !galaxy || type < 0 || type > 3)
         return result;
     const classSenate* senate = civilization->QuerySenate();
     if (senate) {
-        int32_t votes[kSenatePartySlots] = {};
-        result.yes = senate->CalcVotes(votes, kVoteGovernment, type);
+        int32_t own[kSenatePartySlots] = {};
+        result.yes = senate->CalcVotes(votes ? votes : own, kVoteGovernment, type);
         const bool ownRules = senate->QueryRulingParty() == civilization->QueryParty();
         result.passed = result.yes > (ownRules ? 49 : 50) ? 1 : 0;
     } else {
@@ -35,6 +35,11 @@ SenateVoteResult RunGovernmentVote(classCivilization* civilization, int32_t type
     result.report += result.passed
                          ? FormatText(QueryUIString("SenateScreen", "ChangeGov"), {name, civilization->QueryName()})
                          : FormatText(QueryUIString("SenateScreen", "DoNotChangeGov"), {name, civilization->QueryName()});
+    return result;
+}
+
+SenateVoteResult RunGovernmentVote(classCivilization* civilization, int32_t type) {
+    const SenateVoteResult result = CountGovernmentVote(civilization, type, nullptr);
     if (result.passed) {
         PlayerChange change;
         civilization->ChangeGovernment(type);

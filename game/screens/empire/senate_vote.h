@@ -14,6 +14,9 @@ struct SenateVoteResult {
     std::string report;
 };
 
+// The vote on changing the government to `type`, each party's votes into `votes` (50, or null);
+// nothing changes.
+SenateVoteResult CountGovernmentVote(const classCivilization* civilization, int32_t type, int32_t* votes);
 // The vote on changing the government to `type`; when it passes the government changes.
 SenateVoteResult RunGovernmentVote(classCivilization* civilization, int32_t type);
 

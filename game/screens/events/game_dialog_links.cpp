@@ -52,6 +52,21 @@ int GameDialogLinks::CivilizationExists(int32_t civilization) {
     return civ && !civ->QueryEliminated() ? 1 : 0;
 }
 
+namespace {
+
+void (*g_warVoteOpener)(int32_t, int32_t, int32_t) = nullptr;
+
+} // namespace
+
+void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t targetStar)) {
+    g_warVoteOpener = open;
+}
+
+void GameDialogLinks::OpenWarVote(int32_t attacker, int32_t targetShip, int32_t targetStar) {
+    if (g_warVoteOpener)
+        g_warVoteOpener(attacker, targetShip, targetStar);
+}
+
 void GameDialogLinks::CancelDestination(int32_t serial) {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)

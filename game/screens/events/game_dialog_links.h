@@ -17,6 +17,7 @@ public:
     void UpgradeStarbase(int32_t starbase, int32_t constructor) override;
     void BuyStarbaseModule(int32_t starbase, int32_t module, int32_t constructor) override;
     void DeclareWar(int32_t enemy) override;
+    void OpenWarVote(int32_t attacker, int32_t targetShip, int32_t targetStar) override;
     void BreakAlliance(int32_t ally) override;
     void SetGovernment(int32_t government) override;
     int GiveFirstTimeHint(int32_t kind) override;
@@ -30,3 +31,5 @@ public:
 // What follows a module bought through the module-cost question: the starbase upgrade window
 // takes the next constructor or ends the visit (null: nothing follows).
 void SetStarbaseModuleBoughtHook(void (*hook)());
+// What puts a war to the senate (the senate's window registers itself); null withdraws it.
+void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t targetStar));
