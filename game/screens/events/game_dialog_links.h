@@ -8,6 +8,9 @@
 
 class classStarship;
 
+// What puts a war to the senate (the senate's window registers itself); null withdraws it.
+void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t targetStar));
+
 class GameDialogLinks : public DialogLinks {
 public:
     int ShipExists(int32_t serial) override;
@@ -31,5 +34,3 @@ public:
 // What follows a module bought through the module-cost question: the starbase upgrade window
 // takes the next constructor or ends the visit (null: nothing follows).
 void SetStarbaseModuleBoughtHook(void (*hook)());
-// What puts a war to the senate (the senate's window registers itself); null withdraws it.
-void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t targetStar));
