@@ -1,5 +1,7 @@
 #include "game/shell/save_game_manager.h"
 
+#include "game/shell/game_screen_hooks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -215,10 +217,18 @@ int SaveGameManager::Load(std::string_view name) {
     // game as it was, and they go on with it.
     const bool running = galaxy->QueryThreadsRunning() != 0;
     galaxy->StopThreads();
+    // The game screen lets go of the game before the load replaces its map and ships; a refused
+    // load shows the game that goes on again.
+    const GameScreenHooks& screen = QueryGameScreenHooks();
+    const bool shown = IsGameInProgress();
+    if (screen.reset)
+        screen.reset();
     int loaded = 0;
     {
         GalaxyLock hold(*galaxy);
         loaded = LoadGame(*galaxy, name);
+        if (!loaded && shown && screen.show)
+            screen.show();
     }
     if (!loaded) {
         if (running)

@@ -197,13 +197,11 @@ void ResetGalaxy() {
     GalaxyInitialize();
 }
 
-// A game loaded into the galaxy replaces the one the screen showed: the screen is cleared and
-// shows the loaded game afresh (its selection, texts and graphs), and the workers, which the load
-// stopped, start again with it.
+// A game loaded into the galaxy replaces the one the screen showed (the save-game manager cleared
+// the screen before the load): the screen shows the loaded game afresh, and the workers, which the
+// load stopped, start again with it.
 void ForgetShownGame() {
     g_gameShown = false;
-    if (QueryGameScreenHooks().reset)
-        QueryGameScreenHooks().reset();
 }
 
 // The galaxy holds a game (new or loaded): the game screen shows it, and the turn goes on from

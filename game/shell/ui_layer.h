@@ -40,7 +40,7 @@ const char* QueryUIString(const char* book, const char* key);
 // Galaxy glue. Until the game model is there these are named no-ops that log once.
 void ResetGalaxy();
 void ShowGameScreen();
-// The next ShowGameScreen shows the galaxy's game afresh (after a load): the screen is reset.
+// The next ShowGameScreen shows the galaxy's game afresh, as for a new game (after a load).
 void ForgetShownGame();
 void UpdateGameScreen();
 void RefreshStarWindows();

@@ -219,6 +219,8 @@ void classGameScreen::SetButtonTexts() {
     }
 }
 
+// Back from behind a full-screen window (an event window, the options menu, the opening menu):
+// every child repaints, or what that window drew would stay where the quiet frames lie.
 void classGameScreen::Show() {
     MWin::Show();
     if (QueryGameOptions().userDefinedPlayList)
@@ -226,6 +228,7 @@ void classGameScreen::Show() {
     else
         HideMusicControls();
     Refresh();
+    InvalidateAll(0);
 }
 
 void classGameScreen::Refresh() {
@@ -293,6 +296,8 @@ void classGameScreen::ResetForNewGame() {
     if (SectorMap* map = QuerySectorMap()) {
         map->ClearGroup();
         map->StopDrag();
+        // The old game's layers go with it (a load or a new game frees them).
+        map->SetMapList(nullptr);
     }
     modes_ = GameScreenModes{};
     dateText_[0] = treasuryText_[0] = populationText_[0] = sectorText_[0] = captionText_[0] = '\0';

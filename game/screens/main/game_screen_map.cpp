@@ -132,6 +132,9 @@ void classGameScreen::ZoomMiniMap(int in) {
 void classGameScreen::AttachMiniMaps() {
     classGalaxy* galaxy = QueryGalaxy();
     const int32_t sectors = galaxy ? galaxy->QuerySectorsPerSide() : 0;
+    // The mini maps measure the game's layers through the sector map's list.
+    SectorMap* map = QuerySectorMap();
+    const bool synced = map && map->SyncMapList();
     if (MiniMap* mini = QueryMiniMap()) {
         mini->SetLayers(layers_);
         mini->SetZoomForSectors(sectors);
@@ -144,7 +147,7 @@ void classGameScreen::AttachMiniMaps() {
         tactical->RecalcScale();
     }
     // The view starts on the player's home star.
-    if (SectorMap* map = QuerySectorMap(); map && map->SyncMapList() && galaxy)
+    if (synced && galaxy)
         if (const classStar* home = galaxy->QueryStar(0))
             map->ScrollTo(static_cast<int32_t>(home->QueryX()), static_cast<int32_t>(home->QueryY()));
 }

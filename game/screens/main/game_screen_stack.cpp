@@ -58,7 +58,8 @@ void classGameScreen::UpdateStackedShips() {
                 continue;
             window->SetToolTipText(ship->QueryName());
             window->Show();
-            if (window->SetModel(ship->IsStarbase() ? "0ecobase" : ship->QueryModelName()))
+            // SetModel gives 0 when the model was made.
+            if (window->SetModel(ship->IsStarbase() ? "0ecobase" : ship->QueryModelName()) == 0)
                 window->PlayAnimation("Icon24Trans", 2);
             char tag[16];
             std::snprintf(tag, sizeof tag, ship == selected ? "ShipDown%d_BG" : "ShipBG%d_BG", static_cast<int>(slot + 1));

@@ -19,9 +19,11 @@
 #include "game/screens/setup/save_game_win.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/save_screen_hooks.h"
+#include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -197,6 +199,10 @@ void OptionsMenuScreen::Show() {
     if (!QueryHidden())
         return;
     SyncSliders();
+    // The menu takes the whole display: the game screen steps aside, or its redraws would paint
+    // over the menu.
+    if (MWin* game = QueryVisibleGameScreen())
+        game->Hide(0);
     PlaySound("OptionsMenu_Open");
     RefreshTexts();
     MWin::Show();
@@ -206,6 +212,13 @@ void OptionsMenuScreen::Close() {
     if (HasGalaxyMap())
         PlaySound("OptionsMenu_Close");
     MWin::Hide(1);
+    // Back to the game, unless a talk or the opening menu takes the display.
+    const TradeTalkHooks& trade = QueryTradeTalks();
+    const OpeningMenu* menu = ShellState().openingMenu;
+    const bool talkOpen = trade.isTalkOpen && trade.isTalkOpen();
+    MWin* game = QueryGameScreenHooks().screen ? QueryGameScreenHooks().screen() : nullptr;
+    if (game && game->QueryHidden() && IsGameInProgress() && !talkOpen && (!menu || menu->QueryHidden()))
+        game->Show();
     UpdateGameScreen();
 }
 
