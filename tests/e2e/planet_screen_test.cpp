@@ -81,4 +81,37 @@ TEST(PlanetScreen, TheScreenKeyOpensTheHomeColonyWithItsPictureAndProjects) {
     EXPECT_GT(lit, 40) << "no planet picture";
 }
 
+// The planet screen's System / List toggle, pressed twice (the list, then the system again): the
+// context panel beside the screen shows the home star's window with its planet tiles.
+TEST(PlanetScreen, TheToggleShowsTheHomeStarsWindowWithItsPlanets) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame();
+    script += Click(3500, 894, 727);
+    script += "6000 move 400 300\n6100 key f7\n";
+    // The toggle lies at (56, 222) in the action area, which starts 40 pixels down.
+    script += Click(7000, 136, 276);
+    script += Click(7600, 136, 276);
+    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    KeepPicture(run, "star_system.ppm");
+    EXPECT_TRUE(run.Logged("Planet screen: the colony on "));
+    EXPECT_TRUE(run.Logged("Star system: the window shows ")) << [&] {
+        std::string all;
+        for (const std::string& line : run.log)
+            all += line + "\n";
+        return all + run.errorOutput;
+    }();
+    EXPECT_FALSE(run.Logged("classSysPlanetSelect - Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("classMiniPlanetData - Unable to find sprite sizing graphic"));
+    // The first planet tile's picture, in the context panel at (766, 44): tile at (8, 90).
+    ASSERT_FALSE(run.shot.empty());
+    int lit = 0;
+    for (uint32_t y = 44 + 90 + 4; y < 44 + 90 + 44; y += 4)
+        for (uint32_t x = 766 + 8 + 4; x < 766 + 8 + 44; x += 4)
+            if (const uint32_t p = run.Pixel(x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 120)
+                ++lit;
+    EXPECT_GT(lit, 8) << "no planet in the first tile";
+}
+
 } // namespace

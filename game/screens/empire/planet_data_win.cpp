@@ -27,6 +27,7 @@
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/empire/planet_details_win.h"
+#include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/widgets/ef_list_box.h"
@@ -541,6 +542,8 @@ void CPlanetDataWin::SetReturnMode(int32_t mode) {
     case kFromStarSystem:
         if (toggle)
             toggle->SetSelected(1);
+        if (classPlanet* planet = QueryPlanet())
+            SelectStar(planet->QueryStarIndex());
         if (screen && planetIndex_ >= 0) {
             screen->SetFrameMode(GameScreenMode::kFrameContext);
             screen->SetContextMode(GameScreenMode::kContextStarSystem);
@@ -680,8 +683,12 @@ void CPlanetDataWin::SelectStar(int32_t starIndex) {
     classStar* star = galaxy ? galaxy->QueryStar(starIndex) : nullptr;
     if (!star)
         return;
-    if (classGameScreen* screen = QueryGameScreen())
+    if (classGameScreen* screen = QueryGameScreen()) {
         screen->BringIntoView(star->QueryStarX(), star->QueryStarY());
+        screen->SelectObject(star, 0);
+    }
+    if (classSysPlanetSelect* system = QuerySysPlanetSelect())
+        system->SetStar(star);
 }
 
 void CPlanetDataWin::StepByStars(int step) {

@@ -15,6 +15,7 @@
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
+#include "game/map/arrival_hooks.h"
 #include "game/map/star.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
@@ -347,6 +348,11 @@ TEST_F(PlanetScreensTest, AWonInvasionAndAnEventOfTheListOpenTheColonyOnThePlane
     QueryGameScreenOpeners().planetScreen = nullptr;
     ProvideGameWindowType(kTypePlanetDataWin, nullptr);
     ProvideGameWindowType(kTypePlanetDetailsWin, nullptr);
+    ProvideGameWindowType(kTypeSysPlanetSelect, nullptr);
+    ProvideGameWindowType(kTypeMiniPlanetData, nullptr);
+    ArrivalHooks arrival = QueryArrivalHooks();
+    arrival.choosePlanet = nullptr;
+    SetArrivalHooks(arrival);
 }
 
 } // namespace

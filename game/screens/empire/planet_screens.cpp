@@ -3,9 +3,11 @@
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
+#include "game/map/arrival_hooks.h"
 #include "game/map/star.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_details_win.h"
+#include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/game_screen.h"
 #include "game/shell/game_screen_hooks.h"
@@ -44,6 +46,10 @@ void ShowColonyOnPlanetScreen(classColony* colony, classPlanet* planet) {
 void InstallPlanetScreens() {
     RegisterPlanetDataWinType();
     RegisterPlanetDetailsWinType();
+    RegisterSysPlanetSelectType();
+    ArrivalHooks arrival = QueryArrivalHooks();
+    arrival.choosePlanet = ChooseColonyPlanet;
+    SetArrivalHooks(arrival);
     QueryGameScreenOpeners().planetScreen = OpenPlanetScreen;
     SetPlanetScreenShower(ShowColonyOnPlanetScreen);
     InvasionGameLinks links = QueryInvasionGameLinks();
