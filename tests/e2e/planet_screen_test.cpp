@@ -114,4 +114,30 @@ TEST(PlanetScreen, TheToggleShowsTheHomeStarsWindowWithItsPlanets) {
     EXPECT_GT(lit, 8) << "no planet in the first tile";
 }
 
+// The game screen's Planets button shows the planet list in the side frame; a click on the home
+// colony's row shows it on the planet screen, and a double click opens that screen.
+TEST(PlanetScreen, ThePlanetsButtonListsTheColoniesAndARowOpensThePlanetScreen) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame();
+    script += Click(3500, 894, 727);
+    // The Planets button (100, 5 in the button bar), then the first row of the list (the list
+    // lies 100 pixels down the side frame at (766, 44)).
+    script += Click(6000, 144, 20);
+    script += Click(6800, 900, 175);
+    script += "6920 click left 900 175\n";
+    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    KeepPicture(run, "planet_list.ppm");
+    EXPECT_TRUE(run.Logged("Planet list: the colony on ")) << [&] {
+        std::string all;
+        for (const std::string& line : run.log)
+            all += line + "\n";
+        return all + run.errorOutput;
+    }();
+    EXPECT_TRUE(run.Logged("Planet screen: the colony on "));
+    EXPECT_FALSE(run.Logged("PlanetList - Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("classListBoxEntry - no Entry_BG sprite"));
+}
+
 } // namespace

@@ -794,6 +794,15 @@ uint32_t CPlanetDataWin::HandleMessage(uint32_t message, MWinValue value, uint32
     case kEventRowChosen:
         OnProjectChosen(key);
         return 1;
+    case kEventListRowChosen:
+        // A game list tells its row's id: the list holding that row is the one chosen from.
+        for (uint16_t listKey : {kKeyMilitaryList, kKeySocialList})
+            if (EFListBox* list = QueryList(listKey);
+                list && list->QuerySelectedEntry() && list->QuerySelectedEntry()->QueryID() == key) {
+                OnProjectChosen(listKey);
+                return 1;
+            }
+        return 0;
     case kEventFocusGained:
     case kEventFocusLost:
     case kEventChildFocusGained:

@@ -88,7 +88,8 @@ protected:
         EFListBox* list = screen_->QueryList(listKey);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->SelectEntryByKey(rowKey), 1) << rowKey;
-        screen_->HandleMessage(MakeMessage(kEventRowChosen, listKey), 0, 0);
+        // What a game list tells its window: the chosen row's id, with the row's key.
+        screen_->HandleMessage(MakeMessage(kEventListRowChosen, list->QuerySelectedEntry()->QueryID()), rowKey, 0);
     }
     void Press(uint16_t key) { screen_->HandleMessage(MakeMessage(kEventActivated, key), 0, 0); }
     // A military project of that many points, nothing paid yet.

@@ -784,6 +784,14 @@ uint32_t CPlanetDetailsWin::HandleMessage(uint32_t message, MWinValue value, uin
             if (EFListBox* list = QueryList(kKeyBuiltList); list && list->QuerySelectedEntry())
                 ShowBuiltImprovement(static_cast<int32_t>(list->QuerySelectedEntry()->QueryKey()));
         return 1;
+    case kEventListRowChosen:
+        // A game list tells its row's id, not its own key.
+        if (EFListBox* list = QueryList(kKeyBuiltList);
+            list && list->QuerySelectedEntry() && list->QuerySelectedEntry()->QueryID() == key) {
+            ShowBuiltImprovement(static_cast<int32_t>(list->QuerySelectedEntry()->QueryKey()));
+            return 1;
+        }
+        return 0;
     case kEventKeyPress:
     case kEventKeyDown:
         if (value >= 0x109 && value <= 0x10C && focused_)

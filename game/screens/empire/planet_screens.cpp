@@ -7,6 +7,7 @@
 #include "game/map/star.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_details_win.h"
+#include "game/screens/empire/planet_list.h"
 #include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/game_screen.h"
@@ -47,6 +48,7 @@ void InstallPlanetScreens() {
     RegisterPlanetDataWinType();
     RegisterPlanetDetailsWinType();
     RegisterSysPlanetSelectType();
+    RegisterPlanetListType();
     ArrivalHooks arrival = QueryArrivalHooks();
     arrival.choosePlanet = ChooseColonyPlanet;
     SetArrivalHooks(arrival);

@@ -1,0 +1,105 @@
+#pragma once
+// The planet list: the game screen's side frame that lists every colony of the player's stars, one
+// row per colony, under the empire's totals (average approval, population, income and spending).
+// The rows are ordered by one of fifteen sort keys, descending at first; the arrows step the key
+// and the title button turns the direction. A click on a row shows its colony on the planet screen
+// (or the details window when that shows), a double click opens the planet screen.
+//
+// Rows keep the planet slot, not the colony, and look the colony up again at each refresh; the
+// window rebuilds its rows from the galaxy whenever it is shown or refreshed, so a colony lost or
+// founded meanwhile is dropped or added then. One instance, made by the game screen's field set
+// through the window type 0x80000012, which RegisterPlanetListType provides.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/windows/mwin.h"
+#include "engine/windows/mwin_edit_fields.h"
+#include "game/screens/widgets/list_box_entry.h"
+
+class EFListBox;
+class FTDataManager;
+class classColony;
+class classPlanet;
+
+class PlanetListEntry : public classListBoxEntry {
+public:
+    static constexpr uint16_t kKeyPicture = 10, kKeyName = 12, kKeyMilitaryName = 13, kKeyMilitaryMonths = 15,
+                              kKeySocialName = 16, kKeySocialMonths = 18, kKeyClass = 19, kKeyMorale = 22,
+                              kKeyPopulation = 23, kKeyMoraleCaption = 24, kKeyPopulationCaption = 25;
+
+    PlanetListEntry(EFListBox* list, uint16_t book, int32_t planetIndex, uint16_t id);
+    void Refresh();
+    int32_t QueryPlanetIndex() const { return planetIndex_; }
+    classPlanet* QueryPlanet() const;
+    classColony* QueryColony() const;
+    // The value compared under a sort key (texts for keys 1, 12 and 13).
+    int64_t SortValue(int32_t key) const;
+    const char* SortText(int32_t key) const;
+    const char* QueryText(uint16_t key) const;
+
+private:
+    void SetLabel(uint16_t key, const std::string& text);
+
+    int32_t planetIndex_;
+    int64_t values_[15] = {};
+    std::string name_, militaryName_, socialName_;
+    std::string texts_[26];
+};
+
+class PlanetList : public MWin {
+public:
+    static constexpr uint16_t kKeyList = 3, kKeyLogo = 4, kKeySpending = 5, kKeyIncome = 6, kKeyMorale = 7,
+                              kKeyPopulation = 8, kKeyPrevious = 13, kKeyNext = 14, kKeySortTitle = 15,
+                              kKeyTactical = 16, kKeyMainMap = 17;
+    static constexpr const char* kLayout = "PList";
+    static constexpr uint16_t kFirstControlId = 500;
+    static constexpr int32_t kSortKeys = 15;
+
+    PlanetList(MWin* parent, Canvas* canvas, FTDataManager* fonts);
+    ~PlanetList() override;
+
+    void Show() override;
+    void SetMode(int32_t mode);
+    // Brings the rows in step with the player's colonies, then the totals, the title and the order.
+    void Refresh();
+    // The row of one planet: made, brought up to date or (another owner's star) removed.
+    void UpdatePlanet(classPlanet* planet);
+    void RemovePlanet(int32_t planetIndex);
+    void StepSortKey(int step);
+    void ToggleDirection();
+    int32_t QuerySortKey() const { return sortKey_; }
+    int QueryAscending() const { return ascending_; }
+    const char* QuerySortTitle() const { return sortTitle_.c_str(); }
+    const char* QueryTotal(uint16_t key) const;
+    EFListBox* QueryList() const { return list_; }
+    // The rows' planet slots in their order.
+    std::vector<int32_t> QueryOrder() const;
+    // A row clicked (double: the planet screen at once).
+    void ChooseRow(PlanetListEntry* row, int doubleClick);
+    uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
+    // The two rows' difference under the sort key, ascending (a row without a planet comes first).
+    int Compare(const PlanetListEntry* a, const PlanetListEntry* b) const;
+
+private:
+    static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
+    static void Paint(MWin* window);
+    void Sort();
+    MWin* QueryControl(uint16_t key);
+
+    MWinEditFields fields_;
+    MWinFieldGroup group_;
+    bool haveControls_ = false;
+    EFListBox* list_ = nullptr;
+    uint16_t rowBook_ = 0xFFFF;
+    int32_t mode_ = 0;
+    int32_t sortKey_ = 0;
+    int ascending_ = 0;
+    std::string sortTitle_;
+    char totals_[4][16] = {};
+    char captions_[4][40] = {};
+};
+
+PlanetList* QueryPlanetList();
+// Provides the window type 0x80000012 to the game screen's field set.
+void RegisterPlanetListType();
