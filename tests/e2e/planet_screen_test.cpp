@@ -140,4 +140,27 @@ TEST(PlanetScreen, ThePlanetsButtonListsTheColoniesAndARowOpensThePlanetScreen) 
     EXPECT_FALSE(run.Logged("classListBoxEntry - no Entry_BG sprite"));
 }
 
+// The game screen's Ships button shows the ship list in the side frame; a click on a row selects
+// its ship.
+TEST(PlanetScreen, TheShipsButtonListsTheShipsAndARowSelectsItsShip) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame();
+    script += Click(3500, 894, 727);
+    // The Ships button (192, 5 in the button bar), then the first row (100 down the side frame).
+    script += Click(6000, 236, 20);
+    script += Click(6800, 900, 165);
+    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    KeepPicture(run, "ship_list.ppm");
+    EXPECT_TRUE(run.Logged("Ship list: ")) << [&] {
+        std::string all;
+        for (const std::string& line : run.log)
+            all += line + "\n";
+        return all + run.errorOutput;
+    }();
+    EXPECT_FALSE(run.Logged("ShipList - Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("classListBoxEntry - no Entry_BG sprite"));
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_details_win.h"
 #include "game/screens/empire/planet_list.h"
+#include "game/screens/empire/ship_list.h"
 #include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/game_screen.h"
@@ -49,6 +50,7 @@ void InstallPlanetScreens() {
     RegisterPlanetDetailsWinType();
     RegisterSysPlanetSelectType();
     RegisterPlanetListType();
+    RegisterShipListType();
     ArrivalHooks arrival = QueryArrivalHooks();
     arrival.choosePlanet = ChooseColonyPlanet;
     SetArrivalHooks(arrival);

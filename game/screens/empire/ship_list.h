@@ -1,0 +1,89 @@
+#pragma once
+// The ship list: the game screen's side frame that lists the player's ships, one row per ship,
+// under the fleet's totals (ships, maintenance, starbases). The rows are ordered by one of twenty
+// sort keys, descending at first; the arrows step the key and the title button turns the
+// direction. A click on a row selects its ship on the game screen.
+//
+// Rows keep the ship's serial, not the ship, and look it up on the map at each refresh; the window
+// rebuilds its rows from the map whenever it is shown or refreshed, so a ship lost or built
+// meanwhile is dropped or added then. One instance, made by the game screen's field set through
+// the window type 0x80000027, which RegisterShipListType provides.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/windows/mwin.h"
+#include "engine/windows/mwin_edit_fields.h"
+#include "game/screens/widgets/list_box_entry.h"
+
+class EFListBox;
+class FTDataManager;
+class classStarship;
+
+class ShipListEntry : public classListBoxEntry {
+public:
+    static constexpr uint16_t kKeyPicture = 3, kKeyName = 12, kKeyStats = 13;
+
+    ShipListEntry(EFListBox* list, uint16_t book, int32_t serial, uint16_t id);
+    void Refresh();
+    int32_t QuerySerial() const { return serial_; }
+    classStarship* QueryShip() const;
+    int64_t SortValue(int32_t key) const;
+    const char* SortText(int32_t key) const;
+    const char* QueryText(uint16_t key) const;
+
+private:
+    void SetLabel(uint16_t key, const std::string& text);
+
+    int32_t serial_;
+    int64_t values_[20] = {};
+    std::string name_, className_, starName_, stats_;
+};
+
+class ShipList : public MWin {
+public:
+    static constexpr uint16_t kKeyList = 3, kKeyLogo = 4, kKeyShips = 5, kKeyMaintenance = 6, kKeyRank = 7,
+                              kKeyStarbases = 8, kKeyPrevious = 13, kKeyNext = 14, kKeySortTitle = 15;
+    static constexpr const char* kLayout = "ShipList";
+    static constexpr uint16_t kFirstControlId = 500;
+    static constexpr int32_t kSortKeys = 20;
+
+    ShipList(MWin* parent, Canvas* canvas, FTDataManager* fonts);
+    ~ShipList() override;
+
+    void Show() override;
+    // Brings the rows in step with the player's ships, then the totals, the title and the order.
+    void Refresh();
+    void StepSortKey(int step);
+    void ToggleDirection();
+    int32_t QuerySortKey() const { return sortKey_; }
+    int QueryAscending() const { return ascending_; }
+    const char* QuerySortTitle() const { return sortTitle_.c_str(); }
+    const char* QueryTotal(uint16_t key) const;
+    EFListBox* QueryList() const { return list_; }
+    std::vector<int32_t> QueryOrder() const;
+    void ChooseRow(ShipListEntry* row);
+    uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
+    int Compare(const ShipListEntry* a, const ShipListEntry* b) const;
+
+private:
+    static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
+    static void Paint(MWin* window);
+    void Sort();
+    MWin* QueryControl(uint16_t key);
+
+    MWinEditFields fields_;
+    MWinFieldGroup group_;
+    bool haveControls_ = false;
+    EFListBox* list_ = nullptr;
+    uint16_t rowBook_ = 0xFFFF;
+    int32_t sortKey_ = 0;
+    int ascending_ = 0;
+    std::string sortTitle_;
+    char totals_[4][24] = {};
+    char captions_[4][40] = {};
+};
+
+ShipList* QueryShipList();
+// Provides the window type 0x80000027 to the game screen's field set.
+void RegisterShipListType();
