@@ -12,6 +12,7 @@
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_screen_hooks.h"
@@ -340,4 +341,9 @@ void classGameScreen::HideMusicControls() {
             window->Hide(0);
 }
 
-void classGameScreen::ClosePanels() {}
+// Leaving the troop-loading panel by another control takes nobody aboard.
+void classGameScreen::ClosePanels() {
+    if (modes_.panel == 2)
+        if (classTroopLoadingWin* troops = QueryTroopLoadingWin())
+            troops->Cancel();
+}

@@ -22,6 +22,7 @@
 #include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
 #include "game/screens/main/tactical_map_win.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
@@ -220,6 +221,7 @@ void InstallGameScreen() {
     ProvideGameWindowType(kTypeMiniMap, CreateMiniMap);
     ProvideGameWindowType(kTypeTacticalMapWin, CreateTacticalMapWin);
     ProvideGameWindowType(kTypeShipDataWindow, CreateShipDataWindow);
+    ProvideGameWindowType(kTypeTroopLoadingWin, CreateTroopLoadingWin);
     ProvideGameWindowType(kTypePlanetSurfaceWin, CreatePlanetSurfaceWin);
     GameScreenHooks hooks;
     hooks.create = CreateGameScreen;

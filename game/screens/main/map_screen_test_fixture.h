@@ -23,6 +23,7 @@
 #include "game/screens/main/ship_data_window.h"
 #include "game/screens/main/tactical_map_win.h"
 #include "game/screens/main/tactical_mini_map.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -71,6 +72,7 @@ protected:
         ProvideGameWindowType(kTypeMiniMap, CreateMiniMap);
         ProvideGameWindowType(kTypeTacticalMapWin, CreateTacticalMapWin);
         ProvideGameWindowType(kTypeShipDataWindow, CreateShipDataWindow);
+        ProvideGameWindowType(kTypeTroopLoadingWin, CreateTroopLoadingWin);
         RegisterGameModelLinks(GameModelHost{});
         SetInterfaceThread();
         // The turn sequence keeps the selection and tells the screen, as the program has it.
@@ -108,7 +110,8 @@ protected:
         delete screen_;
         for (int32_t type : kStandInTypes)
             ProvideGameWindowType(type, nullptr);
-        for (int32_t type : {kTypeSectorMap, kTypeMiniMap, kTypeTacticalMapWin, kTypeShipDataWindow})
+        for (int32_t type :
+             {kTypeSectorMap, kTypeMiniMap, kTypeTacticalMapWin, kTypeShipDataWindow, kTypeTroopLoadingWin})
             ProvideGameWindowType(type, nullptr);
         GalaxyUninitialize();
         DestroyUILayer();
