@@ -6,16 +6,16 @@
 #include "engine/shell/shell.h"
 #include "engine/windows/key_map.h"
 #include "game/ai/turn_sequence.h"
+#include "game/empire/event_message.h"
 #include "game/map/battle_display.h"
 #include "game/map/ship_move_hooks.h"
 #include "game/map/starbase_hooks.h"
 #include "game/map/starship.h"
-#include "game/empire/event_message.h"
 #include "game/screens/events/dialog_links.h"
 #include "game/screens/events/game_dialog_links.h"
 #include "game/screens/events/standard_dialogs.h"
-#include "game/shell/game_options.h"
 #include "game/screens/main/advisor_win.h"
+#include "game/screens/main/ext_ship_data_win.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/mini_map.h"
 #include "game/screens/main/planet_surface_win.h"
@@ -24,6 +24,7 @@
 #include "game/screens/main/tactical_map_win.h"
 #include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/game_window_types.h"
+#include "game/shell/game_options.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -243,6 +244,11 @@ void CreateGameScreen() {
     DebugMessage("Creating game screen.");
     new classGameScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
                         &QueryFontManager(), &ShellState().timerBroadcastList);
+    // The ship's full data lies over the game screen when it is open.
+    auto* shipData = new ExtShipDataWin(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(), QueryUISpriteManager(),
+                                        &QueryFontManager(), &ShellState().timerBroadcastList);
+    ShellRootWindow.AddChild(shipData, 1);
+    SetShipDataShower(ShowExtShipData);
     if (KeyMapList* keys = QueryKeyMapList())
         KeyMapSetCallback(keys, "GameScr", nullptr, GameScreenKeyCallback);
     RegisterGameScreenLinks();
@@ -255,6 +261,8 @@ void DestroyGameScreen() {
     UnregisterGameScreenLinks();
     if (KeyMapList* keys = QueryKeyMapList())
         KeyMapSetCallback(keys, "GameScr", nullptr, nullptr);
+    SetShipDataShower(nullptr);
+    delete QueryExtShipDataWin();
     delete screen;
 }
 
