@@ -3,6 +3,7 @@
 // map's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -53,6 +54,20 @@ std::set<uint32_t> Colours(const e2e::RunResult& run, Area area) {
     return colours;
 }
 
+// The longest row of pixels of one colour in the area.
+uint32_t LongestRun(const e2e::RunResult& run, Area area, uint32_t colour) {
+    uint32_t longest = 0;
+    for (uint32_t y = area.y; y < area.y + area.h; ++y)
+        for (uint32_t x = area.x, length = 0; x < area.x + area.w; ++x) {
+            length = run.Pixel(x, y) == colour ? length + 1 : 0;
+            longest = std::max(longest, length);
+        }
+    return longest;
+}
+
+// The view box of the mini maps, as the picture shows it.
+constexpr uint32_t kViewBoxColour = 0xFFFF21;
+
 TEST(GalaxyMap, ANewGameShowsTheGalaxyInTheSectorMapAndTheMiniMap) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
@@ -65,22 +80,19 @@ TEST(GalaxyMap, ANewGameShowsTheGalaxyInTheSectorMapAndTheMiniMap) {
     // ships with the selection bracket, the starfield, and the mini map's stars and view box.)
     EXPECT_GT(Colours(run, kSectorMap).size(), 200u);
     EXPECT_GT(Colours(run, kMiniMap).size(), 8u);
+    EXPECT_LT(LongestRun(run, kSectorMap, kViewBoxColour), 100u);
+    EXPECT_GE(LongestRun(run, kMiniMap, kViewBoxColour), 20u);
 }
 
 TEST(GalaxyMap, F9ShowsTheTacticalMapInTheSectorMapsPlace) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
-    const auto before = e2e::RunOrvane(NewGame(), 1400, {}, Files());
     const auto run = e2e::RunOrvane(NewGame() + "9000 key f9\n", 1400, {}, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(run.shotWidth, 1024u);
-    ASSERT_EQ(before.shotWidth, 1024u);
-    // The tactical map's grid over the whole galaxy stands where the sector map was.
-    size_t changed = 0;
-    for (uint32_t y = kSectorMap.y; y < kSectorMap.y + kSectorMap.h; ++y)
-        for (uint32_t x = kSectorMap.x; x < kSectorMap.x + kSectorMap.w; ++x)
-            changed += run.Pixel(x, y) != before.Pixel(x, y);
-    EXPECT_GT(changed, size_t(kSectorMap.w) * kSectorMap.h / 2);
+    // The whole galaxy with the box of what the sector map would show: a long edge of the box's
+    // colour runs across the tactical map, which the main map never draws.
+    EXPECT_GE(LongestRun(run, kSectorMap, kViewBoxColour), 100u);
     EXPECT_GT(Colours(run, kSectorMap).size(), 8u);
 }
 
