@@ -145,6 +145,93 @@ void DrawExplosion(int frame, Picture* p) {
         }
 }
 
+// The order icons: a dark disc with a bright rim and a sign of the order in its colour.
+void DrawOrder(int kind, Picture* p) {
+    *p = Blank(32);
+    const Rgb colours[11] = {{90, 220, 255},  {120, 180, 255}, {255, 90, 70},   {120, 255, 160},
+                             {255, 120, 60},  {255, 220, 90},  {200, 140, 255}, {160, 230, 220},
+                             {140, 200, 255}, {130, 255, 110}, {255, 236, 150}};
+    const Rgb colour = colours[kind];
+    const double c = (p->width - 1) / 2.0;
+    const auto line = [&](double x0, double y0, double x1, double y1, double width) {
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const double dx = x1 - x0, dy = y1 - y0, len = dx * dx + dy * dy;
+                const double t = len > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len, 0.0, 1.0) : 0.0;
+                const double d = std::hypot(x - (x0 + t * dx), y - (y0 + t * dy));
+                Light(p, x, y, colour, std::clamp(width - d + 0.5, 0.0, 1.0));
+            }
+    };
+    const auto ring = [&](double cx, double cy, double radius, double width) {
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                Light(p, x, y, colour,
+                      std::clamp(width - std::fabs(std::hypot(x - cx, y - cy) - radius) + 0.5, 0.0, 1.0));
+    };
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const double r = std::hypot(x - c, y - c);
+            if (r < 15.0)
+                Light(p, x, y, {10, 16, 32}, 0.9);
+        }
+    ring(c, c, 14.0, 0.9);
+    switch (kind) {
+    case 0: // Sentry: an eye
+        ring(c, c, 6.0, 0.8);
+        ring(c, c, 2.0, 1.5);
+        break;
+    case 1: // Guard: a shield
+        line(c - 7, c - 6, c + 7, c - 6, 1.0);
+        line(c - 7, c - 6, c, c + 8, 1.0);
+        line(c + 7, c - 6, c, c + 8, 1.0);
+        break;
+    case 2: // Disband: a cross
+        line(c - 7, c - 7, c + 7, c + 7, 1.2);
+        line(c + 7, c - 7, c - 7, c + 7, 1.2);
+        break;
+    case 3: // AutoSurvey: radar arcs
+        ring(c - 6, c + 6, 6.0, 0.7);
+        ring(c - 6, c + 6, 11.0, 0.7);
+        break;
+    case 4: // AutoAttack: cross hairs
+        ring(c, c, 7.0, 0.8);
+        line(c, c - 11, c, c + 11, 0.7);
+        line(c - 11, c, c + 11, c, 0.7);
+        break;
+    case 5: // AutoRetreat: an arrow back
+        line(c + 8, c, c - 7, c, 1.0);
+        line(c - 7, c, c - 1, c - 6, 1.0);
+        line(c - 7, c, c - 1, c + 6, 1.0);
+        break;
+    case 6: // SectorSweep: a square swept by a line
+        line(c - 7, c - 7, c + 7, c - 7, 0.7);
+        line(c + 7, c - 7, c + 7, c + 7, 0.7);
+        line(c + 7, c + 7, c - 7, c + 7, 0.7);
+        line(c - 7, c + 7, c - 7, c - 7, 0.7);
+        line(c - 7, c + 7, c + 7, c - 7, 1.0);
+        break;
+    case 7: // PlantSB: a station, a ring on a cross
+        ring(c, c, 5.0, 0.9);
+        line(c - 10, c, c + 10, c, 0.8);
+        line(c, c - 10, c, c + 10, 0.8);
+        break;
+    case 8: // Orbit: a ring around a world
+        ring(c, c, 9.0, 0.6);
+        ring(c, c, 2.5, 2.0);
+        break;
+    case 9: // Colonize: a flag
+        line(c - 5, c + 9, c - 5, c - 9, 0.9);
+        line(c - 5, c - 9, c + 7, c - 5, 1.0);
+        line(c + 7, c - 5, c - 5, c - 1, 1.0);
+        break;
+    default: // Auto: a path of three dots
+        ring(c - 7, c + 4, 1.5, 1.2);
+        ring(c, c - 3, 1.5, 1.2);
+        ring(c + 7, c + 4, 1.5, 1.2);
+        break;
+    }
+}
+
 } // namespace
 
 bool DrawMapObjectPicture(const std::string& name, Picture* picture) {
@@ -158,6 +245,13 @@ bool DrawMapObjectPicture(const std::string& name, Picture* picture) {
     }
     if (parts.size() != 2)
         return false;
+    if (parts[0] == "order") {
+        const int kind = Number(parts[1], 10);
+        if (kind < 0)
+            return false;
+        DrawOrder(kind, picture);
+        return true;
+    }
     if (parts[0] == "anomaly") {
         const int graphicClass = Number(parts[1], 9);
         if (graphicClass < 0)

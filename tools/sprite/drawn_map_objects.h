@@ -6,7 +6,10 @@
 //   class;
 // - "bracket:FRAME": the selection bracket, four gold corners that breathe over four frames;
 // - "cursor:FRAME": the destination marker, a cyan ring with a cross that pulses over four frames;
-// - "explosion:FRAME": an explosion over eight frames, a flash that grows and fades.
+// - "explosion:FRAME": an explosion over eight frames, a flash that grows and fades;
+// - "order:KIND": an order icon, a dark disc with a sign: 0 sentry (an eye), 1 guard (a shield),
+//   2 disband (a cross), 3 survey (radar arcs), 4 attack (cross hairs), 5 retreat (an arrow back),
+//   6 sector sweep, 7 plant a starbase, 8 orbit, 9 colonize (a flag), 10 auto pilot.
 #include <string>
 
 #include "tools/sprite/picture.h"

@@ -113,7 +113,7 @@ bool DrawPicture(const std::string& name, Picture* picture) {
     if (name.rfind("ecobase:", 0) == 0 || name.rfind("battlebase:", 0) == 0 || name.rfind("resource:", 0) == 0)
         return DrawStationPicture(name, picture);
     if (name.rfind("mapstar:", 0) == 0 || name.rfind("anomaly:", 0) == 0 || name.rfind("bracket:", 0) == 0 ||
-        name.rfind("cursor:", 0) == 0 || name.rfind("explosion:", 0) == 0)
+        name.rfind("cursor:", 0) == 0 || name.rfind("explosion:", 0) == 0 || name.rfind("order:", 0) == 0)
         return DrawMapObjectPicture(name, picture);
     if (name.rfind("troop:", 0) == 0)
         return DrawTroopPicture(name, picture);
