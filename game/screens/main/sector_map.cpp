@@ -9,6 +9,8 @@
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/ship_path.h"
+#include "game/map/starship.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/mini_map.h"
 #include "game/shell/game_options.h"
@@ -164,6 +166,7 @@ void SectorMap::PostPaint() {
         canvas->DrawVLine(c, 0, h - 1);
     for (int32_t r = kSectorPixels - top % kSectorPixels; r < h; r += kSectorPixels)
         canvas->DrawHLine(0, w - 1, r);
+    DrawSelectedPath(canvas, game);
     if (IsBoxOpen()) {
         int32_t x0 = game->MapToViewX(boxX0_), y0 = game->MapToViewY(boxY0_);
         int32_t x1 = game->MapToViewX(boxX1_), y1 = game->MapToViewY(boxY1_);
@@ -175,6 +178,28 @@ void SectorMap::PostPaint() {
         canvas->DrawRect(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0);
     }
     canvas->Unlock();
+}
+
+// A dot on each square of the player's selected ship's path, bright for the moves it has left this
+// turn, dim for the turns after.
+void SectorMap::DrawSelectedPath(Canvas* canvas, OVTileMap* game) {
+    classGameScreen* screen = QueryGameScreen();
+    const classStarship* ship = screen ? screen->QuerySelectedShip() : nullptr;
+    if (!ship || ship->QueryOwner() != 0 || ship->IsDead())
+        return;
+    int32_t x = ship->QueryTileX(), y = ship->QueryTileY(), step = 0;
+    const int32_t moves = ship->QueryMovesLeft();
+    for (const ShipPathStep* s = ship->QueryPath(); s && step < classStarship::kMaxPathSteps; s = s->next) {
+        if (s->kind != ShipPathStep::kMove || s->heading < 0 || s->heading > 7)
+            continue;
+        x += ship_path::kHeadingDx[s->heading];
+        y += ship_path::kHeadingDy[s->heading];
+        ++step;
+        const int32_t cx = game->MapToViewX(x * kSquarePixels + kSquarePixels / 2);
+        const int32_t cy = game->MapToViewY(y * kSquarePixels + kSquarePixels / 2);
+        canvas->SetRGBColor(step <= moves ? kPathColour : kLaterPathColour);
+        canvas->FillRect(cx - 2, cy - 2, cx + 2, cy + 2);
+    }
 }
 
 uint32_t SectorMap::HandleMessage(uint32_t message, uint32_t p2) {

@@ -28,6 +28,8 @@ public:
     static constexpr int32_t kBracketCount = 144;
     static constexpr uint16_t kWindowId = 8;
     static constexpr uint32_t kGridColour = 0x5A3304, kSectorColour = 0xBD710B, kBoxColour = 0x20FF20;
+    // The selected ship's path: the squares it reaches this turn, and those of later turns.
+    static constexpr uint32_t kPathColour = 0x30E0FF, kLaterPathColour = 0x907060;
     static constexpr int32_t kSquarePixels = 64, kSectorPixels = 768;
     // The view is redrawn at least every this many game-timer steps, so the map's animations run.
     static constexpr int32_t kRedrawSteps = 8;
@@ -93,6 +95,7 @@ public:
     // The game timer: the map's objects and brackets animate and the view is redrawn when due.
     void Tick(float elapsed);
     void PostPaint();
+    void DrawSelectedPath(Canvas* canvas, OVTileMap* game);
     uint32_t HandleMessage(uint32_t message, uint32_t p2);
 
 private:

@@ -255,4 +255,32 @@ TEST_F(SectorMapTest, TheFogHidesWhatThePlayerHasNotSeenUntilItLifts) {
     EXPECT_NE(Pixels(map_), fogged);
 }
 
+TEST_F(SectorMapTest, TheSelectedShipsPathIsDottedBrightForTheMovesItHasLeft) {
+    int32_t mx = 0, my = 0;
+    EmptySquare(&mx, &my);
+    const int32_t sx = mx / 64, sy = my / 64;
+    classStarship* ship = AddShip(0, sx, sy);
+    ship->SetActive(1);
+    ship->SetMovesLeft(2);
+    map_->ScrollTo(mx + 2 * 64, my);
+    // Four steps east (heading 6).
+    for (int i = 0; i < 4; ++i)
+        ship->AppendPathStep(6);
+    ASSERT_EQ(ship->CountPathSteps(), 4);
+    const auto centre = [&](const std::vector<uint32_t>& pixels, int32_t square) {
+        return pixels[size_t(WindowY(my)) * map_->QueryWidth() + size_t(WindowX(mx + square * 64))];
+    };
+    Draw();
+    const std::vector<uint32_t> unselected = Pixels(map_);
+    screen_->SelectShip(ship, 0);
+    Draw();
+    const std::vector<uint32_t> selected = Pixels(map_);
+    // Squares 1 and 2 are this turn's, 3 and 4 the next turn's: two colours, neither the map's.
+    EXPECT_EQ(centre(selected, 1), centre(selected, 2));
+    EXPECT_EQ(centre(selected, 3), centre(selected, 4));
+    EXPECT_NE(centre(selected, 1), centre(selected, 3));
+    for (int32_t square = 1; square <= 4; ++square)
+        EXPECT_NE(centre(selected, square), centre(unselected, square)) << square;
+}
+
 } // namespace
