@@ -559,7 +559,9 @@ void CPlanetDetailsWin::ShowBuiltImprovement(int32_t id) {
             continue;
         const std::string key = "string_imp" + std::to_string(i);
         titles += std::string(QueryUIString("GameScrStrings", key.c_str())) + "\n";
-        values += "+" + std::to_string(bonuses[i]) + "%\n";
+        values += '+';
+        values += std::to_string(bonuses[i]);
+        values += "%\n";
     }
     Copy(projectTitles_, titles.c_str());
     Copy(projectValues_, values.c_str());

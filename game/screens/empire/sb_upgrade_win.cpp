@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
@@ -104,7 +105,7 @@ const std::vector<MWinFieldDef>& Table() {
 }
 
 template <size_t N> void Copy(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
+    SafeStrNCpy(to, from ? from : "", N);
 }
 
 void CreateWindow() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/library_format.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
@@ -353,7 +354,7 @@ void ExtShipDataWin::SetShip(classStarship* ship) {
     // The module list of a starbase is not built; its description shows instead.
     std::snprintf(descriptionTitle_, sizeof descriptionTitle_, "%s", QueryUIString(kStrings, "Description"));
     const classShipType* type = ship->QueryShipType();
-    std::snprintf(description_, sizeof description_, "%s", type ? type->QueryDescription() : "");
+    SafeStrNCpy(description_, type ? type->QueryDescription() : "", sizeof description_);
     if (auto* picture = dynamic_cast<ModelMWin*>(QueryControl(kShipImageKey))) {
         int result = picture->SetModel(ship->QueryModelName());
         if (result != 0 && type) {
