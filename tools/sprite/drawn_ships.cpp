@@ -289,7 +289,8 @@ Colour Readable(uint32_t bgr) {
 
 bool DrawShipPicture(const std::string& name, Picture* picture) {
     const std::vector<std::string> parts = SplitPictureName(name);
-    if (parts.size() != 4 || parts[0] != "ship" || parts[2].size() != 6 || parts[3].size() != 1)
+    const bool big = parts.size() == 5 && parts[4] == "big";
+    if ((parts.size() != 4 && !big) || parts[0] != "ship" || parts[2].size() != 6 || parts[3].size() != 1)
         return false;
     const auto hull = Hulls().find(parts[1]);
     char* end = nullptr;
@@ -298,9 +299,11 @@ bool DrawShipPicture(const std::string& name, Picture* picture) {
     if (hull == Hulls().end() || *end || facing < 0 || facing >= kShipFacings)
         return false;
     const uint32_t bgr = uint32_t((rgb >> 16) & 0xFF) | uint32_t(rgb & 0xFF00) | uint32_t((rgb & 0xFF) << 16);
-    const int size = hull->second.length + 8;
+    // The big picture fills the extended ship data window's frame, whatever the hull's size.
+    const int length = big ? kBigShipLength : hull->second.length;
+    const int size = length + 8;
     ShapeCanvas canvas(size, size);
-    HullPainter painter(&canvas, hull->second.length, facing, Readable(bgr));
+    HullPainter painter(&canvas, length, facing, Readable(bgr));
     hull->second.draw(painter);
     canvas.Outline(0.45, 0.35);
     *picture = canvas.ToPicture();

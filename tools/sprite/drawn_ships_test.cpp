@@ -42,8 +42,18 @@ TEST(DrawnShips, NamesThatDrawAndNamesThatDoNot) {
     }
     for (const char* bad : {"ship:scout:2020FF:8", "ship:yacht:2020FF:0", "ship:scout:20FF:0", "ship:scout:GG20FF:0",
                             "ship:scout", "weapon:Laser:0:0", "weapon:Phasor:0:6", "weapon:Phasor:8:0", "damage:0:0",
-                            "damage:4:0", "damage:1:4", "damage:1:x"})
+                            "damage:4:0", "damage:1:4", "damage:1:x", "ship:scout:2020FF:0:huge"})
         EXPECT_FALSE(DrawPicture(bad, &p)) << bad;
+}
+
+TEST(DrawnShips, TheBigPictureIsTheSameSizeForEveryHull) {
+    Picture scout, battleship;
+    ASSERT_TRUE(DrawShipPicture("ship:scout:2020FF:3:big", &scout));
+    ASSERT_TRUE(DrawShipPicture("ship:battleship:2020FF:3:big", &battleship));
+    EXPECT_EQ(scout.width, kBigShipLength + 8);
+    EXPECT_EQ(battleship.width, scout.width);
+    // A large share of the frame is hull.
+    EXPECT_GT(PaintedCentre(scout).count, scout.width * scout.height / 20);
 }
 
 TEST(DrawnShips, OppositeFacingsAreTheSameShipTurnedHalfWay) {

@@ -25,6 +25,7 @@
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/events/standard_dialogs.h"
+#include "game/screens/main/ext_ship_data_list.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/field_row.h"
@@ -94,9 +95,12 @@ const std::vector<MWinFieldDef>& Rows() {
         r.push_back(FieldRow(kFieldButton, "DoneBtn", E::kDoneKey));
         r.push_back(FieldRow(kFieldGroup, "FillerBar", 6, "Frame", kFieldParent));
         r.push_back(FieldRow(kFieldEndNested, "", 0));
+        r.push_back(FieldRow(kTypeExtShipDataList, "ModuleList", E::kModuleListKey, ExtShipDataList::kLayout));
+        r.push_back(FieldRow(kFieldGroup, "SBListBG", E::kModuleListBackgroundKey, "Frame", kFieldParent));
+        r.push_back(FieldRow(kFieldEndNested, "", 0));
         r.push_back(FieldRow(kModel, "ShipImage", E::kShipImageKey));
         r.push_back(FieldRow(kModel, "RaceIcon", E::kRaceIconKey));
-        r.push_back(FieldRow(kFieldGroup, "DescriptionBG", 3, "Frame", kFieldParent));
+        r.push_back(FieldRow(kFieldGroup, "DescriptionBG", E::kDescriptionBackgroundKey, "Frame", kFieldParent));
         r.push_back(FieldRow(kFieldEndNested, "", 0));
         r.push_back(FieldRow(kFieldGroup, "Background", 1, "Frame", kFieldParent));
         r.push_back(FieldRow(kFieldEndNested, "", 0));
@@ -208,6 +212,7 @@ ExtShipDataWin::ExtShipDataWin(MWin* parent, Canvas* canvas, MemManager* pool, S
     group_.table = Rows().data();
     RegisterGameWindowTypes(&fields_);
     RegisterModelMWinType(&fields_);
+    RegisterExtShipDataListType(&fields_);
     SetName("ExtShipDataWin");
     int16_t y = 0, next = 1;
     fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0);
@@ -300,6 +305,8 @@ void ExtShipDataWin::Open(classStarship* ship) {
     SetShip(ship);
     UpdateControls();
     Show();
+    if (ship)
+        DebugMessageF("Ship data: the window shows %s.", ship->QueryName());
 }
 
 void ExtShipDataWin::Close() {
@@ -351,18 +358,22 @@ void ExtShipDataWin::SetShip(classStarship* ship) {
         text->SetDefaultFont(font);
         text->ResetFont();
     }
-    // The module list of a starbase is not built; its description shows instead.
-    std::snprintf(descriptionTitle_, sizeof descriptionTitle_, "%s", QueryUIString(kStrings, "Description"));
     const classShipType* type = ship->QueryShipType();
-    SafeStrNCpy(description_, type ? type->QueryDescription() : "", sizeof description_);
+    if (ship->QueryStarbase())
+        ShowModuleList(ship);
+    else
+        ShowDescription(ship);
     if (auto* picture = dynamic_cast<ModelMWin*>(QueryControl(kShipImageKey))) {
-        int result = picture->SetModel(ship->QueryModelName());
-        if (result != 0 && type) {
+        // The owner's own model when it has the big picture, else the one of owner 35 all fall back on.
+        bool shown = picture->SetModel(ship->QueryModelName()) == 0 && picture->PlayAnimation("Icon", kLooped) == 0;
+        if (!shown && type) {
             const std::string fallback = std::string("35") + type->QueryModel();
-            result = picture->SetModel(fallback.c_str());
+            shown = picture->SetModel(fallback.c_str()) == 0 && picture->PlayAnimation("Icon", kLooped) == 0;
         }
-        if (result == 0)
-            picture->PlayAnimation("Icon", kLooped);
+        if (shown)
+            picture->Show();
+        else
+            picture->Hide(0);
     }
     if (auto* logo = dynamic_cast<ModelMWin*>(QueryControl(kRaceIconKey))) {
         char model[16];
@@ -373,6 +384,32 @@ void ExtShipDataWin::SetShip(classStarship* ship) {
     if (classGameScreen* screen = QueryGameScreen())
         screen->SelectShip(ship, 1);
     UpdateControls();
+}
+
+void ExtShipDataWin::ShowModuleList(classStarship* ship) {
+    SafeStrNCpy(descriptionTitle_, QueryUIString(kStrings, "ModuleList"), sizeof descriptionTitle_);
+    ShowControl(kModuleListBackgroundKey, 1);
+    ShowControl(kDescriptionBackgroundKey, 0);
+    ShowControl(kDescriptionKey, 0);
+    if (ExtShipDataList* list = QueryModuleList()) {
+        list->Show();
+        list->SetStarbase(ship);
+        list->Rebuild();
+    }
+}
+
+void ExtShipDataWin::ShowDescription(classStarship* ship) {
+    SafeStrNCpy(descriptionTitle_, QueryUIString(kStrings, "Description"), sizeof descriptionTitle_);
+    const classShipType* type = ship->QueryShipType();
+    SafeStrNCpy(description_, type ? type->QueryDescription() : "", sizeof description_);
+    ShowControl(kDescriptionKey, 1);
+    ShowControl(kDescriptionBackgroundKey, 1);
+    ShowControl(kModuleListBackgroundKey, 0);
+    ShowControl(kModuleListKey, 0);
+}
+
+ExtShipDataList* ExtShipDataWin::QueryModuleList() {
+    return dynamic_cast<ExtShipDataList*>(QueryControl(kModuleListKey));
 }
 
 void ExtShipDataWin::AddStatLine(const char* title, const char* value) {

@@ -12,13 +12,15 @@
 
 class FTDataManager;
 class MemManager;
+class ExtShipDataList;
 class classStarship;
 
 class ExtShipDataWin : public MWin {
 public:
     static constexpr const char* kLayout = "ExtShipData";
     static constexpr int kSlots = 7, kRatings = 4;
-    static constexpr uint16_t kShipImageKey = 2, kRaceIconKey = 5, kRatingsTitleKey = 10, kDescriptionTitleKey = 11,
+    static constexpr uint16_t kDescriptionBackgroundKey = 3, kModuleListBackgroundKey = 4, kModuleListKey = 90,
+                              kShipImageKey = 2, kRaceIconKey = 5, kRatingsTitleKey = 10, kDescriptionTitleKey = 11,
                               kHPTitleKey = 12, kDirectiveTitleKey = 16, kNameKey = 17, kFirstSlotLabelKey = 20,
                               kStatTitlesKey = 30, kStatValuesKey = 31, kClassKey = 32, kDescriptionKey = 33,
                               kDoneKey = 40, kPreviousKey = 41, kNextKey = 42, kFirstRatingKey = 50,
@@ -59,6 +61,7 @@ public:
     const char* QueryName() const { return name_; }
     const char* QueryDescription() const { return description_; }
     MWin* QueryControl(uint16_t key);
+    ExtShipDataList* QueryModuleList();
 
 private:
     struct Slot {
@@ -70,6 +73,9 @@ private:
     uint32_t HandleMessage(uint32_t message);
     void ComputeMaxima();
     void FillStatistics(classStarship* ship);
+    // A starbase shows its module list in the description's place.
+    void ShowModuleList(classStarship* ship);
+    void ShowDescription(classStarship* ship);
     void AddStatLine(const char* title, const char* value);
     void FillDirectives(classStarship* ship);
     void SetDirective(int slot, int32_t kind);

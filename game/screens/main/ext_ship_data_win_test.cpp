@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/graphics/canvas.h"
+#include "engine/windows/model_mwin.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/main/map_screen_test_fixture.h"
 #include "game/shell/game_shell_state.h"
@@ -166,6 +167,24 @@ TEST_F(ExtShipDataWinTest, TheArrowsStepThroughThePlayersShipsOnly) {
     EXPECT_NE(next, nullptr);
     window_->Close();
     EXPECT_TRUE(window_->QueryHidden());
+}
+
+// The big picture of the ship: the player's own model, and owner 35's for a computer player's ship.
+TEST_F(ExtShipDataWinTest, TheShipsBigPictureShowsForOwnAndForeignShips) {
+    // The windows' models are the map's, as the program has them.
+    ModelMWinSetModelManager(QueryMapModels());
+    for (int32_t owner : {0, 1}) {
+        classStarship* scout = ShipOfKind(owner, Surveyor);
+        ASSERT_NE(scout, nullptr);
+        window_->Open(scout);
+        auto* picture = dynamic_cast<ModelMWin*>(window_->QueryControl(E::kShipImageKey));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->QueryHidden()) << "owner " << owner;
+        EXPECT_NE(picture->QueryModel(), nullptr) << "owner " << owner;
+    }
+    delete window_;
+    window_ = nullptr;
+    ModelMWinSetModelManager(nullptr);
 }
 
 } // namespace
