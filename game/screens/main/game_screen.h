@@ -298,6 +298,8 @@ private:
     // The ship that carries the selected flag (by serial), and a selection reported off the
     // user-interface thread that the key maps and the strip have yet to follow.
     int32_t flaggedShip_ = -1;
+    // Set while CentreOnSelectedShip runs: choosing another ship centres again only once.
+    bool centring_ = false;
     std::atomic<int> selectionDirty_{0};
     OVObject* selectedObject_ = nullptr;
     GameScreenModes modes_;

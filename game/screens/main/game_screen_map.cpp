@@ -16,6 +16,7 @@
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/mini_map.h"
 #include "game/screens/main/sector_map.h"
+#include "game/screens/main/ship_data_window.h"
 #include "game/screens/main/tactical_mini_map.h"
 #include "game/shell/game_shell_state.h"
 
@@ -211,6 +212,10 @@ void classGameScreen::ClickShip(classStarship* ship) {
     if (modes_.frame != M::kFrameContext || modes_.context != M::kContextMiniMap)
         SetFrameMode(M::kFrameContext);
     SelectObject(nullptr, 1);
+    if (QuerySelectedShip() == ship)
+        DebugMessageF("Game screen: %s is selected.", ship->QueryName());
+    if (classShipDataWindow* panel = QueryShipDataWindow())
+        panel->SetPanelState(classShipDataWindow::kOpening, 0);
 }
 
 void classGameScreen::ClickStar(classStar* star) {
@@ -283,6 +288,8 @@ void classGameScreen::MoveSelectedShipTo(int32_t x, int32_t y) {
     ship->SetMoving(1);
     QueryTurnSequence().SetAutoPilotRequest(1);
     ship->PlotFleetPath(ship->QueryTileX(), ship->QueryTileY(), goalX, goalY, 1);
+    DebugMessageF("Game screen: %s heads for square (%d, %d), %d squares on.", ship->QueryName(), int(goalX),
+                  int(goalY), int(ship->CountPathSteps()));
     if (ship->QueryMovesLeft() < 1) {
         SelectNextShip(0, 0);
     } else {

@@ -198,13 +198,17 @@ void classGameScreen::KeepSelectedShipInView(int) {
 }
 
 void classGameScreen::CentreOnSelectedShip() {
-    if (IsModalWindowOpen())
+    if (IsModalWindowOpen() || centring_)
         return;
+    // Selecting the next ship brings it into view, which comes back here; when the search hands
+    // back a wreck again that would never end, so one round is all it gets.
+    centring_ = true;
     const classStarship* ship = QuerySelectedShip();
     if (!ship || ship->QueryHitPoints() < 0)
         ship = SelectNextShip(0, 0);
     if (ship)
         BringIntoView(static_cast<int32_t>(ship->QueryX()), static_cast<int32_t>(ship->QueryY()));
+    centring_ = false;
 }
 
 int32_t classGameScreen::QueryViewWidth() {

@@ -508,6 +508,37 @@ TEST_F(GameScreenTest, TheSelectedShipIsCentredOnlyWhenItNearsTheViewsEdge) {
     UnregisterGameScreenLinks();
 }
 
+// Centring on a wrecked selection selects the next ship with moves and centres on it once; with
+// nothing else to choose it ends at once instead of choosing and centring round and round.
+TEST_F(GameScreenTest, CentringOnAWreckMovesOnToTheNextShipOnce) {
+    StartGame();
+    RegisterGameScreenLinks();
+    classStarship* wreck = FirstPlayerShip();
+    ASSERT_NE(wreck, nullptr);
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    for (classStarship* ship = map->QueryFirstShip(); ship; ship = static_cast<classStarship*>(ship->QueryNext()))
+        ship->SetMovesLeft(0);
+    screen_->SelectShip(wreck, 0);
+    wreck->SetHitPoints(-1);
+    const int32_t x = screen_->QueryViewX(), y = screen_->QueryViewY();
+    screen_->CentreOnSelectedShip();
+    EXPECT_EQ(screen_->QueryViewX(), x) << "no other ship: the view stays";
+    EXPECT_EQ(screen_->QueryViewY(), y);
+
+    wreck->SetHitPoints(wreck->QueryMaxHitPoints());
+    classStarship* other = StackOn(wreck, 1).front();
+    other->SetActive(1);
+    other->SetMovesLeft(2);
+    other->PlaceAtSquare(wreck->QueryTileX() + 6, wreck->QueryTileY());
+    screen_->SelectShip(wreck, 0);
+    wreck->SetHitPoints(-1);
+    screen_->CentreOnSelectedShip();
+    EXPECT_EQ(screen_->QuerySelectedShip(), other);
+    EXPECT_EQ(screen_->QueryViewX(), static_cast<int32_t>(other->QueryX()));
+    screen_->SelectShip(nullptr, 0);
+    UnregisterGameScreenLinks();
+}
+
 // Only the player's ships take the screen's orders: a computer's ship keeps its moves and its
 // fleet, and forming a fleet with it gives the notice.
 TEST_F(GameScreenTest, OrdersReachOnlyThePlayersOwnShips) {

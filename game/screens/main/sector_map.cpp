@@ -2,8 +2,11 @@
 // map and its message callback.
 #include "game/screens/main/sector_map.h"
 
+#include <string>
+
 #include "engine/core/debug_log.h"
 #include "engine/graphics/canvas.h"
+#include "engine/render/ft_data_manager.h"
 #include "engine/render/gfx_manager.h"
 #include "engine/shell/shell.h"
 #include "game/empire/galaxy.h"
@@ -185,9 +188,11 @@ void SectorMap::PostPaint() {
 void SectorMap::DrawSelectedPath(Canvas* canvas, OVTileMap* game) {
     classGameScreen* screen = QueryGameScreen();
     const classStarship* ship = screen ? screen->QuerySelectedShip() : nullptr;
-    if (!ship || ship->QueryOwner() != 0 || ship->IsDead())
+    if (!ship || ship->QueryOwner() != 0 || ship->IsDead()) {
+        pathCost_ = -1;
         return;
-    int32_t x = ship->QueryTileX(), y = ship->QueryTileY(), step = 0;
+    }
+    int32_t x = ship->QueryTileX(), y = ship->QueryTileY(), step = 0, cx = 0, cy = 0;
     const int32_t moves = ship->QueryMovesLeft();
     for (const ShipPathStep* s = ship->QueryPath(); s && step < classStarship::kMaxPathSteps; s = s->next) {
         if (s->kind != ShipPathStep::kMove || s->heading < 0 || s->heading > 7)
@@ -195,11 +200,33 @@ void SectorMap::DrawSelectedPath(Canvas* canvas, OVTileMap* game) {
         x += ship_path::kHeadingDx[s->heading];
         y += ship_path::kHeadingDy[s->heading];
         ++step;
-        const int32_t cx = game->MapToViewX(x * kSquarePixels + kSquarePixels / 2);
-        const int32_t cy = game->MapToViewY(y * kSquarePixels + kSquarePixels / 2);
+        cx = game->MapToViewX(x * kSquarePixels + kSquarePixels / 2);
+        cy = game->MapToViewY(y * kSquarePixels + kSquarePixels / 2);
         canvas->SetRGBColor(step <= moves ? kPathColour : kLaterPathColour);
         canvas->FillRect(cx - 2, cy - 2, cx + 2, cy + 2);
     }
+    if (step > 0)
+        DrawPathCost(canvas, cx, cy, step);
+    else
+        pathCost_ = -1;
+}
+
+// Every square of the path takes one move; the number goes beside the destination's dot.
+void SectorMap::DrawPathCost(Canvas* canvas, int32_t x, int32_t y, int32_t cost) {
+    if (cost != pathCost_)
+        DebugMessageF("Sector map: the path costs %d moves.", int(cost));
+    pathCost_ = cost;
+    _FontDef font{};
+    if (QueryFontManager().FindFont("VerdanaYellow11", &font) != ERRORSTATUS_OK)
+        return;
+    pathFont_.AssociateSpriteManager(QueryFontManager().QuerySpriteManager());
+    pathFont_.ActivateFont(&font, 1);
+    pathFont_.AssociateCanvas(canvas);
+    const std::string text = std::to_string(cost);
+    canvas->SetRGBColor(0x000000);
+    pathFont_.PutString(x + 7, y - 5, text.c_str(), 1);
+    canvas->SetRGBColor(kPathColour);
+    pathFont_.PutString(x + 6, y - 6, text.c_str(), 1);
 }
 
 uint32_t SectorMap::HandleMessage(uint32_t message, uint32_t p2) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/font.h"
 #include "engine/windows/mwin_edit_fields.h"
 #include "engine/windows/mwin_link.h"
 #include "engine/windows/tmap.h"
@@ -96,6 +97,10 @@ public:
     void Tick(float elapsed);
     void PostPaint();
     void DrawSelectedPath(Canvas* canvas, OVTileMap* game);
+    // The moves the selected ship's path costs, written beside its last square (window pixels).
+    void DrawPathCost(Canvas* canvas, int32_t x, int32_t y, int32_t cost);
+    // The cost last written, -1 while no path is drawn.
+    int32_t QueryPathCost() const { return pathCost_; }
     uint32_t HandleMessage(uint32_t message, uint32_t p2);
 
 private:
@@ -113,6 +118,8 @@ private:
     std::vector<int32_t> group_;
     MWinLink timerLink_;
     int32_t steps_ = 0;
+    Font pathFont_;
+    int32_t pathCost_ = -1;
 };
 
 // The one sector map, or null before the game screen made it.

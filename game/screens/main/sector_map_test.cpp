@@ -272,9 +272,12 @@ TEST_F(SectorMapTest, TheSelectedShipsPathIsDottedBrightForTheMovesItHasLeft) {
     };
     Draw();
     const std::vector<uint32_t> unselected = Pixels(map_);
+    EXPECT_EQ(map_->QueryPathCost(), -1) << "no path drawn";
     screen_->SelectShip(ship, 0);
     Draw();
     const std::vector<uint32_t> selected = Pixels(map_);
+    EXPECT_EQ(map_->QueryPathCost(), 4) << "a move for each square";
+    EXPECT_TRUE(log_.Contains("Sector map: the path costs 4 moves."));
     // Squares 1 and 2 are this turn's, 3 and 4 the next turn's: two colours, neither the map's.
     EXPECT_EQ(centre(selected, 1), centre(selected, 2));
     EXPECT_EQ(centre(selected, 3), centre(selected, 4));
