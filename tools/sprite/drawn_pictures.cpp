@@ -7,6 +7,7 @@
 #include "tools/sprite/drawn_emblems.h"
 #include "tools/sprite/drawn_event_icons.h"
 #include "tools/sprite/drawn_map_objects.h"
+#include "tools/sprite/drawn_panels.h"
 #include "tools/sprite/drawn_planets.h"
 #include "tools/sprite/drawn_ships.h"
 #include "tools/sprite/drawn_star.h"
@@ -123,6 +124,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawResearchIconPicture(name, picture);
     if (name.rfind("gear:", 0) == 0)
         return DrawGearPicture(name, picture);
+    if (name.rfind("shippanel:", 0) == 0)
+        return DrawPanelPicture(name, picture);
     if (name.rfind("planet:", 0) == 0 || name.rfind("prodicon:", 0) == 0)
         return DrawPlanetPicture(name, picture);
     if (name.rfind("logo:", 0) == 0 || name.rfind("flogo:", 0) == 0 || name.rfind("icon:", 0) == 0 ||

@@ -30,6 +30,8 @@
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/events/standard_dialogs.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/ship_data_window.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/field_row.h"
 #include "game/shell/ui_layer.h"
@@ -259,6 +261,9 @@ void classSysPlanetSelect::SetStar(classStar* star) {
             if (galaxy->QueryStar(slot) == star)
                 starIndex_ = slot;
     if (starIndex_ >= 0 && starIndex_ != shownStar_) {
+        if (classShipDataWindow* panel = QueryShipDataWindow(); panel && clickedSerial_ >= 0)
+            panel->SetOrbitShip(nullptr);
+        clickedSerial_ = -1;
         shownStar_ = starIndex_;
         DebugMessageF("Star system: the window shows %s.", star->QueryName());
     }
@@ -507,6 +512,14 @@ void classSysPlanetSelect::LaunchShip(classStarship* ship) {
         Refresh();
         return;
     }
+    // A transport with room aboard at one of the player's stars takes its troops on first.
+    const classShipType* type = ship->QueryShipType();
+    if ((ship->QueryAbilities() & kShipTroops) && type && star->QueryOwner() == 0 &&
+        classTroopLoadingWin::LoadableAmount(type->QueryMaxCapacity(), ship->QueryTroops(), star->QueryPopulation()) > 0)
+        if (classTroopLoadingWin* troops = QueryTroopLoadingWin()) {
+            troops->Open(ship, star);
+            return;
+        }
     star->LeaveOrbit(ship);
     Refresh();
 }
@@ -542,6 +555,9 @@ uint32_t classSysPlanetSelect::HandleMessage(uint32_t message, MWinValue value, 
             return 0;
         clickedSerial_ = ship->QuerySerial();
         highlighted_ = slot;
+        // The ship data panel shows the ship chosen in orbit.
+        if (classShipDataWindow* panel = QueryShipDataWindow())
+            panel->SetOrbitShip(ship);
         if (MessageCode(message) == ModelMWin::kDoubleClicked && star->QueryOwner() == 0)
             LaunchShip(ship);
         Refresh();

@@ -22,6 +22,7 @@
 #include "game/screens/empire/mini_planet_data.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_screens.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -178,6 +179,36 @@ TEST_F(SysPlanetSelectTest, TheGameScreensFieldSetMakesTheWindowAndItsTiles) {
         ASSERT_NE(tile->QueryControl(classMiniPlanetData::kKeyBody), nullptr);
         EXPECT_EQ(tile->QueryControl(classMiniPlanetData::kKeyBody)->QueryY(), 0) << "the parts lie in the tile";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A troop transport of the player's launched from one of his stars goes to the troop-loading panel
+// first; the panel's Launch takes the people aboard from the colonies, exactly, and the ship leaves.
+TEST_F(SysPlanetSelectTest, ATransportLaunchedFromAnOwnStarLoadsItsTroopsFirst) {
+    classTroopLoadingWin troops(&root_, nullptr, nullptr, QueryUISpriteManager(), &QueryFontManager(), nullptr, 0xFFFF,
+                                nullptr);
+    classStar* home = nullptr;
+    for (int32_t slot = 0; slot < kMaxStars && !home; ++slot)
+        if (classStar* star = galaxy_->QueryStar(slot); star && star->QueryOwner() == 0 && star->QueryPopulation() > 0)
+            home = star;
+    ASSERT_NE(home, nullptr);
+    classStarship* transport = CreateShipOfType(*galaxy_, "Transport", 0);
+    ASSERT_NE(transport, nullptr);
+    ASSERT_EQ(home->EnterOrbit(transport), 0);
+    window_->SetStar(home);
+    const uint32_t people = home->QueryPopulation();
+    window_->LaunchShip(transport);
+    EXPECT_TRUE(transport->IsInOrbit()) << "the panel decides first";
+    ASSERT_GT(troops.QueryMaximum(), 0u);
+    const int32_t amount = troops.QueryAmount();
+    ASSERT_GT(amount, 0);
+    troops.Launch(1);
+    EXPECT_FALSE(transport->IsInOrbit());
+    EXPECT_EQ(transport->QueryTroops(), amount);
+    EXPECT_EQ(home->QueryPopulation() + uint32_t(amount), people) << "nobody made or lost";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/ship_data_window.h"
 
 namespace {
 
@@ -132,6 +133,13 @@ void classGameScreen::ApplySkin(const char* name) {
     for (const Named& frame : kFrames)
         SkinFrame(book, frame.key, frame.name);
     std::snprintf(skin_, sizeof skin_, "%s", name);
+    // The ship data panel has a look of its own for a good alignment only.
+    if (classShipDataWindow* panel = QueryShipDataWindow()) {
+        if (std::strcmp(name, "GamescrGood") == 0)
+            panel->SetGoodSkin();
+        else
+            panel->SetStandardSkin();
+    }
     SetButtonTexts();
     Refresh();
 }

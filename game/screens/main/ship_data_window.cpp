@@ -7,8 +7,10 @@
 #include "engine/core/library_format.h"
 #include "engine/render/model2d_instance.h"
 #include "engine/shell/shell.h"
+#include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/model_mwin.h"
+#include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_text_label.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
@@ -36,9 +38,10 @@ constexpr uint32_t kRightText = kFieldTransparent | kFieldAddress | kFieldAlignR
 // The model's animation modes: played once and held at the end, or looped.
 constexpr uint32_t kOnce = 36, kLooped = 34;
 
-// The controls stand on the panel's frame; the background model lies under the frame.
+// The controls stand on the panel's frame; the background model lies under the frame and shows
+// through it, opening and closing the panel.
 const MWinFieldDef kRows[] = {
-    FieldRow(kFieldGroup, "Frame", W::kFrameKey, "", kFieldParent),
+    FieldRow(kFieldGroup, "Frame", W::kFrameKey, "", kFieldParent | kFieldTransparent),
     FieldRow(kFieldButton, "ConstructBtn", W::kConstructKey, "", 0, 0, 0, 0),
     FieldRow(kFieldButton, "Sentry01", W::kSentryKey, "", 0, 0, 0, 0),
     FieldRow(kFieldButton, "Guard01", W::kGuardKey, "", 0, 0, 0, 0),
@@ -120,7 +123,7 @@ classShipDataWindow::classShipDataWindow(MWin* parent, Canvas* canvas, MemManage
         background->SetDrawStyle(0);
         background->SetBroadcastList(timerList_);
     }
-    ApplySkin("ShipData01");
+    ApplySkin("ShipData01", nullptr);
     for (uint16_t key : {kNameKey, kMovesKey, kLevelKey})
         fields_.SetFieldFont(key, "VerdanaYellow11");
     for (uint16_t key : {kDefenceKey, kHitPointsKey, kClassKey, kAttackKey})
@@ -197,12 +200,20 @@ void classShipDataWindow::SetShip(classStarship* ship) {
     if (!QueryGameScreen())
         return;
     if (ship) {
+        // A ship selected ends a choice in the star-system window.
+        orbitSerial_ = -1;
         shownSerial_ = ship->QuerySerial();
         UpdateShipInfo();
     } else if (shownSerial_ >= 0) {
         shownSerial_ = -1;
         UpdateShipInfo();
     }
+}
+
+void classShipDataWindow::SetOrbitShip(classStarship* ship) {
+    orbitSerial_ = ship ? ship->QuerySerial() : -1;
+    shownSerial_ = -1;
+    UpdateShipInfo();
 }
 
 void classShipDataWindow::Show(uint16_t key, int show) {
@@ -226,7 +237,16 @@ void classShipDataWindow::UpdateShipInfo() {
     classGameScreen* screen = QueryGameScreen();
     if (!screen)
         return;
-    classStarship* ship = QueryShownShip();
+    OVTileMap* map = orbitSerial_ >= 0 ? GameMap() : nullptr;
+    classStarship* ship = map ? map->FindShip(orbitSerial_) : nullptr;
+    if (ship && !ship->IsDead() && ship->IsInOrbit()) {
+        shownSerial_ = orbitSerial_;
+    } else {
+        if (orbitSerial_ >= 0)
+            shownSerial_ = -1;
+        orbitSerial_ = -1;
+        ship = QueryShownShip();
+    }
     if (!ship) {
         ship = screen->QuerySelectedShip();
         if (ship && ship->IsDead())
@@ -374,20 +394,46 @@ void classShipDataWindow::FinishAnimation() {
         SetPanelState(kClosed, 0);
 }
 
-void classShipDataWindow::ApplySkin(const char* model) {
+void classShipDataWindow::ApplySkin(const char* model, const char* book) {
     if (auto* background = dynamic_cast<ModelMWin*>(QueryControl(kBackgroundKey)))
         if (background->SetModel(model) == 0)
             background->SetFacing(30.0f);
+    skinModel_ = model;
+    if (!book)
+        return;
+    SpriteManager* sprites = QuerySpriteManager();
+    uint16_t id = 0xFFFF;
+    if (!sprites || sprites->RequestBook(book, &id, 0) != ERRORSTATUS_OK) {
+        DebugMessageF("classShipDataWindow - the skin \"%s\" is missing.", book);
+        return;
+    }
+    const struct {
+        uint16_t key;
+        const char* name;
+    } kButtons[] = {{kConstructKey, "ConstructBtn"}, {kDisbandKey, "Disband01"}, {kGuardKey, "Guard01"},
+                    {kSentryKey, "Sentry01"},        {kInfoKey, "InfoBtn"}};
+    for (const auto& skinned : kButtons) {
+        auto* button = dynamic_cast<MWinButton*>(QueryControl(skinned.key));
+        uint16_t up = 0, down = 0;
+        if (!button || sprites->FindTag(id, (std::string(skinned.name) + "_BGUp").c_str(), &up, 0) != ERRORSTATUS_OK ||
+            sprites->FindTag(id, (std::string(skinned.name) + "_BGDown").c_str(), &down, 0) != ERRORSTATUS_OK)
+            continue;
+        // The pressed face doubles as the highlight.
+        button->SetBGSprites(id, up, down);
+        button->SetFGSprites(id, 0xFFFF, 0xFFFF, down, down);
+        button->SetFlags(button->QueryFlags() & ~MWinButton::kHoverHighlight);
+        button->Invalidate();
+    }
 }
 
 void classShipDataWindow::SetGoodSkin() {
-    ApplySkin("ShipDataGood");
+    ApplySkin("ShipDataGood", "ShipdataGood");
     UpdateShipInfo();
     SetPanelState(state_, 0);
 }
 
 void classShipDataWindow::SetStandardSkin() {
-    ApplySkin("ShipData01");
+    ApplySkin("ShipData01", kLayout);
     UpdateShipInfo();
     SetPanelState(state_, 0);
 }

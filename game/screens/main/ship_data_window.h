@@ -31,6 +31,9 @@ public:
 
     // The panel shows the ship (none: it drops the one it shows).
     void SetShip(classStarship* ship);
+    // The ship chosen in orbit in the star-system window (none: the choice ends). While it stays
+    // in orbit the panel shows it in place of the selected ship.
+    void SetOrbitShip(classStarship* ship);
     // The ship shown, or null (also when it has left the game map since).
     classStarship* QueryShownShip() const;
     void UpdateShipInfo();
@@ -42,6 +45,8 @@ public:
     MWin* QueryControl(uint16_t key);
     void SetGoodSkin();
     void SetStandardSkin();
+    // The background model of the skin in use.
+    const char* QuerySkinModel() const { return skinModel_; }
 
     // The bar's share of the next level: against the threshold one level higher when the
     // experience has just reached it, and 0 when there is no next level.
@@ -50,7 +55,8 @@ public:
 private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     uint32_t HandleMessage(uint32_t message, MWinValue value);
-    void ApplySkin(const char* model);
+    // The background model, and with a book the buttons' faces from it.
+    void ApplySkin(const char* model, const char* book);
     void ShowContents(int show);
     void ShowButtons(int sentry, int guard, int construct, int disband);
     void Show(uint16_t key, int show);
@@ -65,6 +71,8 @@ private:
     int32_t state_ = kClosed;
     int32_t pendingMode_ = 0;
     int32_t shownSerial_ = -1;
+    int32_t orbitSerial_ = -1;
+    const char* skinModel_ = "ShipData01";
     char name_[kTextSize] = {};
     char moves_[kTextSize] = {};
     char attack_[kTextSize] = {};

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "engine/windows/event_codes.h"
+#include "engine/windows/model_mwin.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/main/map_screen_test_fixture.h"
 #include "game/shell/game_options.h"
@@ -146,6 +148,87 @@ TEST_F(ShipDataWindowTest, ADestroyedSelectedShipLeavesThePanel) {
     EXPECT_NE(panel_->QueryShownShip(), ship);
     EXPECT_NE(std::string(panel_->QueryText(W::kNameKey)), name);
     EXPECT_FALSE(ship->IsSelected());
+}
+
+} // namespace
+
+namespace {
+
+// The ship chosen in orbit in the star-system window is shown in place of the selected ship for
+// as long as it stays in orbit; a ship selected on the map ends the choice.
+TEST_F(ShipDataWindowTest, AShipChosenInOrbitIsShownUntilItLeaves) {
+    classStarship* selected = ShipOfKind(0, [](uint32_t) { return true; });
+    classStarship* orbiting = ShipOfKind(0, [](uint32_t) { return true; });
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(orbiting, nullptr);
+    classStar* star = nullptr;
+    for (int32_t slot = 0; slot < kMaxStars && !star; ++slot)
+        star = galaxy_->QueryStar(slot);
+    ASSERT_NE(star, nullptr);
+    ASSERT_EQ(star->EnterOrbit(orbiting), 0);
+    screen_->SelectShip(selected, 0);
+    panel_->SetOrbitShip(orbiting);
+    EXPECT_EQ(panel_->QueryShownShip(), orbiting);
+    EXPECT_STREQ(panel_->QueryText(W::kNameKey), orbiting->QueryName());
+    star->LeaveOrbit(orbiting);
+    panel_->UpdateShipInfo();
+    EXPECT_EQ(panel_->QueryShownShip(), selected) << "out of orbit the selected ship is shown again";
+
+    ASSERT_EQ(star->EnterOrbit(orbiting), 0);
+    panel_->SetOrbitShip(orbiting);
+    screen_->SelectShip(selected, 0);
+    screen_->SelectShip(nullptr, 0);
+    screen_->SelectShip(selected, 0);
+    EXPECT_EQ(panel_->QueryShownShip(), selected);
+}
+
+} // namespace
+
+namespace {
+
+// With the panel's own art the closing animation runs over several game-timer steps before the
+// panel closes and the screen changes; the good skin swaps the background and the buttons' faces.
+TEST_F(ShipDataWindowTest, ThePanelsBackgroundAnimatesItsClosingAndTakesTheGoodSkin) {
+    ModelMWinSetModelManager(QueryMapModels());
+    panel_->SetStandardSkin();
+    auto* background = dynamic_cast<ModelMWin*>(panel_->QueryControl(W::kBackgroundKey));
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->QueryModel(), nullptr) << "the data set draws ShipData01";
+    QueryGameOptions().animateShipData = 1;
+    screen_->SetScreenMode(M::kTactical, 0, 1);
+    EXPECT_EQ(panel_->QueryPanelState(), W::kClosing);
+    int steps = 0;
+    while (panel_->QueryPanelState() == W::kClosing && steps < 100) {
+        panel_->SendMessage(MakeMessage(kEventGameTimer, 0), 50, 0);
+        ++steps;
+    }
+    EXPECT_EQ(panel_->QueryPanelState(), W::kClosed);
+    EXPECT_GT(steps, 2) << "the closing takes a few frames";
+    EXPECT_EQ(screen_->QueryModes().screen, M::kTactical);
+    screen_->SetScreenMode(M::kMainMap, 0, 1);
+    for (steps = 0; panel_->QueryPanelState() != W::kOpen && steps < 100; ++steps)
+        panel_->SendMessage(MakeMessage(kEventGameTimer, 0), 50, 0);
+    EXPECT_GT(steps, 2) << "the opening takes a few frames too";
+
+    // A warship shows the Sentry button; its face is drawn in the skin's colours.
+    classStarship* ship = ShipOfKind(0, Warship);
+    ASSERT_NE(ship, nullptr);
+    screen_->SelectShip(ship, 0);
+    MWin* sentry = panel_->QueryControl(W::kSentryKey);
+    ASSERT_NE(sentry, nullptr);
+    ASSERT_FALSE(sentry->QueryHidden());
+    Draw();
+    const std::vector<uint32_t> standard = Pixels(sentry);
+    panel_->SetGoodSkin();
+    EXPECT_STREQ(panel_->QuerySkinModel(), "ShipDataGood");
+    EXPECT_NE(background->QueryModel(), nullptr);
+    Draw();
+    EXPECT_NE(Pixels(sentry), standard) << "the good skin's own faces";
+    panel_->SetStandardSkin();
+    Draw();
+    EXPECT_EQ(Pixels(sentry), standard);
+    background->ReleaseModel();
+    ModelMWinSetModelManager(nullptr);
 }
 
 } // namespace
