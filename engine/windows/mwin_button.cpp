@@ -309,8 +309,6 @@ void MWinButton::DrawForeground(int16_t sx, int16_t sy, int32_t px, int32_t py) 
     if (drawMode_ == kModeSpriteAndLabel) {
         if (sprite != kNoSprite && buttonSprites_)
             buttonSprites_->DrawSprite(px, py, book, sprite, kAtHotSpot);
-        if (label_[0])
-            DrawLabel(sx, sy);
         return;
     }
     if (sprite == kNoSprite || !buttonSprites_)
@@ -384,13 +382,16 @@ void MWinButton::Paint() {
         if (background != kNoSprite)
             buttonSprites_->DrawSprite(px, py, QueryBackgroundBook(), background, placement);
     }
-    if (drawMode_ == kModeLabel) {
-        DrawLabel(sx, sy);
-    } else if (drawMode_ == kModeSprite || drawMode_ == kModeSpriteAndLabel) {
+    if (drawMode_ == kModeSprite || drawMode_ == kModeSpriteAndLabel) {
         int16_t cx = 0, cy = 0;
         CalcCentre(&cx, &cy, 0);
         DrawForeground(sx, sy, cx, cy);
     }
+    // A face whose foreground sprites are centred by size carries its words in its pictures; every
+    // other button draws the text it was given, a layout's button with background sprites alone
+    // (no foreground) among them.
+    if (drawMode_ != kModeSprite)
+        DrawLabel(sx, sy);
     if (QueryFlags() & kPressFlash) {
         SetState(kPressFlash, false);
         Invalidate();

@@ -16,7 +16,9 @@ public:
                               kDown = 0x200000, kHoverHighlight = 0x400000, kLabelShadow = 0x800000,
                               kCentreOnParent = 0x1000000, kPressFlash = 0x2000000, kSelected = 0x4000000;
     static constexpr uint32_t kPushedIn = kPressed | kDown | kPressFlash;
-    // Draw modes.
+    // Draw modes: what is drawn over the face and the background: the label (when there is one),
+    // the label alone, the foreground sprite centred by its size (or at the parent's centre) with
+    // no label, or the foreground sprite at the window's centre point and then the label.
     static constexpr uint16_t kModeNone = 0, kModeLabel = 1, kModeSprite = 3, kModeSpriteAndLabel = 4;
     static constexpr size_t kLabelSize = 30;
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/media/digi_mix.h"
 #include "engine/media/sound_test_files.h"
 #include "engine/windows/control_test_fixture.h"
+#include "engine/windows/text_test_fixture.h"
 #include "platform/files.h"
 #include "platform/headless/headless_audio_device.h"
 #include "tests/support/temp_dir.h"
@@ -148,6 +152,71 @@ TEST_F(ButtonTest, TheToggleStateChoosesTheBackgroundAndForegroundSprites) {
     // Sprite 1 is 4x4, centred by size: (10 - 4 - 1) / 2 = 2, (8 - 4 - 1) / 2 = 1.
     EXPECT_EQ(Pixel(52, 51), SpriteColour(1));
     EXPECT_EQ(Pixel(51, 51), 0);
+}
+
+// Buttons whose words the screen gives at run time: white text over the button's pictures.
+class ButtonLabelTest : public control_test::TextTest {
+protected:
+    ButtonLabelTest() { MWinSetControlDefaults(0xFFFFFF, 0x000080, 0x202020, 0x808080, 0x00FFFF, 0); }
+    std::unique_ptr<MWinButton> Made() {
+        auto button = std::make_unique<MWinButton>(&owner_, &sprites_, 7);
+        button->SetRGBColours(1);
+        button->SetPosition(50, 50);
+        button->SetSize(40, 20);
+        button->SetFont(Def("Tiny10"));
+        return button;
+    }
+    // Pixels of the label's colour on the button.
+    int LabelPixels() {
+        int count = 0;
+        for (const std::string& row : Picture(50, 50, 40, 20))
+            count += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+        return count;
+    }
+};
+
+TEST_F(ButtonLabelTest, ButtonsShowTheTextTheyAreGivenUnlessTheirPicturesCarryIt) {
+    const struct {
+        const char* what;
+        std::function<void(MWinButton&)> make;
+        bool shown;
+    } cases[] = {
+        // A layout's button without foreground sprites, and a text button of the flow layout.
+        {"background sprites only", [&](MWinButton& b) { b.SetBGSprites(book_, 0, 0); }, true},
+        {"a text button without colours of its own", [](MWinButton&) {}, true},
+        {"foreground sprites at the centre point",
+         [&](MWinButton& b) {
+             b.SetBGSprites(book_, 0, 0);
+             b.SetFGSprites(book_, 1, 2, 2, MWin::kNoSprite);
+             b.SetSpriteCentred(1);
+         },
+         true},
+        {"a bevelled text button",
+         [&](MWinButton& b) {
+             b.SetBevelColours(0x808080, 0x000080, 0x202020);
+             b.SetTextColours(0xFFFFFF, 0x00FFFF, 0x000080);
+         },
+         true},
+        // A face centred by its size (a skin's button) has its words in its sprites.
+        {"foreground sprites centred by their size",
+         [&](MWinButton& b) {
+             b.SetBGSprites(book_, 0, 0);
+             b.SetFGSprites(book_, 1, 2, MWin::kNoSprite, MWin::kNoSprite);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas_.Clear(0);
+        auto button = Made();
+        c.make(*button);
+        Paint();
+        EXPECT_EQ(LabelPixels(), 0) << "no text yet";
+        button->SetText("Send");
+        button->Invalidate();
+        Paint();
+        EXPECT_EQ(LabelPixels() > 10, c.shown);
+    }
 }
 
 TEST_F(ButtonTest, LabelsAreCutTo29Characters) {
