@@ -1,5 +1,6 @@
 #include "engine/windows/tool_tip_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -111,13 +112,18 @@ int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
     width = std::min(std::max(width, 1), screenW);
     int32_t height = static_cast<int32_t>(area / static_cast<uint32_t>(width) + marginY);
     height = std::min(height, screenH);
-    SetPosition(x, static_cast<int16_t>(y - height / 2));
+    // The text is wrapped at this first size; the window stays on the screen meanwhile, so that a
+    // control at an edge does not ask for a canvas outside it.
+    SetPosition(static_cast<int16_t>(std::clamp<int32_t>(x, 0, screenW - width)),
+                static_cast<int16_t>(std::clamp<int32_t>(y - height / 2, 0, screenH - height)));
     SetSize(static_cast<int16_t>(width), static_cast<int16_t>(height));
     SetText(text, static_cast<int32_t>(std::strlen(text)));
     const int32_t widest = QueryFTText()->QueryWidestWrapped() + 2 * static_cast<int32_t>(marginY);
     int32_t finalWidth = widest < width ? widest : width;
     const int32_t finalHeight = QueryLineCount() * 10 + static_cast<int32_t>(marginY);
-    int32_t px = x, py = y;
+    // Moved left and up until it fits, and never off the left or top edge (a control reaching
+    // past the edge gives a tip at the edge).
+    int32_t px = std::max<int32_t>(x, 0), py = std::max<int32_t>(y, 0);
     while (px > 0 && px + finalWidth > screenW)
         --px;
     while (py > 0 && py + height > screenH)

@@ -5,6 +5,7 @@
 #include "engine/windows/control_test_fixture.h"
 #include "engine/windows/event_codes.h"
 #include "platform/clock.h"
+#include "tests/support/scoped_log.h"
 
 namespace {
 
@@ -78,6 +79,42 @@ TEST_F(ToolTipTest, GameWindowShowsOverLaterScreensAndLetsThePointerThrough) {
     EXPECT_TRUE(tip->QueryHidden());
     EXPECT_TRUE(root_.QueryFlags() & MWin::kDirty);
     EXPECT_EQ(PollToolTip(), 0);
+}
+
+// Controls along the edges of the screen (200 x 150 here): the tip is placed on the screen, and
+// while it is measured it never asks for a canvas outside it.
+TEST_F(ToolTipTest, TipsOfControlsAtTheEdgesStayOnTheScreen) {
+    ToolTipWindow* tip = CreateToolTipWindow(&root_, nullptr, &sprites_);
+    ASSERT_NE(tip, nullptr);
+    const char* text = "Our relations with the other empires and the minor races";
+    const struct {
+        const char* where;
+        int16_t x, y;
+    } cases[] = {
+        {"a button at the top edge", 60, 4},
+        {"the top left corner", 0, 0},
+        {"reaching past the top", 60, -6},
+        {"reaching past the left", -8, 60},
+        {"the top right corner", 195, 2},
+        {"the bottom right corner", 199, 149},
+        {"the middle", 80, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        testing_support::ScopedLog log;
+        ShowToolTip(nullptr, 0, 0);
+        ShowToolTip(text, c.x, c.y);
+        EXPECT_FALSE(log.Contains("out of bounds")) << log.Text();
+        EXPECT_GE(tip->QueryX(), 0);
+        EXPECT_GE(tip->QueryY(), 0);
+        EXPECT_LE(tip->QueryX() + tip->QueryWidth(), 200);
+        EXPECT_LE(tip->QueryY() + tip->QueryHeight(), 150);
+    }
+    // Away from the top the tip stands 25 pixels above the control.
+    ShowToolTip(nullptr, 0, 0);
+    ShowToolTip(text, 80, 70);
+    EXPECT_EQ(tip->QueryX(), 80);
+    EXPECT_EQ(tip->QueryY(), 45);
 }
 
 TEST_F(ToolTipTest, MakingAgainReplacesTheWindowAndDeletingTwiceIsHarmless) {
