@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/render/model2d.h"
+#include "engine/render/model2d_manager.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
@@ -120,6 +124,29 @@ struct FakeTrade {
     }
     static int IsOpen() { return open; }
 };
+
+// The data set's map models as the game loads them: the ships of every owner and every owner's
+// starbase play the icon that the ship lists, the orbits and the stacked-ship slots show.
+TEST(MapModels, ShipsAndStarbasesPlayTheirListIcon) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(ORVANE_GAME_DIR);
+    if (!std::filesystem::exists("Gfx/Ships0.mdl")) {
+        std::filesystem::current_path(previous);
+        GTEST_SKIP() << "the data set has no ship models";
+    }
+    CreateUILayer();
+    LoadMapModels();
+    Model2DManager* models = QueryMapModels();
+    ASSERT_NE(models, nullptr);
+    for (const char* name : {"0colony", "0survey", "1constructor", "35colony", "0ecobase", "5ecobase", "35ecobase"}) {
+        const Model2D* model = models->FindModel(name);
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_NE(model->FindAnimation("Icon24Trans"), nullptr) << name;
+    }
+    EXPECT_NE(models->FindModel("0colony")->FindAnimation("Default"), nullptr) << "the map's facings stay";
+    DestroyUILayer();
+    std::filesystem::current_path(previous);
+}
 
 TEST(BetweenTurns, TheTalksOpenFirstAndTheSequenceWaitsForThem) {
     TradeTalkHooks hooks;

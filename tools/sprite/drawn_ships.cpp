@@ -290,18 +290,20 @@ Colour Readable(uint32_t bgr) {
 bool DrawShipPicture(const std::string& name, Picture* picture) {
     const std::vector<std::string> parts = SplitPictureName(name);
     const bool big = parts.size() == 5 && parts[4] == "big";
-    if ((parts.size() != 4 && !big) || parts[0] != "ship" || parts[2].size() != 6 || parts[3].size() != 1)
+    const bool icon = parts.size() == 4 && parts[3] == "icon";
+    if ((parts.size() != 4 && !big) || parts[0] != "ship" || parts[2].size() != 6 || (parts[3].size() != 1 && !icon))
         return false;
     const auto hull = Hulls().find(parts[1]);
     char* end = nullptr;
     const unsigned long rgb = std::strtoul(parts[2].c_str(), &end, 16);
-    const int facing = parts[3][0] - '0';
+    const int facing = icon ? kIconFacing : parts[3][0] - '0';
     if (hull == Hulls().end() || *end || facing < 0 || facing >= kShipFacings)
         return false;
     const uint32_t bgr = uint32_t((rgb >> 16) & 0xFF) | uint32_t(rgb & 0xFF00) | uint32_t((rgb & 0xFF) << 16);
-    // The big picture fills the extended ship data window's frame, whatever the hull's size.
-    const int length = big ? kBigShipLength : hull->second.length;
-    const int size = length + 8;
+    // The big picture fills the extended ship data window's frame, whatever the hull's size; every
+    // icon is the same size whatever the hull's: the lists line them up.
+    const int length = big ? kBigShipLength : icon ? kIconSize - 4 : hull->second.length;
+    const int size = icon ? kIconSize : length + 8;
     ShapeCanvas canvas(size, size);
     HullPainter painter(&canvas, length, facing, Readable(bgr));
     hull->second.draw(painter);

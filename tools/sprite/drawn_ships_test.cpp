@@ -35,14 +35,16 @@ Centroid PaintedCentre(const Picture& p) {
 
 TEST(DrawnShips, NamesThatDrawAndNamesThatDoNot) {
     Picture p;
-    for (const char* good : {"ship:scout:2020FF:0", "ship:starbase:FF2020:7", "ship:spaceshark:00FF13:3",
-                             "weapon:Phasor:0:0", "weapon:Bite:7:5", "damage:1:0", "damage:3:3"}) {
+    for (const char* good :
+         {"ship:scout:2020FF:0", "ship:starbase:FF2020:7", "ship:spaceshark:00FF13:3", "ship:scout:2020FF:icon",
+          "weapon:Phasor:0:0", "weapon:Bite:7:5", "damage:1:0", "damage:3:3"}) {
         EXPECT_TRUE(DrawPicture(good, &p)) << good;
         EXPECT_GT(PaintedCentre(p).count, 0) << good;
     }
-    for (const char* bad : {"ship:scout:2020FF:8", "ship:yacht:2020FF:0", "ship:scout:20FF:0", "ship:scout:GG20FF:0",
-                            "ship:scout", "weapon:Laser:0:0", "weapon:Phasor:0:6", "weapon:Phasor:8:0", "damage:0:0",
-                            "damage:4:0", "damage:1:4", "damage:1:x", "ship:scout:2020FF:0:huge"})
+    for (const char* bad :
+         {"ship:scout:2020FF:8", "ship:scout:2020FF:icons", "ship:yacht:2020FF:0", "ship:scout:20FF:0",
+          "ship:scout:GG20FF:0", "ship:scout", "weapon:Laser:0:0", "weapon:Phasor:0:6", "weapon:Phasor:8:0",
+          "damage:0:0", "damage:4:0", "damage:1:4", "damage:1:x", "ship:scout:2020FF:0:huge"})
         EXPECT_FALSE(DrawPicture(bad, &p)) << bad;
 }
 
@@ -54,6 +56,23 @@ TEST(DrawnShips, TheBigPictureIsTheSameSizeForEveryHull) {
     EXPECT_EQ(battleship.width, scout.width);
     // A large share of the frame is hull.
     EXPECT_GT(PaintedCentre(scout).count, scout.width * scout.height / 20);
+}
+
+// The icons of the lists and the stacked-ship slots: 24 pixels square whatever the hull, nose up.
+TEST(DrawnShips, IconsAreOneSizeAndPointUp) {
+    for (const char* hull : {"scout", "overlord", "spaceshark"}) {
+        Picture icon;
+        ASSERT_TRUE(DrawShipPicture(std::string("ship:") + hull + ":2020FF:icon", &icon)) << hull;
+        EXPECT_EQ(icon.width, kIconSize) << hull;
+        EXPECT_EQ(icon.height, kIconSize) << hull;
+        EXPECT_GT(PaintedCentre(icon).count, kIconSize * kIconSize / 10) << hull;
+    }
+    Picture icon, up;
+    ASSERT_TRUE(DrawShipPicture("ship:frigate:2020FF:icon", &icon));
+    ASSERT_TRUE(DrawShipPicture("ship:frigate:2020FF:4", &up));
+    // The same silhouette as the map's facing 4, made smaller.
+    EXPECT_LT(icon.width, up.width);
+    EXPECT_NEAR(PaintedCentre(icon).y * up.width / icon.width, PaintedCentre(up).y, 2.0);
 }
 
 TEST(DrawnShips, OppositeFacingsAreTheSameShipTurnedHalfWay) {

@@ -22,23 +22,24 @@ Point2 Around(Point2 centre, double radius, double angle) {
 
 const Colour kMetal{150, 160, 175}, kWindow{200, 235, 255};
 
-void DrawEcoBase(ShapeCanvas& c, int size, const Colour& owner) {
+// `scale` 1 fills the map's 72-pixel picture with the largest base.
+void DrawEcoBase(ShapeCanvas& c, int size, const Colour& owner, double scale) {
     const Point2 centre{c.Width() / 2.0, c.Height() / 2.0};
-    const double ring = 14 + 4 * size;
+    const double ring = (14 + 4 * size) * scale;
     const int pods = 2 + 2 * size;
     for (int i = 0; i < pods; ++i) {
         const double a = M_PI / 4 + i * 2 * M_PI / pods;
-        c.FillDisc(Around(centre, ring, a), 4.5, owner.Scaled(0.55));
-        c.FillDisc(Around(centre, ring, a), 2.2, kWindow);
+        c.FillDisc(Around(centre, ring, a), 4.5 * scale, owner.Scaled(0.55));
+        c.FillDisc(Around(centre, ring, a), 2.2 * scale, kWindow);
     }
     c.FillDisc(centre, ring, owner);
-    c.ClearDisc(centre, ring - 5);
+    c.ClearDisc(centre, ring - 5 * scale);
     for (int i = 0; i < 4; ++i) {
         const double a = i * M_PI / 2;
-        c.AddBeam(centre, Around(centre, ring - 4, a), 1.6, kMetal, 0.9);
+        c.AddBeam(centre, Around(centre, ring - 4 * scale, a), 1.6 * scale, kMetal, 0.9);
     }
-    c.FillDisc(centre, 5 + size, owner.Scaled(0.55));
-    c.FillDisc(centre, 2.5, kWindow);
+    c.FillDisc(centre, (5 + size) * scale, owner.Scaled(0.55));
+    c.FillDisc(centre, 2.5 * scale, kWindow);
 }
 
 void DrawBattleBase(ShapeCanvas& c, int level) {
@@ -91,13 +92,15 @@ bool ReadColour(const std::string& text, Colour* colour) {
 
 bool DrawStationPicture(const std::string& name, Picture* picture) {
     const std::vector<std::string> parts = SplitPictureName(name);
-    if (parts.size() == 3 && parts[0] == "ecobase") {
+    if ((parts.size() == 3 || (parts.size() == 4 && parts[3] == "icon")) && parts[0] == "ecobase") {
         const int size = SmallNumber(parts[1], 4);
         Colour owner;
         if (!size || !ReadColour(parts[2], &owner))
             return false;
-        ShapeCanvas canvas(72, 72);
-        DrawEcoBase(canvas, size, owner);
+        // The icon of lists and orbits is 24 pixels across, the ring and its pods inside it.
+        const bool icon = parts.size() == 4;
+        ShapeCanvas canvas(icon ? 24 : 72, icon ? 24 : 72);
+        DrawEcoBase(canvas, size, owner, icon ? 11.0 / (18.5 + 4 * size) : 1.0);
         canvas.Outline(0.45, 0.35);
         *picture = canvas.ToPicture();
         return true;

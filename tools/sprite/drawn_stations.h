@@ -10,8 +10,8 @@
 
 namespace sprite_tool {
 
-// "ecobase:SIZE:RRGGBB", "battlebase:LEVEL", "resource:KIND" or "resource:KIND:small". False for
-// anything else.
+// "ecobase:SIZE:RRGGBB" (with ":icon" its 24-pixel icon), "battlebase:LEVEL", "resource:KIND" or
+// "resource:KIND:small". False for anything else.
 bool DrawStationPicture(const std::string& name, Picture* picture);
 
 } // namespace sprite_tool

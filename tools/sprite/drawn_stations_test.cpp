@@ -18,8 +18,8 @@ int Painted(const Picture& p) {
 
 TEST(DrawnStations, NamesThatDrawAndNamesThatDoNot) {
     Picture p;
-    for (const char* good : {"ecobase:1:2020FF", "ecobase:4:ED5813", "battlebase:1", "battlebase:4", "resource:1",
-                             "resource:5:small"})
+    for (const char* good : {"ecobase:1:2020FF", "ecobase:4:ED5813", "ecobase:2:2020FF:icon", "battlebase:1",
+                             "battlebase:4", "resource:1", "resource:5:small"})
         EXPECT_TRUE(DrawPicture(good, &p)) << good;
     for (const char* bad : {"ecobase:0:2020FF", "ecobase:5:2020FF", "ecobase:2:20FF", "ecobase:2:GG20FF", "ecobase:2",
                             "battlebase:5", "battlebase:", "resource:6", "resource:0", "resource:2:large",
@@ -42,6 +42,11 @@ TEST(DrawnStations, LargerBasesPaintMore) {
     ASSERT_TRUE(DrawStationPicture("resource:3:small", &small));
     EXPECT_GT(Painted(large), Painted(small));
     EXPECT_GT(Painted(small), 0);
+    // The base's icon is 24 pixels square, its ring within.
+    ASSERT_TRUE(DrawStationPicture("ecobase:4:2020FF:icon", &small));
+    EXPECT_EQ(small.width, 24);
+    EXPECT_EQ(small.height, 24);
+    EXPECT_GT(Painted(small), 24 * 24 / 5);
 }
 
 } // namespace
