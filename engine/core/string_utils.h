@@ -2,12 +2,20 @@
 // Small string, rounding, key and distance helpers shared by the whole engine.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Copies at most size - 1 characters, fills the rest with NULs and always terminates.
 void SafeStrNCpy(char* destination, const char* source, size_t size);
 // The same for the first `length` characters of source (a piece of a longer text); a NUL among
 // them ends the copy.
 void SafeStrNCpy(char* destination, const char* source, size_t size, size_t length);
+// The same into a character array, whose size it takes (a null source gives an empty text).
+template <size_t N> void SafeStrNCpy(char (&destination)[N], const char* source) {
+    SafeStrNCpy(destination, source, N);
+}
+template <size_t N> void SafeStrNCpy(char (&destination)[N], const std::string& source) {
+    SafeStrNCpy(destination, source.c_str(), N);
+}
 // Appends within a buffer of `size` characters, always terminated.
 void StrNCatSafe(char* destination, const char* source, size_t size);
 // The file name of a path (after its last backslash or slash) cut at its first '.', copied into a

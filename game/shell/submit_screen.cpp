@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
@@ -57,10 +58,6 @@ const MWinFieldDef kTable[] = {
 
 constexpr const char* kControlFont = "VerdanaOrange12B";
 
-template <size_t N> void Copy(char (&to)[N], const std::string& from) {
-    std::snprintf(to, N, "%s", from.c_str());
-}
-
 const char* Words(const char* key) {
     return QueryUIString(SubmitScreen::kBook, key);
 }
@@ -102,10 +99,10 @@ SubmitScreen::SubmitScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteMana
          {std::pair{kSubmit, "Submit"}, std::pair{kNoThanks, "NoThanks"}, std::pair{kConsent, "Consent"}})
         if (auto* button = static_cast<MWinButton*>(QueryControl(key)))
             button->SetText(Words(words));
-    Copy(texts_.scorehallTitle, Words("ScorehallTitle"));
-    Copy(texts_.yourScoreTitle, Words("YourScoreTitle"));
-    Copy(texts_.aliasTitle, Words("Alias"));
-    Copy(texts_.emailTitle, Words("EmailTitle"));
+    SafeStrNCpy(texts_.scorehallTitle, Words("ScorehallTitle"));
+    SafeStrNCpy(texts_.yourScoreTitle, Words("YourScoreTitle"));
+    SafeStrNCpy(texts_.aliasTitle, Words("Alias"));
+    SafeStrNCpy(texts_.emailTitle, Words("EmailTitle"));
     link_.AddToList(&ShellState().timerBroadcastList);
     MWin::Hide(0);
 }
@@ -125,11 +122,11 @@ void SubmitScreen::Open(const FinishedGame& game) {
     sending_ = false;
     texts_.consent = store_.HasConsent() ? 1 : 0;
     texts_.messageText[0] = '\0';
-    Copy(texts_.scoreText, std::to_string(game.score));
-    Copy(texts_.overviewTitles,
-         std::string(Words("OverviewScore")) + "\r\n" + Words("OverviewEnd") + "\r\n" + Words("OverviewGame"));
-    Copy(texts_.overviewValues, std::to_string(game.score) + "\r\n" + EndTypeText(game.endType) + "\r\n" +
-                                    ScorePlayerStore::CleanText(game.summary, 200));
+    SafeStrNCpy(texts_.scoreText, std::to_string(game.score));
+    SafeStrNCpy(texts_.overviewTitles,
+                std::string(Words("OverviewScore")) + "\r\n" + Words("OverviewEnd") + "\r\n" + Words("OverviewGame"));
+    SafeStrNCpy(texts_.overviewValues, std::to_string(game.score) + "\r\n" + EndTypeText(game.endType) + "\r\n" +
+                                           ScorePlayerStore::CleanText(game.summary, 200));
     // Whether the network is there is asked once, as the player arrives; the post finds out anew.
     CheckNetworkAlive();
     if (OpeningMenu* menu = ShellState().openingMenu)
@@ -154,9 +151,9 @@ void SubmitScreen::ReadTypedFields() {
 }
 
 void SubmitScreen::Refresh() {
-    Copy(texts_.aliasText, form_.QueryAlias());
-    Copy(texts_.emailUser, form_.QueryEmailUser());
-    Copy(texts_.emailDomain, form_.QueryEmailDomain());
+    SafeStrNCpy(texts_.aliasText, form_.QueryAlias());
+    SafeStrNCpy(texts_.emailUser, form_.QueryEmailUser());
+    SafeStrNCpy(texts_.emailDomain, form_.QueryEmailDomain());
     const bool typing = form_.IsOnNewAliasSlot();
     if (MWin* entry = QueryControl(kAliasEntry))
         typing ? entry->Show() : entry->Hide(0);
@@ -167,7 +164,7 @@ void SubmitScreen::Refresh() {
 }
 
 void SubmitScreen::SetMessage(const char* key) {
-    Copy(texts_.messageText, key ? Words(key) : "");
+    SafeStrNCpy(texts_.messageText, key ? Words(key) : "");
 }
 
 void SubmitScreen::Submit() {

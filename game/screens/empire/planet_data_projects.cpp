@@ -26,10 +26,6 @@ namespace {
 using W = CPlanetDataWin;
 constexpr uint32_t kNothingKey = 0xFFFFFFFFu;
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    SafeStrNCpy(to, from ? from : "", N);
-}
-
 int CompareByText(classListBoxEntry* a, classListBoxEntry* b) {
     const int order = std::strcmp(a->QueryText(), b->QueryText());
     return order < 0 ? -1 : order > 0 ? 1 : 0;
@@ -97,7 +93,7 @@ void CPlanetDataWin::UpdateMilitaryProject(int updateFields) {
         militaryStatus_[0] = militaryName_[0] = militaryMonths_[0] = caption_[0] = '\0';
     } else {
         const classShipType* type = galaxy->FindShipTypeByName(colony->QueryMilitaryProjectName());
-        Copy(militaryName_, type ? type->QueryName() : colony->QueryMilitaryProjectName());
+        SafeStrNCpy(militaryName_, type ? type->QueryName() : colony->QueryMilitaryProjectName());
         const int32_t remaining = colony->QueryMilitaryProjectCost() - colony->QueryMilitaryProgress();
         months = remaining < 1 ? 0 : colony->QueryTurnsToBuild(kMilitary, remaining);
         MonthsTexts(months, militaryStatus_, militaryMonths_, kLabelSize);
@@ -282,7 +278,7 @@ void CPlanetDataWin::ShowMilitaryInfo() {
         ShowControl(kKeyBuildingModel, 0);
         return;
     }
-    Copy(buildingText_, ship->QueryName());
+    SafeStrNCpy(buildingText_, ship->QueryName());
     if (auto* model = dynamic_cast<ModelMWin*>(QueryControl(kKeyBuildingModel))) {
         char name[64];
         std::snprintf(name, sizeof name, "%d%s", static_cast<int>(colony->QueryOwner()), ship->QueryModel());
@@ -312,15 +308,15 @@ void CPlanetDataWin::ShowMilitaryInfo() {
         std::snprintf(line, sizeof line, "%ld\n", values[i]);
         numbers += line;
     }
-    Copy(buildingInfo_, info.c_str());
-    Copy(buildingNumbers_, numbers.c_str());
+    SafeStrNCpy(buildingInfo_, info.c_str());
+    SafeStrNCpy(buildingNumbers_, numbers.c_str());
     uint32_t abilities[4] = {};
     ship->QueryAbilities(abilities);
     const uint32_t bits = abilities[0];
-    Copy(caption_, bits & (1u << 1)   ? QueryUIString(kGameBook, "AllowsTradeMsg")
-                   : bits & (1u << 5) ? QueryUIString(kGameBook, "CanExploreAnomalys")
-                   : bits & (1u << 6) ? QueryUIString(kGameBook, "BuildStarbases")
-                                      : "");
+    SafeStrNCpy(caption_, bits & (1u << 1)   ? QueryUIString(kGameBook, "AllowsTradeMsg")
+                          : bits & (1u << 5) ? QueryUIString(kGameBook, "CanExploreAnomalys")
+                          : bits & (1u << 6) ? QueryUIString(kGameBook, "BuildStarbases")
+                                             : "");
 }
 
 void CPlanetDataWin::ShowSocialInfo() {
@@ -367,8 +363,8 @@ void CPlanetDataWin::ShowSocialInfo() {
     ShowControl(kKeyBuildingNumbers, !special);
     ShowControl(kKeyTextWindow, special);
     if (special)
-        Copy(description_, type->description);
-    Copy(buildingText_, type->QueryName());
+        SafeStrNCpy(description_, type->description);
+    SafeStrNCpy(buildingText_, type->QueryName());
     std::string info = std::string(QueryUIString(kGameBook, "string_cost")) + "\n";
     std::string numbers = std::to_string(type->QueryCost()) + "\n";
     numbers += std::to_string(type->QueryMaintenance()) + "\n";
@@ -385,12 +381,12 @@ void CPlanetDataWin::ShowSocialInfo() {
         std::snprintf(value, sizeof value, "+%d%%\n", static_cast<int>(bonuses[i]));
         numbers += value;
     }
-    Copy(buildingInfo_, info.c_str());
-    Copy(buildingNumbers_, numbers.c_str());
-    Copy(caption_, type->kind == kImprovementTradeGood     ? QueryUIString(kGameBook, "TradeGood")
-                   : type->kind == kImprovementWonder      ? QueryUIString(kGameBook, "Wonder")
-                   : type->kind == kImprovementAchievement ? QueryUIString(kGameBook, "Achievement")
-                                                           : "");
+    SafeStrNCpy(buildingInfo_, info.c_str());
+    SafeStrNCpy(buildingNumbers_, numbers.c_str());
+    SafeStrNCpy(caption_, type->kind == kImprovementTradeGood     ? QueryUIString(kGameBook, "TradeGood")
+                          : type->kind == kImprovementWonder      ? QueryUIString(kGameBook, "Wonder")
+                          : type->kind == kImprovementAchievement ? QueryUIString(kGameBook, "Achievement")
+                                                                  : "");
 }
 
 void CPlanetDataWin::UpdateProjectInfo() {

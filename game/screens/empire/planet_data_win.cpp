@@ -148,10 +148,6 @@ MWin* CreatePlanetDataWin(MWin* parent, SpriteManager* sprites, uint16_t, MemMan
     return window;
 }
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    SafeStrNCpy(to, from ? from : "", N);
-}
-
 classGalaxy* Galaxy() {
     return QueryGalaxy();
 }
@@ -243,7 +239,7 @@ CPlanetDataWin::CPlanetDataWin(MWin* parent, Canvas* canvas, SpriteManager* layo
     for (const Binding& b : bindings)
         fields_.BindField(b.key, b.text, &group_);
     for (int i = 0; i < kLenders; ++i) {
-        Copy(lenderNames_[i], kLenderNames[i]);
+        SafeStrNCpy(lenderNames_[i], kLenderNames[i]);
         fields_.BindField(static_cast<uint16_t>(kKeyLenderName + i), lenderNames_[i], &group_);
         fields_.BindField(static_cast<uint16_t>(kKeyLenderPrice + i), lenderPrices_[i], &group_);
     }
@@ -618,7 +614,7 @@ void CPlanetDataWin::UpdatePlanetMovie() {
     model->Show();
     if (model->SetModel(planetModel_) != 0 || model->PlayAnimation("Large", 34) != 0) {
         if (q > 20) {
-            Copy(planetModel_, "Planet26");
+            SafeStrNCpy(planetModel_, "Planet26");
             if (model->SetModel(planetModel_) == 0)
                 model->PlayAnimation("Large", 34);
         }
@@ -859,7 +855,7 @@ uint32_t CPlanetDataWin::HandleMessage(uint32_t message, MWinValue value, uint32
         const char* improvement =
             projectKind_ == kSocial && selectedImprovement_ ? selectedImprovement_->QueryName() : nullptr;
         if (ship || improvement) {
-            Copy(description_, ship ? selectedShip_->QueryDescription() : selectedImprovement_->description);
+            SafeStrNCpy(description_, ship ? selectedShip_->QueryDescription() : selectedImprovement_->description);
             ShowControl(kKeyTextWindow, 1);
             ShowControl(kKeyBuildingInfo, 0);
             ShowControl(kKeyBuildingNumbers, 0);

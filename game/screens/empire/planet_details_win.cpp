@@ -90,10 +90,6 @@ MWin* CreatePlanetDetailsWin(MWin* parent, SpriteManager* sprites, uint16_t, Mem
     return window;
 }
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    SafeStrNCpy(to, from ? from : "", N);
-}
-
 int CompareByText(classListBoxEntry* a, classListBoxEntry* b) {
     const int order = std::strcmp(a->QueryText(), b->QueryText());
     return order < 0 ? -1 : order > 0 ? 1 : 0;
@@ -187,7 +183,7 @@ CPlanetDetailsWin::CPlanetDetailsWin(MWin* parent, Canvas* canvas, SpriteManager
                   {kKeyPriorityTitle, "Priority"},
                   {kKeyProjectTitle, "ProjectTitle"}};
     for (size_t i = 0; i < std::size(labels); ++i) {
-        Copy(titles_[i], T(labels[i].text));
+        SafeStrNCpy(titles_[i], T(labels[i].text));
         fields_.BindField(labels[i].key, titles_[i], &group_);
     }
     SetLabelFont(kKeyTitle, "VerdanaOrange12B");
@@ -306,7 +302,7 @@ void CPlanetDetailsWin::SetColony(classColony* colony) {
 void CPlanetDetailsWin::LoadGovernorNames() {
     classGalaxy* galaxy = QueryGalaxy();
     for (int32_t g = 0; g < kGovernors; ++g)
-        Copy(governorNames_[g], galaxy ? galaxy->QueryGovernorName(g) : "");
+        SafeStrNCpy(governorNames_[g], galaxy ? galaxy->QueryGovernorName(g) : "");
 }
 
 void CPlanetDetailsWin::LoadColony(classColony* colony) {
@@ -316,7 +312,7 @@ void CPlanetDetailsWin::LoadColony(classColony* colony) {
     GalaxyLock hold(*galaxy);
     planetIndex_ = colony->QueryPlanetIndex();
     shown_ = nullptr;
-    Copy(planetName_, colony->QueryPlanet()->QueryName());
+    SafeStrNCpy(planetName_, colony->QueryPlanet()->QueryName());
     FillStats();
     FillParagraph();
     FillBuiltList();
@@ -544,7 +540,7 @@ void CPlanetDetailsWin::ShowBuiltImprovement(int32_t id) {
         UpdateFields();
         return;
     }
-    Copy(projectName_, type->QueryName());
+    SafeStrNCpy(projectName_, type->QueryName());
     std::string titles = std::string(QueryUIString("GameScrStrings", "string_cost")) + "\n";
     std::string values = std::to_string(type->QueryCost()) + "\n";
     if (type->QueryMaintenance() > 0) {
@@ -563,8 +559,8 @@ void CPlanetDetailsWin::ShowBuiltImprovement(int32_t id) {
         values += std::to_string(bonuses[i]);
         values += "%\n";
     }
-    Copy(projectTitles_, titles.c_str());
-    Copy(projectValues_, values.c_str());
+    SafeStrNCpy(projectTitles_, titles.c_str());
+    SafeStrNCpy(projectValues_, values.c_str());
     if (video) {
         char movie[96];
         std::snprintf(movie, sizeof movie, "movies//imps//%s.bik", type->model);

@@ -104,10 +104,6 @@ const std::vector<MWinFieldDef>& Table() {
     return table;
 }
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    SafeStrNCpy(to, from ? from : "", N);
-}
-
 void CreateWindow() {
     if (g_window)
         return;
@@ -267,9 +263,9 @@ classStarship* SBUpgradeWin::QueryStarbaseShip() const {
 
 void SBUpgradeWin::SetTitle(int32_t count) {
     const classStarship* starbase = QueryStarbaseShip();
-    Copy(title_, FormatText("%s (+%ld %s)",
-                            {starbase ? starbase->QueryName() : "", long(count), QueryUIString(kBook, "Available")})
-                     .c_str());
+    SafeStrNCpy(title_, FormatText("%s (+%ld %s)", {starbase ? starbase->QueryName() : "", long(count),
+                                                    QueryUIString(kBook, "Available")})
+                            .c_str());
 }
 
 void SBUpgradeWin::ShowOnMap() {
@@ -320,7 +316,7 @@ void SBUpgradeWin::OpenForStarbase(classStarship* starbase) {
     category_ = 1;
     BuildModuleList(category_);
     selected_ = -1;
-    Copy(title_, starbase->QueryName());
+    SafeStrNCpy(title_, starbase->QueryName());
     FillCategories();
     ShowModuleRows();
     ShowOnMap();
@@ -379,8 +375,8 @@ void SBUpgradeWin::FillCategories() {
     static constexpr const char* kNames[kCategories] = {"Military", "Economic", "Cultural", "Defensive", "Mining"};
     static constexpr const char* kAnimations[kCategories] = {"Red", "Orange", "Blue", "Green", "Yellow"};
     for (int i = 0; i < kCategories; ++i) {
-        Copy(categories_[i].name, QueryUIString(kBook, kNames[i]));
-        Copy(categories_[i].animation, kAnimations[i]);
+        SafeStrNCpy(categories_[i].name, QueryUIString(kBook, kNames[i]));
+        SafeStrNCpy(categories_[i].animation, kAnimations[i]);
         categories_[i].id = i + 1;
     }
     ShowCategories();
@@ -400,7 +396,8 @@ void SBUpgradeWin::FormatModuleEffect(ModuleRow* row, const classStarbaseModuleT
         starbase && starbase->QueryStarbase() ? starbase->QueryStarbase()->QueryResource() : nullptr;
     if (key == "Mining" && resource && resource->QueryType())
         key = FormatText("Mining%lu", {static_cast<unsigned long>(resource->QueryType()->QueryKind())});
-    Copy(row->effect, FormatText(QueryUIString(kBook, key.c_str()), {long(module->QueryAbilityValue())}).c_str());
+    SafeStrNCpy(row->effect,
+                FormatText(QueryUIString(kBook, key.c_str()), {long(module->QueryAbilityValue())}).c_str());
 }
 
 void SBUpgradeWin::BuildModuleList(int32_t category) {
@@ -423,12 +420,12 @@ void SBUpgradeWin::BuildModuleList(int32_t category) {
                 !starbase->IsModuleAllowed(m) || (terrorBanned && ability == "TerrorStar"))
                 continue;
             ModuleRow& row = list_[count_++];
-            Copy(row.name, m->QueryName());
-            Copy(row.description, m->QueryDescription());
+            SafeStrNCpy(row.name, m->QueryName());
+            SafeStrNCpy(row.description, m->QueryDescription());
             row.module = m->QueryID();
             FormatModuleEffect(&row, m);
             row.built = starbase->HasModule(m->QueryID());
-            Copy(row.animation, row.built ? categories_[category - 1].animation : "None");
+            SafeStrNCpy(row.animation, row.built ? categories_[category - 1].animation : "None");
         }
     }
     // On a visit the modules still to build come first: a stable partition keeps the rules' order

@@ -100,10 +100,6 @@ MWin* CreateSysPlanetSelect(MWin* parent, SpriteManager* sprites, uint16_t, MemM
     return window;
 }
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    SafeStrNCpy(to, from ? from : "", N);
-}
-
 classStarship* ShipOfSerial(int32_t serial) {
     OVTileMap* map = serial >= 0 ? QueryGalaxyMap().QueryGameMap() : nullptr;
     classStarship* ship = map ? map->FindShip(serial) : nullptr;
@@ -172,7 +168,7 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
     for (uint16_t i = 0; i < 4; ++i)
         fields_.BindField(static_cast<uint16_t>(kKeyPopulation + i), lines_[i], &group_);
     fields_.BindField(kKeyRaceTitle, raceTitle_, &group_);
-    Copy(shipsInOrbit_, QueryUIString("GameScrStrings", "ShipsInOrbit"));
+    SafeStrNCpy(shipsInOrbit_, QueryUIString("GameScrStrings", "ShipsInOrbit"));
     fields_.BindField(kKeyShipsInOrbit, shipsInOrbit_, &group_);
     if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(kKeyStarName)))
         label->SetFontByName("VerdanaOrange12B");
@@ -301,7 +297,7 @@ void classSysPlanetSelect::Refresh() {
                 tile->SetPlanet(-1);
     } else {
         GalaxyLock hold(*galaxy);
-        Copy(starName_, star->QueryListName());
+        SafeStrNCpy(starName_, star->QueryListName());
         char population[32];
         classGalaxy::FormatPopulation(star->QueryPopulation(), population, sizeof population);
         FormatText(lines_[0], kTextSize, "%s %s", {QueryUIString("GameScrStrings", "SPSSPopText"), population});
@@ -323,7 +319,7 @@ void classSysPlanetSelect::Refresh() {
                     logo->Show();
             }
             if (const classCivilization* civ = galaxy->FindCivilization(owner))
-                Copy(raceTitle_, civ->QueryName());
+                SafeStrNCpy(raceTitle_, civ->QueryName());
             char font[32];
             std::snprintf(font, sizeof font, "Verdana%02dRace11", static_cast<int>(owner));
             _FontDef known;

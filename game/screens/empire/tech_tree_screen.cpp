@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
@@ -92,10 +93,6 @@ const std::vector<MWinFieldDef>& Table() {
     return table;
 }
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
-}
-
 // The title's font by the technology's field; other fields keep the font it has.
 const char* TitleFont(int32_t category) {
     static constexpr const char* kFonts[] = {"Verdana04Race12B", "VerdanaOrange12B", "Verdana05Race12B",
@@ -176,8 +173,8 @@ TechTreeScreen::TechTreeScreen(MWin* parent, Canvas* canvas, MemManager*, Sprite
         text->SetDefaultFont("VerdanaLtBlue11");
     }
     for (int i = 0; i < kEntries; ++i) {
-        Copy(prereqs_[i].name, "prereq");
-        Copy(uncovered_[i].name, "uncov");
+        SafeStrNCpy(prereqs_[i].name, "prereq");
+        SafeStrNCpy(uncovered_[i].name, "uncov");
         fields_.BindField(static_cast<uint16_t>(kFirstPrereqText + i), prereqs_[i].name, &group_);
         fields_.BindField(static_cast<uint16_t>(kFirstUncoveredText + i), uncovered_[i].name, &group_);
         for (uint16_t key : {uint16_t(kFirstPrereqText + i), uint16_t(kFirstUncoveredText + i)})
@@ -283,8 +280,8 @@ void TechTreeScreen::Refresh() {
         return;
     ShowIcon(kKeyIcon, shown->category, true);
     PlayClip(shown->QueryID());
-    Copy(title_, shown->QueryName());
-    Copy(description_, shown->QueryDescription());
+    SafeStrNCpy(title_, shown->QueryName());
+    SafeStrNCpy(description_, shown->QueryDescription());
     if (const char* font = TitleFont(shown->category))
         if (MWin* label = QueryControl(kKeyTechName))
             label->SetFontByName(font);
@@ -301,7 +298,7 @@ void TechTreeScreen::Refresh() {
             entry = &uncovered_[uncoveredCount_++];
         if (entry) {
             entry->tech = slot;
-            Copy(entry->name, tech->QueryName());
+            SafeStrNCpy(entry->name, tech->QueryName());
         }
     }
     for (int k = 0; k < kEntries; ++k) {

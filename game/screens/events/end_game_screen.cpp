@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
@@ -93,10 +94,6 @@ const std::vector<MWinFieldDef>& Table() {
     return table;
 }
 
-template <size_t N> void Copy(char (&to)[N], const std::string& from) {
-    std::snprintf(to, N, "%s", from.c_str());
-}
-
 void ShowScreen() {
     if (g_screen)
         g_screen->Show();
@@ -148,7 +145,7 @@ EndGameScreen::EndGameScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteMa
             button->SetHoverHighlight(0);
         }
     for (int32_t k = 0; k < kFigures; ++k) {
-        Copy(texts_.labels[k], FormatText("Title%02d", {int(k + 1)}));
+        SafeStrNCpy(texts_.labels[k], FormatText("Title%02d", {int(k + 1)}));
         if (auto* text = static_cast<FTDisplayWindow*>(QueryControl(kLabelKeys[k]))) {
             text->SetDefaultColour("RGB_RED");
             text->SetDefaultFont("VerdanaOrange12B");
@@ -232,7 +229,7 @@ void EndGameScreen::Show() {
     }
     overallRating_ = galaxy ? OverallRating(*galaxy) : 0;
     if (galaxy && StoryKey(galaxy->QueryGameOutcome()))
-        Copy(texts_.story, FormatStory(*galaxy));
+        SafeStrNCpy(texts_.story, FormatStory(*galaxy));
     ShowPage(kPageOverview);
     SetupTimeline();
     SetRepaintAfterShow(1);
@@ -261,14 +258,14 @@ void EndGameScreen::ShowTimeline(int shown) {
 void EndGameScreen::ShowPage(int32_t page) {
     if (page == kPageOverview) {
         page_ = page;
-        Copy(texts_.title, PageTitle(page));
+        SafeStrNCpy(texts_.title, PageTitle(page));
         ShowControl(kStoryBG, 1);
         ShowControl(kStory, 1);
         ShowTimeline(0);
         ShowStatistics(0);
     } else if (page == kPageTimeline) {
         page_ = page;
-        Copy(texts_.title, PageTitle(page));
+        SafeStrNCpy(texts_.title, PageTitle(page));
         ShowControl(kStory, 0);
         ShowControl(kStoryBG, 1);
         ShowTimeline(1);
@@ -280,10 +277,10 @@ void EndGameScreen::ShowPage(int32_t page) {
         ShowControl(kStory, 0);
         ShowTimeline(0);
         ShowStatistics(1);
-        Copy(texts_.title, PageTitle(page));
+        SafeStrNCpy(texts_.title, PageTitle(page));
         const auto labels = PageLabels(page);
         for (int32_t k = 0; k < kFigures; ++k)
-            Copy(texts_.labels[k], labels[k]);
+            SafeStrNCpy(texts_.labels[k], labels[k]);
         FillRows(page);
     }
     UpdateFields();
@@ -295,7 +292,7 @@ void EndGameScreen::FillRows(int32_t page) {
         const classCivilization* civ = galaxy && shown_[r] >= 0 ? galaxy->FindCivilization(shown_[r]) : nullptr;
         const auto figures = civ ? PageFigures(*galaxy, *civ, page) : std::array<std::string, kFigures>{};
         for (int32_t k = 0; k < kFigures; ++k)
-            Copy(texts_.stats[r][k], figures[k]);
+            SafeStrNCpy(texts_.stats[r][k], figures[k]);
     }
 }
 
@@ -346,17 +343,17 @@ void EndGameScreen::FillTimeline() {
                     graph_->SetValue(i, j, timeline.values[i][j]);
         graph_->Invalidate();
     }
-    Copy(texts_.date, FormatText("%s %lu", {galaxy->QueryMonthName(galaxy->QueryMonth()),
-                                            static_cast<unsigned long>(galaxy->QueryYear())}));
+    SafeStrNCpy(texts_.date, FormatText("%s %lu", {galaxy->QueryMonthName(galaxy->QueryMonth()),
+                                                   static_cast<unsigned long>(galaxy->QueryYear())}));
     if (series_ == kPopulation) {
         char population[64];
         classGalaxy::FormatPopulation(timeline.largest, population, sizeof population);
-        Copy(texts_.topValue, population);
+        SafeStrNCpy(texts_.topValue, population);
     } else {
-        Copy(texts_.topValue,
-             FormatText("%lu %s", {static_cast<unsigned long>(timeline.largest), Words(kBook, "pts")}));
+        SafeStrNCpy(texts_.topValue,
+                    FormatText("%lu %s", {static_cast<unsigned long>(timeline.largest), Words(kBook, "pts")}));
     }
-    Copy(texts_.title, FormatText("%s %s", {SeriesName(series_), Words(kBook, "TimelineBtn")}));
+    SafeStrNCpy(texts_.title, FormatText("%s %s", {SeriesName(series_), Words(kBook, "TimelineBtn")}));
 }
 
 void EndGameScreen::Done() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
+#include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
@@ -145,10 +146,6 @@ std::vector<MWinFieldDef> BuildTable() {
 const std::vector<MWinFieldDef>& Table() {
     static const std::vector<MWinFieldDef> table = BuildTable();
     return table;
-}
-
-template <size_t N> void Copy(char (&to)[N], const std::string& from) {
-    std::snprintf(to, N, "%s", from.c_str());
 }
 
 const char* Words(const char* key) {
@@ -307,7 +304,7 @@ void InvasionScreen::UpdateFields() {
 void InvasionScreen::ClearTexts() {
     texts_ = InvasionTexts{};
     for (int i = 0; i < 9; ++i)
-        Copy(texts_.captions[i], Words(kCaptionWords[i]));
+        SafeStrNCpy(texts_.captions[i], Words(kCaptionWords[i]));
 }
 
 void InvasionScreen::SetupSide(int attacker) {
@@ -324,9 +321,9 @@ void InvasionScreen::SetupSide(int attacker) {
     }
     const std::string race = FormatText("The %s", {civ ? civ->QueryName() : "?"});
     if (attacker)
-        Copy(texts_.attackingRace, race);
+        SafeStrNCpy(texts_.attackingRace, race);
     else
-        Copy(texts_.defendingRace, race);
+        SafeStrNCpy(texts_.defendingRace, race);
     if (auto* text = static_cast<FTDisplayWindow*>(QueryControl(attacker ? kAttackingRace : kDefendingRace))) {
         text->SetDefaultColour("OV_CYAN");
         text->SetDefaultFont(FormatText("Verdana%02luRace11", {static_cast<unsigned long>(index)}).c_str());
@@ -358,9 +355,9 @@ void InvasionScreen::Begin(classStarship* ship, classStar* star) {
     const classCivilization* attacker = combat_.QueryAttackingCiv();
     const classCivilization* defender = combat_.QueryDefendingCiv();
     if (combat_.IsPlayerAttacking())
-        Copy(texts_.heading, FormatText(Words("WeHaveAttacked"), {defender->QueryName(), star->QueryName()}));
+        SafeStrNCpy(texts_.heading, FormatText(Words("WeHaveAttacked"), {defender->QueryName(), star->QueryName()}));
     else
-        Copy(texts_.heading, FormatText(Words("TheyHaveAttacked"), {attacker->QueryName(), star->QueryName()}));
+        SafeStrNCpy(texts_.heading, FormatText(Words("TheyHaveAttacked"), {attacker->QueryName(), star->QueryName()}));
     if (combat_.IsPlayerAttacking()) {
         ShowTacticChoice();
     } else {
@@ -412,10 +409,11 @@ void InvasionScreen::FillStrengthBoxes() {
     const int32_t attack = static_cast<int32_t>(combat_.RollAttackStrength());
     const classCivilization* defender = combat_.QueryDefendingCiv();
     const int32_t approval = defender ? defender->QueryAverageApproval() : 0;
-    Copy(texts_.defendingBox,
-         FormatText(Words("DefendingBox"), {Population(combat_.QueryDefender().initialTroops), defence, approval}));
-    Copy(texts_.attackingBox,
-         FormatText(Words("AttackingBox"), {Population(combat_.QueryAttacker().initialTroops), attack, approval}));
+    SafeStrNCpy(
+        texts_.defendingBox,
+        FormatText(Words("DefendingBox"), {Population(combat_.QueryDefender().initialTroops), defence, approval}));
+    SafeStrNCpy(texts_.attackingBox, FormatText(Words("AttackingBox"),
+                                                {Population(combat_.QueryAttacker().initialTroops), attack, approval}));
 }
 
 void InvasionScreen::SelectTactic() {
@@ -427,9 +425,9 @@ void InvasionScreen::SelectTactic() {
     const classInvTacticType* tactic = galaxy->QueryTypes().QueryInvTacticType(index);
     if (!tactic)
         return;
-    Copy(texts_.tacticName, tactic->displayName);
-    Copy(texts_.tacticDescription, tactic->description);
-    Copy(texts_.effects, DescribeTactic(*tactic));
+    SafeStrNCpy(texts_.tacticName, tactic->displayName);
+    SafeStrNCpy(texts_.tacticDescription, tactic->description);
+    SafeStrNCpy(texts_.effects, DescribeTactic(*tactic));
     if (MWin* picture = QueryControl(kTacticImage)) {
         const std::string path = TacticPicturePath(tactic->image);
         if (path.empty() || picture->SetBitmap(path.c_str()) != ERRORSTATUS_OK)
@@ -511,23 +509,24 @@ void InvasionScreen::StartFight() {
         arrows->SetDrawStyle(0);
     }
     ShowControl(kButton, 0);
-    Copy(texts_.status, Words("HitSpace"));
+    SafeStrNCpy(texts_.status, Words("HitSpace"));
     for (int side = 0; side < 2; ++side) {
         const GroundCombat::Side& s = side ? combat_.QueryAttacker() : combat_.QueryDefender();
-        Copy(texts_.side[side][T::kOffenceBonus], FormatText("+%d %%", {s.offenceBonus}));
-        Copy(texts_.side[side][T::kDefenceBonus], FormatText("+%d %%", {s.defenceBonus}));
-        Copy(texts_.side[side][T::kTech], FormatText("+%.1f", {double(s.techFactor)}));
-        Copy(texts_.side[side][T::kTroops], Population(s.initialTroops));
-        Copy(texts_.side[side][T::kLosses], FormatText("%u", {0u}));
+        SafeStrNCpy(texts_.side[side][T::kOffenceBonus], FormatText("+%d %%", {s.offenceBonus}));
+        SafeStrNCpy(texts_.side[side][T::kDefenceBonus], FormatText("+%d %%", {s.defenceBonus}));
+        SafeStrNCpy(texts_.side[side][T::kTech], FormatText("+%.1f", {double(s.techFactor)}));
+        SafeStrNCpy(texts_.side[side][T::kTroops], Population(s.initialTroops));
+        SafeStrNCpy(texts_.side[side][T::kLosses], FormatText("%u", {0u}));
     }
     if (const classInvTacticType* tactic = combat_.QueryTactic()) {
         const classStar* star = combat_.QueryStar();
         if (combat_.IsPlayerAttacking())
-            Copy(texts_.heading, FormatText(Words("WeHaveAttackedT"), {combat_.QueryDefendingCiv()->QueryName(),
-                                                                       star->QueryName(), tactic->displayName}));
+            SafeStrNCpy(texts_.heading, FormatText(Words("WeHaveAttackedT"), {combat_.QueryDefendingCiv()->QueryName(),
+                                                                              star->QueryName(), tactic->displayName}));
         else
-            Copy(texts_.heading, FormatText(Words("TheyHaveAttackedT"), {combat_.QueryAttackingCiv()->QueryName(),
-                                                                         star->QueryName(), tactic->displayName}));
+            SafeStrNCpy(texts_.heading,
+                        FormatText(Words("TheyHaveAttackedT"),
+                                   {combat_.QueryAttackingCiv()->QueryName(), star->QueryName(), tactic->displayName}));
     }
     ShowFightControls(1);
     TroopRecord record;
@@ -561,14 +560,14 @@ void InvasionScreen::StartFight() {
 }
 
 void InvasionScreen::ShowStrengths() {
-    Copy(texts_.side[0][T::kStrength], FormatText("%d", {combat_.QueryDefender().strength}));
-    Copy(texts_.side[1][T::kStrength], FormatText("%d", {combat_.QueryAttacker().strength}));
+    SafeStrNCpy(texts_.side[0][T::kStrength], FormatText("%d", {combat_.QueryDefender().strength}));
+    SafeStrNCpy(texts_.side[1][T::kStrength], FormatText("%d", {combat_.QueryAttacker().strength}));
     UpdateFields();
 }
 
 void InvasionScreen::ShowRound() {
-    Copy(texts_.side[1][T::kLosses], Population(combat_.QueryAttackerLosses()));
-    Copy(texts_.side[0][T::kLosses], Population(combat_.QueryDefenderLosses()));
+    SafeStrNCpy(texts_.side[1][T::kLosses], Population(combat_.QueryAttackerLosses()));
+    SafeStrNCpy(texts_.side[0][T::kLosses], Population(combat_.QueryDefenderLosses()));
     TroopRecord record;
     if (defenderIcons_ && combat_.QueryDefendingCiv()) {
         record.picture = static_cast<uint32_t>(combat_.QueryDefendingCiv()->QueryIndex());
@@ -578,15 +577,15 @@ void InvasionScreen::ShowRound() {
         record.picture = static_cast<uint32_t>(combat_.QueryAttackingCiv()->QueryIndex());
         attackerIcons_->SetTroops(record, std::max(combat_.QueryAttacker().troops, 0));
     }
-    Copy(texts_.side[1][T::kTroops], Population(combat_.QueryAttacker().troops));
-    Copy(texts_.side[0][T::kTroops], Population(combat_.QueryDefender().troops));
+    SafeStrNCpy(texts_.side[1][T::kTroops], Population(combat_.QueryAttacker().troops));
+    SafeStrNCpy(texts_.side[0][T::kTroops], Population(combat_.QueryDefender().troops));
     if (combat_.IsSettled())
         ShowOutcome();
     UpdateFields();
 }
 
 void InvasionScreen::ShowOutcome() {
-    Copy(texts_.status, Words(combat_.QueryOutcomeKey()));
+    SafeStrNCpy(texts_.status, Words(combat_.QueryOutcomeKey()));
     SetButton("Done");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
@@ -72,12 +73,8 @@ const MWinFieldDef kTable[] = {
     FieldRow(kFieldEnd, "", 0),
 };
 
-template <size_t N> void Copy(char (&to)[N], const std::string& from) {
-    std::snprintf(to, N, "%s", from.c_str());
-}
-
 template <size_t N> void Append(char (&to)[N], const std::string& more) {
-    Copy(to, std::string(to) + more);
+    SafeStrNCpy(to, std::string(to) + more);
 }
 
 // The labels of the figures: the screen's own book, beside the game screen's texts.
@@ -212,7 +209,7 @@ void NewsScreen::TakeMonthsNews() {
         item.kind = entry->kind;
         item.planet = entry->place;
         item.value = news.value;
-        Copy(item.text, entry->text);
+        SafeStrNCpy(item.text, entry->text);
         AddItem(item);
     }
 }
@@ -280,11 +277,11 @@ void NewsScreen::BuildItemPage() {
         const Item& item = items_[static_cast<size_t>(current_)];
         if (item.kind == 1) {
             ShowControl(kKeyMovie, 1);
-            Copy(newsFlash_, Words("SocialNews", "ImpCompleted"));
+            SafeStrNCpy(newsFlash_, Words("SocialNews", "ImpCompleted"));
             if (const classImprovementType* type = galaxy ? galaxy->QueryImprovement(item.value) : nullptr) {
-                Copy(itemName_, type->QueryName());
-                Copy(info_, std::string(Words(kFiguresBook, "Maintenance")) + "\n");
-                Copy(infoNumber_, std::to_string(type->QueryMaintenance()) + "\n");
+                SafeStrNCpy(itemName_, type->QueryName());
+                SafeStrNCpy(info_, std::string(Words(kFiguresBook, "Maintenance")) + "\n");
+                SafeStrNCpy(infoNumber_, std::to_string(type->QueryMaintenance()) + "\n");
                 const int32_t bonuses[9] = {type->manufacturingBonus,    type->moraleBonus,
                                             type->economicBonus,         type->prestigeBonus,
                                             type->planetaryDefenseBonus, type->starshipQualityBonus,
@@ -297,7 +294,7 @@ void NewsScreen::BuildItemPage() {
                     Append(info_, std::string(Words(kFiguresBook, key.c_str())) + "\n");
                     Append(infoNumber_, std::string(1, '+').append(std::to_string(bonuses[i])).append("\n"));
                 }
-                Copy(report_, type->description);
+                SafeStrNCpy(report_, type->description);
                 if (model)
                     model->Hide(0);
                 if (movie) {
@@ -312,26 +309,25 @@ void NewsScreen::BuildItemPage() {
             if (movie)
                 movie->CloseAndRestore();
             ShowControl(kKeyMovie, 0);
-            Copy(newsFlash_, Words("MilitaryNews", "ShipCompleted"));
+            SafeStrNCpy(newsFlash_, Words("MilitaryNews", "ShipCompleted"));
             if (const classShipType* type = galaxy ? galaxy->QueryTypes().FindShipType(item.value) : nullptr) {
-                Copy(itemName_, std::string("0") + type->QueryModel());
-                Copy(info_, std::string(Words(kFiguresBook, "Maintenance")) + "\n" +
-                                Words(kFiguresBook, "string_Speed") + "\n" +
-                                Words(kFiguresBook, "string_Hitpoints") + "\n" +
-                                Words(kFiguresBook, "string_Defense") + "\n" +
-                                Words(kFiguresBook, "string_Attack") + "\n" +
-                                Words(kFiguresBook, "string_cost") + "\n");
+                SafeStrNCpy(itemName_, std::string("0") + type->QueryModel());
+                SafeStrNCpy(
+                    info_, std::string(Words(kFiguresBook, "Maintenance")) + "\n" +
+                               Words(kFiguresBook, "string_Speed") + "\n" + Words(kFiguresBook, "string_Hitpoints") +
+                               "\n" + Words(kFiguresBook, "string_Defense") + "\n" +
+                               Words(kFiguresBook, "string_Attack") + "\n" + Words(kFiguresBook, "string_cost") + "\n");
                 std::string numbers;
                 for (int32_t value : {type->QueryMaintenance(), type->QuerySpeed(), type->QueryHitPoints(),
                                       type->QueryDefense(), type->QueryAttack(), type->QueryCost()})
                     numbers += std::to_string(value) + "\n";
-                Copy(infoNumber_, numbers);
-                Copy(report_, type->QueryDescription());
+                SafeStrNCpy(infoNumber_, numbers);
+                SafeStrNCpy(report_, type->QueryDescription());
                 if (model) {
                     model->Show();
                     // A design without its model shows its icon model.
                     if (model->SetModel(itemName_) != 0) {
-                        Copy(itemName_, std::string("35") + type->QueryModel());
+                        SafeStrNCpy(itemName_, std::string("35") + type->QueryModel());
                         model->SetModel(itemName_);
                     }
                     model->PlayAnimation("Icon", 0x22);
@@ -346,7 +342,7 @@ void NewsScreen::BuildItemPage() {
             char book[32];
             std::snprintf(book, sizeof book, "EventIcon%02ld", static_cast<long>(item.kind));
             SetSlotImage(s, book);
-            Copy(slotTexts_[s], item.text);
+            SafeStrNCpy(slotTexts_[s], item.text);
         } else {
             SetSlotImage(s, nullptr);
             slotTexts_[s][0] = '\0';

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
@@ -57,10 +58,6 @@ const MWinFieldDef kTable[] = {
     FieldRow(static_cast<int32_t>(0x574C444D), "Planet", W::kKeyPlanet),
     FieldRow(kFieldEnd, "", 0),
 };
-
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
-}
 
 classPlanet* PlanetOf(int32_t slot) {
     classGalaxy* galaxy = QueryGalaxy();
@@ -279,12 +276,12 @@ void RandomEventWin::ShowEventNow(int32_t typeSlot, int32_t planetSlot) {
     sources.first = reinterpret_cast<const OVObject*>(star);
     uint32_t codes[5];
     Codes(type->descriptionItems, 4, codes);
-    Copy(question_, ParagraphFill(type->description, codes, sources).c_str());
+    SafeStrNCpy(question_, ParagraphFill(type->description, codes, sources).c_str());
     const char* options[3] = {type->goodOption, type->neutralOption, type->evilOption};
     const int8_t* items[3] = {type->goodOptionItems, type->neutralOptionItems, type->evilOptionItems};
     for (int i = 0; i < 3; ++i) {
         Codes(items[i], 2, codes);
-        Copy(answers_[i], ParagraphFill(options[i], codes, sources).c_str());
+        SafeStrNCpy(answers_[i], ParagraphFill(options[i], codes, sources).c_str());
     }
     if (auto* movie = static_cast<BinkWindow*>(QueryControl(kKeyMovie)); movie && movie->Open("Gfx\\event_test01.bik", 18, 0, 0) != 0) {
         movie->CloseAndRestore();
@@ -308,7 +305,7 @@ void RandomEventWin::ShowPopupNow(const Item& item) {
     isBusy_ = 1;
     QueryEventWindowLinks().HideGameScreen();
     mode_ = kPopup;
-    Copy(paragraph_, item.text.c_str());
+    SafeStrNCpy(paragraph_, item.text.c_str());
     bool silent = false;
     MWin* frame = QueryControl(kKeyPicture);
     if (item.media.empty()) {
@@ -339,7 +336,7 @@ void RandomEventWin::ShowPopupNow(const Item& item) {
     }
     if (auto* logo = static_cast<ModelMWin*>(QueryControl(kKeyLogo)); logo && logo->SetModel("Logo00") == 0)
         logo->PlayAnimation("Default", 0x22);
-    Copy(musicName_, silent ? "" : item.sound.c_str());
+    SafeStrNCpy(musicName_, silent ? "" : item.sound.c_str());
     for (uint16_t i = 0; i < 3; ++i) {
         ShowControl(static_cast<uint16_t>(kKeyAnswerButton1 + i), 0);
         if (auto* answer = static_cast<FTDisplayWindow*>(QueryControl(static_cast<uint16_t>(kKeyAnswer1 + i))))

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "engine/core/debug_log.h"
-#include "engine/media/sound_system.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
+#include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
@@ -63,10 +64,6 @@ const MWinFieldDef kTable[] = {
 
 constexpr const char* kDefaultMovie = "Gfx\\tech_000.bik";
 
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
-}
-
 // The player's alignment; a window shown with no game reads the middle.
 int32_t PlayerAlignment() {
     classGalaxy* galaxy = QueryGalaxy();
@@ -106,8 +103,8 @@ classResearchNewsWin::classResearchNewsWin(MWin* parent, Canvas* canvas, MemMana
     haveControls_ = sprites && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
     if (!haveControls_)
         DebugMessage("Research news - Unable to find sprite sizing graphic");
-    Copy(improvementTitle_, QueryUIString(kBook, "NewImprovements"));
-    Copy(completedText_, QueryUIString(kBook, "ResearchComplete"));
+    SafeStrNCpy(improvementTitle_, QueryUIString(kBook, "NewImprovements"));
+    SafeStrNCpy(completedText_, QueryUIString(kBook, "ResearchComplete"));
     fields_.BindField(kKeyImprovementTitle, improvementTitle_, &group_);
     fields_.BindField(kKeyCompleted, completedText_, &group_);
     fields_.BindField(kKeyTitle, title_, &group_);
@@ -160,8 +157,8 @@ void classResearchNewsWin::QueueTech(const classTechType* tech) {
     if (galaxy)
         galaxy->AppendResearchedTech(static_cast<uint32_t>(tech->QueryID()));
     isShowing_ = 1;
-    Copy(description_, tech->QueryDescription());
-    Copy(title_, tech->QueryName());
+    SafeStrNCpy(description_, tech->QueryDescription());
+    SafeStrNCpy(title_, tech->QueryName());
     std::snprintf(techMovie_, sizeof techMovie_, "Gfx\\tech_%03ld.bik", static_cast<long>(tech->QueryID()));
     // What the technology makes possible: its ship types first, then its improvements.
     std::string lines;
@@ -182,7 +179,7 @@ void classResearchNewsWin::QueueTech(const classTechType* tech) {
                 type && type->QueryTechRequirement() == tech->QueryID())
                 add(type->QueryName());
     }
-    Copy(improvements_, lines.c_str());
+    SafeStrNCpy(improvements_, lines.c_str());
 }
 
 void classResearchNewsWin::AddPending(int32_t tech) {
@@ -254,8 +251,8 @@ void classResearchNewsWin::Refresh() {
 }
 
 void classResearchNewsWin::ShowText(const char* text) {
-    Copy(description_, text);
-    Copy(techMovie_, kDefaultMovie);
+    SafeStrNCpy(description_, text);
+    SafeStrNCpy(techMovie_, kDefaultMovie);
     isShowing_ = 1;
 }
 

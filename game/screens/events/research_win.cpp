@@ -1,5 +1,6 @@
 #include "game/screens/events/research_win.h"
 
+#include "engine/core/string_utils.h"
 #include "engine/shell/shell.h"
 
 #include <cstdio>
@@ -87,10 +88,6 @@ constexpr const char* kSortKeys[R::kSortModes] = {"TechID", "Name", "Cost", "Tur
 constexpr uint16_t kUnlockLists[] = {R::kKeyShips, R::kKeyImprovements, R::kKeyAbilities, R::kKeyResearch,
                                      R::kKeyModules};
 constexpr uint16_t kUnlockTitles[] = {210, 211, 212, 213, 214};
-
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
-}
 
 // The human player is always civilization 0 (generation puts the player there, a load reads it there).
 constexpr int32_t kPlayer = 0;
@@ -438,13 +435,13 @@ void CResearchWin::Refresh() {
     }
     if (t) {
         if (page_ != 2) {
-            Copy(currentName_, t->QueryName());
+            SafeStrNCpy(currentName_, t->QueryName());
             SetSummary(kKeySummary, &summary_, t->QueryOverview());
             char book[24];
             std::snprintf(book, sizeof book, "ResearchL%02ld", static_cast<long>(t->category));
             largeIconBook_ = book;
         } else {
-            Copy(archivedName_, t->QueryName());
+            SafeStrNCpy(archivedName_, t->QueryName());
             SetSummary(kKeyArchiveSummary, &archiveSummary_, t->QueryDescription());
         }
         FillUnlocks(t->QueryID());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
@@ -35,10 +36,6 @@ constexpr const char* kGraphCaptions[classGameScreen::kGraphCount] = {"Populatio
 constexpr uint16_t kQuietFrames[] = {K::kMiniMapGroup, K::kEmpireDataFrame, K::kActionLeft,
                                      K::kContextLeft,  K::kLeftBar,         K::kActionWin};
 constexpr uint16_t kMusicKeys[] = {K::kMusicFrame, K::kNextTrack, K::kPrevTrack, K::kSongTitle};
-
-template <size_t N> void Copy(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
-}
 
 } // namespace
 
@@ -149,7 +146,7 @@ classGameScreen::classGameScreen(MWin* parent, Canvas* canvas, MemManager* pool,
     for (uint16_t key : kMusicKeys)
         if (MWin* window = QueryControl(key))
             window->SetAlwaysRedraw(0);
-    Copy(captionText_, "100.0%");
+    SafeStrNCpy(captionText_, "100.0%");
     Refresh();
     g_screen = this;
 }
@@ -171,9 +168,9 @@ MWin* classGameScreen::QueryControl(uint16_t key) {
 }
 
 void classGameScreen::LoadCaptions() {
-    Copy(moneyCaption_, QueryUIString(kStrings, "MoneyText"));
-    Copy(populationCaption_, QueryUIString(kStrings, "PopulationText"));
-    Copy(stackTitle_, QueryUIString(kStrings, "StackedShipList"));
+    SafeStrNCpy(moneyCaption_, QueryUIString(kStrings, "MoneyText"));
+    SafeStrNCpy(populationCaption_, QueryUIString(kStrings, "PopulationText"));
+    SafeStrNCpy(stackTitle_, QueryUIString(kStrings, "StackedShipList"));
 }
 
 void classGameScreen::BindTexts() {
