@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/ai/ai_draw.h"
+#include "game/ai/ai_ship_roles.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
@@ -14,18 +15,7 @@
 
 namespace {
 
-enum Role : int32_t {
-    kDefender = 1,
-    kAttacker = 2,
-    kTroopShip = 3,
-    kLightWarship = 4,
-    kHeavyWarship = 5,
-    kColonyShip = 7,
-    kFreighter = 8,
-    kConstructor = 10,
-    kFortifier = 11,
-    kPatrolFortifier = 12,
-};
+using namespace ai_ship_role;
 
 constexpr int32_t kLastEarlyYear = 2184;
 // The lease offer the computer players finance purchases with.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/ai/ai_planning_figures.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
@@ -15,6 +16,20 @@ int32_t ClampToInt32(int64_t value) {
 }
 
 } // namespace
+
+void ForEachColonyToPlan(AIP1& civ, classGalaxy& galaxy,
+                         const std::function<void(const ColonyFigures&, ProjectOrder&)>& rules) {
+    for (int32_t slot = 0; slot < kMaxColonies; ++slot) {
+        classColony* colony = galaxy.QueryColony(slot);
+        if (!colony || colony->QueryOwner() != civ.QueryIndex())
+            continue;
+        const ColonyFigures figures = ColonyFigures::Read(*colony);
+        if (figures.project && figures.hasDefenders)
+            continue;
+        ProjectOrder order(civ, galaxy, *colony);
+        rules(figures, order);
+    }
+}
 
 ProjectOrder::ProjectOrder(AIP1& civ, classGalaxy& galaxy, classColony& colony)
     : civ_(civ), galaxy_(galaxy), colony_(colony) {}

@@ -3,11 +3,13 @@
 // roles, the project's progress and cost, and the phrases their rules are made of (order a role's
 // design, complete, pay, lease, buy, top up, head start). Payments may take the treasury below 0.
 #include <cstdint>
+#include <functional>
 
 class AIP1;
 class classColony;
 class classGalaxy;
 class classShipType;
+struct ColonyFigures;
 
 class ProjectOrder {
 public:
@@ -47,3 +49,8 @@ private:
     classGalaxy& galaxy_;
     classColony& colony_;
 };
+
+// Runs a personality's rule list on each colony of civ that may take a new ship project (a colony
+// that builds one and has defenders waits), with the colony's figures and its order.
+void ForEachColonyToPlan(AIP1& civ, classGalaxy& galaxy,
+                         const std::function<void(const ColonyFigures&, ProjectOrder&)>& rules);

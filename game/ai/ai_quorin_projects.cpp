@@ -6,25 +6,14 @@
 #include "game/ai/ai_draw.h"
 #include "game/ai/ai_planning_figures.h"
 #include "game/ai/ai_project_order.h"
+#include "game/ai/ai_ship_roles.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 
 namespace {
 
-enum Role : int32_t {
-    kDefender = 1,
-    kAttacker = 2,
-    kTroopShip = 3,
-    kLightWarship = 4,
-    kHeavyWarship = 5,
-    kColonyShip = 7,
-    kFreighter = 8,
-    kConstructor = 10,
-    kFortifier = 11,
-    kPatrolFortifier = 12,
-    kSpecialWeapon = 14,
-};
+using namespace ai_ship_role;
 
 constexpr int64_t kHumanPlayer = 0;
 
@@ -41,14 +30,7 @@ void AIQuorin::PlanMilitaryProjects() {
     const classCivilization* human = galaxy->FindCivilization(int32_t(kHumanPlayer));
     const bool humanAtWar = human && human->QueryRelation(QueryIndex()) == kRelationWar;
     const float difficultyRoot = std::sqrt(float(120 - e.difficulty));
-    for (int32_t slot = 0; slot < kMaxColonies; ++slot) {
-        classColony* colony = galaxy->QueryColony(slot);
-        if (!colony || colony->QueryOwner() != QueryIndex())
-            continue;
-        const ColonyFigures c = ColonyFigures::Read(*colony);
-        if (c.project && c.hasDefenders)
-            continue;
-        ProjectOrder o(*this, *galaxy, *colony);
+    ForEachColonyToPlan(*this, *galaxy, [&](const ColonyFigures& c, ProjectOrder& o) {
         const int64_t T = QueryShipPlan(kShipPlanTargetPlanets);
         const int64_t FREE = c.freeSlots, CSO = c.colonyShipsHere;
         auto lowerTargets = [this] { SetShipPlan(kShipPlanTargetPlanets, QueryShipPlan(kShipPlanTargetPlanets) - 1); };
@@ -86,7 +68,7 @@ void AIQuorin::PlanMilitaryProjects() {
         if (T != 0 && e.year < 2185 && E != 0 && o.Has(kDefender) && !c.hasDefenders) {
             o.Order(kDefender, kDefender);
             o.Buy(4, 4);
-            continue;
+            return;
         }
         if (!c.project && T != 0 && e.year < kFirstYear + SPS / 2 && CSO <= 1) {
             o.Order(kColonyShip, kColonyShip);
@@ -97,31 +79,31 @@ void AIQuorin::PlanMilitaryProjects() {
             } else {
                 o.Buy(3, 3);
             }
-            continue;
+            return;
         }
         if (!c.project) {
             if (T != 0 && c.hasDefenders && CSO < 2) {
                 o.Order(kColonyShip, kColonyShip);
-                continue;
+                return;
             }
             if (!o.Has(kDefender) && CSO < 2 && T != 0) {
                 o.Order(kColonyShip, kColonyShip);
                 lowerTargets();
-                continue;
+                return;
             }
         }
         if (!c.hasDefenders && o.Has(kDefender)) {
             o.Order(kDefender, kDefender);
             o.Buy(3, 10);
-            continue;
+            return;
         }
         if (c.project)
-            continue;
+            return;
         if (o.Has(kTroopShip) && FOREIGN && 2 * FOREIGN + 2 >= TROOPS && DrawAIBelow(m + 1) > 50) {
             o.Order(kTroopShip, kTroopShip);
             if (o.TR() >= 501)
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (!o.NamesLast(kConstructor) && RES != 0 && DrawAIBelow(I + 1) > 6 && CONS < SPS &&
             (2 * E < M || (E < M && !humanAtWar)) && DrawAIBelow(100) > 20 && e.majorEmpire()) {
@@ -129,20 +111,20 @@ void AIQuorin::PlanMilitaryProjects() {
             o.AddP(o.C() / 2);
             if (!(DrawAIBelow(I + 1) < 11 || o.TR() < 201))
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (DrawAIBelow(3) == 1 && FREE > 6 && e.year > 2190 && o.Has(kFortifier) && !c.defended) {
             o.Order(kFortifier, kFortifier);
-            continue;
+            return;
         }
         if (!(M > 99 && m > 149) && o.Has(kAttacker) && UP <= 59 && FREE >= 9 && DrawAIBelow(20) >= 9) {
             o.Order(kAttacker, kAttacker);
-            continue;
+            return;
         }
         if (DrawAIBelow(3) == 1 && o.Has(kFreighter) && e.routes + FRT / 2 < e.allowedRoutes) {
             o.Order(kFreighter, kFreighter);
             buyFreighter();
-            continue;
+            return;
         }
         if (!o.NamesLast(kConstructor) && DrawAIBelow(I + 1) > 20 && CONS < SPS / 2 && m >= 81 && 2 * E < M &&
             DrawAIBelow(5) > 1 && M > 50 && DrawAIBelow(100) > 5 && e.majorEmpire()) {
@@ -150,28 +132,28 @@ void AIQuorin::PlanMilitaryProjects() {
             o.AddP(o.C() / 2);
             if (I > 30 && o.TR() > 500)
                 o.TopUp(3);
-            continue;
+            return;
         }
         if (DrawAIBelow(10) == 1 && FREE >= 9 && e.year >= 2191 && o.Has(kAttacker) && !c.defended) {
             o.Order(kAttacker, kFortifier);
-            continue;
+            return;
         }
         if (o.Has(kTroopShip) && SPS / 4 >= TROOPS && DrawAIBelow(m + 1) > 50) {
             o.Order(kTroopShip, kTroopShip);
             if (o.TR() >= 501)
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (o.Has(kHeavyWarship) && !o.NamesLast(kHeavyWarship) && m >= 81 && UP < 50 && DrawAIBelow(m + 1) < 200 &&
             o.Turns(kHeavyWarship) < 100 && FREE > 3) {
             o.Order(kHeavyWarship, kAttacker);
             buyHeavyWarship();
-            continue;
+            return;
         }
         if ((DrawAIBelow(5) == 3 || FRT == 0) && o.Has(kFreighter) && e.routes + FRT / 2 < e.allowedRoutes) {
             o.Order(kFreighter, kFreighter);
             buyFreighter();
-            continue;
+            return;
         }
         if (!c.defended && FREE > 5 && o.Has(kFortifier) && E != 0) {
             o.Order(kFortifier, kFortifier);
@@ -179,7 +161,7 @@ void AIQuorin::PlanMilitaryProjects() {
                 o.HeadStart();
                 o.Pay(3 * o.P());
             }
-            continue;
+            return;
         }
         if (m >= 81 && FREE > 4 && o.Has(kSpecialWeapon) && DrawAIBelow(15) == 1) {
             o.Order(kSpecialWeapon, kAttacker);
@@ -187,7 +169,7 @@ void AIQuorin::PlanMilitaryProjects() {
                 o.Complete();
                 o.Pay(o.C());
             }
-            continue;
+            return;
         }
         if (RES != 0 && DrawAIBelow(I + 1) > 10 && CONS < SPS && m > 50 && E < M && DrawAIBelow(100) > 10 &&
             e.majorEmpire()) {
@@ -196,7 +178,7 @@ void AIQuorin::PlanMilitaryProjects() {
                 o.HeadStart();
             if (o.TR() > 500 && DrawAIBelow(I + 1) > 25)
                 o.TopUp(2);
-            continue;
+            return;
         }
         if (E < M && DrawAIBelow(30) >= 6 && CONS < SPS && m >= 71 && e.majorEmpire()) {
             o.Order(kConstructor, kConstructor);
@@ -206,23 +188,23 @@ void AIQuorin::PlanMilitaryProjects() {
                 o.Complete();
                 o.Pay(2 * o.C());
             }
-            continue;
+            return;
         }
         if (o.Has(kTroopShip) && TROOPS <= 2 && DrawAIBelow(m + 1) > 50) {
             o.Order(kTroopShip, kTroopShip);
             if (o.TR() >= 501)
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (m >= 81 && o.Has(kHeavyWarship) && UP <= 49 && DrawAIBelow(m + 1) <= 199 && o.Turns(kHeavyWarship) <= 99 &&
             FREE >= 4) {
             o.Order(kHeavyWarship, kAttacker);
             buyHeavyWarship();
-            continue;
+            return;
         }
         if (!(M > 299 && m > 149) && o.Has(kAttacker) && UP <= 59 && FREE >= 9 && DrawAIBelow(20) >= 11) {
             o.Order(kAttacker, kAttacker);
-            continue;
+            return;
         }
         if (!(M > 199 && m > 99) && FREE >= 9 && o.Has(kAttacker) && DrawAIBelow(7) == 1) {
             o.Order(kLightWarship, kAttacker);
@@ -230,32 +212,32 @@ void AIQuorin::PlanMilitaryProjects() {
                 o.Complete();
                 o.Pay(3 * o.C());
             }
-            continue;
+            return;
         }
         if (DrawAIBelow(15) == 2 && FREE >= 9 && o.Has(kFortifier) && !c.defended) {
             o.Order(kFortifier, kFortifier);
-            continue;
+            return;
         }
         if (o.Has(kTroopShip) && SPS / 3 >= TROOPS && DrawAIBelow(5) == 3 && DrawAIBelow(m + 1) > 10) {
             o.Order(kTroopShip, kTroopShip);
             if (o.TR() >= 501)
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (o.Has(kFortifier) && !(M <= 50 && m < 91) && UP <= 69 && FREE >= 7 && DrawAIBelow(20) == 1) {
             o.Order(kFortifier, kPatrolFortifier);
-            continue;
+            return;
         }
         if (o.TR() > 100 && m >= 81 && o.Has(kHeavyWarship) && DrawAIBelow(3) == 1 && UP < 60 && FREE > 4) {
             o.Order(kHeavyWarship, kAttacker);
             buyOrStretch();
-            continue;
+            return;
         }
         if (o.TR() > 500 && o.Has(kAttacker) && DrawAIBelow(5) == 2 && FREE >= 9 && UP < 60) {
             o.Order(kAttacker, kAttacker);
             if (DrawAIBelow(I + 1) >= 41)
                 o.Buy(4, 2);
-            continue;
+            return;
         }
         if (E < M) {
             if (DrawAIBelow(I + 1) > 10 && 1.5f * float(SPS) > float(CONS) && DrawAIBelow(100) > 10 &&
@@ -265,12 +247,12 @@ void AIQuorin::PlanMilitaryProjects() {
                     o.HeadStart();
                 if (o.TR() > 0 && DrawAIBelow(I + 1) > 30)
                     o.AddP(o.C());
-                continue;
+                return;
             }
         } else if (o.Has(kHeavyWarship) && FREE > 2) {
             o.Order(kHeavyWarship, kAttacker);
             buyOrStretch();
-            continue;
+            return;
         }
         if (o.TR() < 501 || !o.Has(kAttacker) || FREE < 9 || UP > 59) {
             if (E < M && e.majorEmpire()) {
@@ -282,10 +264,10 @@ void AIQuorin::PlanMilitaryProjects() {
                     o.Pay(2 * o.C());
                 }
             }
-            continue;
+            return;
         }
         o.Order(kAttacker, kAttacker);
         if (DrawAIBelow(I + 1) >= 31)
             o.Buy(4, 2);
-    }
+    });
 }

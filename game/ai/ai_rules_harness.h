@@ -2,6 +2,8 @@
 // For the computer players' rule tests: a small galaxy (ship types, technologies, one colony on
 // its star, the treasury) with one computer player of a chosen race code, and a scripted sequence
 // of random draws, so that one planning step can be replayed draw by draw.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -187,6 +189,22 @@ struct Outcome {
     int32_t targets = 0;
     size_t draws = 0;
 };
+
+// A copy of the figures with one change made, for the tables of cases.
+template <class Change> Figures Also(Figures f, Change change) {
+    change(f);
+    return f;
+}
+
+// The design a plan left (with a design, its role code), its progress and the draws it took.
+inline void ExpectPlanned(const Outcome& o, const char* design, int32_t role, int32_t progress, size_t draws) {
+    EXPECT_EQ(o.design, design);
+    if (design[0] != '\0') {
+        EXPECT_EQ(o.role, role);
+    }
+    EXPECT_EQ(o.progress, progress);
+    EXPECT_EQ(o.draws, draws);
+}
 
 class RuleRun {
 public:

@@ -3,26 +3,14 @@
 #include "game/ai/ai_draw.h"
 #include "game/ai/ai_planning_figures.h"
 #include "game/ai/ai_project_order.h"
+#include "game/ai/ai_ship_roles.h"
 #include "game/ai/computer_players.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 
 namespace {
 
-enum Role : int32_t {
-    kDefender = 1,
-    kAttacker = 2,
-    kTroopShip = 3,
-    kLightWarship = 4,
-    kHeavyWarship = 5,
-    kColonyShip = 7,
-    kFreighter = 8,
-    kConstructor = 10,
-    kFortifier = 11,
-    kPatrolFortifier = 12,
-    kEscortWarship = 13,
-    kSpecialWeapon = 14,
-};
+using namespace ai_ship_role;
 
 constexpr int32_t kLastEarlyYear = 2184;
 
@@ -36,14 +24,7 @@ void AIVorlash::PlanMilitaryProjects() {
     const int64_t I = e.intelligence, m = e.militaryShare, M = e.militaryStrength, E = e.enemyStrength;
     const int64_t SPS = e.sectors, UP = e.maintenanceShare, TROOPS = e.troopShips, FOREIGN = e.foreignUnguarded;
     const int64_t CONS = e.constructors, FRT = e.freighters, RES = e.freeResources;
-    for (int32_t slot = 0; slot < kMaxColonies; ++slot) {
-        classColony* colony = galaxy->QueryColony(slot);
-        if (!colony || colony->QueryOwner() != QueryIndex())
-            continue;
-        const ColonyFigures c = ColonyFigures::Read(*colony);
-        if (c.project && c.hasDefenders)
-            continue;
-        ProjectOrder o(*this, *galaxy, *colony);
+    ForEachColonyToPlan(*this, *galaxy, [&](const ColonyFigures& c, ProjectOrder& o) {
         const int64_t T = QueryShipPlan(kShipPlanTargetPlanets);
         const int64_t FREE = c.freeSlots, CSO = c.colonyShipsHere;
         auto lowerTargets = [this] { SetShipPlan(kShipPlanTargetPlanets, QueryShipPlan(kShipPlanTargetPlanets) - 1); };
@@ -58,7 +39,7 @@ void AIVorlash::PlanMilitaryProjects() {
         if (T != 0 && e.year < 2185 && E != 0 && o.Has(kDefender) && !c.hasDefenders) {
             o.Order(kDefender, kDefender);
             o.Buy(4, 4);
-            continue;
+            return;
         }
         if (!c.project && T != 0 && e.year <= kLastEarlyYear && CSO <= 1) {
             o.Order(kColonyShip, kColonyShip);
@@ -71,26 +52,26 @@ void AIVorlash::PlanMilitaryProjects() {
             } else {
                 o.Buy(5, 3);
             }
-            continue;
+            return;
         }
         if (!c.project) {
             if (T != 0 && c.hasDefenders && CSO < 2) {
                 o.Order(kColonyShip, kColonyShip);
-                continue;
+                return;
             }
             if (!o.Has(kDefender) && CSO < 2 && T != 0) {
                 o.Order(kColonyShip, kColonyShip);
                 lowerTargets();
-                continue;
+                return;
             }
         }
         if (!c.hasDefenders && o.Has(kDefender)) {
             o.Order(kDefender, kDefender);
             o.Buy(3, 10);
-            continue;
+            return;
         }
         if (c.project)
-            continue;
+            return;
         if (!o.NamesLast(kConstructor) && DrawAIBelow(I + 1) > 10 && CONS < SPS && M > 100 && m > 150 &&
             1.5f * float(E) < float(M) && DrawAIBelow(3) > 0 && e.majorEmpire()) {
             o.Order(kConstructor, kConstructor);
@@ -100,11 +81,11 @@ void AIVorlash::PlanMilitaryProjects() {
                 o.AddP(o.C());
                 o.Pay(o.TR() - int64_t(float(o.TR()) - 1.5f * float(o.P())));
             }
-            continue;
+            return;
         }
         if (DrawAIBelow(5) > 2 && o.Has(kFreighter) && e.routes + FRT / 2 < e.allowedRoutes && 2 * E < M) {
             orderFreighter();
-            continue;
+            return;
         }
         if (m > 80 && o.Has(kHeavyWarship) && UP < 50 && DrawAIBelow(15) < 10 && o.Turns(kHeavyWarship) < 100) {
             o.Order(kHeavyWarship, kAttacker);
@@ -120,11 +101,11 @@ void AIVorlash::PlanMilitaryProjects() {
                     o.Complete();
                 }
             }
-            continue;
+            return;
         }
         if (DrawAIBelow(5) > 2 && o.Has(kFreighter) && e.routes + FRT / 2 < e.allowedRoutes) {
             orderFreighter();
-            continue;
+            return;
         }
         if (!o.NamesLast(kConstructor) && RES != 0 && DrawAIBelow(I + 1) > 30 && CONS < SPS && m > 50 &&
             DrawAIBelow(3) > 0 && e.majorEmpire()) {
@@ -133,11 +114,11 @@ void AIVorlash::PlanMilitaryProjects() {
                 o.HeadStart();
             if (o.TR() > 200 && DrawAIBelow(I + 1) > 30)
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (!(M > 299 && m > 99) && o.Has(kAttacker) && UP <= 59 && DrawAIBelow(4) == 1 && FREE >= 11) {
             o.Order(kAttacker, kAttacker);
-            continue;
+            return;
         }
         if (!(M > 299 && m > 99) && o.Has(kAttacker) && DrawAIBelow(20) == 1) {
             o.Order(kLightWarship, kAttacker);
@@ -145,23 +126,23 @@ void AIVorlash::PlanMilitaryProjects() {
                 o.Complete();
                 o.Pay(5 * o.C());
             }
-            continue;
+            return;
         }
         if (DrawAIBelow(8) == 2 && o.Has(kFortifier) && !c.defended && FREE > 8) {
             o.Order(kFortifier, kFortifier);
-            continue;
+            return;
         }
         if (!c.defended && o.Has(kFortifier) && E != 0 && FREE > 6) {
             o.Order(kFortifier, kFortifier);
             o.HeadStart();
             o.Lease(1, 20);
-            continue;
+            return;
         }
         if (o.Has(kTroopShip) && FOREIGN && 2 * FOREIGN + 2 >= TROOPS && DrawAIBelow(m + 1) > 50) {
             o.Order(kTroopShip, kTroopShip);
             if (o.TR() > 500)
                 o.TopUp(1);
-            continue;
+            return;
         }
         if (!o.NamesLast(kConstructor) && DrawAIBelow(3) == 1 && CONS < SPS && m > 50 && e.majorEmpire()) {
             o.Order(kConstructor, kConstructor);
@@ -171,7 +152,7 @@ void AIVorlash::PlanMilitaryProjects() {
                 o.Complete();
                 o.Pay(2 * o.C());
             }
-            continue;
+            return;
         }
         if (o.Has(kHeavyWarship) && o.TR() > 100 && m > 100 && UP < 60 && DrawAIBelow(3) == 1) {
             o.Order(kHeavyWarship, kAttacker);
@@ -179,33 +160,33 @@ void AIVorlash::PlanMilitaryProjects() {
                 o.Complete();
                 o.Lease(1, 100);
             }
-            continue;
+            return;
         }
         if (o.Has(kSpecialWeapon) && m > 200 && DrawAIBelow(4) == 1) {
             o.Order(kSpecialWeapon, kAttacker);
-            continue;
+            return;
         }
         if (o.Has(kLightWarship) && !(M > 99 && m > 49) && UP <= 69 && FREE >= 11 && DrawAIBelow(4) == 1) {
             o.Order(kLightWarship, kAttacker);
-            continue;
+            return;
         }
         if (o.Has(kLightWarship) && !(M <= 50 && m < 71) && UP <= 69 && FREE >= 7 && DrawAIBelow(12) == 1) {
             o.Order(kLightWarship, kPatrolFortifier);
-            continue;
+            return;
         }
         if (o.Has(kFortifier) && !(M <= 50 && m < 91) && UP <= 69 && FREE >= 7 && DrawAIBelow(4) == 1) {
             o.Order(kFortifier, kPatrolFortifier);
-            continue;
+            return;
         }
         if (o.Has(kLightWarship) && !(M <= 50 && m < 71) && UP <= 69 && FREE >= 5 && DrawAIBelow(4) == 1) {
             o.Order(kLightWarship, kEscortWarship);
-            continue;
+            return;
         }
         if (o.TR() > 500 && o.Has(kAttacker) && UP < 60 && FREE >= 11 && DrawAIBelow(4) == 1) {
             o.Order(kAttacker, kAttacker);
             if (DrawAIBelow(I + 1) > 40)
                 o.Buy(4, 2);
-            continue;
+            return;
         }
         if (!o.Has(kAttacker) || FREE < 11 || UP > 59 || DrawAIBelow(5) < 2) {
             if (DrawAIBelow(I + 1) > 20 && CONS < SPS && DrawAIBelow(4) > 0 && e.majorEmpire()) {
@@ -215,8 +196,8 @@ void AIVorlash::PlanMilitaryProjects() {
                 if (o.TR() > 800 && DrawAIBelow(I + 1) > 30)
                     o.TopUp(2);
             }
-            continue;
+            return;
         }
         o.Order(kAttacker, kAttacker);
-    }
+    });
 }

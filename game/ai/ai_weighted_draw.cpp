@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/core/debug_log.h"
 #include "game/ai/ai_draw.h"
@@ -27,6 +28,18 @@ int64_t PowTrunc(int64_t base, float exponent) {
 
 int64_t Scale(int64_t value, float factor) {
     return int64_t(float(value) * factor);
+}
+
+// A score's draws in their order: each whose condition holds adds a draw below its range.
+struct ScoreDraw {
+    bool when;
+    int64_t below;
+};
+
+void AddDraws(int64_t& score, std::initializer_list<ScoreDraw> draws) {
+    for (const ScoreDraw& draw : draws)
+        if (draw.when)
+            score += R(draw.below);
 }
 
 // One colony's scores and purchase bonuses.
@@ -125,14 +138,7 @@ private:
             if (!(o_.Has(5) && UP < 60 && FREE > 3))
                 return;
             const int64_t w = o_.Months(5);
-            if (m > 200)
-                A += R(20);
-            if (m > 150)
-                A += R(s_ ? 20 : 30);
-            if (m > 100)
-                A += R(5);
-            if (m > 40)
-                A += R(10);
+            AddDraws(A, {{m > 200, 20}, {m > 150, s_ ? 20 : 30}, {m > 100, 5}, {m > 40, 10}});
             if (w > 19)
                 B += R(I + 5);
             else
@@ -157,17 +163,9 @@ private:
                 A += R(10);
                 B += 5;
             }
-            if (m > 100)
-                A += R(5);
-            if (m > 50)
-                A += R(5);
-            if (m > 150)
-                A += R(10);
+            AddDraws(A, {{m > 100, 5}, {m > 50, 5}, {m > 150, 10}});
             if (s_) {
-                if (m > 150 && E < 20)
-                    A += R(20);
-                if (m > 250 && E < 100)
-                    A += R(200);
+                AddDraws(A, {{m > 150 && E < 20, 20}, {m > 250 && E < 100, 200}});
                 if (m > 200) {
                     A += R(100);
                     B += 5;
@@ -183,12 +181,7 @@ private:
                 if (M < E)
                     A /= 2;
             } else {
-                if (m > 200)
-                    A += R(10);
-                if (m > 250)
-                    A += R(20);
-                if (m > 400)
-                    A += R(50);
+                AddDraws(A, {{m > 200, 10}, {m > 250, 20}, {m > 400, 50}});
                 if (E < 10 && m > 50 && CONS < SPS / 3 && T() == 0 && HASDEF) {
                     A *= 4;
                     B += R(I + 1);
@@ -228,37 +221,20 @@ private:
             const int64_t w = o_.Months(2);
             const bool calm = T() == 0 && HASDEF && M < 50;
             if (s_) {
-                if (m < 50)
-                    A += R(20);
-                if (calm)
-                    A += R(20);
-                if (!o_.Has(5))
-                    A += R(10);
-                if (m < 50)
-                    A += R(10);
-                if (m < 80)
-                    A += R(10);
-                if (m < 80)
-                    A += R(5);
-                if (RES == 0)
-                    A += R(10);
-                if (YEAR > 2185)
-                    A += R(6);
-                A += R(3);
+                AddDraws(A, {{m < 50, 20},
+                             {calm, 20},
+                             {!o_.Has(5), 10},
+                             {m < 50, 10},
+                             {m < 80, 10},
+                             {m < 80, 5},
+                             {RES == 0, 10},
+                             {YEAR > 2185, 6},
+                             {true, 3}});
             } else {
-                if (m < 50)
-                    A += R(4);
-                if (calm)
-                    A += R(4);
-                if (m < 80)
-                    A += R(3);
-                if (m > 80)
-                    A += R(8);
+                AddDraws(A, {{m < 50, 4}, {calm, 4}, {m < 80, 3}, {m > 80, 8}});
                 if (RES == 0)
                     A *= 3;
-                if (YEAR > 2185)
-                    A += R(6);
-                A += R(3);
+                AddDraws(A, {{YEAR > 2185, 6}, {true, 3}});
             }
             if (w > 9)
                 B += R(2 * I + 1);
@@ -296,47 +272,21 @@ private:
             const int64_t w = o_.Months(4);
             const bool calm = T() == 0 && HASDEF && M < 50;
             if (s_) {
-                if (m < 50)
-                    A += R(10);
-                if (calm)
-                    A += R(10);
-                if (!o_.Has(5))
-                    A += R(5);
-                if (m < 50)
-                    A += R(5);
-                if (m < 80)
-                    A += R(5);
-                if (m < 80)
-                    A += R(2);
-                if (RES == 0)
-                    A += R(10);
-                if (m > 200)
-                    A += R(10);
-                if (YEAR > 2185)
-                    A += R(3);
-                A += R(6);
+                AddDraws(A, {{m < 50, 10},
+                             {calm, 10},
+                             {!o_.Has(5), 5},
+                             {m < 50, 5},
+                             {m < 80, 5},
+                             {m < 80, 2},
+                             {RES == 0, 10},
+                             {m > 200, 10},
+                             {YEAR > 2185, 3},
+                             {true, 6}});
             } else {
-                if (m < 40)
-                    A += R(20);
-                if (calm)
-                    A += R(10);
-                if (!o_.Has(5))
-                    A += R(5);
-                if (m < 50)
-                    A += R(5);
-                if (m < 80) {
-                    A += R(5);
-                    B = R(PowTrunc(I, 1.3f) + 5);
-                }
+                AddDraws(A, {{m < 40, 20}, {calm, 10}, {!o_.Has(5), 5}, {m < 50, 5}, {m < 80, 5}});
                 if (m < 80)
-                    A += R(2);
-                if (RES == 0)
-                    A += R(10);
-                if (m > 200)
-                    A += R(10);
-                if (YEAR > 2185)
-                    A += R(3);
-                A += R(8);
+                    B = R(PowTrunc(I, 1.3f) + 5);
+                AddDraws(A, {{m < 80, 2}, {RES == 0, 10}, {m > 200, 10}, {YEAR > 2185, 3}, {true, 8}});
             }
             if (w > 9)
                 B += R(2 * I + 1);

@@ -28,11 +28,6 @@ Figures Quiet(std::vector<int32_t> roles) {
     return f;
 }
 
-template <class Change> Figures Also(Figures f, Change change) {
-    change(f);
-    return f;
-}
-
 struct BlockCase {
     const char* what;
     int32_t race;
@@ -571,13 +566,8 @@ TEST(AIWeightedDrawTest, TheWinnersTable) {
         SCOPED_TRACE(c.what);
         RuleRun run(c.race, c.figures);
         const Outcome o = run.Plan(c.draws);
-        EXPECT_EQ(o.design, c.design);
-        if (c.design[0] != '\0') {
-            EXPECT_EQ(o.role, c.role);
-        }
-        EXPECT_EQ(o.progress, c.progress);
+        ExpectPlanned(o, c.design, c.role, c.progress, c.draws.size());
         EXPECT_EQ(o.targets, c.targets);
-        EXPECT_EQ(o.draws, c.draws.size());
     }
 }
 
