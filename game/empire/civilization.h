@@ -458,6 +458,9 @@ public:
     void TryEspionageTheft();
     // Gives every other living major empire what this one knows (at most limit each, 0 = all).
     void ShareTechs(int32_t limit);
+    // The reverse: learns from every other living major empire 0..5 the technologies of slots
+    // 0..199 it knows and this one does not, at most `limit` from each (0 = all).
+    void LearnTechsFromOthers(int32_t limit);
     void CopyTechsOf(const classCivilization* other);
     classTechType* FindTechToOffer(const classCivilization* other) const;
     // The human player's technologies completed since the last call, for the research news.
@@ -525,8 +528,10 @@ public:
     // Influence on sector (x, y): the empire's reach fading with the distance to its stars and
     // starbases, plus what its stars and starbases in the sector add; never negative.
     float CalcInfluenceInSector(int32_t x, int32_t y) const;
-    int32_t QueryUPMember() const { return upMember_; }
-    void SetUPMember(int32_t member) { upMember_ = member; }
+    // Membership of the United Planets is what lets an empire trade: leaving ends all trade
+    // (EndAllTrade), and the save keeps it with the trade switch.
+    int32_t QueryUPMember() const { return tradeEnabled_; }
+    void SetUPMember(int32_t member) { tradeEnabled_ = member ? 1 : 0; }
     // Monthly: the influence of the own stars, weighed by reputation, added to the total.
     int32_t UpdateInfluence();
     int32_t QueryInfluenceTotal() const { return influenceTotal_; }
@@ -727,7 +732,6 @@ private:
     int32_t destabilizePoints_[kCivSlots] = {};
     int32_t influenceTotal_ = 0;
     int32_t influence_ = 0;
-    int32_t upMember_ = 0;
     int32_t destabilizeSpending_ = 0;
     int32_t espionageSpending_ = 0;
     int32_t intelligence_ = 0;

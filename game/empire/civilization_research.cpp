@@ -229,6 +229,25 @@ void classCivilization::ShareTechs(int32_t limit) {
     }
 }
 
+void classCivilization::LearnTechsFromOthers(int32_t limit) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    const int32_t highest = std::min(HighestTech(), 199);
+    for (int32_t c = 0; c < 6; ++c) {
+        const classCivilization* other = galaxy->FindCivilization(c);
+        if (!other || other == this || other->QueryEliminated())
+            continue;
+        int32_t learnt = 0;
+        for (int32_t i = 0; i <= highest && (limit == 0 || learnt < limit); ++i) {
+            if (TechOf(i) && other->HasTech(i) && !HasTech(i)) {
+                CompleteTech(i);
+                ++learnt;
+            }
+        }
+    }
+}
+
 void classCivilization::CopyTechsOf(const classCivilization* other) {
     if (!other)
         return;

@@ -168,6 +168,21 @@ TEST(Research, TransfersGiveEachTechnologyOnce) {
     EXPECT_EQ(third->FindTechToOffer(f.rival), nullptr);
 }
 
+TEST(Research, LearningFromTheOthersTakesAtMostTheLimitFromEach) {
+    ResearchFixture f;
+    for (int32_t id : {1, 2, 3})
+        f.rival->CompleteTech(id);
+    f.player->CompleteTech(1);
+    classCivilization* learner = f.galaxy->CreatePlainCivilization("Learner", 3, nullptr);
+    learner->LearnTechsFromOthers(1); // 1 from the player, then 2 from the rival
+    EXPECT_EQ(learner->HasTech(1), 1);
+    EXPECT_EQ(learner->HasTech(2), 1);
+    EXPECT_EQ(learner->HasTech(3), 0);
+    learner->LearnTechsFromOthers(0);
+    EXPECT_EQ(learner->HasTech(3), 1);
+    EXPECT_EQ(learner->HasTech(4), 0);
+}
+
 TEST(Research, APlayersNewTechnologyListsTheImprovementsItEnables) {
     ResearchFixture f;
     f.galaxy->ResetImprovementLists();

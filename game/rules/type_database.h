@@ -124,6 +124,7 @@ private:
     void ResolveModuleRequirements();
     void DeleteRequirements(classTypeRequirement** list);
     void CheckTypes();
+    void CheckUPIssues();
     void Problem(const char* message);
     // A requirement whose target never turned up: a script error where it was named.
     void Unresolved(const classTypeRequirement& entry, const char* message);

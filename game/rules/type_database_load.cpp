@@ -152,6 +152,7 @@ void TypeDatabase::CheckTypes() {
             }
         }
     }
+    CheckUPIssues();
     for (int32_t slot = 0; slot < QueryEventTypeCount(); ++slot) {
         const classEventType* event = events_[static_cast<size_t>(slot)].get();
         if (event->neutralValue > 0 && event->evilValue == 0) {
@@ -161,5 +162,34 @@ void TypeDatabase::CheckTypes() {
                           static_cast<int>(slot), event->title);
             Problem(message);
         }
+    }
+}
+
+// An issue the council could not apply is dropped: its kind must name a law slot (1..109), and
+// the ability that kind 8 raises must be one of the 28.
+void TypeDatabase::CheckUPIssues() {
+    char message[300];
+    int32_t slot = 0;
+    for (auto it = issues_.begin(); it != issues_.end(); ++slot) {
+        const classUPIssueType& issue = **it;
+        const char* why = nullptr;
+        char reason[120];
+        if (issue.kind < 1 || issue.kind >= static_cast<uint32_t>(kLawSlotCount)) {
+            std::snprintf(reason, sizeof(reason), "its Attribute %lu is not 1 to %d",
+                          static_cast<unsigned long>(issue.kind), static_cast<int>(kLawSlotCount - 1));
+            why = reason;
+        } else if (issue.kind == kUPIssueRaisesAbility && issue.values[0] >= static_cast<uint32_t>(kAbilityCount)) {
+            std::snprintf(reason, sizeof(reason), "it raises ability %lu (Value01), which is not 0 to %d",
+                          static_cast<unsigned long>(issue.values[0]), static_cast<int>(kAbilityCount - 1));
+            why = reason;
+        }
+        if (!why) {
+            ++it;
+            continue;
+        }
+        std::snprintf(message, sizeof(message), "United Planets issue %d (%.60s) is refused: %s", static_cast<int>(slot),
+                      issue.question, why);
+        Problem(message);
+        it = issues_.erase(it);
     }
 }

@@ -237,10 +237,25 @@ TEST_F(TypeDatabaseTest, EachBrokenRuleFileGetsItsErrorAndLoadingGoesOn) {
          [](const TypeDatabase& d) { return d.FindPoliticalParty(0)->QueryPenalty(2) == -3; }},
         {"issue past the law slots",
          "UP_Issues/A.UPISSUE",
-         "UPISSUE I\n Attribute 200\n Value01 4\nENDUPISSUE\n",
-         {"3 C:9) - Value 200 of Attribute refused, it must be 0 to 109"},
+         "UPISSUE I\n Question \"Q?\"\n Attribute 200\n Value01 4\nENDUPISSUE\n"
+         "UPISSUE J\n Attribute 3\nENDUPISSUE\n",
+         {"4 C:9) - Value 200 of Attribute refused, it must be 1 to 109",
+          "*DEBUG ERROR: *** Rule database: United Planets issue 0 (Q?) is refused: its Attribute 200 is not 1 to "
+          "109 ***"},
+         [](const TypeDatabase& d) { return d.QueryUPIssueTypeCount() == 1 && d.QueryUPIssueType(0)->kind == 3; }},
+        {"issue of no kind",
+         "UP_Issues/A.UPISSUE",
+         "UPISSUE I\n Question \"Q?\"\nENDUPISSUE\n",
+         {"*DEBUG ERROR: *** Rule database: United Planets issue 0 (Q?) is refused: its Attribute 0 is not 1 to "
+          "109 ***"},
+         [](const TypeDatabase& d) { return d.QueryUPIssueTypeCount() == 0; }},
+        {"issue raising no ability",
+         "UP_Issues/A.UPISSUE",
+         "UPISSUE I\n Value01 28\n Attribute 8\nENDUPISSUE\nUPISSUE J\n Attribute 8\n Value01 27\nENDUPISSUE\n",
+         {"*DEBUG ERROR: *** Rule database: United Planets issue 0 () is refused: it raises ability 28 (Value01), "
+          "which is not 0 to 27 ***"},
          [](const TypeDatabase& d) {
-             return d.QueryUPIssueType(0)->kind == 0 && d.QueryUPIssueType(0)->values[0] == 4;
+             return d.QueryUPIssueTypeCount() == 1 && d.QueryUPIssueType(0)->values[0] == 27;
          }},
         {"anomaly class",
          "A.ANOMALY",

@@ -306,7 +306,8 @@ TEST_F(TypeRecordTest, IssueSettersReachEveryField) {
         {"question", 'T', 0, 0, "Tax?", 0, Check<Issue>([](Issue& i) { return !std::strcmp(i.question, "Tax?"); })},
         {"sub-question", 'T', 1, 0, "s", 0, Check<Issue>([](Issue& i) { return !std::strcmp(i.subQuestion, "s"); })},
         {"kind", 'U', 8, 31, "", 0, Check<Issue>([](Issue& i) { return i.kind == 31; })},
-        {"kind past the law slots", 'U', 8, 110, "", 0, Check<Issue>([](Issue& i) { return i.kind == 0; })},
+        // Kept to be refused with its value once the issue is read (the type database's check).
+        {"kind past the law slots", 'U', 8, 110, "", 0, Check<Issue>([](Issue& i) { return i.kind == 110; })},
         {"applies to", 'U', 9, 2, "", 0, Check<Issue>([](Issue& i) { return i.appliesTo == 2; })},
         {"prerequisite", 'U', 10, 3, "", 0, Check<Issue>([](Issue& i) { return i.prerequisite == 3; })},
         {"probability", 'U', 11, 4, "", 0, Check<Issue>([](Issue& i) { return i.probability == 4; })},

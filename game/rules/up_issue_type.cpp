@@ -28,8 +28,9 @@ int32_t classUPIssueType::SetUnsignedStat(int32_t fieldCode, const uint32_t* giv
     }
     switch (fieldCode) {
     case 8:
-        if (RuleValueInRange("Attribute", value, 0, kLawSlotCount - 1))
-            kind = value;
+        // Reported here where the file says it; the whole issue is refused once it is read.
+        RuleValueInRange("Attribute", value, 1, kLawSlotCount - 1);
+        kind = value;
         return 0;
     case 9:
         appliesTo = value;

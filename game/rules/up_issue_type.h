@@ -10,6 +10,8 @@
 inline constexpr int32_t kMaxUPIssueTypes = 500;
 // The galaxy's law slots; an issue's kind indexes them.
 inline constexpr int32_t kLawSlotCount = 110;
+// The kind whose Value01 names the ability it raises.
+inline constexpr uint32_t kUPIssueRaisesAbility = 8;
 
 class classUPIssueType : public RuleRecord {
 public:

@@ -28,6 +28,7 @@
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/trade_talk_hooks.h"
+#include "game/world/united_planets_council.h"
 
 namespace {
 
@@ -284,6 +285,31 @@ void SetElectionWindow(void (*open)()) {
     g_electionWindow = open;
 }
 
+namespace {
+
+void (*g_councilWindow)() = nullptr;
+
+} // namespace
+
+void SetCouncilWindow(void (*open)()) {
+    g_councilWindow = open;
+}
+
+void OfferCouncilMeeting() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    if (g_councilWindow) {
+        g_councilWindow();
+        return;
+    }
+    GalaxyLock hold(*galaxy);
+    if (!galaxy->QueryUPVoteDue())
+        return;
+    galaxy->SetUPVoteDue(0);
+    HoldCouncilMeetingWithoutWindow(*galaxy, nullptr);
+}
+
 // The talks the computer players asked for come first, one after another, each waited for; then
 // the event windows of the turn, each put up when the one before it closes.
 void RunBetweenTurnsSequence() {
@@ -300,6 +326,7 @@ void RunBetweenTurnsSequence() {
         g_betweenTurnsWindows();
     if (s.betweenTurns.electionDue && g_electionWindow)
         g_electionWindow();
+    OfferCouncilMeeting();
     // No yearly statistics window waits to be closed yet: a due report goes to the player's
     // messages at once.
     if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {

@@ -344,5 +344,6 @@ int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup) {
     // A new game keeps its date through its first month step.
     galaxy.SetFirstMonth(1);
     galaxy.SetMonthDue(1);
+    galaxy.SetUPVoteDue(0);
     return 0;
 }

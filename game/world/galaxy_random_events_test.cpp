@@ -9,6 +9,7 @@
 
 #include "game/empire/event_message.h"
 #include "game/empire/event_words.h"
+#include "game/empire/test_scripted_draw.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/star_test_support.h"
 #include "game/rules/event_type.h"
@@ -18,26 +19,7 @@ namespace {
 
 using star_test::StarWorld;
 
-// Draws from a script, then `rest` for ever; counts what was drawn.
-class ScriptedDraw {
-public:
-    explicit ScriptedDraw(std::deque<int32_t> script, int32_t rest = 1) : script_(std::move(script)), rest_(rest) {}
-    RandomDraw Draw() {
-        return [this] {
-            ++drawn;
-            if (script_.empty())
-                return rest_;
-            const int32_t value = script_.front();
-            script_.pop_front();
-            return value;
-        };
-    }
-    int32_t drawn = 0;
-
-private:
-    std::deque<int32_t> script_;
-    int32_t rest_;
-};
+using testing_support::ScriptedDraw;
 
 class RandomEventTest : public ::testing::Test {
     // Messages for the player stay queued for the test to read.

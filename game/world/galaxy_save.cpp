@@ -381,6 +381,7 @@ void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& im
     // Without a resume file the turn begins anew with a month that keeps the date, as before.
     galaxy.SetFirstMonth(resume.firstMonth);
     galaxy.SetMonthDue(resume.monthDue);
+    galaxy.SetUPVoteDue(resume.councilDue);
     if (image.resumed)
         SeedRandom(resume.randomSeed);
 }

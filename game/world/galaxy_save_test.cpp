@@ -46,8 +46,8 @@ namespace fs = std::filesystem;
 
 using Folder = std::map<std::string, std::string>;
 
-// A resume file of the current format without civilizations and colonies, ending in `tail`: the
-// anomaly slots, the ships and the range grids.
+// A resume file of format 3 (the one before the council's mark) without civilizations and
+// colonies, ending in `tail`: the anomaly slots, the ships and the range grids.
 std::string ResumeEndingIn(const std::string& tail) {
     std::string text = "3\n5\n0\n0\n0\n0\n0\n";
     for (size_t i = 0; i < kYearlyStatusMemoryValues; ++i)
@@ -289,6 +289,8 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     galaxy.SetTurnMode(2);
     galaxy.SetFirstMonth(0);
     galaxy.SetMonthDue(0);
+    // The January advance marked a meeting the between-turns sequence has not held yet.
+    galaxy.SetUPVoteDue(1);
     const int32_t side = galaxy.QuerySectorsPerSide();
     const int32_t range = CalcRangeDistance(galaxy, 1, side - 1, side - 1, nullptr);
     ASSERT_GT(range, 0);
@@ -368,6 +370,7 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     EXPECT_EQ(loaded.QueryAIThreadDone(), 1);
     EXPECT_EQ(loaded.QueryFirstMonth(), 0);
     EXPECT_EQ(loaded.QueryMonthDue(), 0);
+    EXPECT_EQ(loaded.QueryUPVoteDue(), 1);
     EXPECT_EQ(loaded.QueryRangeDistance(1, side - 1, side - 1), range);
     EXPECT_EQ(loaded.QueryRangeDistance(1, 0, 0), 7);
     EXPECT_EQ(loaded.QueryOwnershipChanged(), 0);
@@ -595,7 +598,14 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
              return text + "7\n";
          },
          "holds more than"},
-        {"Resume.galaxy", [](const std::string&) { return std::string("4\n5\n0\n0\n0\n0\n"); }, "format 1, 2 or 3"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("5\n5\n0\n0\n0\n0\n"); }, "format 1 to 4"},
+        {"Resume.galaxy",
+         [](const std::string&) {
+             std::string text = ResumeEndingIn("0\n0\n1\n0\n0\n0\n0\n2\n");
+             text[0] = '4';
+             return text;
+         },
+         "flag other than 0 or 1"},
         {"Resume.galaxy", [](const std::string&) { return std::string("3\n5\n0\n0\n0\n1\n1\n7\n9999\n"); },
          "does not hold the civilizations' running values"},
         {"Resume.galaxy", [](const std::string&) { return ResumeEndingIn("10\n2\n4\n4\n"); }, "anomaly slot twice"},

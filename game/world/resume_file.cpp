@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr uint32_t kResumeFormat = 3;
+constexpr uint32_t kResumeFormat = 4;
+// Format 3 ends with the range grids; format 4 adds the council's pending meeting.
+constexpr uint32_t kFormatBeforeCouncil = 3;
 constexpr uint32_t kFormatWithoutRunningValues = 1;
 // Format 2 holds each block of running values without its length, in the layout of its day.
 constexpr uint32_t kFormatOfFixedBlocks = 2;
@@ -71,7 +73,7 @@ size_t MostResumeValues() {
            (2 + classColony::kRunningValueCount) * size_t(kMaxColonies) + kYearlyStatusMemoryValues + 2 +
            size_t(kMaxAnomalies) + 2 +
            (3 + classStarship::kRunningValueCount + size_t(classStarship::kMaxPathSteps)) * size_t(kMostSavedShips) +
-           3 + (1 + 2 * size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide) * size_t(kMaxCivilizations);
+           3 + (1 + 2 * size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide) * size_t(kMaxCivilizations) + 1;
 }
 
 ResumeState CaptureResumeState(const classGalaxy& galaxy, const OVTileMap* map) {
@@ -96,6 +98,7 @@ ResumeState CaptureResumeState(const classGalaxy& galaxy, const OVTileMap* map) 
         if (!ship->IsDestroyed() && state.ships.size() < size_t(kMostSavedShips))
             state.ships.push_back({ship->QuerySerial(), ship->QueryRunningValues(), ship->QueryPathValues()});
     state.ownershipChanged = galaxy.QueryOwnershipChanged() ? 1 : 0;
+    state.councilDue = galaxy.QueryUPVoteDue() ? 1 : 0;
     state.gridSide = std::clamp(galaxy.QuerySectorsPerSide(), 0, kMaxSectorsPerSide);
     for (const ResumeState::Civilization& c : state.civilizations) {
         ResumeState::RangeGrid grid{c.index, {}, {}};
@@ -148,6 +151,7 @@ std::vector<uint8_t> ResumeFileText(const ResumeState& state) {
             for (int32_t cell : *cells)
                 values.push_back(uint32_t(cell));
     }
+    values.push_back(uint32_t(state.councilDue));
     std::vector<uint8_t> text;
     char line[16];
     for (uint32_t value : values) {
@@ -162,7 +166,7 @@ bool ParseResumeState(const std::vector<uint32_t>& values, ResumeState* state) {
     const uint32_t format = values.empty() ? 0 : values[0];
     const bool running = format != kFormatWithoutRunningValues;
     if (values.size() < kHeadValues || format < kFormatWithoutRunningValues || format > kResumeFormat)
-        fault = "is not of format 1, 2 or 3";
+        fault = "is not of format 1 to 4";
     else if (values[2] > 1 || values[3] > 1)
         fault = "holds a flag other than 0 or 1";
     else if (values[4] > uint32_t(OVTileMap::kMostFleets))
@@ -300,6 +304,13 @@ bool ParseResumeState(const std::vector<uint32_t>& values, ResumeState* state) {
         ownershipChanged = int32_t(changed);
         gridSide = int32_t(side);
     }
+    int32_t councilDue = 0;
+    if (!fault && format > kFormatBeforeCouncil) {
+        const uint32_t due = cursor.Has(1) ? cursor.Next() : 2;
+        if (due > 1)
+            fault = "holds a flag other than 0 or 1";
+        councilDue = int32_t(due);
+    }
     if (!fault && cursor.at != values.size())
         fault = "holds more than it counts";
     if (fault) {
@@ -320,6 +331,7 @@ bool ParseResumeState(const std::vector<uint32_t>& values, ResumeState* state) {
     state->ownershipChanged = ownershipChanged;
     state->gridSide = gridSide;
     state->rangeGrids = std::move(rangeGrids);
+    state->councilDue = councilDue;
     return true;
 }
 

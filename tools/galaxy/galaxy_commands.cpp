@@ -242,6 +242,17 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
                 out << " " << other;
         out << "\n";
     }
+    // The United Planets laws in force, with the empires each names.
+    for (int32_t kind = 1; kind < kLawSlotCount; ++kind) {
+        const UPResolution* law = galaxy.QueryLaw(kind);
+        if (!law || !law->inForce)
+            continue;
+        out << "law " << kind << " value " << law->parameter << " until " << law->expiryYear << " names";
+        for (int32_t e = 0; e < 6; ++e)
+            if (law->empireFlag[e])
+                out << " " << e;
+        out << "\n";
+    }
     for (const classStarship* ship = FirstShip(); ship; ship = ship->QueryNext()) {
         out << "ship " << ship->QuerySerial() << " \"" << ship->QueryName() << "\" type " << ship->QueryTypeName()
             << " owner " << ship->QueryOwner() << " square " << ship->QueryTileX() << "," << ship->QueryTileY()

@@ -22,6 +22,7 @@
 #include "game/map/ground_combat.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
+#include "game/world/united_planets_council.h"
 #include "tools/galaxy/automatic_player.h"
 #include "tools/galaxy/build_mix.h"
 #include "tools/galaxy/relation_watch.h"
@@ -46,6 +47,28 @@ void PostMessage(uint32_t message) {
     g_posted.notify_all();
 }
 
+// The council meetings since the last turn report: the tool has no council window, so a due
+// meeting is held at once, the player voting by the rule for computer members.
+std::vector<std::string> g_councilLines;
+
+void HoldDueCouncilMeeting(classGalaxy& galaxy) {
+    if (!galaxy.QueryUPVoteDue())
+        return;
+    galaxy.SetUPVoteDue(0);
+    std::string meeting;
+    if (HoldCouncilMeetingWithoutWindow(galaxy, &meeting))
+        g_councilLines.push_back(std::string(galaxy.QueryMonthName(0)) + " " + std::to_string(galaxy.QueryYear()) +
+                                 ": " + meeting);
+    else
+        g_councilLines.push_back("no meeting: the player is no member or has met no other member");
+}
+
+void WriteCouncilMeetings(std::ostream& out) {
+    for (const std::string& line : g_councilLines)
+        out << "  council: " << line << "\n";
+    g_councilLines.clear();
+}
+
 // Handles the messages that are there, waiting up to `wait` for one.
 void HandleMessages(classGalaxy& galaxy, std::chrono::milliseconds wait) {
     std::unique_lock<std::mutex> hold(g_mutex);
@@ -57,6 +80,7 @@ void HandleMessages(classGalaxy& galaxy, std::chrono::milliseconds wait) {
         if (message == kMessageAdvanceMonth) {
             GalaxyLock lock(galaxy);
             galaxy.AdvanceMonth();
+            HoldDueCouncilMeeting(galaxy);
             // The player's turn starts: the yearly report when it is due, as the program does.
             if (IsYearlyStatusDue(galaxy.QueryElapsedMonths(), 0))
                 galaxy.ShowYearlyStatus();
@@ -224,6 +248,7 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
         out << ")\n";
     }
     WriteInvasions(galaxy, out);
+    WriteCouncilMeetings(out);
 }
 
 void TurnTally::Write(const classGalaxy& galaxy, std::ostream& out) const {
@@ -305,6 +330,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
     galaxy.StopThreads();
     if (result == 0 && !kept)
         tally.Write(galaxy, out);
+    g_councilLines.clear();
     std::lock_guard<std::mutex> hold(g_mutex);
     g_messages.clear();
     return result;

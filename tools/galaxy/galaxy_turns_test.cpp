@@ -1,6 +1,7 @@
 // The turn summary's treasury figures: each line gives the month's income, spending and the
 // colonies' upkeep inside that spending, and the player's treasury (whose choices the tool never
-// spends on anything else) moves by exactly income minus spending.
+// spends on anything else) moves by exactly income minus spending. The council meets in January
+// 2182 and its verdict is the law the dump shows.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -41,6 +42,43 @@ TEST_F(GalaxyTurns, TheTreasuryLineCarriesIncomeSpendingAndColonyUpkeep) {
     EXPECT_GT(lines, 300);
     EXPECT_EQ(playerTurns, 59);
     EXPECT_GT(upkeepSeen, 0) << "improvements cost upkeep within sixty turns";
+}
+
+TEST_F(GalaxyTurns, TheCouncilMeetsInJanuary2182AndItsVerdictIsTheLawInForce) {
+    std::string out;
+    // 49 turns end with the month of January 2182, the council's first.
+    ASSERT_EQ(RunCommand(galaxy_tool::Main, {"new", "--size", "5", "--seed", "1", "--turns", "49", "--dump"}, &out,
+                         nullptr),
+              0);
+    const std::regex meeting(R"(^  council: Jan 2182: issue \d+ \(kind (\d+)\) "[^"]*"; members 0 [^;]+ with (\d+) for [A-F].*; )"
+                             R"(verdict [A-F] - .* with (\d+), law (\d+) (not in force|in force value (-?\d+)( until (\d+))?))");
+    const std::regex law(R"(^law (\d+) value (-?\d+) until (\d+) names)");
+    int meetings = 0;
+    std::string kind, value, until;
+    bool inForce = false;
+    std::map<std::string, std::pair<std::string, std::string>> laws;
+    std::istringstream text(out);
+    for (std::string row; std::getline(text, row);) {
+        std::smatch m;
+        if (std::regex_search(row, m, meeting)) {
+            ++meetings;
+            EXPECT_EQ(m[1], m[4]) << row;
+            kind = m[4];
+            inForce = m[6].matched;
+            value = m[6];
+            until = m[8].matched ? std::string(m[8]) : "0";
+        } else if (row.find("council:") != std::string::npos) {
+            ADD_FAILURE() << "a council line not of a held meeting: " << row;
+        }
+        if (std::regex_search(row, m, law))
+            laws[m[1]] = {m[2], m[3]};
+    }
+    ASSERT_EQ(meetings, 1) << out.substr(0, 2000);
+    ASSERT_EQ(laws.count(kind), inForce ? 1u : 0u) << "law " << kind;
+    if (!inForce)
+        return;
+    EXPECT_EQ(laws[kind].first, value);
+    EXPECT_EQ(laws[kind].second, until);
 }
 
 } // namespace
