@@ -1,7 +1,8 @@
 #pragma once
 // What the shell asks of the event screens above it: the invasion and end-of-game screens take
-// the input while they are up, and the ending movies hand over to the end-of-game screen. The
-// event screens register these when they are made; unset entries mean the screen is not there.
+// the input while they are up, the ending movies hand over to the end-of-game screen, and the
+// soundtrack follows the invasion and the senate. The screens register these when they are
+// installed; unset entries mean the screen is not there.
 class MWin;
 
 struct EventScreenHooks {
@@ -11,6 +12,8 @@ struct EventScreenHooks {
     MWin* (*endGameScreen)() = nullptr;
     // Shows the end-of-game screen for the galaxy's ending.
     void (*showEndGameScreen)() = nullptr;
+    // The senate's window (its music plays while it is up).
+    MWin* (*senateScreen)() = nullptr;
 };
 
 void SetEventScreenHooks(const EventScreenHooks& hooks);

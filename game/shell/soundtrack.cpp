@@ -21,6 +21,11 @@ MWin* InvasionScreen() {
     return hooks.invasionScreen ? hooks.invasionScreen() : nullptr;
 }
 
+MWin* SenateScreen() {
+    const EventScreenHooks& hooks = QueryEventScreenHooks();
+    return hooks.senateScreen ? hooks.senateScreen() : nullptr;
+}
+
 } // namespace
 
 OVSoundtrack::OVSoundtrack(SoundSystem* sound) : sound_(sound) {}
@@ -57,8 +62,11 @@ void OVSoundtrack::UpdateMusic() {
             sound_->ResumeSound(SoundSystem::kBothPlayers);
     }
     if (!options.userDefinedPlayList) {
-        // No game screen, senate or options menu exists yet: the map themes have nothing to follow.
-        sound_->FadeOutMusic(1);
+        // The map themes have no game screen or options menu to follow yet.
+        if (Visible(SenateScreen()))
+            sound_->PlaySound("Election", 0);
+        else
+            sound_->FadeOutMusic(1);
     }
     sound_->FadeMusic();
     // The play list's track title is shown by the game screen, which follows it when it exists.

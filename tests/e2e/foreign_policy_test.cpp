@@ -100,13 +100,12 @@ TEST(ForeignPolicy, TheTreatiesButtonShowsTheTreatyWeb) {
 
 // A game the galaxy tool played for sixty turns with the player on automatic, by which time the
 // player has met its neighbours, with the summary the load window lists.
-e2e::FolderFiles PlayedGame() {
+e2e::FolderFiles PlayedGame(const std::string& extra = "") {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
         dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL +
-                                "' new --size 4 --seed 7 --turns 60 --save Met --game '" + dir.Path().string() +
-                                "' > /dev/null 2>&1";
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' new --size 4 --seed 7 --turns 60 " + extra +
+                                " --save Met --game '" + dir.Path().string() + "' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return {};
     e2e::FolderFiles files = Files();
@@ -146,6 +145,32 @@ TEST(ForeignPolicy, TheEmpiresThePlayerHasMetAreListedAndSpeakAsksTheModel) {
             orange += (p >> 16) > 0x80 && ((p >> 8) & 0xFF) > 0x40 && ((p >> 8) & 0xFF) < 0xA0 && (p & 0xFF) < 0x40;
         }
     EXPECT_GT(orange, 1000) << "without the message the area holds under a hundred";
+}
+
+// The United Planets button of the page row.
+constexpr int kUnitedPlanetsX = 584 + 42;
+
+TEST(ForeignPolicy, TheUnitedPlanetsPageListsTheLawInForce) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    // The galaxy tool puts the dues law (5 percent) in force before it saves the game.
+    const e2e::FolderFiles files = PlayedGame("--law 3:5");
+    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
+    const std::string script = LoadGame() + Click(2500, kForeignX, kForeignY) + Click(3100, kUnitedPlanetsX, kPagesY);
+    const auto run = e2e::RunOrvane(script, 450, {}, files);
+    KeepShot(run, "foreign_united_planets");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_FALSE(run.Logged("Foreign UP Screen - Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("twice"));
+    // The laws box (8, 232 on the page, which starts at 240, 82) holds the law's line in orange;
+    // with no law in force it holds no text at all.
+    int orange = 0;
+    for (uint32_t y = 82 + 232; y < 82 + 232 + 148; ++y)
+        for (uint32_t x = 240 + 8; x < 240 + 8 + 420; ++x) {
+            const uint32_t p = run.Pixel(x, y);
+            orange += (p >> 16) > 0x80 && ((p >> 8) & 0xFF) > 0x40 && ((p >> 8) & 0xFF) < 0xB0 && (p & 0xFF) < 0x50;
+        }
+    EXPECT_GT(orange, 150) << "the law's line";
 }
 
 } // namespace

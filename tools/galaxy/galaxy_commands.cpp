@@ -1,6 +1,7 @@
 #include "tools/galaxy/galaxy_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -269,15 +270,15 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
-        errors
-            << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
-               "                  [--trace-diplomacy] [--dump] [--save NAME]\n"
-               "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
-               "                  [--save NAME]\n"
-               "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
-               "  T: whole turns played with the worker threads, the player on automatic\n"
-               "  K: the game is saved as \"SaveEvery\" and loaded again every K turns\n"
-               "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n";
+        errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
+                  "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--save NAME]\n"
+                  "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
+                  "                  [--save NAME]\n"
+                  "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
+                  "  T: whole turns played with the worker threads, the player on automatic\n"
+                  "  K: the game is saved as \"SaveEvery\" and loaded again every K turns\n"
+                  "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n"
+                  "  --law: the United Planets law of that kind (1..109) is in force with the value\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
@@ -307,7 +308,13 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.gameFolder = argv[++i];
         else if (word == "--save" && hasValue)
             options.save = argv[++i];
-        else
+        else if (word == "--law" && hasValue) {
+            int kind = 0, value = 0;
+            char end = 0;
+            if (std::sscanf(argv[++i], "%d:%d%c", &kind, &value, &end) != 2 || kind < 1 || kind > 109)
+                return usage();
+            options.laws.emplace_back(kind, value);
+        } else
             return usage();
     }
     if (options.saveEvery < 0) {
@@ -331,6 +338,11 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             TraceDiplomacyInTurns(options.traceDiplomacy);
             result = PlayTurnsSavingEvery(*galaxy, options, out, errors);
             TraceDiplomacyInTurns(false);
+            for (const auto& [kind, value] : options.laws)
+                if (UPResolution* law = galaxy->QueryLaw(kind)) {
+                    law->inForce = 1;
+                    law->parameter = value;
+                }
             if (options.dump)
                 WriteDump(*galaxy, out);
             else if (options.turns == 0)

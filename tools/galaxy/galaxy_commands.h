@@ -16,6 +16,8 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 class classGalaxy;
 
@@ -35,6 +37,8 @@ struct NewGameOptions {
     // The save to start from instead of a new game, and the name to save under at the end.
     std::string load;
     std::string save;
+    // United Planets laws put in force (kind, value) once the turns are played, before the save.
+    std::vector<std::pair<int32_t, int32_t>> laws;
 };
 
 // Seeds the generator and builds the galaxy of a new game with five computer empires on the

@@ -89,6 +89,10 @@ TEST_F(GalaxyTool, BadArgumentsAreRefused) {
     EXPECT_EQ(Run({"old"}, &out, &errors), 2);
     EXPECT_EQ(Run({"new", "--seed"}, &out, &errors), 2);
     EXPECT_EQ(Run({"new", "--months", "-1"}, &out, &errors), 2);
+    // A law names its kind 1..109 and its value, both whole numbers.
+    for (const char* law : {"0:5", "110:1", "3", "3:", "3:5x", "x:5"})
+        EXPECT_EQ(Run({"new", "--law", law}, &out, &errors), 2) << law;
+    EXPECT_EQ(Run({"new", "--law"}, &out, &errors), 2);
 }
 
 // Whole turns run with the worker threads; the results merge in a fixed order, so every run

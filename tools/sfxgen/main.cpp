@@ -2,8 +2,8 @@
 // mixer's own format, so they load without conversion).
 //   sfxgen <output folder> <name>...    writes <folder>/<name>.wav for each known name
 // Known names: click5, beep1, alert, the weapons' shots (Phasor01, Plasma01, Graviton01,
-// Antimatter01, Missile01, Bite01), Theme, Calm, Trade01..05, INVASION and WAR (the music, encoded to
-// MP3 later).
+// Antimatter01, Missile01, Bite01), Theme, Calm, Trade01..05, INVASION, WAR and Election (the music,
+// encoded to MP3 later).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -189,6 +189,11 @@ int main(int argc, char** argv) {
                                                        {196.0, 233.1, 293.7, 349.2},
                                                        {207.7, 246.9, 311.1, 415.3}};
     const std::vector<std::vector<double>> war = {{146.8, 174.6, 220.0, 293.7}, {130.8, 155.6, 196.0, 261.6}};
+    // The senate's theme: a stately major cadence, tonic, subdominant, dominant and home.
+    const std::vector<std::vector<double>> election = {{261.6, 329.6, 392.0, 523.3},
+                                                       {349.2, 440.0, 523.3, 698.5},
+                                                       {392.0, 493.9, 587.3, 784.0},
+                                                       {261.6, 329.6, 392.0, 523.3}};
     const std::pair<const char*, std::function<Stereo()>> sounds[] = {
         {"click5", Click},
         {"beep1", Beep},
@@ -208,6 +213,7 @@ int main(int argc, char** argv) {
         {"Trade05", [&] { return Music(8.0, trade5, 0.2); }},
         {"INVASION", [&] { return Music(10.0, invasion, 0.2); }},
         {"WAR", [&] { return Music(8.0, war, 0.125); }},
+        {"Election", [&] { return Music(12.0, election, 0.3); }},
     };
     int status = 0;
     for (int i = 2; i < argc; ++i) {

@@ -3,6 +3,8 @@
 #include "game/screens/empire/foreign_policy_screen.h"
 #include "game/screens/empire/foreign_relations_screen.h"
 #include "game/screens/empire/foreign_treaties_screen.h"
+#include "game/screens/empire/foreign_up_screen.h"
+#include "game/screens/events/game_dialog_links.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/trade_talk_hooks.h"
 
@@ -30,10 +32,18 @@ void TradeScreenClosed() {
         screen->ShowCurrentRace();
 }
 
+// Whatever the answer, the United Planets page shows the council as it now stands.
+void UnitedPlanetsLeft(int) {
+    if (ForeignUPScreen* page = QueryForeignUPScreen(); page && !page->QueryHidden())
+        page->Show();
+}
+
 } // namespace
 
 void InstallForeignScreens() {
+    ProvideForeignUPScreen(CreateForeignUPScreen);
     RegisterForeignPolicyScreenType();
+    AddUnitedPlanetsLeftListener(UnitedPlanetsLeft);
     GameScreenOpeners& openers = QueryGameScreenOpeners();
     openers.refreshForeign = RefreshForeign;
     openers.resetForeign = ResetForeign;

@@ -23,6 +23,7 @@
 #include "game/screens/events/dialog_links.h"
 #include "game/screens/events/game_dialog_links.h"
 #include "game/screens/events/modal_windows.h"
+#include "game/shell/event_screen_hooks.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -37,10 +38,10 @@ constexpr uint32_t kText = kFieldAddress, kCentred = kFieldAddress | kFieldAlign
                    kLabel = kFieldAddress | kFieldAlignLeft;
 constexpr int32_t kTerrorStar = 100;
 
-#define PARTY_ROW(n)                                                                                               \
-    FieldRow(kFieldLabel, "PartyLogo0" #n, S::kKeyFirstLogo + n - 1, "", kLabel, 0, 0, 4),                       \
-        FieldRow(kFieldLabel, "PartyName0" #n, S::kKeyFirstName + n - 1, "", kLabel, 0, 0, 50),                  \
-        FieldRow(kFieldLabel, "Votes0" #n, S::kKeyFirstVotes + n - 1, "", kLabel, 0, 0, 50),                     \
+#define PARTY_ROW(n)                                                                                                   \
+    FieldRow(kFieldLabel, "PartyLogo0" #n, S::kKeyFirstLogo + n - 1, "", kLabel, 0, 0, 4),                             \
+        FieldRow(kFieldLabel, "PartyName0" #n, S::kKeyFirstName + n - 1, "", kLabel, 0, 0, 50),                        \
+        FieldRow(kFieldLabel, "Votes0" #n, S::kKeyFirstVotes + n - 1, "", kLabel, 0, 0, 50),                           \
         FieldRow(kFieldSlider, "PartySlider0" #n, S::kKeyFirstSlider + n - 1, "", kFieldAddress, 0, 0, 100)
 
 const MWinFieldDef kTable[] = {
@@ -123,6 +124,9 @@ void InstallSenateScreen() {
     if (installed)
         return;
     installed = true;
+    EventScreenHooks hooks = QueryEventScreenHooks();
+    hooks.senateScreen = [] { return static_cast<MWin*>(g_senate); };
+    SetEventScreenHooks(hooks);
     AddOtherScreenMaker(CreateSenateScreen);
     AddScreenRemover(DestroySenateScreen);
 }
@@ -243,7 +247,8 @@ void SenateScreen::ShowPartyRows() {
     for (int row = 0; row < kRows; ++row) {
         const int32_t id = scroll_ + row;
         const classPoliticalPartyType* party = galaxy ? galaxy->FindPoliticalParty(id) : nullptr;
-        const auto name = static_cast<uint16_t>(kKeyFirstName + row), votes = static_cast<uint16_t>(kKeyFirstVotes + row),
+        const auto name = static_cast<uint16_t>(kKeyFirstName + row),
+                   votes = static_cast<uint16_t>(kKeyFirstVotes + row),
                    slider = static_cast<uint16_t>(kKeyFirstSlider + row),
                    logo = static_cast<uint16_t>(kKeyFirstLogo + row);
         if (!party) {
@@ -274,8 +279,7 @@ void SenateScreen::SetupPage() {
     case kWarVote: {
         const classCivilization* target = galaxy ? galaxy->FindCivilization(QueryWarTarget()) : nullptr;
         SetText(kKeyPageTitle, DateTitle("WarVoteTitle").c_str());
-        SetText(kKeyParagraph,
-                FormatText(Text("PreWarVoteParagraph"), {target ? target->QueryName() : ""}).c_str());
+        SetText(kKeyParagraph, FormatText(Text("PreWarVoteParagraph"), {target ? target->QueryName() : ""}).c_str());
         break;
     }
     case kGovernmentVote: {
@@ -460,8 +464,8 @@ std::string SenateScreen::ElectionReport(const classCivilization* civilization, 
     if (!senate)
         return "";
     const bool rulesNow = senate->QueryRulingParty() == civilization->QueryParty();
-    const char* key = rulesNow ? (ruledBefore ? "KeptControl" : "GainedControl")
-                               : (ruledBefore ? "LostControl" : "ContinueLack");
+    const char* key =
+        rulesNow ? (ruledBefore ? "KeptControl" : "GainedControl") : (ruledBefore ? "LostControl" : "ContinueLack");
     std::string paragraph = Text(key);
     paragraph += " \n";
     for (int32_t ability = 0; ability < kSenateAbilityCount; ++ability) {

@@ -22,6 +22,7 @@
 #include "game/screens/events/event_window_test_fixture.h"
 #include "game/screens/events/modal_windows.h"
 #include "game/screens/widgets/line_graph.h"
+#include "game/shell/event_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 
 namespace {
@@ -82,6 +83,9 @@ TEST_F(SenateTest, AnElectionShowsTheSeatsThenElectsAHundredAndSetsTheNextOne) {
     senate_->Open(S::kElection);
     EXPECT_FALSE(senate_->QueryHidden());
     EXPECT_EQ(IsModalWindowOpenNow(), 1);
+    // The soundtrack finds the window through the hook the installation set, for its music.
+    ASSERT_NE(QueryEventScreenHooks().senateScreen, nullptr);
+    EXPECT_EQ(QueryEventScreenHooks().senateScreen(), senate_.get());
     EXPECT_EQ(senate_->QueryPage(), S::kElection);
     EXPECT_STREQ(senate_->QueryText(S::kKeyTitle), "The Senate of the Terran Union");
     EXPECT_STREQ(senate_->QueryText(S::kKeyFirstName + 1), "Party1");

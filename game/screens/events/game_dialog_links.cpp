@@ -1,5 +1,8 @@
 #include "game/screens/events/game_dialog_links.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/media/sound_system.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -20,6 +23,11 @@ GalaxyMapLinks& Map() {
 
 classCivilization* Player(classGalaxy* galaxy) {
     return galaxy ? galaxy->FindCivilization(kPlayer) : nullptr;
+}
+
+std::vector<void (*)(int)>& LeftListeners() {
+    static std::vector<void (*)(int)> listeners;
+    return listeners;
 }
 
 } // namespace
@@ -120,6 +128,25 @@ void GameDialogLinks::BreakAlliance(int32_t ally) {
     GalaxyLock hold(*galaxy);
     if (classCivilization* civ = galaxy->FindCivilization(ally))
         civ->BreakAlliance(kPlayer);
+}
+
+void AddUnitedPlanetsLeftListener(void (*listener)(int left)) {
+    auto& listeners = LeftListeners();
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void GameDialogLinks::LeaveUnitedPlanets(int yes) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (yes && galaxy) {
+        GalaxyLock hold(*galaxy);
+        if (classCivilization* player = Player(galaxy)) {
+            player->SetUPMember(0);
+            player->EndAllTrade();
+        }
+    }
+    for (void (*listener)(int) : LeftListeners())
+        listener(yes && galaxy ? 1 : 0);
 }
 
 void GameDialogLinks::SetGovernment(int32_t government) {

@@ -11,6 +11,10 @@ class classStarship;
 // What puts a war to the senate (the senate's window registers itself); null withdraws it.
 void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t targetStar));
 
+// What follows the answer to the leave-the-United-Planets question (1 when the player left): the
+// windows that show the council's state bring themselves up to date. Each listener is kept once.
+void AddUnitedPlanetsLeftListener(void (*listener)(int left));
+
 class GameDialogLinks : public DialogLinks {
 public:
     int ShipExists(int32_t serial) override;
@@ -22,6 +26,9 @@ public:
     void DeclareWar(int32_t enemy) override;
     void OpenWarVote(int32_t attacker, int32_t targetShip, int32_t targetStar) override;
     void BreakAlliance(int32_t ally) override;
+    // Yes: the player's civilization leaves (no vote, no trade, and every law is void); either
+    // answer then tells the listeners.
+    void LeaveUnitedPlanets(int yes) override;
     void SetGovernment(int32_t government) override;
     int GiveFirstTimeHint(int32_t kind) override;
     void PlaySound(const char* name) override;
