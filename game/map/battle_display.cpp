@@ -149,6 +149,11 @@ void BattleDisplay::Step(float frameTime) {
     ticks_.Restart();
     const float frame = frameTime < kLongestStep ? (frameTime > 0 ? frameTime : 0.0f) : kLongestStep;
     if (phase_ == kHolding) {
+        if (g_host && g_host->isPausing) {
+            if (!g_host->isPausing())
+                EndHold();
+            return;
+        }
         // At least a tick's worth, so that a frame time of 0 cannot hold the map for ever.
         holdLeft_ -= std::max(frame, 1.0f / float(kTicksPerSecond));
         if (holdLeft_ <= 0)
@@ -249,6 +254,8 @@ void BattleDisplay::Finish() {
     if ((a->QueryHitPoints() <= 0 || t->QueryHitPoints() <= 0) && g_host && g_host->playExplosion)
         g_host->playExplosion();
     holdLeft_ = HoldAfter(current_);
+    if (holdLeft_ > 0 && g_host && g_host->startPause)
+        g_host->startPause(holdLeft_);
     SetPlayerBattleFlag(0);
     current_ = Request{};
     if (holdLeft_ <= 0)

@@ -24,6 +24,10 @@ struct BattleDisplayHost {
     // Scrolls the sector map to the point when it lies within 128 pixels of the view's edge or
     // outside the view, and redraws one frame.
     void (*bringIntoView)(const Vector3& point) = nullptr;
+    // The hold after a battle is the map's pause: started for so many seconds, and asked whether
+    // it still runs. A host without them leaves the hold to the display's own count.
+    void (*startPause)(float seconds) = nullptr;
+    int (*isPausing)() = nullptr;
     // The sector map and the ship panel are repainted and the screen redrawn.
     void (*repaint)() = nullptr;
     // Plays a sound effect once.

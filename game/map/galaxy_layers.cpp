@@ -115,15 +115,26 @@ void GalaxyLayers::ApplyFog(OVTileMap* fogLayer) {
     FogOfWar().Init(fogLayer, Find("GameLayer"));
 }
 
-void GalaxyLayers::CreateFogLayer(int32_t w, int32_t h) {
+// The ships' destination markers live on the fog layer, so they move over to the new one, in their
+// order and as they are (a hidden marker stays hidden), before the old layer goes.
+void GalaxyLayers::ReplaceFogLayer(OVTileMap* fogLayer) {
     if (OVTileMap* old = Find("FOWLayer")) {
+        while (OVObject* object = old->QueryFirstPlainObject()) {
+            old->RemovePlainObject(object);
+            object->AddToList(fogLayer->QueryPlainObjectListHead());
+            object->SetOwnerMap(fogLayer);
+        }
         old->RemoveFromList(&first_);
         delete old;
     }
+    ApplyFog(fogLayer);
+}
+
+void GalaxyLayers::CreateFogLayer(int32_t w, int32_t h) {
     OVTileMap* fogLayer = NewLayer("FOWLayer", w, h, 3, OVFogOfWar::FogCode());
     const uint32_t unexplored[2] = {0xFFFFFFFF, 0xFFFFFFFF};
     fogLayer->FillMap(unexplored, 0);
-    ApplyFog(fogLayer);
+    ReplaceFogLayer(fogLayer);
 }
 
 namespace {
@@ -188,12 +199,8 @@ void GalaxyLayers::LoadFogLayer(const std::string& folder) {
         CreateFogLayer(w, h);
         return;
     }
-    if (OVTileMap* old = Find("FOWLayer")) {
-        old->RemoveFromList(&first_);
-        delete old;
-    }
     fogLayer->SetName("FOWLayer");
-    ApplyFog(fogLayer);
+    ReplaceFogLayer(fogLayer);
 }
 
 int GalaxyLayers::SaveFogLayer(const std::string& folder) const {
@@ -236,10 +243,9 @@ void GalaxyLayers::ApplyTileSet(OVTileMap* layer, const char* tileSet) {
     TileBrush* brush = layer->SelectBrush(tileSet);
     if (!brush)
         return;
-    if (TileManager* tiles = TileMapShared().tileManager)
-        WriteTileMapInfo(
-            tileSet, brush->QueryPatternWidth(), brush->QueryPatternHeight(),
-            BrushTileCounter(tiles, brush, layer->QuerySquarePixelWidth(), layer->QuerySquarePixelHeight()));
+    WriteTileMapInfo(tileSet, brush->QueryPatternWidth(), brush->QueryPatternHeight(),
+                     BrushTileCounter(TileMapShared().tileManager, TileMapShared().spriteManager, brush,
+                                      layer->QuerySquarePixelWidth(), layer->QuerySquarePixelHeight()));
     layer->MarkOpaqueSquares();
     ReadTileMapInfo(layer, tileSet);
     layer->ErodeOpaqueSquares();

@@ -27,7 +27,8 @@ public:
     void Clear();
 
     void CreateMapLayers(int32_t w, int32_t h);
-    // A new, never explored fog layer bound to the program's fog of war.
+    // A new, never explored fog layer bound to the program's fog of war. Replacing the fog layer
+    // of a running game keeps the objects on it (the ships' destination markers).
     void CreateFogLayer(int32_t w, int32_t h);
     // The fog layer from "<folder>\FOW.galaxy". A missing or damaged file (or one of another
     // size than the game layer) is logged and replaced by a new fog layer: the fog of war is always
@@ -47,6 +48,8 @@ private:
     OVTileMap* NewLayer(const char* name, int32_t w, int32_t h, uint32_t cells, uint32_t fillCode);
     void Append(OVTileMap* layer);
     void ApplyFog(OVTileMap* fogLayer);
+    // The fog layer in place of the one there, which hands over the objects it holds.
+    void ReplaceFogLayer(OVTileMap* fogLayer);
     void PaintTileLayer(OVTileMap* layer, const char* tileSet, int32_t w, int32_t h);
     void ApplyTileSet(OVTileMap* layer, const char* tileSet);
 

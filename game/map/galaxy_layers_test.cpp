@@ -9,6 +9,7 @@
 
 #include "game/map/fog_bytes.h"
 #include "game/map/ov_fog_of_war.h"
+#include "game/map/starship.h"
 #include "game/map/tile_map_info.h"
 #include "platform/files.h"
 #include "tests/support/scoped_log.h"
@@ -135,6 +136,48 @@ TEST(GalaxyLayersTest, TheFogLayerRoundTripsAndAMissingOrDamagedFileGivesANewOne
         EXPECT_TRUE(log.Contains("FOW.galaxy")) << bytes.size();
         EXPECT_EQ(Names(loaded).size(), 4u);
     }
+}
+
+// The ships' destination markers live on the fog layer: a fog layer loaded or made anew in a
+// running game takes them over, as they were, and the old layer frees none of them.
+TEST(GalaxyLayersTest, ANewFogLayerKeepsTheShipsDestinationMarkers) {
+    GameFolder folder;
+    ScopedLog log;
+    GalaxyLayers layers;
+    ASSERT_EQ(layers.Build(0), 0);
+    ASSERT_EQ(layers.SaveFogLayer("Save"), 0);
+    OVTileMap* game = layers.Find("GameLayer");
+    classStarship* heading = game->CreateShipObject("Probe");
+    classStarship* idle = game->CreateShipObject("Probe");
+    OVObject* marker = heading->QueryDestinationMarker();
+    OVObject* idleMarker = idle->QueryDestinationMarker();
+    ASSERT_EQ(marker->QueryOwnerMap(), layers.Find("FOWLayer"));
+    marker->SetPosition(640.0f, 704.0f, marker->QueryZ());
+    marker->SetActive(1);
+
+    const auto check = [&](const char* what) {
+        OVTileMap* fogLayer = layers.Find("FOWLayer");
+        ASSERT_NE(fogLayer, nullptr) << what;
+        EXPECT_EQ(FogOfWar().QueryFogMap(), fogLayer) << what;
+        EXPECT_EQ(heading->QueryDestinationMarker(), marker) << what;
+        EXPECT_EQ(marker->QueryOwnerMap(), fogLayer) << what;
+        EXPECT_EQ(idleMarker->QueryOwnerMap(), fogLayer) << what;
+        EXPECT_EQ(fogLayer->QueryFirstPlainObject(), marker) << what;
+        EXPECT_EQ(marker->QueryNext(), idleMarker) << what;
+        EXPECT_EQ(marker->QueryX(), 640.0f) << what;
+        EXPECT_EQ(marker->QueryY(), 704.0f) << what;
+        EXPECT_TRUE(marker->IsActive()) << what;
+        EXPECT_FALSE(idleMarker->IsActive()) << what;
+        EXPECT_EQ(Names(layers).size(), 4u) << what;
+    };
+    layers.LoadFogLayer("Save");
+    check("loaded");
+    layers.CreateFogLayer(48, 48);
+    check("made anew");
+    layers.LoadFogLayer("Nowhere");
+    check("missing file");
+    // The ships free their markers when the layers go, each once.
+    layers.Clear();
 }
 
 TEST(TileMapInfoTest, LinesComeColumnByColumnAndMarkTheSquaresOnReading) {

@@ -180,8 +180,16 @@ void RegisterBattleDisplay() {
         return screen ? screen->IsMainMapShown() : 0;
     };
     host.bringIntoView = [](const Vector3& point) {
-        if (classGameScreen* screen = QueryGameScreen())
-            screen->BringIntoView(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y));
+        if (SectorMap* map = QuerySectorMap())
+            map->ScrollToBattle(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y));
+    };
+    host.startPause = [](float seconds) {
+        if (SectorMap* map = QuerySectorMap())
+            map->SetPauseTime(seconds);
+    };
+    host.isPausing = [] {
+        SectorMap* map = QuerySectorMap();
+        return map ? map->IsPausing() : 0;
     };
     host.repaint = [] {
         if (classGameScreen* screen = QueryGameScreen()) {

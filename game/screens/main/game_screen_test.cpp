@@ -611,12 +611,15 @@ TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesT
     const BattleDisplayHost* battle = QueryBattleDisplayHost();
     ASSERT_NE(battle, nullptr);
     for (bool set : {battle->isMainMapShown != nullptr, battle->repaint != nullptr, battle->playShot != nullptr,
-                     battle->playExplosion != nullptr, battle->playSound != nullptr})
+                     battle->playExplosion != nullptr, battle->playSound != nullptr, battle->bringIntoView != nullptr,
+                     battle->startPause != nullptr, battle->isPausing != nullptr})
         EXPECT_TRUE(set);
     // Without a screen every hook does nothing rather than fail.
     hooks.showTurnButton(1);
     hooks.refresh();
     battle->playShot();
+    battle->startPause(1.0f);
+    EXPECT_EQ(battle->isPausing(), 0);
     UnregisterGameScreenLinks();
     EXPECT_EQ(QueryTurnSequence().QueryScreenHooks().showTurnButton, nullptr);
     EXPECT_EQ(QueryTurnSequence().QueryScreenHooks().refresh, nullptr);

@@ -68,6 +68,9 @@ SectorMap::SectorMap(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManag
     SetMapFlags(QueryMapFlags() & ~kOwnOutlines);
     for (SelectionBracket& bracket : brackets_)
         bracket.Load();
+    pauseTimer_.Init();
+    pauseTimer_.SetSecondsPerTick(1.0);
+    pauseTimer_.Restart();
     if (MWinLink*& list = ShellState().timerBroadcastList; true)
         timerLink_.AddToList(&list);
     g_sectorMap = this;
@@ -105,8 +108,12 @@ void SectorMap::Invalidate() {
 OVTileMap* SectorMap::SyncMapList() {
     TileMap* first = HasGalaxyMap() ? QueryGalaxyMap().Layers().QueryFirst() : nullptr;
     OVTileMap* game = first ? QueryGalaxyMap().QueryGameMap() : nullptr;
-    // New layers have no canvas yet: a list rebuilt at the old address is taken up as well.
-    if (first != QueryMapList() || (game && game->QueryCanvas() != QuerySubCanvas())) {
+    // New layers have no canvas yet: a list rebuilt at the old address, or a layer replaced in it
+    // (a fog layer made anew), is taken up as well.
+    bool fresh = first != QueryMapList();
+    for (TileMap* layer = first; layer && !fresh; layer = layer->QueryNext())
+        fresh = layer->QueryCanvas() != QuerySubCanvas();
+    if (fresh) {
         SetMapList(first);
         // The map objects' models live in the interface's sprite books, so the layers' display
         // lists draw from there.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/font.h"
+#include "engine/core/tick_counter.h"
 #include "engine/windows/mwin_edit_fields.h"
 #include "engine/windows/mwin_link.h"
 #include "engine/windows/tmap.h"
@@ -77,6 +78,17 @@ public:
     // The view by keys: one square per press in the arrow's direction.
     int ScrollByKey(uint16_t key);
 
+    // The pause that holds the game still after a battle was shown (the movers wait while it
+    // runs): its length from now, whether it still runs, and a wait that keeps the map and the
+    // screen drawn until it has run out (1 when it ran out).
+    void SetPauseTime(float seconds);
+    int IsPausing();
+    int WaitPause();
+    // A battle about to be shown at map pixel (x, y): 1 when it lies well inside the view and
+    // nothing changes; else the view scrolls there, one frame is drawn at once and the game pauses
+    // for a quarter of a second (0).
+    int ScrollToBattle(int32_t x, int32_t y);
+
     // Mouse entry points: window pixels, except RightClickAt (map pixels).
     void OnLeftPress(int16_t x, int16_t y);
     void OnLeftDoubleClick(int16_t x, int16_t y);
@@ -105,6 +117,9 @@ public:
 
 private:
     void StartDragAt(int16_t x, int16_t y);
+    // The ship panel and the whole screen drawn now (only the interface thread draws; elsewhere
+    // the next frame shows the change).
+    void DrawNow();
     void OpenOrExtendBox(int16_t x, int16_t y);
     // The object under window pixel (x, y) of the game map, or null.
     OVObject* HitObject(int16_t x, int16_t y);
@@ -116,6 +131,7 @@ private:
     int dragging_ = 0;
     int32_t dragMouseX_ = 0, dragMouseY_ = 0, dragViewX_ = 0, dragViewY_ = 0;
     std::vector<int32_t> group_;
+    TickCounter pauseTimer_;
     MWinLink timerLink_;
     int32_t steps_ = 0;
     Font pathFont_;

@@ -1,17 +1,29 @@
 // The sector map's scrolling: to a point, to a point near the view's edge, by a drag, by the arrow
-// keys and after a moving selected ship. Every move goes through ScrollTo, which lets the layers
-// clamp the view to the galaxy and keeps the game screen's readout and the mini maps in step.
+// keys, after a moving selected ship and to a battle; and the pause that holds the game after a
+// battle. Every move goes through ScrollTo, which lets the layers clamp the view to the galaxy and
+// keeps the game screen's readout and the mini maps in step.
+#include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
+#include "game/empire/event_message.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/mini_map.h"
 #include "game/screens/main/sector_map.h"
+#include "game/screens/main/ship_data_window.h"
 #include "game/screens/main/tactical_mini_map.h"
+#include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
 
 namespace {
 
 constexpr int32_t kEdgeBand = 256;
+// A battle this far inside the view's edges is shown where it is.
+constexpr int32_t kBattleBand = 128;
+constexpr float kBattleScrollPause = 0.25f;
+// While the wait runs the map is redrawn on every this many passes.
+constexpr int32_t kWaitRedrawPasses = 4;
 
 } // namespace
 
@@ -113,4 +125,56 @@ void SectorMap::FollowSelectedShip() {
         ScrollTo(px, py + 200);
     else if (up && QueryViewY() - py > 200)
         ScrollTo(px, py - 200);
+}
+
+void SectorMap::SetPauseTime(float seconds) {
+    pauseTimer_.SetSecondsPerTick(seconds > 0 ? seconds : 0.0);
+    pauseTimer_.Restart();
+}
+
+int SectorMap::IsPausing() {
+    pauseTimer_.UpdateAll();
+    return pauseTimer_.IsPosted() ? 0 : 1;
+}
+
+void SectorMap::DrawNow() {
+    if (!IsInterfaceThread())
+        return;
+    if (classShipDataWindow* panel = QueryShipDataWindow())
+        panel->UpdateShipInfo();
+    RedrawScreenNow();
+}
+
+int SectorMap::WaitPause() {
+    pauseTimer_.Restart();
+    for (int32_t pass = 0; IsPausing(); ++pass) {
+        ShellFrameCounter.UpdateAll();
+        if (SoundSystem* sound = ShellState().sound)
+            sound->Update();
+        if (QueryGameMap())
+            static_cast<OVTileMap*>(QueryMapList())->UpdateVisibleObjects(ShellState().frameTime);
+        if (pass % kWaitRedrawPasses == 0 || IsBoxOpen())
+            Invalidate();
+        DrawNow();
+    }
+    return pauseTimer_.IsPosted();
+}
+
+int SectorMap::ScrollToBattle(int32_t x, int32_t y) {
+    if (OVTileMap* game = QueryGameScreen() ? SyncMapList() : nullptr) {
+        const int32_t vx = game->MapToViewX(x), vy = game->MapToViewY(y);
+        if (vx > kBattleBand && vx < QueryWidth() - kBattleBand && vy > kBattleBand &&
+            vy < QueryHeight() - kBattleBand)
+            return 1;
+    }
+    SetPauseTime(kBattleScrollPause);
+    ScrollTo(x, y);
+    if (SoundSystem* sound = ShellState().sound)
+        sound->Update();
+    if (QueryGameMap())
+        static_cast<OVTileMap*>(QueryMapList())->UpdateVisibleObjects(ShellState().frameTime);
+    Invalidate();
+    DrawNow();
+    SetPauseTime(kBattleScrollPause);
+    return 0;
 }
