@@ -12,6 +12,7 @@
 #include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/widgets/ef_list_box.h"
 #include "game/shell/game_screen_hooks.h"
 
 void OpenPlanetScreen(int32_t planetIndex) {
@@ -45,6 +46,18 @@ void ShowColonyOnPlanetScreen(classColony* colony, classPlanet* planet) {
         window->SetColony(colony, planet);
 }
 
+namespace {
+
+// The ship of the ship list's current row, which a right click on the map launches from orbit.
+classStarship* ShipListChoice() {
+    ShipList* list = QueryShipList();
+    EFListBox* rows = list ? list->QueryList() : nullptr;
+    auto* row = rows ? dynamic_cast<ShipListEntry*>(rows->QuerySelectedEntry()) : nullptr;
+    return row ? row->QueryShip() : nullptr;
+}
+
+} // namespace
+
 void InstallPlanetScreens() {
     RegisterPlanetDataWinType();
     RegisterPlanetDetailsWinType();
@@ -56,6 +69,7 @@ void InstallPlanetScreens() {
     SetArrivalHooks(arrival);
     QueryGameScreenOpeners().planetScreen = OpenPlanetScreen;
     SetPlanetScreenShower(ShowColonyOnPlanetScreen);
+    SetShipListChoice(ShipListChoice);
     InvasionGameLinks links = QueryInvasionGameLinks();
     links.showConqueredStar = OpenPlanetScreenForStar;
     SetInvasionGameLinks(links);

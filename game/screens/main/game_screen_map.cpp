@@ -30,6 +30,7 @@ constexpr int32_t kEdgeWidth = 4;
 
 void (*g_showColony)(classColony*, classPlanet*) = nullptr;
 void (*g_showShipData)(classStarship*) = nullptr;
+classStarship* (*g_shipListChoice)() = nullptr;
 
 void PlaySound(const char* name) {
     if (SoundSystem* sound = ShellState().sound)
@@ -49,6 +50,10 @@ void SetPlanetScreenShower(void (*show)(classColony* colony, classPlanet* planet
 
 void SetShipDataShower(void (*show)(classStarship* ship)) {
     g_showShipData = show;
+}
+
+void SetShipListChoice(classStarship* (*choice)()) {
+    g_shipListChoice = choice;
 }
 
 void classGameScreen::FollowView(int32_t x, int32_t y) {
@@ -340,9 +345,19 @@ void classGameScreen::TargetObject(OVObject* object) {
     MoveSelectedShipTo(static_cast<int32_t>(object->QueryX()), static_cast<int32_t>(object->QueryY()));
 }
 
-// The ship list's chosen ship leaves its orbit; the list is the ship-list screen's, so nothing is
-// chosen there until it is built.
-void classGameScreen::LaunchFromOrbit() {}
+// A right click while the ship list shows orders the ship of its current row: one in orbit leaves
+// it first and becomes the selected ship, so the order that follows is its own.
+void classGameScreen::LaunchFromOrbit() {
+    if (modes_.frame != M::kFrameShipList || !g_shipListChoice)
+        return;
+    classStarship* ship = g_shipListChoice();
+    classStar* star = ship ? ship->QueryOrbitStar() : nullptr;
+    if (!star)
+        return;
+    star->LeaveOrbit(ship);
+    if (ship->IsActive())
+        SelectShip(ship, 0);
+}
 
 void classGameScreen::ShowLayers() {
     if (MiniMap* mini = QueryMiniMap())
