@@ -136,22 +136,51 @@ std::vector<uint8_t> DrawSpace01() {
     return Compose(base, light, hue);
 }
 
-std::vector<uint8_t> DrawStarLayer01() {
+namespace {
+
+// The star layer's brightness and hue fields: bright stars with halos in a few tiles only; the
+// other tiles stay empty so the layer below shows through them.
+void StarLayerLight(std::vector<float>* light, std::vector<uint8_t>* hue) {
     SeedRandom(0x5A02);
-    std::vector<uint8_t> base(size_t(kSide) * kSide, 0);
-    std::vector<float> light(base.size(), 0.0f);
-    std::vector<uint8_t> hue(base.size(), 0);
-    // Bright stars with halos in a few tiles only; the other tiles stay empty so the layer
-    // below shows through them.
+    light->assign(size_t(kSide) * kSide, 0.0f);
+    hue->assign(light->size(), 0);
     const int tiles[][2] = {{0, 0}, {2, 1}, {1, 3}, {3, 2}, {3, 0}};
     for (const auto& t : tiles) {
         const int cx = t[0] * kTile + 12 + RandomBelow(kTile - 24);
         const int cy = t[1] * kTile + 12 + RandomBelow(kTile - 24);
         const int h = RandomBelow(4);
-        Star(&light, &hue, cx, cy, 0.6, 4.5, h); // halo
-        Star(&light, &hue, cx, cy, 1.0, 1.6, h); // hot core
+        Star(light, hue, cx, cy, 0.6, 4.5, h); // halo
+        Star(light, hue, cx, cy, 1.0, 1.6, h); // hot core
     }
-    return Compose(base, light, hue);
+}
+
+} // namespace
+
+std::vector<uint8_t> DrawStarLayer01() {
+    std::vector<float> light;
+    std::vector<uint8_t> hue;
+    StarLayerLight(&light, &hue);
+    return Compose(std::vector<uint8_t>(light.size(), 0), light, hue);
+}
+
+AlphaFrame DrawStarLayerTile(int tile) {
+    std::vector<float> light;
+    std::vector<uint8_t> hue;
+    StarLayerLight(&light, &hue);
+    const std::vector<uint32_t> palette = SpacePalette();
+    const int left = (tile % kPattern) * kTile, top = (tile / kPattern) * kTile;
+    AlphaFrame out;
+    out.colors.assign(size_t(kTile) * kTile, 0);
+    out.alpha.assign(out.colors.size(), 0);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const size_t at = size_t(top + y) * kSide + size_t(left + x);
+            // The halo fades into the sky by its opacity, not by darkening toward it.
+            const double t = std::clamp((light[at] - 0.02) / 0.5, 0.0, 1.0);
+            out.colors[size_t(y) * kTile + x] = palette[StarIndex(std::max(0.5, double(light[at])), hue[at])];
+            out.alpha[size_t(y) * kTile + x] = uint8_t(std::lround(255 * t * t * (3 - 2 * t)));
+        }
+    return out;
 }
 
 FogFrame DrawFogEdge(int frame) {

@@ -2,7 +2,7 @@
 // The pictures of the default tile sets, drawn by code: the "Space" palette, the seamless
 // starfield of "Space01", the sparse bright stars of "StarLayer01" and the 48 fog-edge frames of
 // "FOWEdges". Pictures are 8-bit palette indexes (tile sets) or 0xBBGGRR colours with an alpha
-// mask (fog frames), top row first.
+// mask (the star layer's and the fog's frames), top row first.
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +18,16 @@ std::vector<uint32_t> SpacePalette();
 std::vector<uint8_t> DrawSpace01();
 std::vector<uint8_t> DrawStarLayer01();
 
-struct FogFrame {
+// A square of colours that lets what lies beneath show through.
+struct AlphaFrame {
     std::vector<uint32_t> colors; // kTile × kTile
     std::vector<uint8_t> alpha;   // 0 clear .. 255 solid
 };
+using FogFrame = AlphaFrame;
+
+// Tile t (pattern row t / 4, column t % 4) of "StarLayer01" as the game draws it: the stars and
+// their halos, clear everywhere else so the starfield beneath shows.
+AlphaFrame DrawStarLayerTile(int tile);
 // Frame f of three runs of 16 corner masks (1 top-left, 2 top-right, 4 bottom-left, 8
 // bottom-right): unexplored on unseen, unseen on seen, unexplored on seen.
 FogFrame DrawFogEdge(int frame);

@@ -1,5 +1,6 @@
 #include "tools/tiles/tile_sets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -71,17 +72,19 @@ bool AddTileSet(Library& library, const char* file, const char* name, const std:
     return ok;
 }
 
-bool AddFogEdges(Library& library, const char* file) {
+// A sprite book of square frames that let what lies beneath show through, under one brush tag.
+bool AddAlphaBook(Library& library, const char* file, const char* name, std::vector<AlphaFrame> frames,
+                  const char* tag) {
     SpriteManager sprites(&library, nullptr);
     uint16_t book = 0;
-    if (sprites.CreateBook("FOWEdges", 48, &book) != ERRORSTATUS_OK)
+    if (sprites.CreateBook(name, uint16_t(frames.size()), &book) != ERRORSTATUS_OK)
         return false;
     Canvas source(kTile, kTile, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
     namespace sc = sprite_compressor;
-    for (int f = 0; f < 48; ++f) {
-        FogFrame frame = DrawFogEdge(f);
-        // The three frames of mask 0 are never drawn; one clear pixel keeps them non-blank.
-        if (f % 16 == 0)
+    for (size_t f = 0; f < frames.size(); ++f) {
+        AlphaFrame& frame = frames[f];
+        // A wholly clear frame (drawn as nothing) keeps one barely opaque pixel so it is not blank.
+        if (std::all_of(frame.alpha.begin(), frame.alpha.end(), [](uint8_t a) { return a == 0; }))
             frame.alpha[0] = 1;
         for (int y = 0; y < kTile; ++y) {
             uint16_t* row = reinterpret_cast<uint16_t*>(source.QueryLinePtr(y));
@@ -94,24 +97,40 @@ bool AddFogEdges(Library& library, const char* file) {
                                      sc::kFlagType9 | sc::kFlagNoHighlight | sc::kFlagAlphaRuns | sc::kFlagNoTrim);
         sprites.ClearSourceCanvas();
         if (result != ERRORSTATUS_OK) {
-            std::fprintf(stderr, "tiles: fog frame %d: error %u\n", f, sprites.QueryError());
+            std::fprintf(stderr, "tiles: %s frame %zu: error %u\n", name, f, sprites.QueryError());
             return false;
         }
     }
-    sprites.SetTag(book, "fog_FOWEdges", 0);
+    sprites.SetTag(book, tag, 0);
     uint8_t* block = nullptr;
     uint32_t size = 0;
     if (sprites.RequestSaveBlock(book, &block, &size) != ERRORSTATUS_OK)
         return false;
     uint32_t stored = 0;
-    const bool ok = library.AddLibrary(file, "FOWEdges", SpriteManager::kBlockType, block, size, &stored,
+    const bool ok = library.AddLibrary(file, name, SpriteManager::kBlockType, block, size, &stored,
                                        Library::kCreate | Library::kReplace | Library::kCompress) == ERRORSTATUS_OK;
     sprites.ReleaseSaveBlock(&block);
     return ok;
 }
 
+bool AddFogEdges(Library& library, const char* file) {
+    std::vector<AlphaFrame> frames;
+    for (int f = 0; f < 48; ++f)
+        frames.push_back(DrawFogEdge(f));
+    return AddAlphaBook(library, file, "FOWEdges", std::move(frames), "fog_FOWEdges");
+}
+
+// The star layer lies over the starfield, so its tiles are sprites, clear where they hold no star;
+// a stamp brush of the pattern's 16 frames.
+bool AddStarLayer(Library& library, const char* file) {
+    std::vector<AlphaFrame> frames;
+    for (int t = 0; t < kPattern * kPattern; ++t)
+        frames.push_back(DrawStarLayerTile(t));
+    return AddAlphaBook(library, file, "StarLayer01", std::move(frames), "space_StarLayer01_S4x4");
+}
+
 // Reads the file back as the game does: the book loads, with its tag and its palette.
-bool Check(const char* file, const char* name, bool sprites) {
+bool Check(const char* file, const char* name, bool sprites, uint32_t count) {
     Library library;
     PaletteManager palettes(&library);
     DataManager* manager = nullptr;
@@ -129,9 +148,8 @@ bool Check(const char* file, const char* name, bool sprites) {
     if (manager->LoadBookTags(name, &tags, &tagSize) != ERRORSTATUS_OK || tagSize == 0)
         return false;
     manager->ReleaseTagBlock(&tags);
-    return sprites ? manager->QueryItemCount(book) == 48
-                   : tileBooks.QueryPaletteIndex(book) != TileManager::kNoPalette &&
-                         manager->QueryItemCount(book) == kPattern * kPattern;
+    return manager->QueryItemCount(book) == count &&
+           (sprites || tileBooks.QueryPaletteIndex(book) != TileManager::kNoPalette);
 }
 
 } // namespace
@@ -153,7 +171,7 @@ bool MakeTileSet(const std::string& path, const std::string& set, std::string* e
         else if (set == "Space01")
             ok = AddTileSet(library, file.c_str(), "Space01", DrawSpace01());
         else if (set == "StarLayer01")
-            ok = AddTileSet(library, file.c_str(), "StarLayer01", DrawStarLayer01());
+            ok = AddStarLayer(library, file.c_str());
         else if (set == "FOWEdges")
             ok = AddFogEdges(library, file.c_str());
         else
@@ -161,7 +179,8 @@ bool MakeTileSet(const std::string& path, const std::string& set, std::string* e
         if (!ok && error->empty())
             *error = "cannot write " + set + " into " + target.string();
     }
-    if (ok && !Check(file.c_str(), set.c_str(), set == "FOWEdges")) {
+    const bool sprites = set == "FOWEdges" || set == "StarLayer01";
+    if (ok && !Check(file.c_str(), set.c_str(), sprites, set == "FOWEdges" ? 48 : kPattern * kPattern)) {
         *error = target.string() + " does not read back";
         ok = false;
     }

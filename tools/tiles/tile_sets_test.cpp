@@ -91,10 +91,40 @@ TEST_F(TileSetsTest, TheStarLayerLeavesMostTilesEmpty) {
         empty += !any;
     }
     EXPECT_GE(empty, 8);
+    // The layer lies over the starfield: a sprite stamp whose tiles are clear where they hold no
+    // star, so what is beneath shows through, and whose stars still draw.
     Layer layer;
-    layer.NewMap(4, 4);
+    layer.SetSquarePixelSize(64, 64);
+    layer.SetDefaultCodes(0x207FFFFF, 0x207FFFFF);
+    layer.SetCodeMask(1);
+    ASSERT_EQ(layer.NewMap(4, 4), ERRORSTATUS_OK);
     layer.AddTileBook("Gfx\\StarLayer01.tiles", 1);
-    EXPECT_NE(layer.SelectBrush("StarLayer01"), nullptr);
+    TileBrush* brush = layer.SelectBrush("StarLayer01");
+    ASSERT_NE(brush, nullptr);
+    EXPECT_TRUE(brush->flags & TileBrush::kSprite);
+    EXPECT_TRUE(brush->flags & TileBrush::kStamp);
+    ASSERT_GE(brush->book, 0);
+    EXPECT_EQ(TileMapShared().spriteManager->QueryItemCount(uint16_t(brush->book)), 16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            brush->PaintSquare(&layer, x, y, 0, uint32_t(y * 4 + x));
+    Canvas canvas(256, 256, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    const uint16_t beneath = RGBToPixel16(0x00FF00);
+    canvas.FillValue(beneath);
+    layer.SetCanvas(&canvas);
+    layer.SetViewCentre(128, 128, 256, 256);
+    layer.Draw(nullptr);
+    int shown = 0, starred = 0;
+    for (int y = 0; y < 256; ++y) {
+        const uint16_t* row = reinterpret_cast<const uint16_t*>(canvas.QueryLinePtr(y));
+        for (int x = 0; x < 256; ++x) {
+            const bool clear = stars[size_t(y) * 256 + size_t(x)] == 0;
+            shown += clear && row[x] == beneath;
+            starred += !clear && row[x] != beneath;
+        }
+    }
+    EXPECT_GT(shown, 256 * 256 * 9 / 10);
+    EXPECT_GT(starred, 20);
 }
 
 TEST_F(TileSetsTest, FogEdgesAreASpriteBrushOf48Frames) {
