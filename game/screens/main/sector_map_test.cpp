@@ -2,6 +2,8 @@
 // edge scrolling, box selection and brackets, the mini map's click-to-scroll, zoom and layers, the
 // tactical map's Escape, and the fog over what the player has not seen.
 #include "game/screens/main/map_screen_test_fixture.h"
+#include "game/world/galaxy_save.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -253,6 +255,69 @@ TEST_F(SectorMapTest, TheFogHidesWhatThePlayerHasNotSeenUntilItLifts) {
     EXPECT_NE(QueryGalaxyMap().QueryFogByte(fx, fy), 255);
     EXPECT_FALSE(stranger->QueryHiddenByFog());
     EXPECT_NE(Pixels(map_), fogged);
+}
+
+// The pixels of a square of the sector map in the last picture.
+std::vector<uint32_t> SquarePixels(const std::vector<uint32_t>& pixels, int32_t width, int16_t left, int16_t top) {
+    std::vector<uint32_t> square;
+    for (int32_t y = top; y < top + 64; ++y)
+        for (int32_t x = left; x < left + 64; ++x)
+            square.push_back(pixels[size_t(y) * size_t(width) + size_t(x)]);
+    return square;
+}
+
+TEST_F(SectorMapTest, ASavedThenLoadedGameShowsTheSameFog) {
+    const int32_t squares = galaxy_->QuerySectorsPerSide() * 12;
+    // An unexplored square with unexplored squares all round: the fog alone draws it.
+    int32_t fx = -1, fy = -1;
+    const auto unexplored = [&](int32_t x, int32_t y) { return QueryGalaxyMap().QueryFogByte(x, y) == 255; };
+    for (int32_t y = 2; y < squares - 2 && fx < 0; ++y)
+        for (int32_t x = 2; x < squares - 2 && fx < 0; ++x) {
+            bool all = true;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    all = all && unexplored(x + dx, y + dy);
+            if (all) {
+                fx = x;
+                fy = y;
+            }
+        }
+    ASSERT_GE(fx, 0);
+    classStarship* stranger = AddShip(1, fx, fy);
+    const int32_t strangerSerial = stranger->QuerySerial();
+    std::vector<uint8_t> fog;
+    for (int32_t y = 0; y < squares; ++y)
+        for (int32_t x = 0; x < squares; ++x)
+            fog.push_back(QueryGalaxyMap().QueryFogByte(x, y));
+    const auto fogSquare = [&] {
+        map_->ScrollTo(fx * 64 + 32, fy * 64 + 32);
+        Draw();
+        return SquarePixels(Pixels(map_), map_->QueryWidth(), WindowX(fx * 64), WindowY(fy * 64));
+    };
+    const std::vector<uint32_t> saved = fogSquare();
+    EXPECT_TRUE(stranger->QueryHiddenByFog());
+
+    const std::string name = "MapFogTest";
+    ASSERT_EQ(SaveGame(*galaxy_, name), 1) << log_.Text();
+    FogOfWar().RevealAll();
+    EXPECT_NE(fogSquare(), saved);
+
+    ASSERT_EQ(LoadGame(*galaxy_, name), 1) << log_.Text();
+    std::filesystem::path folder;
+    if (platform::GameFiles().Resolve("Data\\SaveGames\\" + name, folder))
+        std::filesystem::remove_all(folder);
+    screen_->ShowForGame();
+    game_ = map_->SyncMapList();
+    ASSERT_NE(game_, nullptr);
+    std::vector<uint8_t> loaded;
+    for (int32_t y = 0; y < squares; ++y)
+        for (int32_t x = 0; x < squares; ++x)
+            loaded.push_back(QueryGalaxyMap().QueryFogByte(x, y));
+    EXPECT_EQ(loaded, fog);
+    EXPECT_EQ(fogSquare(), saved);
+    classStarship* back = game_->FindShip(strangerSerial);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->QueryHiddenByFog());
 }
 
 TEST_F(SectorMapTest, TheSelectedShipsPathIsDottedBrightForTheMovesItHasLeft) {
