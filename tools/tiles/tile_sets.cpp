@@ -86,10 +86,16 @@ bool AddAlphaBook(Library& library, const char* file, const char* name, std::vec
         // A wholly clear frame (drawn as nothing) keeps one barely opaque pixel so it is not blank.
         if (std::all_of(frame.alpha.begin(), frame.alpha.end(), [](uint8_t a) { return a == 0; }))
             frame.alpha[0] = 1;
+        // The blitter darkens the background by a translucent pixel's clearness and adds the
+        // pixel, so translucent pixels are stored multiplied by their opacity.
         for (int y = 0; y < kTile; ++y) {
             uint16_t* row = reinterpret_cast<uint16_t*>(source.QueryLinePtr(y));
-            for (int x = 0; x < kTile; ++x)
-                row[x] = RGBToPixel16(frame.colors[size_t(y) * kTile + x]);
+            for (int x = 0; x < kTile; ++x) {
+                const size_t at = size_t(y) * kTile + x;
+                const uint32_t c = frame.colors[at], a = frame.alpha[at];
+                const auto channel = [&](int shift) { return ((c >> shift & 0xFF) * a + 127) / 255 << shift; };
+                row[x] = RGBToPixel16(a == 255 ? c : channel(0) | channel(8) | channel(16));
+            }
         }
         sprites.SetSourceCanvas(&source, nullptr);
         const ERRORSTATUS result =

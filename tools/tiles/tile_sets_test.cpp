@@ -125,6 +125,23 @@ TEST_F(TileSetsTest, TheStarLayerLeavesMostTilesEmpty) {
     }
     EXPECT_GT(shown, 256 * 256 * 9 / 10);
     EXPECT_GT(starred, 20);
+    // A halo fades into what lies beneath: its faint edge barely changes the green.
+    int faint = 0;
+    for (int t = 0; t < 16; ++t) {
+        const tile_art::AlphaFrame frame = tile_art::DrawStarLayerTile(t);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint8_t a = frame.alpha[size_t(y) * 64 + size_t(x)];
+                if (a == 0 || a > 24)
+                    continue;
+                ++faint;
+                const uint16_t* row = reinterpret_cast<const uint16_t*>(canvas.QueryLinePtr((t / 4) * 64 + y));
+                const uint32_t rgb = Pixel16ToRGB(row[(t % 4) * 64 + x]);
+                EXPECT_GE((rgb >> 8) & 0xFF, 0xC0u) << t << ": " << x << "," << y;
+                EXPECT_LE(rgb & 0xFF, 0x30u) << t << ": " << x << "," << y;
+            }
+    }
+    EXPECT_GT(faint, 20);
 }
 
 TEST_F(TileSetsTest, FogEdgesAreASpriteBrushOf48Frames) {
