@@ -1,5 +1,7 @@
 // The game screen's orders from the map: a right click while the ship list shows launches the
-// ship of its current row from orbit and gives it the order.
+// ship of its current row from orbit and gives it the order; an order beyond one turn's moves is
+// walked a turn's leg at a time.
+#include "game/ai/turn_sequence.h"
 #include "game/screens/main/map_screen_test_fixture.h"
 
 namespace {
@@ -48,6 +50,35 @@ TEST_F(LaunchFromOrbitTest, ARightClickWithTheShipListShowingLaunchesItsShipFrom
     EXPECT_GT(orbiting->CountPathSteps(), 0);
     for (int32_t slot = 0; slot < 16; ++slot)
         EXPECT_NE(home->QueryOrbitingShip(slot), orbiting) << slot;
+}
+
+// A right click far away plots the leg of this turn's moves; the ship walks it at once and keeps
+// its marker, with no path left, until the next turn plots the next leg. (A headless run that
+// looked at the ship after its move saw the marker without a path for this reason.)
+TEST_F(SectorMapTest, AnOrderBeyondOneTurnsMovesIsWalkedALegAtATime) {
+    classStarship* scout = nullptr;
+    for (classStarship* ship = game_->QueryFirstShip(); ship && !scout; ship = ship->QueryNext())
+        if (ship->QueryOwner() == 0 && ship->QueryMovesLeft() == 3)
+            scout = ship;
+    ASSERT_NE(scout, nullptr) << "the new game gives the player a survey ship";
+    const int32_t startX = scout->QueryTileX(), startY = scout->QueryTileY();
+    map_->ScrollTo(int32_t(scout->QueryX()), int32_t(scout->QueryY()));
+    screen_->SelectShip(scout, 0);
+    const struct {
+        int32_t squares, path;
+    } kOrders[] = {{4, 4}, {7, 3}};
+    for (const auto& order : kOrders) {
+        screen_->SelectShip(scout, 0);
+        map_->RightClickAt((startX + order.squares) * 64 + 32, startY * 64 + 32);
+        EXPECT_EQ(scout->CountPathSteps(), order.path) << order.squares;
+        EXPECT_EQ(scout->QueryMarkerX(), startX + order.squares) << order.squares;
+    }
+    for (int frame = 0; frame < 400 && scout->QueryMovesLeft() > 0; ++frame)
+        MoveTurnShipsInFrame(*galaxy_, 0.02f);
+    EXPECT_EQ(scout->QueryTileX(), startX + 3);
+    EXPECT_EQ(scout->QueryPath(), nullptr);
+    EXPECT_TRUE(scout->HasDestination());
+    EXPECT_EQ(scout->QueryMarkerX(), startX + 7);
 }
 
 } // namespace
