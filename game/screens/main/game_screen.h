@@ -343,6 +343,8 @@ void SetPlanetScreenShower(void (*show)(classColony* colony, classPlanet* planet
 void SetShipDataShower(void (*show)(classStarship* ship));
 // The ship of the ship list's current row, or null; the ship list registers it when it installs.
 void SetShipListChoice(classStarship* (*choice)());
+// The registered choice now, or null without one.
+classStarship* QueryShipListChoice();
 
 // The skin book of a player's alignment (0-100).
 const char* GameScreenSkinForAlignment(int32_t alignment);

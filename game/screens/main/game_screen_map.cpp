@@ -56,6 +56,10 @@ void SetShipListChoice(classStarship* (*choice)()) {
     g_shipListChoice = choice;
 }
 
+classStarship* QueryShipListChoice() {
+    return g_shipListChoice ? g_shipListChoice() : nullptr;
+}
+
 void classGameScreen::FollowView(int32_t x, int32_t y) {
     viewX_ = x;
     viewY_ = y;
@@ -348,9 +352,9 @@ void classGameScreen::TargetObject(OVObject* object) {
 // A right click while the ship list shows orders the ship of its current row: one in orbit leaves
 // it first and becomes the selected ship, so the order that follows is its own.
 void classGameScreen::LaunchFromOrbit() {
-    if (modes_.frame != M::kFrameShipList || !g_shipListChoice)
+    if (modes_.frame != M::kFrameShipList)
         return;
-    classStarship* ship = g_shipListChoice();
+    classStarship* ship = QueryShipListChoice();
     classStar* star = ship ? ship->QueryOrbitStar() : nullptr;
     if (!star)
         return;
