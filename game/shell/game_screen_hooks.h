@@ -57,6 +57,11 @@ struct GameScreenOpeners {
     void (*starbaseUpgrade)() = nullptr;
     // The planet screen on the colony of a planet slot (an event of the list, the screen key).
     void (*planetScreen)(int32_t planetIndex) = nullptr;
+    // Hides the quick project list (any screen mode but the planet screen).
+    void (*hideQuickProjects)() = nullptr;
+    // The side frame leaves the ship list or the turn ends: the waypoints placed from the list
+    // are followed.
+    void (*commitShipListWaypoints)() = nullptr;
 };
 
 GameScreenOpeners& QueryGameScreenOpeners();

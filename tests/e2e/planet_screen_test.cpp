@@ -114,6 +114,35 @@ TEST(PlanetScreen, TheToggleShowsTheHomeStarsWindowWithItsPlanets) {
     EXPECT_GT(lit, 8) << "no planet in the first tile";
 }
 
+// From the planet screen the toggle shows the planet list beside it; a click on the home colony's
+// ship project opens the quick project list, and a click on its second row (the first design
+// after "Nothing") makes that design the colony's project.
+TEST(PlanetScreen, TheQuickProjectListOpensFromTheListBesideThePlanetScreenAndSetsTheProject) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame();
+    script += Click(3500, 894, 727);
+    script += "6000 move 400 300\n6100 key f7\n";
+    script += Click(7000, 136, 276);
+    // The first row of the list lies at (766, 144); its ship project at (56, 32) in the row.
+    script += Click(7600, 866, 183);
+    // The quick project list lies at (575, 121); its list at (10, 198), rows of 20.
+    script += Click(8200, 700, 349);
+    const auto run = e2e::RunOrvane(script, 1450, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    KeepPicture(run, "quick_project_list.ppm");
+    const auto all = [&] {
+        std::string text;
+        for (const std::string& line : run.log)
+            text += line + "\n";
+        return text + run.errorOutput;
+    };
+    EXPECT_TRUE(run.Logged("Quick project list: the military projects of ")) << all();
+    EXPECT_TRUE(run.Logged("Quick project list: the colony on ")) << all();
+    EXPECT_FALSE(run.Logged("QuickProjectList - Unable to find sprite sizing graphic"));
+    EXPECT_FALSE(run.Logged("classListBoxEntry - no Entry_BG sprite"));
+}
+
 // The game screen's Planets button shows the planet list in the side frame; a click on the home
 // colony's row shows it on the planet screen, and a double click opens that screen.
 TEST(PlanetScreen, ThePlanetsButtonListsTheColoniesAndARowOpensThePlanetScreen) {
@@ -141,7 +170,8 @@ TEST(PlanetScreen, ThePlanetsButtonListsTheColoniesAndARowOpensThePlanetScreen) 
 }
 
 // The game screen's Ships button shows the ship list in the side frame; a click on a row selects
-// its ship.
+// its ship, the row's waypoint button sends the ship towards the middle of the view, and leaving
+// the list for the planet list lets the ship follow it.
 TEST(PlanetScreen, TheShipsButtonListsTheShipsAndARowSelectsItsShip) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
@@ -150,6 +180,9 @@ TEST(PlanetScreen, TheShipsButtonListsTheShipsAndARowSelectsItsShip) {
     // The Ships button (192, 5 in the button bar), then the first row (100 down the side frame).
     script += Click(6000, 236, 20);
     script += Click(6800, 900, 165);
+    // The first row's waypoint button at (202, 8) in the row.
+    script += Click(7600, 986, 162);
+    script += Click(8200, 144, 20);
     const auto run = e2e::RunOrvane(script, 1450, {}, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     KeepPicture(run, "ship_list.ppm");
@@ -161,6 +194,8 @@ TEST(PlanetScreen, TheShipsButtonListsTheShipsAndARowSelectsItsShip) {
     }();
     EXPECT_FALSE(run.Logged("ShipList - Unable to find sprite sizing graphic"));
     EXPECT_FALSE(run.Logged("classListBoxEntry - no Entry_BG sprite"));
+    EXPECT_TRUE(run.Logged(" heads for ")) << "no waypoint placed";
+    EXPECT_TRUE(run.Logged(" follows its waypoint.")) << "the waypoint was not committed";
 }
 
 } // namespace

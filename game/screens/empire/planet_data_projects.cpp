@@ -1,7 +1,6 @@
 // The planet screen's build projects: the two project areas with their status and months, the
 // two lists the projects are chosen from, the choice itself, and the information area.
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
@@ -14,8 +13,8 @@
 #include "game/empire/galaxy.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
-#include "game/rules/type_database.h"
 #include "game/screens/empire/planet_data_win.h"
+#include "game/screens/empire/project_lists.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/list_box_entry.h"
 #include "game/shell/game_shell_state.h"
@@ -24,12 +23,6 @@
 namespace {
 
 using W = CPlanetDataWin;
-constexpr uint32_t kNothingKey = 0xFFFFFFFFu;
-
-int CompareByText(classListBoxEntry* a, classListBoxEntry* b) {
-    const int order = std::strcmp(a->QueryText(), b->QueryText());
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
-}
 
 // The months text and status of a project with `remaining` points to go.
 void MonthsTexts(int32_t months, char* status, char* text, size_t size) {
@@ -49,31 +42,6 @@ int32_t PlayerTreasury() {
     classGalaxy* galaxy = QueryGalaxy();
     const classCivilization* player = galaxy ? galaxy->FindCivilization(0) : nullptr;
     return player ? player->QueryTreasury() : 0;
-}
-
-// The improvement may be listed for the civilization on this colony.
-bool MayBuild(const classGalaxy& galaxy, const classCivilization& civ, const classColony& colony,
-              const classImprovementType& type) {
-    const int32_t id = type.QueryID();
-    if (static_cast<uint32_t>(colony.QueryImprovementProgress(id)) >= static_cast<uint32_t>(type.QueryCost()))
-        return false;
-    switch (type.kind) {
-    case kImprovementAchievement:
-        if (civ.QueryAchievement(type.wonderIndex))
-            return false;
-        break;
-    case kImprovementWonder:
-        if (galaxy.QueryWonderFlag(type.wonderIndex))
-            return false;
-        break;
-    case kImprovementTradeGood:
-        if (galaxy.QueryTradeGoodFlag(type.wonderIndex))
-            return false;
-        break;
-    default:
-        break;
-    }
-    return type.QueryTechRequirement() < 0 || civ.HasTech(type.QueryTechRequirement());
 }
 
 void SetSlider(MWin* control, int32_t percent) {
@@ -145,62 +113,12 @@ void CPlanetDataWin::UpdateSocialProject(int updateFields) {
 }
 
 void CPlanetDataWin::FillMilitaryList(int32_t index) {
-    EFListBox* list = QueryList(kKeyMilitaryList);
-    classGalaxy* galaxy = QueryGalaxy();
-    if (!list)
-        return;
-    list->Clear();
-    const classCivilization* civ = galaxy ? galaxy->FindCivilization(index) : nullptr;
-    if (civ)
-        for (const classShipType* ship = galaxy->QueryFirstShipType(); ship; ship = ship->QueryNext()) {
-            if (std::strcmp(ship->QueryName(), "Decoration") == 0 ||
-                std::strcmp(ship->QueryRecordName(), "Decoration") == 0)
-                continue;
-            if (civ->HasTech(ship->QueryTechRequirement()))
-                list->AddEntry(ship->QueryName(), static_cast<uint32_t>(ship->QueryID()), 0);
-        }
-    list->Sort(CompareByText, 1);
-    list->AddEntryAtTop(QueryUIString(kGameBook, "BuildNothing"), kNothingKey, 0);
-    list->LayOutEntries();
-    list->UpdateScrollBar();
+    FillShipProjectList(QueryList(kKeyMilitaryList), QueryGalaxy(), index);
 }
 
 void CPlanetDataWin::FillSocialList(int32_t index) {
-    EFListBox* list = QueryList(kKeySocialList);
-    classGalaxy* galaxy = QueryGalaxy();
-    classColony* colony = QueryColony();
-    if (!list)
-        return;
-    list->Clear();
-    const classCivilization* civ = galaxy ? galaxy->FindCivilization(index) : nullptr;
-    if (civ && colony) {
-        int32_t position[kColonyImprovementSlots];
-        for (int32_t& p : position)
-            p = -1;
-        for (int32_t entry = 0; entry < kImprovementListLength; ++entry) {
-            const int32_t type = galaxy->QueryImprovementListEntry(colony->QueryBuildList(), entry);
-            if (type >= 0 && type < kColonyImprovementSlots)
-                position[type] = entry;
-        }
-        const int32_t count = galaxy->QueryTypes().QueryImprovementCount();
-        for (int32_t i = 0; i < count && i < kColonyImprovementSlots; ++i) {
-            const classImprovementType* type = galaxy->QueryImprovement(i);
-            if (!type || !MayBuild(*galaxy, *civ, *colony, *type))
-                continue;
-            char name[25];
-            SafeStrNCpy(name, type->QueryName(), sizeof name);
-            char text[64];
-            if (position[i] >= 0)
-                FormatText(text, sizeof text, "%s (%lu)", {name, static_cast<unsigned long>(position[i] + 1)});
-            else
-                SafeStrNCpy(text, name, sizeof text);
-            list->AddEntry(text, static_cast<uint32_t>(type->QueryID()), 0);
-        }
-    }
-    list->Sort(CompareByText, 1);
-    list->AddEntryAtTop(QueryUIString(kGameBook, "BuildNothing"), kNothingKey, 0);
-    list->LayOutEntries();
-    list->UpdateScrollBar();
+    FillImprovementProjectList(QueryList(kKeySocialList), QueryGalaxy(), index, QueryColony(),
+                               BuildOrderMark::kAfterName);
 }
 
 void CPlanetDataWin::OnProjectChosen(uint16_t listKey) {
@@ -216,7 +134,7 @@ void CPlanetDataWin::OnProjectChosen(uint16_t listKey) {
     if (!row)
         return;
     if (listKey == kKeySocialList) {
-        if (row->QueryKey() == kNothingKey) {
+        if (row->QueryKey() == kNoProjectKey) {
             colony->SetSocialProject(-1);
             socialProject_ = nullptr;
         } else if (const classImprovementType* type = galaxy->QueryImprovement(static_cast<int32_t>(row->QueryKey()))) {
@@ -226,12 +144,7 @@ void CPlanetDataWin::OnProjectChosen(uint16_t listKey) {
         }
     } else if (listKey == kKeyMilitaryList) {
         selectedShip_ = nullptr;
-        const classShipType* ship = nullptr;
-        for (const classShipType* s = galaxy->QueryFirstShipType(); s && row->QueryKey() != kNothingKey;
-             s = s->QueryNext())
-            if (static_cast<uint32_t>(s->QueryID()) == row->QueryKey())
-                ship = s;
-        if (ship) {
+        if (const classShipType* ship = FindShipTypeOfKey(*galaxy, row->QueryKey())) {
             selectedShip_ = ship;
             projectKind_ = kMilitary;
             colony->SetMilitaryProject(ship->QueryName(), 0);

@@ -19,8 +19,10 @@
 #include "game/empire/planet.h"
 #include "game/map/star.h"
 #include "game/rules/improvement_type.h"
+#include "game/rules/ship_type.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_details_win.h"
+#include "game/screens/empire/quick_project_list.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/widgets/ef_list_box.h"
@@ -141,6 +143,26 @@ int CompareRows(classListBoxEntry* a, classListBoxEntry* b) {
     return g_list ? g_list->Compare(dynamic_cast<PlanetListEntry*>(a), dynamic_cast<PlanetListEntry*>(b)) : 0;
 }
 
+// The list row's own handling, which the rows keep behind their project columns.
+MWinMessageCallback g_rowBase = nullptr;
+
+uint32_t RowCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
+    auto* row = static_cast<PlanetListEntry*>(static_cast<MWin*>(window));
+    if (MessageCode(message) == kEventControlClicked)
+        if (const uint16_t key = row->QueryControlKey(static_cast<uint16_t>(message & 0xFFFF));
+            key == E::kKeyMilitaryName || key == E::kKeySocialName) {
+            row->OpenQuickProjects(key == E::kKeyMilitaryName ? QuickProjectList::kMilitary
+                                                                : QuickProjectList::kSocial);
+            return 1;
+        }
+    // A click on the planet's picture puts the quick project list away.
+    if (MessageCode(message) == ModelMWin::kClicked &&
+        row->QueryControlKey(static_cast<uint16_t>(message & 0xFFFF)) == E::kKeyPicture)
+        if (QuickProjectList* quick = QueryQuickProjectList(); quick && !quick->QueryHidden())
+            quick->Hide();
+    return g_rowBase ? g_rowBase(window, message, value, value2) : 0;
+}
+
 } // namespace
 
 // ---- a row ---------------------------------------------------------------------------------
@@ -153,6 +175,10 @@ PlanetListEntry::PlanetListEntry(EFListBox* list, uint16_t book, int32_t planetI
     SetKey(static_cast<uint32_t>(planetIndex));
     SetOwnerList(list);
     SetName("PlanetList Entry");
+    if (QueryMessageCallback() != RowCallback) {
+        g_rowBase = QueryMessageCallback();
+        SetMessageCallback(RowCallback);
+    }
     SetLabel(kKeyPopulationCaption, Text("PopulationLabel"));
     SetLabel(kKeyMoraleCaption, Text("MoraleLabel"));
     for (uint16_t key : {kKeyPopulation, kKeyMorale, kKeyMilitaryMonths, kKeySocialMonths})
@@ -176,6 +202,25 @@ classPlanet* PlanetListEntry::QueryPlanet() const {
 classColony* PlanetListEntry::QueryColony() const {
     classGalaxy* galaxy = QueryGalaxy();
     return galaxy ? galaxy->QueryColony(planetIndex_) : nullptr;
+}
+
+uint16_t PlanetListEntry::QueryControlKey(uint16_t id) {
+    for (uint16_t key : {kKeyMilitaryName, kKeySocialName, kKeyPicture})
+        if (MWin* control = QueryControl(key); control && control->QueryID() == id)
+            return key;
+    return 0;
+}
+
+void PlanetListEntry::OpenQuickProjects(int32_t kind) {
+    classColony* colony = QueryColony();
+    QuickProjectList* quick = QueryQuickProjectList();
+    if (!colony || !quick)
+        return;
+    if (EFListBox* list = QueryOwnerList()) {
+        list->SelectEntry(this);
+        SetStyle(kStyleSelected);
+    }
+    quick->ShowFor(colony, kind);
 }
 
 void PlanetListEntry::SetLabel(uint16_t key, const std::string& text) {
@@ -227,7 +272,10 @@ void PlanetListEntry::Refresh() {
     values_[10] = colony->QuerySocialProduction();
     values_[11] = values_[9] + values_[10];
     values_[14] = 0;
+    // The project keeps the design's record or display name; the row shows the display name.
     militaryName_ = colony->QueryMilitaryProjectName() ? colony->QueryMilitaryProjectName() : "";
+    if (const classShipType* design = galaxy->FindShipTypeByName(militaryName_.c_str()))
+        militaryName_ = design->QueryName();
     std::string militaryMonths;
     values_[6] = 1000;
     if (!militaryName_.empty()) {
@@ -396,7 +444,8 @@ void PlanetList::UpdatePlanet(classPlanet* planet) {
     }
     if (!galaxy->QueryColony(planet->QueryIndex()))
         return;
-    const uint16_t id = static_cast<uint16_t>(list_->QueryEntryCount() + list_->QueryID() + 10);
+    // Row ids follow the list box's own and count on: a removed row's id is not given again.
+    const uint16_t id = static_cast<uint16_t>(list_->QueryID() + 10 + nextRowId_++);
     list_->AddEntryObject(new PlanetListEntry(list_, rowBook_, planet->QueryIndex(), id));
 }
 
@@ -495,6 +544,9 @@ void PlanetList::ChooseRow(PlanetListEntry* row, int doubleClick) {
     }
     if (list_)
         list_->SelectEntry(row);
+    if (QuickProjectList* quick = QueryQuickProjectList();
+        quick && !quick->QueryHidden() && quick->QueryPlanetIndex() != row->QueryPlanetIndex())
+        quick->Hide();
     const int32_t mode = screen ? screen->QueryModes().screen : 0;
     if (mode == GameScreenMode::kPlanetDetails && !doubleClick) {
         if (CPlanetDetailsWin* details = QueryPlanetDetailsWin())

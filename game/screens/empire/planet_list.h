@@ -3,7 +3,8 @@
 // row per colony, under the empire's totals (average approval, population, income and spending).
 // The rows are ordered by one of fifteen sort keys, descending at first; the arrows step the key
 // and the title button turns the direction. A click on a row shows its colony on the planet screen
-// (or the details window when that shows), a double click opens the planet screen.
+// (or the details window when that shows), a double click opens the planet screen; a click on a
+// row's ship or improvement project opens the quick project list on its colony.
 //
 // Rows keep the planet slot, not the colony, and look the colony up again at each refresh; the
 // window rebuilds its rows from the galaxy whenever it is shown or refreshed, so a colony lost or
@@ -37,6 +38,11 @@ public:
     int64_t SortValue(int32_t key) const;
     const char* SortText(int32_t key) const;
     const char* QueryText(uint16_t key) const;
+    // The key of the row's control with that id (the project columns and the picture), else 0.
+    uint16_t QueryControlKey(uint16_t id);
+    // A click on a project column: the quick project list for the colony, ships (1) or
+    // improvements (2).
+    void OpenQuickProjects(int32_t kind);
 
 private:
     void SetLabel(uint16_t key, const std::string& text);
@@ -92,6 +98,7 @@ private:
     bool haveControls_ = false;
     EFListBox* list_ = nullptr;
     uint16_t rowBook_ = 0xFFFF;
+    uint16_t nextRowId_ = 0;
     int32_t mode_ = 0;
     int32_t sortKey_ = 0;
     int ascending_ = 0;

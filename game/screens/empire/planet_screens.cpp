@@ -8,6 +8,8 @@
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_details_win.h"
 #include "game/screens/empire/planet_list.h"
+#include "game/screens/empire/quick_project_list.h"
+#include "game/screens/empire/screen_star_view_links.h"
 #include "game/screens/empire/ship_list.h"
 #include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/invasion_screen.h"
@@ -64,6 +66,8 @@ void InstallPlanetScreens() {
     RegisterSysPlanetSelectType();
     RegisterPlanetListType();
     RegisterShipListType();
+    InstallQuickProjectList();
+    RegisterScreenStarViewLinks();
     ArrivalHooks arrival = QueryArrivalHooks();
     arrival.choosePlanet = ChooseColonyPlanet;
     SetArrivalHooks(arrival);

@@ -1,5 +1,6 @@
 #include "game/screens/empire/ship_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,13 +20,16 @@
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
+#include "game/map/starbase.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/ship_data_window.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/field_row.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -80,6 +84,8 @@ MWinFieldDef RowLabel(const char* graphic, uint16_t key) {
 const MWinFieldDef kRowTable[] = {
     // The row's own parts first: the looks made after them are drawn under them.
     FieldRow(kModel, "ShipImage", E::kKeyPicture),
+    FieldRow(kModel, "Icon", E::kKeyOrder),
+    FieldRow(kFieldButton, "WaypointBTN", E::kKeyWaypoint),
     RowLabel("NameText", E::kKeyName),
     RowLabel("StatsLine", E::kKeyStats),
     FieldRow(kFieldGroup, "Background", classListBoxEntry::kNormalLook, "Frame", kLookFlags, 0, 1, 3),
@@ -138,6 +144,36 @@ bool IsListed(const classStarship* ship) {
     return ship && ship->QueryOwner() == 0 && !ship->IsDestroyed() && ship->QueryHitPoints() > 0;
 }
 
+// The list row's own handling, which the rows keep behind their waypoint button.
+MWinMessageCallback g_rowBase = nullptr;
+
+uint32_t RowCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
+    auto* row = static_cast<ShipListEntry*>(static_cast<MWin*>(window));
+    const uint16_t key = row->QueryControlKey(static_cast<uint16_t>(message & 0xFFFF));
+    if (MessageCode(message) == kEventActivated && key == E::kKeyWaypoint) {
+        if (g_list)
+            g_list->PlaceWaypoint(row);
+        return 1;
+    }
+    // The picture's clicks count as the row's.
+    if (key == E::kKeyPicture && g_list && IsListed(row->QueryShip())) {
+        if (MessageCode(message) == ModelMWin::kClicked) {
+            g_list->ChooseRow(row);
+            return 1;
+        }
+        if (MessageCode(message) == ModelMWin::kDoubleClicked) {
+            g_list->DoubleClickRow(row);
+            return 1;
+        }
+    }
+    return g_rowBase ? g_rowBase(window, message, value, value2) : 0;
+}
+
+void CommitListWaypoints() {
+    if (g_list)
+        g_list->CommitWaypoints();
+}
+
 } // namespace
 
 // ---- a row ---------------------------------------------------------------------------------
@@ -150,6 +186,13 @@ ShipListEntry::ShipListEntry(EFListBox* list, uint16_t book, int32_t serial, uin
     SetKey(static_cast<uint32_t>(serial));
     SetOwnerList(list);
     SetName("ShipList Entry");
+    if (QueryMessageCallback() != RowCallback) {
+        g_rowBase = QueryMessageCallback();
+        SetMessageCallback(RowCallback);
+    }
+    SetFocusCursorVisible(0);
+    if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeyWaypoint)))
+        button->SetToolTipText(Text("WaypointTip"));
     if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(kKeyName)))
         label->SetFontByName("VerdanaOrange12B");
     if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(kKeyStats)))
@@ -159,6 +202,13 @@ ShipListEntry::ShipListEntry(EFListBox* list, uint16_t book, int32_t serial, uin
 
 classStarship* ShipListEntry::QueryShip() const {
     return ShipOfSerial(serial_);
+}
+
+uint16_t ShipListEntry::QueryControlKey(uint16_t id) {
+    for (uint16_t key : {kKeyWaypoint, kKeyPicture, kKeyOrder})
+        if (MWin* control = QueryControl(key); control && control->QueryID() == id)
+            return key;
+    return 0;
 }
 
 void ShipListEntry::SetLabel(uint16_t key, const std::string& text) {
@@ -215,18 +265,44 @@ void ShipListEntry::Refresh() {
     const OVObject* marker = ship->QueryDestinationMarker();
     values_[17] = marker ? int64_t(marker->QuerySectorX()) * 100 + marker->QuerySectorY() : -1;
     values_[18] = ship->QueryFleet();
-    values_[19] = ship->QueryStarbase() ? 1 : 0;
-    char line[128];
-    std::snprintf(line, sizeof line, "%s  %s %ld  HP %ld/%ld  %s %ld,%ld", className_.c_str(), Text("LevelLabel"),
-                  static_cast<long>(values_[6]), static_cast<long>(values_[5]), static_cast<long>(values_[4]),
-                  Text("SectorLabel"), static_cast<long>(ship->QuerySectorX() + 1),
-                  static_cast<long>(ship->QuerySectorY() + 1));
+    // Ascending, a starbase on a resource comes first, then the other starbases, then the ships.
+    const classStarbase* base = ship->QueryStarbase();
+    values_[19] = !base ? 2 : base->QueryMiningLevel() > 0 ? 0 : 1;
+    char line[256];
+    std::snprintf(line, sizeof line, "%s %ld %3ld/%3ld/%3ld %s %02ld,%02ld", Text("LevelLabel"),
+                  static_cast<long>(values_[6]), static_cast<long>(values_[2]), static_cast<long>(values_[3]),
+                  static_cast<long>(values_[5]), Text("SectorLabel"), static_cast<long>(ship->QuerySectorX()),
+                  static_cast<long>(ship->QuerySectorY()));
     stats_ = line;
     SetLabel(kKeyName, name_);
     SetLabel(kKeyStats, stats_);
-    if (auto* picture = dynamic_cast<ModelMWin*>(QueryControl(kKeyPicture)))
-        if (picture->SetModel(ship->QueryModelName()) == 0 && picture->PlayAnimation("Icon24Trans", 2) != 0)
+    // Auto-pilot wins over guard, guard over sentry, sentry over orbit.
+    orderIcon_ = ship->QueryAutoPilot() ? "Auto01"
+                 : ship->QueryGuard()   ? "Guard01"
+                 : ship->QuerySentry()  ? "Sentry01"
+                 : star                 ? "Orbit01"
+                                        : "";
+    if (auto* icon = dynamic_cast<ModelMWin*>(QueryControl(kKeyOrder))) {
+        if (orderIcon_[0]) {
+            if (icon->SetModel(orderIcon_) == 0)
+                icon->PlayAnimation("Default", 2);
+            icon->Show();
+        } else {
+            icon->ReleaseModel();
+            icon->Hide(0);
+        }
+    }
+    if (auto* picture = dynamic_cast<ModelMWin*>(QueryControl(kKeyPicture))) {
+        // A starbase shows its type's icon model; a ship its own model's small picture.
+        std::string model = ship->QueryModelName() ? ship->QueryModelName() : "";
+        if (ship->QueryStarbase() && type && type->QueryModel()) {
+            model = "35";
+            model += type->QueryModel();
+        }
+        if (picture->SetModel(model.c_str()) == 0 && picture->PlayAnimation("Icon24Trans", 2) != 0)
             picture->PlayAnimation("Default", 2);
+        picture->SetAnimationSpeed(180.0f);
+    }
     Redraw();
 }
 
@@ -238,6 +314,7 @@ ShipList* QueryShipList() {
 
 void RegisterShipListType() {
     ProvideGameWindowType(kTypeShipList, CreateShipList);
+    QueryGameScreenOpeners().commitShipListWaypoints = CommitListWaypoints;
 }
 
 ShipList::ShipList(MWin* parent, Canvas* canvas, FTDataManager* fonts) : MWin(parent), fields_(QueryUISpriteManager()) {
@@ -293,6 +370,8 @@ ShipList::ShipList(MWin* parent, Canvas* canvas, FTDataManager* fonts) : MWin(pa
 ShipList::~ShipList() {
     if (g_list == this)
         g_list = nullptr;
+    // The ships keep their markers; they are simply not followed on the list's behalf.
+    pendingWaypoints_.clear();
     DeleteAllChildren();
 }
 
@@ -343,8 +422,7 @@ void ShipList::Refresh() {
             row->Refresh();
             continue;
         }
-        const uint16_t id = static_cast<uint16_t>(list_->QueryEntryCount() + list_->QueryID() + 10);
-        list_->AddEntryObject(new ShipListEntry(list_, rowBook_, ship->QuerySerial(), id));
+        AddRow(ship);
     }
     list_->UpdateScrollBar();
     std::snprintf(totals_[0], sizeof totals_[0], "%ld", ships);
@@ -366,6 +444,29 @@ void ShipList::Refresh() {
     Sort();
     if (haveControls_)
         fields_.Update(&group_);
+}
+
+void ShipList::AddRow(const classStarship* ship) {
+    // Row ids follow the list box's own and count on: a removed row's id is not given again.
+    const uint16_t id = static_cast<uint16_t>(list_->QueryID() + 10 + nextRowId_++);
+    list_->AddEntryObject(new ShipListEntry(list_, rowBook_, ship->QuerySerial(), id));
+}
+
+void ShipList::UpdateShip(const classStarship* ship, int refresh) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!list_ || !galaxy || !galaxy->FindCivilization(0) || !ship)
+        return;
+    GalaxyLock hold(*galaxy);
+    const uint32_t key = static_cast<uint32_t>(ship->QuerySerial());
+    if (!IsListed(ship)) {
+        list_->RemoveEntryByKey(key);
+    } else if (auto* row = dynamic_cast<ShipListEntry*>(list_->FindEntry(key))) {
+        row->Refresh();
+    } else {
+        AddRow(ship);
+    }
+    if (refresh)
+        list_->UpdateScrollBar();
 }
 
 int ShipList::Compare(const ShipListEntry* a, const ShipListEntry* b) const {
@@ -410,14 +511,103 @@ void ShipList::ToggleDirection() {
 void ShipList::ChooseRow(ShipListEntry* row) {
     classGalaxy* galaxy = QueryGalaxy();
     classStarship* ship = row ? row->QueryShip() : nullptr;
-    if (!galaxy || !ship)
+    if (!galaxy || !IsListed(ship))
         return;
     GalaxyLock hold(*galaxy);
     if (list_)
         list_->SelectEntry(row);
-    if (classGameScreen* screen = QueryGameScreen())
+    row->SetStyle(classListBoxEntry::kStyleSelected);
+    row->Refresh();
+    classGameScreen* screen = QueryGameScreen();
+    if (screen && screen->QueryModes().screen == GameScreenMode::kTactical) {
         screen->SelectShip(ship, 1);
+        screen->CentreOnSelectedShip();
+    } else if (screen) {
+        screen->SelectShip(ship, 0);
+        if (classShipDataWindow* panel = QueryShipDataWindow())
+            panel->SetShip(ship);
+    }
     DebugMessageF("Ship list: %s is selected.", ship->QueryName());
+}
+
+void ShipList::DoubleClickRow(ShipListEntry* row) {
+    classGalaxy* galaxy = QueryGalaxy();
+    classStarship* ship = row ? row->QueryShip() : nullptr;
+    if (!galaxy || !IsListed(ship))
+        return;
+    GalaxyLock hold(*galaxy);
+    classGameScreen* screen = QueryGameScreen();
+    if (screen && screen->QueryModes().screen == GameScreenMode::kTactical) {
+        // On the tactical map a double click calls the ship's journey off.
+        CancelOrders(row);
+        return;
+    }
+    if (screen) {
+        screen->SelectShip(ship, 1);
+        screen->CentreOnSelectedShip();
+    }
+}
+
+void ShipList::CancelOrders(ShipListEntry* row) {
+    classGalaxy* galaxy = QueryGalaxy();
+    classStarship* ship = row ? row->QueryShip() : nullptr;
+    if (!galaxy || !IsListed(ship))
+        return;
+    GalaxyLock hold(*galaxy);
+    ship->CancelDestination();
+    row->Refresh();
+    DebugMessageF("Ship list: the orders of %s are cancelled.", ship->QueryName());
+}
+
+int ShipList::PlaceWaypoint(ShipListEntry* row) {
+    classGameScreen* screen = QueryGameScreen();
+    return screen ? PlaceWaypointAt(row, screen->QueryViewX(), screen->QueryViewY()) : 0;
+}
+
+int ShipList::PlaceWaypointAt(ShipListEntry* row, int32_t x, int32_t y) {
+    classGalaxy* galaxy = QueryGalaxy();
+    classStarship* ship = row ? row->QueryShip() : nullptr;
+    if (!galaxy || !IsListed(ship))
+        return 0;
+    GalaxyLock hold(*galaxy);
+    if (classStar* star = ship->QueryOrbitStar())
+        star->LeaveOrbit(ship);
+    if (ship->IsInOrbit())
+        return 0;
+    ship->CancelDestination();
+    if (!ship->SetDestinationMarker(float(x), float(y))) {
+        row->Refresh();
+        return 0;
+    }
+    if (OVObject* marker = ship->QueryDestinationMarker()) {
+        marker->SetActive(1);
+        marker->SetSprite("cursor01", 0);
+        marker->PlayAnimation("locator", 4, 0);
+    }
+    const int32_t serial = ship->QuerySerial();
+    if (std::find(pendingWaypoints_.begin(), pendingWaypoints_.end(), serial) == pendingWaypoints_.end())
+        pendingWaypoints_.push_back(serial);
+    waypointPending_ = 1;
+    row->Refresh();
+    DebugMessageF("Ship list: %s heads for %ld, %ld.", ship->QueryName(), static_cast<long>(x), static_cast<long>(y));
+    return 1;
+}
+
+void ShipList::CommitWaypoints() {
+    if (!waypointPending_)
+        return;
+    waypointPending_ = 0;
+    classGalaxy* galaxy = QueryGalaxy();
+    std::vector<int32_t> serials;
+    serials.swap(pendingWaypoints_);
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    for (int32_t serial : serials)
+        if (classStarship* ship = ShipOfSerial(serial); IsListed(ship) && ship->HasDestination()) {
+            ship->SetAutoPilot(1);
+            DebugMessageF("Ship list: %s follows its waypoint.", ship->QueryName());
+        }
 }
 
 uint32_t ShipList::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
@@ -435,7 +625,10 @@ uint32_t ShipList::HandleMessage(uint32_t message, MWinValue value, uint32_t val
         if (list_) {
             auto* row = dynamic_cast<ShipListEntry*>(list_->FindEntry(static_cast<uint32_t>(value)));
             if (row && row->QueryID() == key) {
-                ChooseRow(row);
+                if (MessageCode(message) == kEventListRowDoubleClicked)
+                    DoubleClickRow(row);
+                else
+                    ChooseRow(row);
                 return 1;
             }
         }

@@ -2,12 +2,16 @@
 // The ship list: the game screen's side frame that lists the player's ships, one row per ship,
 // under the fleet's totals (ships, maintenance, starbases). The rows are ordered by one of twenty
 // sort keys, descending at first; the arrows step the key and the title button turns the
-// direction. A click on a row selects its ship on the game screen.
+// direction. A row shows its ship's standing order as an icon. A click on a row selects its ship
+// (on the tactical map it also centres the map on it), a double click centres the map on it (on
+// the tactical map it cancels the ship's destination), and the row's waypoint button sends the
+// ship towards the centre of the view: the ships given waypoints so follow them once the side frame
+// leaves the list or the turn ends.
 //
-// Rows keep the ship's serial, not the ship, and look it up on the map at each refresh; the window
-// rebuilds its rows from the map whenever it is shown or refreshed, so a ship lost or built
-// meanwhile is dropped or added then. One instance, made by the game screen's field set through
-// the window type 0x80000027, which RegisterShipListType provides.
+// Rows keep the ship's serial, not the ship, and look it up on the map at each refresh. The window
+// rebuilds its rows from the map whenever it is shown or refreshed, and the model keeps single rows
+// in step through UpdateShip (a ship built, changed or destroyed). One instance, made by the game
+// screen's field set through the window type 0x80000027, which RegisterShipListType provides.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +26,14 @@ class classStarship;
 
 class ShipListEntry : public classListBoxEntry {
 public:
-    static constexpr uint16_t kKeyPicture = 3, kKeyName = 12, kKeyStats = 13;
+    static constexpr uint16_t kKeyPicture = 3, kKeyOrder = 11, kKeyName = 12, kKeyStats = 13, kKeyWaypoint = 14;
 
     ShipListEntry(EFListBox* list, uint16_t book, int32_t serial, uint16_t id);
     void Refresh();
+    // The model of the order icon ("Auto01", "Guard01", "Sentry01", "Orbit01"), "" without an order.
+    const char* QueryOrderIcon() const { return orderIcon_; }
+    // The key of the row's control with that id (the waypoint button, the picture), else 0.
+    uint16_t QueryControlKey(uint16_t id);
     int32_t QuerySerial() const { return serial_; }
     classStarship* QueryShip() const;
     int64_t SortValue(int32_t key) const;
@@ -36,6 +44,7 @@ private:
     void SetLabel(uint16_t key, const std::string& text);
 
     int32_t serial_;
+    const char* orderIcon_ = "";
     int64_t values_[20] = {};
     std::string name_, className_, starName_, stats_;
 };
@@ -54,6 +63,9 @@ public:
     void Show() override;
     // Brings the rows in step with the player's ships, then the totals, the title and the order.
     void Refresh();
+    // The row of one ship: made, brought up to date or (a ship no longer the player's or destroyed)
+    // removed; the order waits for the next Refresh.
+    void UpdateShip(const classStarship* ship, int refresh);
     void StepSortKey(int step);
     void ToggleDirection();
     int32_t QuerySortKey() const { return sortKey_; }
@@ -63,6 +75,17 @@ public:
     EFListBox* QueryList() const { return list_; }
     std::vector<int32_t> QueryOrder() const;
     void ChooseRow(ShipListEntry* row);
+    void DoubleClickRow(ShipListEntry* row);
+    // The ship of the row leaves orbit and heads for the centre of the view; 1 when its waypoint
+    // was placed (within its range).
+    int PlaceWaypoint(ShipListEntry* row);
+    int PlaceWaypointAt(ShipListEntry* row, int32_t x, int32_t y);
+    // The ship's destination is cancelled (a double click on the tactical map).
+    void CancelOrders(ShipListEntry* row);
+    // The ships given waypoints from the list follow them (auto-pilot); the pending mark clears.
+    void CommitWaypoints();
+    int QueryWaypointPending() const { return waypointPending_; }
+    const std::vector<int32_t>& QueryPendingWaypoints() const { return pendingWaypoints_; }
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
     int Compare(const ShipListEntry* a, const ShipListEntry* b) const;
 
@@ -70,6 +93,7 @@ private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     static void Paint(MWin* window);
     void Sort();
+    void AddRow(const classStarship* ship);
     MWin* QueryControl(uint16_t key);
 
     MWinEditFields fields_;
@@ -77,6 +101,10 @@ private:
     bool haveControls_ = false;
     EFListBox* list_ = nullptr;
     uint16_t rowBook_ = 0xFFFF;
+    // Row ids are never reused: a removed row's id may still be in a message on its way.
+    uint16_t nextRowId_ = 0;
+    int waypointPending_ = 0;
+    std::vector<int32_t> pendingWaypoints_;
     int32_t sortKey_ = 0;
     int ascending_ = 0;
     std::string sortTitle_;
@@ -85,5 +113,6 @@ private:
 };
 
 ShipList* QueryShipList();
-// Provides the window type 0x80000027 to the game screen's field set.
+// Provides the window type 0x80000027 to the game screen's field set, and the game screen's
+// commit of the list's waypoints.
 void RegisterShipListType();

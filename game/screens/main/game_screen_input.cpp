@@ -248,6 +248,8 @@ void classGameScreen::TurnButtonPressed() {
     if (!galaxy || !HasGalaxyMap())
         return;
     DebugMessage("Turn button: the next turn is requested.");
+    if (QueryGameScreenOpeners().commitShipListWaypoints)
+        QueryGameScreenOpeners().commitShipListWaypoints();
     GalaxyLock hold(*galaxy);
     QueryTurnSequence().RequestNextTurn();
 }

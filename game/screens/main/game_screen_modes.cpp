@@ -11,6 +11,7 @@
 #include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
 #include "game/shell/game_options.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/screens/main/tactical_mini_map.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -33,6 +34,8 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t noAnimation, int32_t r
                 button->SetSelected(0);
     modes_.previousScreen = modes_.screen;
     modes_.screen = mode;
+    if (mode != M::kPlanetData && QueryGameScreenOpeners().hideQuickProjects)
+        QueryGameScreenOpeners().hideQuickProjects();
     BetweenTurnsFlags& flags = ShellState().betweenTurns;
     const bool planetScreen = mode == M::kPlanetData || mode == M::kPlanetDetails;
     if ((modes_.previousScreen == M::kPlanetData || modes_.previousScreen == M::kPlanetDetails) && !planetScreen)
@@ -137,6 +140,9 @@ void classGameScreen::SetContextMode(int32_t mode) {
 }
 
 void classGameScreen::SetFrameMode(int32_t mode) {
+    if (modes_.frame == M::kFrameShipList && mode != M::kFrameShipList &&
+        QueryGameScreenOpeners().commitShipListWaypoints)
+        QueryGameScreenOpeners().commitShipListWaypoints();
     switch (mode) {
     case M::kFrameContext:
         DebugTrace("Set Frame Mode: Context.\n");
