@@ -20,6 +20,7 @@
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/type_database.h"
+#include "game/screens/empire/new_game_test_fixture.h"
 #include "game/screens/empire/planet_details_win.h"
 #include "game/screens/empire/planet_screens.h"
 #include "game/screens/events/generic_dialog.h"
@@ -31,36 +32,16 @@
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
-#include "game/world/new_game.h"
-#include "tests/support/scoped_log.h"
 
 namespace {
 
 // The two planet windows on the data set's layouts, over a generated galaxy of a new game.
-class PlanetScreensTest : public testing::Test {
+class PlanetScreensTest : public new_game_test::NewGameTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVANE_GAME_DIR);
-        CreateUILayer();
-        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
-        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
-        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
-        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
-        RegisterGameModelLinks(GameModelHost{});
-        SetInterfaceThread();
-        ASSERT_EQ(GalaxyInitialize(), 0);
-        galaxy_ = QueryGalaxy();
-        NewGameSetup setup;
-        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
-        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
-        setup.opponentPresent[0] = 1;
-        ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
-        player_ = galaxy_->FindCivilization(0);
-        for (int32_t slot = 0; slot < kMaxColonies && !home_; ++slot)
-            if (classColony* c = galaxy_->QueryColony(slot); c && c->QueryOwner() == 0)
-                home_ = c;
-        ASSERT_NE(home_, nullptr);
+        NewGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         screen_ = std::make_unique<CPlanetDataWin>(&root_, nullptr, QueryUISpriteManager(), &QueryFontManager());
         details_ = std::make_unique<CPlanetDetailsWin>(&root_, nullptr, QueryUISpriteManager(), &QueryFontManager());
         root_.Show();
@@ -70,10 +51,7 @@ protected:
     void TearDown() override {
         details_.reset();
         screen_.reset();
-        GalaxyUninitialize();
-        DestroyUILayer();
-        ResetGameShellState();
-        std::filesystem::current_path(previous_);
+        NewGameTest::TearDown();
     }
 
     // The improvement type of the rules with that kind (0 ordinary), the first one found.
@@ -101,12 +79,6 @@ protected:
         screen_->SetColony(home_, home_->QueryPlanet());
     }
 
-    testing_support::ScopedLog log_;
-    std::filesystem::path previous_;
-    MWin root_;
-    classGalaxy* galaxy_ = nullptr;
-    classCivilization* player_ = nullptr;
-    classColony* home_ = nullptr;
     std::unique_ptr<CPlanetDataWin> screen_;
     std::unique_ptr<CPlanetDetailsWin> details_;
 };

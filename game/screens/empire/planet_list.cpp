@@ -108,29 +108,10 @@ const MWinFieldDef kRowTable[] = {
     FieldRow(kFieldEnd, "", 0),
 };
 
-void PrepareRow(MWinEditFields* fields) {
-    RegisterModelMWinType(fields);
-}
-
-const uint16_t* RowSizing(uint16_t book) {
-    static uint16_t sizing[2] = {0xFFFF, 0xFFFF};
-    uint16_t entry = 0;
-    SpriteManager* sprites = QueryUISpriteManager();
-    sizing[1] = sprites && sprites->FindTag(book, "Entry_BG", &entry, 0) == ERRORSTATUS_OK ? entry : 0xFFFF;
-    return sizing;
-}
-
 MWin* CreatePlanetList(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
                        const int16_t* states, MWinFieldDef*, int16_t*) {
-    auto* list = new PlanetList(parent, QueryMainCanvas(), &QueryFontManager());
-    // The field set's row places the list in the game screen's side frame.
-    int16_t sizing = -1;
-    if (states)
-        sizing = states[kStateSizePos] >= 0 ? states[kStateSizePos] : states[kStateBG];
-    if (sizing >= 0 && sprites)
-        list->SizeToSprite(book, static_cast<uint16_t>(sizing), sprites, 1);
-    list->SetID(id);
-    return list;
+    return PlaceSideFrameList(new PlanetList(parent, QueryMainCanvas(), &QueryFontManager()), sprites, book, id,
+                              states);
 }
 
 std::string MonthsText(int32_t months) {
@@ -139,46 +120,13 @@ std::string MonthsText(int32_t months) {
     return std::to_string(months);
 }
 
-int CompareRows(classListBoxEntry* a, classListBoxEntry* b) {
-    return g_list ? g_list->Compare(dynamic_cast<PlanetListEntry*>(a), dynamic_cast<PlanetListEntry*>(b)) : 0;
-}
-
-// The list row's own handling, which the rows keep behind their project columns.
-MWinMessageCallback g_rowBase = nullptr;
-
-uint32_t RowCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
-    auto* row = static_cast<PlanetListEntry*>(static_cast<MWin*>(window));
-    if (MessageCode(message) == kEventControlClicked)
-        if (const uint16_t key = row->QueryControlKey(static_cast<uint16_t>(message & 0xFFFF));
-            key == E::kKeyMilitaryName || key == E::kKeySocialName) {
-            row->OpenQuickProjects(key == E::kKeyMilitaryName ? QuickProjectList::kMilitary
-                                                                : QuickProjectList::kSocial);
-            return 1;
-        }
-    // A click on the planet's picture puts the quick project list away.
-    if (MessageCode(message) == ModelMWin::kClicked &&
-        row->QueryControlKey(static_cast<uint16_t>(message & 0xFFFF)) == E::kKeyPicture)
-        if (QuickProjectList* quick = QueryQuickProjectList(); quick && !quick->QueryHidden())
-            quick->Hide();
-    return g_rowBase ? g_rowBase(window, message, value, value2) : 0;
-}
-
 } // namespace
 
 // ---- a row ---------------------------------------------------------------------------------
 
 PlanetListEntry::PlanetListEntry(EFListBox* list, uint16_t book, int32_t planetIndex, uint16_t id)
-    : classListBoxEntry(list ? list->QueryEntryArea() : nullptr, list ? list->QueryCanvas() : nullptr, nullptr,
-                        QueryUISpriteManager(), &QueryFontManager(), book, RowSizing(book), id, kRowLayout, PrepareRow,
-                        kRowTable),
+    : SideFrameRow(list, book, id, kRowLayout, kRowTable, static_cast<uint32_t>(planetIndex), "PlanetList Entry"),
       planetIndex_(planetIndex) {
-    SetKey(static_cast<uint32_t>(planetIndex));
-    SetOwnerList(list);
-    SetName("PlanetList Entry");
-    if (QueryMessageCallback() != RowCallback) {
-        g_rowBase = QueryMessageCallback();
-        SetMessageCallback(RowCallback);
-    }
     SetLabel(kKeyPopulationCaption, Text("PopulationLabel"));
     SetLabel(kKeyMoraleCaption, Text("MoraleLabel"));
     for (uint16_t key : {kKeyPopulation, kKeyMorale, kKeyMilitaryMonths, kKeySocialMonths})
@@ -204,10 +152,17 @@ classColony* PlanetListEntry::QueryColony() const {
     return galaxy ? galaxy->QueryColony(planetIndex_) : nullptr;
 }
 
-uint16_t PlanetListEntry::QueryControlKey(uint16_t id) {
-    for (uint16_t key : {kKeyMilitaryName, kKeySocialName, kKeyPicture})
-        if (MWin* control = QueryControl(key); control && control->QueryID() == id)
-            return key;
+uint32_t PlanetListEntry::HandleRowMessage(uint32_t message, MWinValue, uint32_t) {
+    const uint16_t key =
+        QueryControlKey(static_cast<uint16_t>(message & 0xFFFF), {kKeyMilitaryName, kKeySocialName, kKeyPicture});
+    if (MessageCode(message) == kEventControlClicked && (key == kKeyMilitaryName || key == kKeySocialName)) {
+        OpenQuickProjects(key == kKeyMilitaryName ? QuickProjectList::kMilitary : QuickProjectList::kSocial);
+        return 1;
+    }
+    // A click on the planet's picture puts the quick project list away.
+    if (MessageCode(message) == ModelMWin::kClicked && key == kKeyPicture)
+        if (QuickProjectList* quick = QueryQuickProjectList(); quick && !quick->QueryHidden())
+            quick->Hide();
     return 0;
 }
 
@@ -323,49 +278,14 @@ void RegisterPlanetListType() {
 }
 
 PlanetList::PlanetList(MWin* parent, Canvas* canvas, FTDataManager* fonts)
-    : MWin(parent), fields_(QueryUISpriteManager()) {
-    SetPosition(0, 0);
-    SetCanvas(canvas);
-    SetMessageCallback(Callback);
-    SetPaintCallback(Paint);
-    SetRGBColours(1);
-    SetName("PlanetList");
-    SpriteManager* sprites = QueryUISpriteManager();
-    if (sprites) {
-        uint16_t book = 0xFFFF;
-        if (const uint16_t sprite = FindLayoutSprite(sprites, kLayout, "PlanetList_BG", &book); sprite != 0xFFFF)
-            SizeToSprite(book, sprite, sprites, 1);
-        else
-            DebugMessage("PlanetList - Unable to find sprite sizing graphic");
-        uint16_t entry = 0;
-        FindLayoutSprite(sprites, kRowLayout, "Entry_BG", &rowBook_);
-        (void)entry;
-    }
-    _FontDef font;
-    if (fonts && fonts->FindFont("VerdanaOrange12B", &font, FTFont::kNameSize) == ERRORSTATUS_OK)
-        fields_.SetFonts(&font, &font);
-    fields_.SetDataManager(fonts);
-    RegisterModelMWinType(&fields_);
-    RegisterEFListBoxType(&fields_);
-    group_.block = nullptr;
-    group_.parent = this;
-    group_.table = kTable;
-    int16_t y = 0, next = kFirstControlId;
-    haveControls_ = sprites && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
+    : SideFrameList(parent, canvas, fonts, {"PlanetList", kLayout, kRowLayout, kBook, kSortTitles, kSortKeys, kTable}) {
     const uint16_t totalKeys[4] = {kKeyMorale, kKeyPopulation, kKeyIncome, kKeySpending};
     const uint16_t captionKeys[4] = {11, 12, 10, 9};
     const char* captionTexts[4] = {"Morale", "Population", "Income", "Expenses"};
     for (int i = 0; i < 4; ++i) {
-        fields_.BindField(totalKeys[i], totals_[i], &group_);
         std::snprintf(captions_[i], sizeof captions_[i], "%s:", Text(captionTexts[i]));
-        fields_.BindField(captionKeys[i], captions_[i], &group_);
-        if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(totalKeys[i])))
-            label->SetFontByName("ArialYellowB12");
-        if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(captionKeys[i])))
-            label->SetFontByName("VerdanaLtBlue11");
+        BindTotal(totalKeys[i], totals_[i], captionKeys[i], captions_[i]);
     }
-    if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeySortTitle)))
-        button->SetText(Text("SortBy"));
     if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeyTactical))) {
         button->SetFontByName("VerdanaLtBlue11");
         button->SetText(Text("Mode01"));
@@ -374,12 +294,8 @@ PlanetList::PlanetList(MWin* parent, Canvas* canvas, FTDataManager* fonts)
         button->SetFontByName("VerdanaLtBlue11");
         button->SetText(Text("Mode02"));
     }
-    list_ = dynamic_cast<EFListBox*>(QueryControl(kKeyList));
     if (list_)
         list_->SetEntryFonts("VerdanaOrange12B", "VerdanaOrange12B", "LIST_TEXT", "OV_ORANGE");
-    if (auto* logo = dynamic_cast<ModelMWin*>(QueryControl(kKeyLogo)))
-        if (logo->SetModel("Logo00") == 0)
-            logo->PlayAnimation("Default", 2);
     g_list = this;
     Refresh();
 }
@@ -387,20 +303,6 @@ PlanetList::PlanetList(MWin* parent, Canvas* canvas, FTDataManager* fonts)
 PlanetList::~PlanetList() {
     if (g_list == this)
         g_list = nullptr;
-    DeleteAllChildren();
-}
-
-uint32_t PlanetList::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
-    return static_cast<PlanetList*>(static_cast<MWin*>(window))->HandleMessage(message, value, value2);
-}
-
-void PlanetList::Paint(MWin* window) {
-    DefaultPaint(window);
-    window->InvalidateAll(0);
-}
-
-MWin* PlanetList::QueryControl(uint16_t key) {
-    return haveControls_ ? fields_.QueryFieldWindow(key, &group_) : nullptr;
 }
 
 const char* PlanetList::QueryTotal(uint16_t key) const {
@@ -444,9 +346,7 @@ void PlanetList::UpdatePlanet(classPlanet* planet) {
     }
     if (!galaxy->QueryColony(planet->QueryIndex()))
         return;
-    // Row ids follow the list box's own and count on: a removed row's id is not given again.
-    const uint16_t id = static_cast<uint16_t>(list_->QueryID() + 10 + nextRowId_++);
-    list_->AddEntryObject(new PlanetListEntry(list_, rowBook_, planet->QueryIndex(), id));
+    list_->AddEntryObject(new PlanetListEntry(list_, rowBook_, planet->QueryIndex(), NextRowId()));
 }
 
 void PlanetList::RemovePlanet(int32_t planetIndex) {
@@ -479,52 +379,9 @@ void PlanetList::Refresh() {
     std::snprintf(totals_[1], sizeof totals_[1], "%ld", static_cast<long>(player->QueryPopulation()));
     std::snprintf(totals_[2], sizeof totals_[2], "%ld", static_cast<long>(player->QueryIncome()));
     std::snprintf(totals_[3], sizeof totals_[3], "%ld", static_cast<long>(player->QuerySpending()));
-    sortTitle_ = Text(kSortTitles[sortKey_]);
-    if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeySortTitle)))
-        button->SetText(sortTitle_.substr(0, 30).c_str());
+    UpdateSortTitle();
     Sort();
-    if (haveControls_)
-        fields_.Update(&group_);
-}
-
-int PlanetList::Compare(const PlanetListEntry* a, const PlanetListEntry* b) const {
-    const bool aHas = a && a->QueryPlanet(), bHas = b && b->QueryPlanet();
-    if (!aHas || !bHas) {
-        // Without a planet a row comes first whatever the direction (the sort negates descending).
-        const int r = aHas == bHas ? 0 : (!aHas ? -1 : 1);
-        return ascending_ ? r : -r;
-    }
-    if (const char* at = a->SortText(sortKey_)) {
-        const int r = std::strcmp(at, b->SortText(sortKey_));
-        return r < 0 ? -1 : r > 0 ? 1 : 0;
-    }
-    const int64_t d = a->SortValue(sortKey_) - b->SortValue(sortKey_);
-    return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
-void PlanetList::Sort() {
-    if (list_)
-        list_->Sort(CompareRows, ascending_);
-}
-
-std::vector<int32_t> PlanetList::QueryOrder() const {
-    std::vector<int32_t> order;
-    for (uint16_t i = 0; list_ && i < list_->QueryEntryCount(); ++i)
-        if (auto* row = dynamic_cast<PlanetListEntry*>(list_->QueryEntry(i)))
-            order.push_back(row->QueryPlanetIndex());
-    return order;
-}
-
-void PlanetList::StepSortKey(int step) {
-    sortKey_ = (sortKey_ + (step < 0 ? kSortKeys - 1 : 1)) % kSortKeys;
-    Refresh();
-}
-
-void PlanetList::ToggleDirection() {
-    ascending_ = ascending_ ? 0 : 1;
-    Sort();
-    if (haveControls_)
-        fields_.Update(&group_);
+    UpdateFields();
 }
 
 void PlanetList::ChooseRow(PlanetListEntry* row, int doubleClick) {
@@ -558,42 +415,15 @@ void PlanetList::ChooseRow(PlanetListEntry* row, int doubleClick) {
     DebugMessageF("Planet list: the colony on %s.", planet->QueryName());
 }
 
-uint32_t PlanetList::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
-    if (haveControls_) {
-        if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
-            return used;
-    }
-    const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
-    switch (MessageCode(message)) {
-    case kEventLeftClick:
-        return 1;
-    case kEventListRowChosen:
-    case kEventListRowDoubleClicked:
-        // The list tells the row's id and key (the planet slot).
-        if (list_) {
-            auto* row = dynamic_cast<PlanetListEntry*>(list_->FindEntry(static_cast<uint32_t>(value)));
-            if (row && row->QueryID() == key) {
-                ChooseRow(row, MessageCode(message) == kEventListRowDoubleClicked);
-                return 1;
-            }
-        }
-        return 0;
-    case kEventActivated: {
-        classGameScreen* screen = QueryGameScreen();
-        const int32_t mode = screen ? screen->QueryModes().screen : 0;
-        if (key == kKeyPrevious)
-            StepSortKey(-1);
-        else if (key == kKeyNext)
-            StepSortKey(1);
-        else if (key == kKeySortTitle)
-            ToggleDirection();
-        else if (key == kKeyTactical && screen && mode != GameScreenMode::kTactical)
-            screen->SetScreenMode(GameScreenMode::kTactical, 0, 1);
-        else if (key == kKeyMainMap && screen && mode == GameScreenMode::kTactical)
-            screen->SetScreenMode(GameScreenMode::kMainMap, 0, 0);
-        return 1;
-    }
-    default:
-        return 0;
-    }
+void PlanetList::RowChosen(SideFrameRow* row, int doubleClick) {
+    ChooseRow(dynamic_cast<PlanetListEntry*>(row), doubleClick);
+}
+
+void PlanetList::ControlActivated(uint16_t key) {
+    classGameScreen* screen = QueryGameScreen();
+    const int32_t mode = screen ? screen->QueryModes().screen : 0;
+    if (key == kKeyTactical && screen && mode != GameScreenMode::kTactical)
+        screen->SetScreenMode(GameScreenMode::kTactical, 0, 1);
+    else if (key == kKeyMainMap && screen && mode == GameScreenMode::kTactical)
+        screen->SetScreenMode(GameScreenMode::kMainMap, 0, 0);
 }

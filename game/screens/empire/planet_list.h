@@ -14,16 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/windows/mwin.h"
-#include "engine/windows/mwin_edit_fields.h"
-#include "game/screens/widgets/list_box_entry.h"
+#include "game/screens/empire/side_frame_list.h"
 
 class EFListBox;
 class FTDataManager;
 class classColony;
 class classPlanet;
 
-class PlanetListEntry : public classListBoxEntry {
+class PlanetListEntry : public SideFrameRow {
 public:
     static constexpr uint16_t kKeyPicture = 10, kKeyName = 12, kKeyMilitaryName = 13, kKeyMilitaryMonths = 15,
                               kKeySocialName = 16, kKeySocialMonths = 18, kKeyClass = 19, kKeyMorale = 22,
@@ -34,15 +32,15 @@ public:
     int32_t QueryPlanetIndex() const { return planetIndex_; }
     classPlanet* QueryPlanet() const;
     classColony* QueryColony() const;
+    bool HasSubject() const override { return QueryPlanet() != nullptr; }
     // The value compared under a sort key (texts for keys 1, 12 and 13).
-    int64_t SortValue(int32_t key) const;
-    const char* SortText(int32_t key) const;
+    int64_t SortValue(int32_t key) const override;
+    const char* SortText(int32_t key) const override;
     const char* QueryText(uint16_t key) const;
-    // The key of the row's control with that id (the project columns and the picture), else 0.
-    uint16_t QueryControlKey(uint16_t id);
     // A click on a project column: the quick project list for the colony, ships (1) or
     // improvements (2).
     void OpenQuickProjects(int32_t kind);
+    uint32_t HandleRowMessage(uint32_t message, MWinValue value, uint32_t value2) override;
 
 private:
     void SetLabel(uint16_t key, const std::string& text);
@@ -53,13 +51,11 @@ private:
     std::string texts_[26];
 };
 
-class PlanetList : public MWin {
+class PlanetList : public SideFrameList {
 public:
-    static constexpr uint16_t kKeyList = 3, kKeyLogo = 4, kKeySpending = 5, kKeyIncome = 6, kKeyMorale = 7,
-                              kKeyPopulation = 8, kKeyPrevious = 13, kKeyNext = 14, kKeySortTitle = 15,
+    static constexpr uint16_t kKeySpending = 5, kKeyIncome = 6, kKeyMorale = 7, kKeyPopulation = 8,
                               kKeyTactical = 16, kKeyMainMap = 17;
     static constexpr const char* kLayout = "PList";
-    static constexpr uint16_t kFirstControlId = 500;
     static constexpr int32_t kSortKeys = 15;
 
     PlanetList(MWin* parent, Canvas* canvas, FTDataManager* fonts);
@@ -68,41 +64,19 @@ public:
     void Show() override;
     void SetMode(int32_t mode);
     // Brings the rows in step with the player's colonies, then the totals, the title and the order.
-    void Refresh();
+    void Refresh() override;
     // The row of one planet: made, brought up to date or (another owner's star) removed.
     void UpdatePlanet(classPlanet* planet);
     void RemovePlanet(int32_t planetIndex);
-    void StepSortKey(int step);
-    void ToggleDirection();
-    int32_t QuerySortKey() const { return sortKey_; }
-    int QueryAscending() const { return ascending_; }
-    const char* QuerySortTitle() const { return sortTitle_.c_str(); }
     const char* QueryTotal(uint16_t key) const;
-    EFListBox* QueryList() const { return list_; }
-    // The rows' planet slots in their order.
-    std::vector<int32_t> QueryOrder() const;
     // A row clicked (double: the planet screen at once).
     void ChooseRow(PlanetListEntry* row, int doubleClick);
-    uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
-    // The two rows' difference under the sort key, ascending (a row without a planet comes first).
-    int Compare(const PlanetListEntry* a, const PlanetListEntry* b) const;
 
 private:
-    static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
-    static void Paint(MWin* window);
-    void Sort();
-    MWin* QueryControl(uint16_t key);
+    void RowChosen(SideFrameRow* row, int doubleClick) override;
+    void ControlActivated(uint16_t key) override;
 
-    MWinEditFields fields_;
-    MWinFieldGroup group_;
-    bool haveControls_ = false;
-    EFListBox* list_ = nullptr;
-    uint16_t rowBook_ = 0xFFFF;
-    uint16_t nextRowId_ = 0;
     int32_t mode_ = 0;
-    int32_t sortKey_ = 0;
-    int ascending_ = 0;
-    std::string sortTitle_;
     char totals_[4][16] = {};
     char captions_[4][40] = {};
 };

@@ -18,36 +18,22 @@
 #include "game/empire/planet.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/star.h"
+#include "game/screens/empire/new_game_test_fixture.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
-#include "game/world/new_game.h"
-#include "tests/support/scoped_log.h"
 
 namespace {
 
 // The planet list on the data set's layouts, over a generated galaxy of a new game.
-class PlanetListTest : public testing::Test {
+class PlanetListTest : public new_game_test::NewGameTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVANE_GAME_DIR);
-        CreateUILayer();
-        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
-        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
-        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
-        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
-        RegisterGameModelLinks(GameModelHost{});
-        SetInterfaceThread();
-        ASSERT_EQ(GalaxyInitialize(), 0);
-        galaxy_ = QueryGalaxy();
-        NewGameSetup setup;
-        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
-        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
-        setup.opponentPresent[0] = 1;
-        ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
+        NewGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         screen_ = std::make_unique<CPlanetDataWin>(&root_, nullptr, QueryUISpriteManager(), &QueryFontManager());
         list_ = std::make_unique<PlanetList>(&root_, nullptr, &QueryFontManager());
         root_.Show();
@@ -56,10 +42,7 @@ protected:
     void TearDown() override {
         list_.reset();
         screen_.reset();
-        GalaxyUninitialize();
-        DestroyUILayer();
-        ResetGameShellState();
-        std::filesystem::current_path(previous_);
+        NewGameTest::TearDown();
     }
     int32_t PlayerColonies() const {
         int32_t n = 0;
@@ -77,10 +60,6 @@ protected:
         return nullptr;
     }
 
-    testing_support::ScopedLog log_;
-    std::filesystem::path previous_;
-    MWin root_;
-    classGalaxy* galaxy_ = nullptr;
     std::unique_ptr<CPlanetDataWin> screen_;
     std::unique_ptr<PlanetList> list_;
 };

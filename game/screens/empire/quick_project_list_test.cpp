@@ -17,6 +17,7 @@
 #include "game/empire/planet.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
+#include "game/screens/empire/new_game_test_fixture.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_list.h"
 #include "game/screens/empire/project_lists.h"
@@ -25,48 +26,28 @@
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
-#include "game/world/new_game.h"
-#include "tests/support/scoped_log.h"
 
 namespace {
 
 using Q = QuickProjectList;
 
 // The quick project list and the planet list on the data set's layouts, over a new game.
-class QuickProjectListTest : public testing::Test {
+class QuickProjectListTest : public new_game_test::NewGameTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVANE_GAME_DIR);
-        CreateUILayer();
-        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
-        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
-        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
-        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
-        RegisterGameModelLinks(GameModelHost{});
-        SetInterfaceThread();
-        ASSERT_EQ(GalaxyInitialize(), 0);
-        galaxy_ = QueryGalaxy();
-        NewGameSetup setup;
-        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
-        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
-        setup.opponentPresent[0] = 1;
-        ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
+        NewGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         planets_ = std::make_unique<PlanetList>(&root_, nullptr, &QueryFontManager());
         quick_ = std::make_unique<QuickProjectList>(&root_);
         root_.Show();
         planets_->Show();
         ASSERT_GE(planets_->QueryOrder().size(), 1u);
-        home_ = galaxy_->QueryColony(planets_->QueryOrder()[0]);
-        ASSERT_NE(home_, nullptr);
     }
     void TearDown() override {
         quick_.reset();
         planets_.reset();
-        GalaxyUninitialize();
-        DestroyUILayer();
-        ResetGameShellState();
-        std::filesystem::current_path(previous_);
+        NewGameTest::TearDown();
     }
     EFListBox* List() { return quick_->QueryList(); }
     // Selects the row of the key and sends the list's choice as a click on it would.
@@ -86,11 +67,6 @@ protected:
         return dynamic_cast<PlanetListEntry*>(planets_->QueryList()->FindEntry(uint32_t(home_->QueryPlanetIndex())));
     }
 
-    testing_support::ScopedLog log_;
-    std::filesystem::path previous_;
-    MWin root_;
-    classGalaxy* galaxy_ = nullptr;
-    classColony* home_ = nullptr;
     std::unique_ptr<PlanetList> planets_;
     std::unique_ptr<QuickProjectList> quick_;
 };

@@ -101,33 +101,9 @@ const MWinFieldDef kRowTable[] = {
     FieldRow(kFieldEnd, "", 0),
 };
 
-void PrepareRow(MWinEditFields* fields) {
-    RegisterModelMWinType(fields);
-}
-
-const uint16_t* RowSizing(uint16_t book) {
-    static uint16_t sizing[2] = {0xFFFF, 0xFFFF};
-    uint16_t entry = 0;
-    SpriteManager* sprites = QueryUISpriteManager();
-    sizing[1] = sprites && sprites->FindTag(book, "Entry_BG", &entry, 0) == ERRORSTATUS_OK ? entry : 0xFFFF;
-    return sizing;
-}
-
 MWin* CreateShipList(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager*, uint16_t id,
                      const int16_t* states, MWinFieldDef*, int16_t*) {
-    auto* list = new ShipList(parent, QueryMainCanvas(), &QueryFontManager());
-    // The field set's row places the list in the game screen's side frame.
-    int16_t sizing = -1;
-    if (states)
-        sizing = states[kStateSizePos] >= 0 ? states[kStateSizePos] : states[kStateBG];
-    if (sizing >= 0 && sprites)
-        list->SizeToSprite(book, static_cast<uint16_t>(sizing), sprites, 1);
-    list->SetID(id);
-    return list;
-}
-
-int CompareRows(classListBoxEntry* a, classListBoxEntry* b) {
-    return g_list ? g_list->Compare(dynamic_cast<ShipListEntry*>(a), dynamic_cast<ShipListEntry*>(b)) : 0;
+    return PlaceSideFrameList(new ShipList(parent, QueryMainCanvas(), &QueryFontManager()), sprites, book, id, states);
 }
 
 OVTileMap* GameMap() {
@@ -144,30 +120,6 @@ bool IsListed(const classStarship* ship) {
     return ship && ship->QueryOwner() == 0 && !ship->IsDestroyed() && ship->QueryHitPoints() > 0;
 }
 
-// The list row's own handling, which the rows keep behind their waypoint button.
-MWinMessageCallback g_rowBase = nullptr;
-
-uint32_t RowCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
-    auto* row = static_cast<ShipListEntry*>(static_cast<MWin*>(window));
-    const uint16_t key = row->QueryControlKey(static_cast<uint16_t>(message & 0xFFFF));
-    if (MessageCode(message) == kEventActivated && key == E::kKeyWaypoint) {
-        if (g_list)
-            g_list->PlaceWaypoint(row);
-        return 1;
-    }
-    // The picture's clicks count as the row's.
-    if (key == E::kKeyPicture && g_list && IsListed(row->QueryShip())) {
-        if (MessageCode(message) == ModelMWin::kClicked) {
-            g_list->ChooseRow(row);
-            return 1;
-        }
-        if (MessageCode(message) == ModelMWin::kDoubleClicked) {
-            g_list->DoubleClickRow(row);
-            return 1;
-        }
-    }
-    return g_rowBase ? g_rowBase(window, message, value, value2) : 0;
-}
 
 void CommitListWaypoints() {
     if (g_list)
@@ -179,17 +131,8 @@ void CommitListWaypoints() {
 // ---- a row ---------------------------------------------------------------------------------
 
 ShipListEntry::ShipListEntry(EFListBox* list, uint16_t book, int32_t serial, uint16_t id)
-    : classListBoxEntry(list ? list->QueryEntryArea() : nullptr, list ? list->QueryCanvas() : nullptr, nullptr,
-                        QueryUISpriteManager(), &QueryFontManager(), book, RowSizing(book), id, kRowLayout, PrepareRow,
-                        kRowTable),
+    : SideFrameRow(list, book, id, kRowLayout, kRowTable, static_cast<uint32_t>(serial), "ShipList Entry"),
       serial_(serial) {
-    SetKey(static_cast<uint32_t>(serial));
-    SetOwnerList(list);
-    SetName("ShipList Entry");
-    if (QueryMessageCallback() != RowCallback) {
-        g_rowBase = QueryMessageCallback();
-        SetMessageCallback(RowCallback);
-    }
     SetFocusCursorVisible(0);
     if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeyWaypoint)))
         button->SetToolTipText(Text("WaypointTip"));
@@ -204,10 +147,24 @@ classStarship* ShipListEntry::QueryShip() const {
     return ShipOfSerial(serial_);
 }
 
-uint16_t ShipListEntry::QueryControlKey(uint16_t id) {
-    for (uint16_t key : {kKeyWaypoint, kKeyPicture, kKeyOrder})
-        if (MWin* control = QueryControl(key); control && control->QueryID() == id)
-            return key;
+uint32_t ShipListEntry::HandleRowMessage(uint32_t message, MWinValue, uint32_t) {
+    const uint16_t key = QueryControlKey(static_cast<uint16_t>(message & 0xFFFF), {kKeyWaypoint, kKeyPicture});
+    if (MessageCode(message) == kEventActivated && key == kKeyWaypoint) {
+        if (g_list)
+            g_list->PlaceWaypoint(this);
+        return 1;
+    }
+    // The picture's clicks count as the row's.
+    if (key == kKeyPicture && g_list && IsListed(QueryShip())) {
+        if (MessageCode(message) == ModelMWin::kClicked) {
+            g_list->ChooseRow(this);
+            return 1;
+        }
+        if (MessageCode(message) == ModelMWin::kDoubleClicked) {
+            g_list->DoubleClickRow(this);
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -317,52 +274,16 @@ void RegisterShipListType() {
     QueryGameScreenOpeners().commitShipListWaypoints = CommitListWaypoints;
 }
 
-ShipList::ShipList(MWin* parent, Canvas* canvas, FTDataManager* fonts) : MWin(parent), fields_(QueryUISpriteManager()) {
-    SetPosition(0, 0);
-    SetCanvas(canvas);
-    SetMessageCallback(Callback);
-    SetPaintCallback(Paint);
-    SetRGBColours(1);
-    SetName("ShipList");
-    SpriteManager* sprites = QueryUISpriteManager();
-    if (sprites) {
-        uint16_t book = 0xFFFF;
-        if (const uint16_t sprite = FindLayoutSprite(sprites, kLayout, "ShipList_BG", &book); sprite != 0xFFFF)
-            SizeToSprite(book, sprite, sprites, 1);
-        else
-            DebugMessage("ShipList - Unable to find sprite sizing graphic");
-        FindLayoutSprite(sprites, kRowLayout, "Entry_BG", &rowBook_);
-    }
-    _FontDef font;
-    if (fonts && fonts->FindFont("VerdanaOrange12B", &font, FTFont::kNameSize) == ERRORSTATUS_OK)
-        fields_.SetFonts(&font, &font);
-    fields_.SetDataManager(fonts);
-    RegisterModelMWinType(&fields_);
-    RegisterEFListBoxType(&fields_);
-    group_.block = nullptr;
-    group_.parent = this;
-    group_.table = kTable;
-    int16_t y = 0, next = kFirstControlId;
-    haveControls_ = sprites && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
+ShipList::ShipList(MWin* parent, Canvas* canvas, FTDataManager* fonts)
+    : SideFrameList(parent, canvas, fonts, {"ShipList", kLayout, kRowLayout, kBook, kSortTitles, kSortKeys, kTable}) {
     const uint16_t totalKeys[4] = {kKeyShips, kKeyMaintenance, kKeyRank, kKeyStarbases};
     const char* captionTexts[4] = {"FleetSize", "TotalMaint", "MilitaryRank", "NumStarbases"};
     for (int i = 0; i < 4; ++i) {
-        fields_.BindField(totalKeys[i], totals_[i], &group_);
         std::snprintf(captions_[i], sizeof captions_[i], "%s", Text(captionTexts[i]));
-        fields_.BindField(static_cast<uint16_t>(9 + i), captions_[i], &group_);
-        if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(totalKeys[i])))
-            label->SetFontByName("ArialYellowB12");
-        if (auto* label = dynamic_cast<MWinTextLabel*>(QueryControl(static_cast<uint16_t>(9 + i))))
-            label->SetFontByName("VerdanaLtBlue11");
+        BindTotal(totalKeys[i], totals_[i], static_cast<uint16_t>(9 + i), captions_[i]);
     }
-    if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeySortTitle)))
-        button->SetText(Text("SortBy"));
-    list_ = dynamic_cast<EFListBox*>(QueryControl(kKeyList));
     if (list_)
         list_->SetEntryFonts("VerdanaLtBlue11", "VerdanaYellow11", "LIST_TEXT", "OV_ORANGE");
-    if (auto* logo = dynamic_cast<ModelMWin*>(QueryControl(kKeyLogo)))
-        if (logo->SetModel("Logo00") == 0)
-            logo->PlayAnimation("Default", 2);
     g_list = this;
     Refresh();
 }
@@ -372,20 +293,6 @@ ShipList::~ShipList() {
         g_list = nullptr;
     // The ships keep their markers; they are simply not followed on the list's behalf.
     pendingWaypoints_.clear();
-    DeleteAllChildren();
-}
-
-uint32_t ShipList::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
-    return static_cast<ShipList*>(static_cast<MWin*>(window))->HandleMessage(message, value, value2);
-}
-
-void ShipList::Paint(MWin* window) {
-    DefaultPaint(window);
-    window->InvalidateAll(0);
-}
-
-MWin* ShipList::QueryControl(uint16_t key) {
-    return haveControls_ ? fields_.QueryFieldWindow(key, &group_) : nullptr;
 }
 
 const char* ShipList::QueryTotal(uint16_t key) const {
@@ -438,18 +345,13 @@ void ShipList::Refresh() {
     std::snprintf(totals_[2], sizeof totals_[2], "%ld / %lu", static_cast<long>(rank),
                   static_cast<unsigned long>(empires));
     std::snprintf(totals_[3], sizeof totals_[3], "%ld", starbases);
-    sortTitle_ = Text(kSortTitles[sortKey_]);
-    if (auto* button = dynamic_cast<MWinButton*>(QueryControl(kKeySortTitle)))
-        button->SetText(sortTitle_.substr(0, 30).c_str());
+    UpdateSortTitle();
     Sort();
-    if (haveControls_)
-        fields_.Update(&group_);
+    UpdateFields();
 }
 
 void ShipList::AddRow(const classStarship* ship) {
-    // Row ids follow the list box's own and count on: a removed row's id is not given again.
-    const uint16_t id = static_cast<uint16_t>(list_->QueryID() + 10 + nextRowId_++);
-    list_->AddEntryObject(new ShipListEntry(list_, rowBook_, ship->QuerySerial(), id));
+    list_->AddEntryObject(new ShipListEntry(list_, rowBook_, ship->QuerySerial(), NextRowId()));
 }
 
 void ShipList::UpdateShip(const classStarship* ship, int refresh) {
@@ -467,45 +369,6 @@ void ShipList::UpdateShip(const classStarship* ship, int refresh) {
     }
     if (refresh)
         list_->UpdateScrollBar();
-}
-
-int ShipList::Compare(const ShipListEntry* a, const ShipListEntry* b) const {
-    const bool aHas = a && a->QueryShip(), bHas = b && b->QueryShip();
-    if (!aHas || !bHas) {
-        const int r = aHas == bHas ? 0 : (!aHas ? -1 : 1);
-        return ascending_ ? r : -r;
-    }
-    if (const char* at = a->SortText(sortKey_)) {
-        const int r = std::strcmp(at, b->SortText(sortKey_));
-        return r < 0 ? -1 : r > 0 ? 1 : 0;
-    }
-    const int64_t d = a->SortValue(sortKey_) - b->SortValue(sortKey_);
-    return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
-void ShipList::Sort() {
-    if (list_)
-        list_->Sort(CompareRows, ascending_);
-}
-
-std::vector<int32_t> ShipList::QueryOrder() const {
-    std::vector<int32_t> order;
-    for (uint16_t i = 0; list_ && i < list_->QueryEntryCount(); ++i)
-        if (auto* row = dynamic_cast<ShipListEntry*>(list_->QueryEntry(i)))
-            order.push_back(row->QuerySerial());
-    return order;
-}
-
-void ShipList::StepSortKey(int step) {
-    sortKey_ = (sortKey_ + (step < 0 ? kSortKeys - 1 : 1)) % kSortKeys;
-    Refresh();
-}
-
-void ShipList::ToggleDirection() {
-    ascending_ = ascending_ ? 0 : 1;
-    Sort();
-    if (haveControls_)
-        fields_.Update(&group_);
 }
 
 void ShipList::ChooseRow(ShipListEntry* row) {
@@ -610,38 +473,9 @@ void ShipList::CommitWaypoints() {
         }
 }
 
-uint32_t ShipList::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
-    if (haveControls_) {
-        if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
-            return used;
-    }
-    const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
-    switch (MessageCode(message)) {
-    case kEventLeftClick:
-        return 1;
-    case kEventListRowChosen:
-    case kEventListRowDoubleClicked:
-        // The list tells the row's id and key (the ship's serial).
-        if (list_) {
-            auto* row = dynamic_cast<ShipListEntry*>(list_->FindEntry(static_cast<uint32_t>(value)));
-            if (row && row->QueryID() == key) {
-                if (MessageCode(message) == kEventListRowDoubleClicked)
-                    DoubleClickRow(row);
-                else
-                    ChooseRow(row);
-                return 1;
-            }
-        }
-        return 0;
-    case kEventActivated:
-        if (key == kKeyPrevious)
-            StepSortKey(-1);
-        else if (key == kKeyNext)
-            StepSortKey(1);
-        else if (key == kKeySortTitle)
-            ToggleDirection();
-        return 1;
-    default:
-        return 0;
-    }
+void ShipList::RowChosen(SideFrameRow* row, int doubleClick) {
+    if (doubleClick)
+        DoubleClickRow(dynamic_cast<ShipListEntry*>(row));
+    else
+        ChooseRow(dynamic_cast<ShipListEntry*>(row));
 }

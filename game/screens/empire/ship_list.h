@@ -16,15 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/windows/mwin.h"
-#include "engine/windows/mwin_edit_fields.h"
-#include "game/screens/widgets/list_box_entry.h"
+#include "game/screens/empire/side_frame_list.h"
 
 class EFListBox;
 class FTDataManager;
 class classStarship;
 
-class ShipListEntry : public classListBoxEntry {
+class ShipListEntry : public SideFrameRow {
 public:
     static constexpr uint16_t kKeyPicture = 3, kKeyOrder = 11, kKeyName = 12, kKeyStats = 13, kKeyWaypoint = 14;
 
@@ -32,12 +30,13 @@ public:
     void Refresh();
     // The model of the order icon ("Auto01", "Guard01", "Sentry01", "Orbit01"), "" without an order.
     const char* QueryOrderIcon() const { return orderIcon_; }
-    // The key of the row's control with that id (the waypoint button, the picture), else 0.
-    uint16_t QueryControlKey(uint16_t id);
+    // The waypoint button, and the picture's clicks as the row's.
+    uint32_t HandleRowMessage(uint32_t message, MWinValue value, uint32_t value2) override;
     int32_t QuerySerial() const { return serial_; }
     classStarship* QueryShip() const;
-    int64_t SortValue(int32_t key) const;
-    const char* SortText(int32_t key) const;
+    bool HasSubject() const override { return QueryShip() != nullptr; }
+    int64_t SortValue(int32_t key) const override;
+    const char* SortText(int32_t key) const override;
     const char* QueryText(uint16_t key) const;
 
 private:
@@ -49,12 +48,10 @@ private:
     std::string name_, className_, starName_, stats_;
 };
 
-class ShipList : public MWin {
+class ShipList : public SideFrameList {
 public:
-    static constexpr uint16_t kKeyList = 3, kKeyLogo = 4, kKeyShips = 5, kKeyMaintenance = 6, kKeyRank = 7,
-                              kKeyStarbases = 8, kKeyPrevious = 13, kKeyNext = 14, kKeySortTitle = 15;
+    static constexpr uint16_t kKeyShips = 5, kKeyMaintenance = 6, kKeyRank = 7, kKeyStarbases = 8;
     static constexpr const char* kLayout = "ShipList";
-    static constexpr uint16_t kFirstControlId = 500;
     static constexpr int32_t kSortKeys = 20;
 
     ShipList(MWin* parent, Canvas* canvas, FTDataManager* fonts);
@@ -62,18 +59,11 @@ public:
 
     void Show() override;
     // Brings the rows in step with the player's ships, then the totals, the title and the order.
-    void Refresh();
+    void Refresh() override;
     // The row of one ship: made, brought up to date or (a ship no longer the player's or destroyed)
     // removed; the order waits for the next Refresh.
     void UpdateShip(const classStarship* ship, int refresh);
-    void StepSortKey(int step);
-    void ToggleDirection();
-    int32_t QuerySortKey() const { return sortKey_; }
-    int QueryAscending() const { return ascending_; }
-    const char* QuerySortTitle() const { return sortTitle_.c_str(); }
     const char* QueryTotal(uint16_t key) const;
-    EFListBox* QueryList() const { return list_; }
-    std::vector<int32_t> QueryOrder() const;
     void ChooseRow(ShipListEntry* row);
     void DoubleClickRow(ShipListEntry* row);
     // The ship of the row leaves orbit and heads for the centre of the view; 1 when its waypoint
@@ -86,28 +76,13 @@ public:
     void CommitWaypoints();
     int QueryWaypointPending() const { return waypointPending_; }
     const std::vector<int32_t>& QueryPendingWaypoints() const { return pendingWaypoints_; }
-    uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
-    int Compare(const ShipListEntry* a, const ShipListEntry* b) const;
 
 private:
-    static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
-    static void Paint(MWin* window);
-    void Sort();
+    void RowChosen(SideFrameRow* row, int doubleClick) override;
     void AddRow(const classStarship* ship);
-    MWin* QueryControl(uint16_t key);
 
-    MWinEditFields fields_;
-    MWinFieldGroup group_;
-    bool haveControls_ = false;
-    EFListBox* list_ = nullptr;
-    uint16_t rowBook_ = 0xFFFF;
-    // Row ids are never reused: a removed row's id may still be in a message on its way.
-    uint16_t nextRowId_ = 0;
     int waypointPending_ = 0;
     std::vector<int32_t> pendingWaypoints_;
-    int32_t sortKey_ = 0;
-    int ascending_ = 0;
-    std::string sortTitle_;
     char totals_[4][24] = {};
     char captions_[4][40] = {};
 };

@@ -22,47 +22,30 @@
 #include "game/map/star.h"
 #include "game/map/star_links.h"
 #include "game/map/starship.h"
+#include "game/screens/empire/new_game_test_fixture.h"
 #include "game/screens/empire/screen_star_view_links.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
-#include "game/world/new_game.h"
-#include "tests/support/scoped_log.h"
 
 namespace {
 
 // The ship list on the data set's layouts, over a generated galaxy of a new game.
-class ShipListTest : public testing::Test {
+class ShipListTest : public new_game_test::NewGameTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVANE_GAME_DIR);
-        CreateUILayer();
-        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
-        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
-        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
-        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
-        RegisterGameModelLinks(GameModelHost{});
-        SetInterfaceThread();
-        ASSERT_EQ(GalaxyInitialize(), 0);
-        galaxy_ = QueryGalaxy();
-        NewGameSetup setup;
-        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
-        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
-        setup.opponentPresent[0] = 1;
-        ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
+        NewGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         list_ = std::make_unique<ShipList>(&root_, nullptr, &QueryFontManager());
         root_.Show();
         list_->Show();
     }
     void TearDown() override {
         list_.reset();
-        GalaxyUninitialize();
-        DestroyUILayer();
-        ResetGameShellState();
-        std::filesystem::current_path(previous_);
+        NewGameTest::TearDown();
     }
     int32_t PlayerShips() const {
         int32_t n = 0;
@@ -93,10 +76,6 @@ protected:
         return rows;
     }
 
-    testing_support::ScopedLog log_;
-    std::filesystem::path previous_;
-    MWin root_;
-    classGalaxy* galaxy_ = nullptr;
     std::unique_ptr<ShipList> list_;
 };
 
