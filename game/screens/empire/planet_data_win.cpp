@@ -27,6 +27,7 @@
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/empire/planet_details_win.h"
+#include "game/screens/empire/planet_window_fields.h"
 #include "game/screens/empire/sys_planet_select.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/main/game_screen.h"
@@ -194,19 +195,8 @@ CPlanetDataWin::CPlanetDataWin(MWin* parent, Canvas* canvas, SpriteManager* layo
         else
             DebugMessage("CPlanetDataWin - Unable to find sprite sizing graphic");
     }
-    _FontDef font;
-    if (fonts && fonts->FindFont("Arial12B", &font, FTFont::kNameSize) == ERRORSTATUS_OK)
-        fields_.SetFonts(&font, &font);
-    fields_.SetDataManager(fonts);
-    RegisterEFListBoxType(&fields_);
-    RegisterModelMWinType(&fields_);
-    fields_.RegisterFieldType(kBinkWindowFieldType, CreateBinkWindow, BinkWindowUpdateCallback,
-                              BinkWindowMessageCallback);
-    group_.block = &bound_;
-    group_.parent = this;
-    group_.table = kTable;
-    int16_t y = 0, next = kFirstControlId;
-    haveControls_ = QueryUISpriteManager() && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
+    haveControls_ = BuildPlanetWindowControls(this, fields_, group_, kTable, &bound_, kLayout, kFirstControlId, fonts,
+                                              "Arial12B");
 
     struct Binding {
         uint16_t key;
@@ -407,12 +397,7 @@ const char* CPlanetDataWin::QueryText(uint16_t key) const {
 }
 
 void CPlanetDataWin::ShowControl(uint16_t key, int shown) {
-    if (MWin* control = QueryControl(key)) {
-        if (shown)
-            control->Show();
-        else
-            control->Hide(0);
-    }
+    ShowPlanetWindowControl(QueryControl(key), shown);
 }
 
 void CPlanetDataWin::SetLabelFont(uint16_t key, const char* font) {
@@ -783,10 +768,7 @@ uint32_t CPlanetDataWin::HandleMessage(uint32_t message, MWinValue value, uint32
         break;
     case kEventKeyPress:
     case kEventKeyDown:
-        if (value >= 0x109 && value <= 0x10C && focused_)
-            if (MWinMessageCallback callback = focused_->QueryMessageCallback())
-                return callback(focused_, message, value, value2);
-        return 0;
+        return PassArrowKeyToFocused(focused_, message, value, value2);
     case kEventRowChosen:
         OnProjectChosen(key);
         return 1;

@@ -24,6 +24,7 @@
 #include "game/map/star.h"
 #include "game/rules/improvement_type.h"
 #include "game/screens/empire/planet_data_win.h"
+#include "game/screens/empire/planet_window_fields.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/events/generic_dialog.h"
 #include "game/screens/main/game_screen.h"
@@ -153,19 +154,8 @@ CPlanetDetailsWin::CPlanetDetailsWin(MWin* parent, Canvas* canvas, SpriteManager
         else
             DebugMessage("CPlanetDetailsWin - Unable to find sprite sizing graphic");
     }
-    _FontDef font;
-    if (fonts && fonts->FindFont("VerdanaOrange12", &font, FTFont::kNameSize) == ERRORSTATUS_OK)
-        fields_.SetFonts(&font, &font);
-    fields_.SetDataManager(fonts);
-    RegisterEFListBoxType(&fields_);
-    RegisterModelMWinType(&fields_);
-    fields_.RegisterFieldType(kBinkWindowFieldType, CreateBinkWindow, BinkWindowUpdateCallback,
-                              BinkWindowMessageCallback);
-    group_.block = nullptr;
-    group_.parent = this;
-    group_.table = kTable;
-    int16_t y = 0, next = kFirstControlId;
-    haveControls_ = QueryUISpriteManager() && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
+    haveControls_ = BuildPlanetWindowControls(this, fields_, group_, kTable, nullptr, kLayout, kFirstControlId, fonts,
+                                              "VerdanaOrange12");
     fields_.BindField(kKeyPlanetName, planetName_, &group_);
     fields_.BindField(kKeyProjectName, projectName_, &group_);
     fields_.BindField(kKeyStats, stats_, &group_);
@@ -261,12 +251,7 @@ void CPlanetDetailsWin::SetLabelFont(uint16_t key, const char* font) {
 }
 
 void CPlanetDetailsWin::ShowControl(uint16_t key, int shown) {
-    if (MWin* control = QueryControl(key)) {
-        if (shown)
-            control->Show();
-        else
-            control->Hide(0);
-    }
+    ShowPlanetWindowControl(QueryControl(key), shown);
 }
 
 void CPlanetDetailsWin::UpdateFields() {
@@ -792,10 +777,7 @@ uint32_t CPlanetDetailsWin::HandleMessage(uint32_t message, MWinValue value, uin
         return 0;
     case kEventKeyPress:
     case kEventKeyDown:
-        if (value >= 0x109 && value <= 0x10C && focused_)
-            if (MWinMessageCallback callback = focused_->QueryMessageCallback())
-                return callback(focused_, message, value, value2);
-        return 0;
+        return PassArrowKeyToFocused(focused_, message, value, value2);
     case kEventFocusGained:
     case kEventFocusLost:
     case kEventChildFocusGained:
