@@ -348,4 +348,6 @@ void classGameScreen::ClosePanels() {
     if (modes_.panel == 2)
         if (classTroopLoadingWin* troops = QueryTroopLoadingWin())
             troops->Cancel();
+    if (QueryGameScreenOpeners().hideQuickProjects)
+        QueryGameScreenOpeners().hideQuickProjects();
 }
