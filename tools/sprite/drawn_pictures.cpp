@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/sprite/drawn_battle.h"
+#include "tools/sprite/drawn_economy_icons.h"
 #include "tools/sprite/drawn_emblems.h"
 #include "tools/sprite/drawn_event_icons.h"
 #include "tools/sprite/drawn_map_objects.h"
@@ -78,6 +79,9 @@ const std::vector<std::string>& DrawnPictureNames() {
         }
         for (int colour = 0; colour < kGearColours; ++colour)
             list.push_back("gear:" + std::to_string(colour));
+        for (const char* kind : {"mil", "soc", "res"})
+            for (int level = 0; level < kEconomyIconLevels; ++level)
+                list.push_back(std::string("deicon:") + kind + ":" + std::to_string(level));
         return list;
     }();
     return names;
@@ -126,6 +130,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawGearPicture(name, picture);
     if (name.rfind("shippanel:", 0) == 0)
         return DrawPanelPicture(name, picture);
+    if (name.rfind("deicon:", 0) == 0)
+        return DrawEconomyIconPicture(name, picture);
     if (name.rfind("planet:", 0) == 0 || name.rfind("prodicon:", 0) == 0)
         return DrawPlanetPicture(name, picture);
     if (name.rfind("logo:", 0) == 0 || name.rfind("flogo:", 0) == 0 || name.rfind("icon:", 0) == 0 ||

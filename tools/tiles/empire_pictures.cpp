@@ -142,9 +142,83 @@ Picture StarbasePicture() {
     return Picture{s.w, s.h, std::move(s.pixels), Palette()};
 }
 
+// The planet governors' page in its social mode: a governor's bust on a dark vignette, a head
+// over broad shoulders with a gold collar and a cyan crest, lit from the upper left.
+Picture GovernorPicture() {
+    Surface s(kGovernorPictureWidth, kGovernorPictureHeight);
+    const float cx = s.w / 2.0f;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const float d = std::hypot(x - cx, y - s.h * 0.45f) / (s.w * 0.75f);
+            s.Set(x, y, Shade(kNavy, 0.34f * (1.0f - d) + 0.03f * Noise(x, y)));
+        }
+    // Shoulders: a wide rounded slab from the collar down, shaded across.
+    for (int y = 58; y < s.h; ++y) {
+        const float half = std::min(44.0f, 16.0f + (y - 58) * 1.6f);
+        for (int x = int(cx - half); x <= int(cx + half); ++x)
+            s.Set(x, y, Shade(kSteel, 0.55f - 0.35f * (x - cx + half) / (2 * half) - 0.004f * (y - 58)));
+    }
+    for (int y = 56; y < 64; ++y)
+        for (int x = int(cx - 15); x <= int(cx + 15); ++x)
+            if (std::fabs(x - cx) > 3 + (y - 56) * 0.6f)
+                s.Set(x, y, Shade(kGold, 0.95f - 0.04f * (y - 56)));
+    s.Disc(cx, 36, 17, kSteel, 0.95f);
+    for (int y = 46; y < 58; ++y)
+        for (int x = int(cx - 6); x <= int(cx + 6); ++x)
+            s.Set(x, y, Shade(kSteel, 0.5f - 0.02f * (x - cx)));
+    // The crest over the brow, and the eyes.
+    for (int k = -2; k <= 2; ++k)
+        s.Line(cx + k * 4, 22, cx + k * 7, 12 - std::abs(k) * 2, Shade(kCyan, 0.9f - 0.1f * std::abs(k)));
+    for (int side = -1; side <= 1; side += 2)
+        for (int x = 0; x < 5; ++x)
+            s.Set(int(cx + side * (4 + x)), 36, Shade(kCyan, 1.0f));
+    s.Box(0, 0, s.w - 1, s.h - 1, Shade(kGold, 0.7f));
+    return Picture{s.w, s.h, std::move(s.pixels), Palette()};
+}
+
+// A hull seen from above, pointing right (+1) or left (-1), in the ramp.
+void Hull(Surface& s, float cx, float cy, int facing, int ramp) {
+    for (int y = int(cy - 9); y <= int(cy + 9); ++y)
+        for (int x = int(cx - 16); x <= int(cx + 16); ++x) {
+            const float u = facing * (x - cx), v = std::fabs(y - cy);
+            if (v <= 8.0f * (16 - u) / 32 + (u < -10 ? 3 : 0))
+                s.Set(x, y, Shade(ramp, 0.85f - 0.3f * v / 9 - 0.1f * (y > cy)));
+        }
+    s.Line(cx - facing * 16, cy, cx + facing * 14, cy, Shade(kSteel, 0.95f));
+}
+
+// Its military mode: two ships trading places along two curved gold arrows.
+Picture SwapPicture() {
+    Surface s(kGovernorPictureWidth, kGovernorPictureHeight);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+            s.Set(x, y, Shade(kNavy, 0.14f + 0.03f * Noise(x, y)));
+    Stars(s, 30);
+    Hull(s, 26, 26, 1, kCyan);
+    Hull(s, s.w - 26.0f, s.h - 26.0f, -1, kSteel);
+    const float cx = s.w / 2.0f, cy = s.h / 2.0f;
+    for (int side = -1; side <= 1; side += 2) {
+        for (float a = 0.35f; a < 2.8f; a += 0.01f) {
+            const float r = 30;
+            const float x = cx + side * r * std::cos(a), y = cy - side * r * std::sin(a) * 0.7f;
+            s.Set(int(x), int(y), Shade(kGold, 0.9f));
+            s.Set(int(x), int(y) + 1, Shade(kGold, 0.6f));
+        }
+        const float tipX = cx + side * 30 * std::cos(2.8f), tipY = cy - side * 30 * std::sin(2.8f) * 0.7f;
+        s.Line(tipX, tipY, tipX + side * 5, tipY - side * 5, Shade(kGold, 0.95f));
+        s.Line(tipX, tipY, tipX + side * 6, tipY + side * 2, Shade(kGold, 0.95f));
+    }
+    s.Box(0, 0, s.w - 1, s.h - 1, Shade(kGold, 0.7f));
+    return Picture{s.w, s.h, std::move(s.pixels), Palette()};
+}
+
 } // namespace
 
 Picture DrawEmpirePicture(const std::string& name) {
+    if (name == "DomGov_Governor01")
+        return GovernorPicture();
+    if (name == "DomGov_MilSwap01")
+        return SwapPicture();
     if (name == "TechTreeScreenBG")
         return TechTreeBackground();
     if (name == "Starbase_Med01")

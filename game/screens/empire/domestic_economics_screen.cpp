@@ -155,8 +155,8 @@ DomesticEconomicsScreen::DomesticEconomicsScreen(MWin* parent, const int16_t* st
                                      "GIA", "Espionage", "Destabilization", "Tribute", "ExpensesTotal"},
                                     "111111111")
                                    .c_str());
-    for (uint16_t key : {kKeyExpenseValues, kKeyExpenseLabels, kKeyIncomeValues, kKeyIncomeLabels, uint16_t{11},
-                         uint16_t{13}})
+    for (uint16_t key :
+         {kKeyExpenseValues, kKeyExpenseLabels, kKeyIncomeValues, kKeyIncomeLabels, uint16_t{11}, uint16_t{13}})
         if (auto* text = dynamic_cast<FTDisplayWindow*>(QueryControl(key))) {
             text->SetDefaultColour("OV_GOLD");
             text->SetDefaultFont("VerdanaLtBlue11");
@@ -230,8 +230,8 @@ void DomesticEconomicsScreen::Recalculate() {
     std::snprintf(text, sizeof text, "%lu%%", static_cast<unsigned long>(tax_));
     SetText(kKeyTaxText, text);
     int32_t shares[3] = {};
-    const bool normalised = NormaliseShares(100 - int32_t(rawMilitary_), 100 - int32_t(rawSocial_),
-                                            100 - int32_t(rawResearch_), shares);
+    const bool normalised =
+        NormaliseShares(100 - int32_t(rawMilitary_), 100 - int32_t(rawSocial_), 100 - int32_t(rawResearch_), shares);
     {
         PlayerChange change;
         player->SetSpendingRate(static_cast<int32_t>(spend_));
@@ -253,8 +253,9 @@ void DomesticEconomicsScreen::Recalculate() {
     const long income = player->CalcIncome();
     const long expenses = player->CalcExpenses();
     const long maintenance = classGalaxy::QueryMapLinks().CalcShipMaintenance(player->QueryIndex());
-    std::snprintf(text, sizeof text, "%ld bc\n%ld bc\n%ld bc\n\n\n\n%ld bc", static_cast<long>(player->QueryColonyIncome()),
-                  static_cast<long>(player->QueryTradeIncome()), static_cast<long>(player->QueryOtherIncome()), income);
+    std::snprintf(text, sizeof text, "%ld bc\n%ld bc\n%ld bc\n\n\n\n%ld bc",
+                  static_cast<long>(player->QueryColonyIncome()), static_cast<long>(player->QueryTradeIncome()),
+                  static_cast<long>(player->QueryOtherIncome()), income);
     SetText(kKeyIncomeValues, text);
     std::snprintf(text, sizeof text, "%ld bc\n%ld bc\n%ld bc\n%ld bc\n%ld bc\n%ld bc\n%ld bc\n%ld bc\n%ld bc\n%ld bc",
                   static_cast<long>(player->QueryMilitaryOutput()) + maintenance,
@@ -291,14 +292,18 @@ void DomesticEconomicsScreen::Recalculate() {
 
 void DomesticEconomicsScreen::SetIcon(uint16_t key, const char* bookName, int32_t share) {
     MWin* icon = QueryControl(key);
-    SpriteManager* sprites = QuerySpriteManager();
+    // The icon draws with the manager that holds its book: its own (the layout's), else the game's.
+    SpriteManager* sprites = icon && icon->QuerySpriteManager() ? icon->QuerySpriteManager() : QueryUISpriteManager();
     if (!icon || !sprites)
         return;
     uint16_t book = 0xFFFF;
     if (sprites->RequestBook(bookName, &book, 0) != ERRORSTATUS_OK)
         return;
+    icon->SetSpriteManager(sprites);
     icon->SetBackgroundSprite(book, static_cast<uint16_t>(share < 33 ? 0 : share < 66 ? 1 : 2));
     icon->SetDrawStyle(kStyleSpriteCentred);
+    // The icon's hot spot is its own middle, not a place in the layout.
+    icon->SetSelfCentred(1);
 }
 
 void DomesticEconomicsScreen::Step(uint32_t* position, int direction) {

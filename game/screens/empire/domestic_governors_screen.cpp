@@ -32,10 +32,10 @@ std::vector<MWinFieldDef> MakeTable() {
     const struct {
         const char* graphic;
         uint16_t key;
-    } buttons[] = {{"TopListUp", V::kKeyUpperUp},       {"TopListDown", V::kKeyUpperDown},
-                   {"BotListUp", V::kKeyLowerUp},       {"BotListDown", V::kKeyLowerDown},
-                   {"PriorityUp", V::kKeyPriorityUp},   {"PriorityDown", V::kKeyPriorityDown},
-                   {"ModeToggle", V::kKeyMode},         {"ApplyBtn", V::kKeyApply}};
+    } buttons[] = {{"TopListUp", V::kKeyUpperUp},     {"TopListDown", V::kKeyUpperDown},
+                   {"BotListUp", V::kKeyLowerUp},     {"BotListDown", V::kKeyLowerDown},
+                   {"PriorityUp", V::kKeyPriorityUp}, {"PriorityDown", V::kKeyPriorityDown},
+                   {"ModeToggle", V::kKeyMode},       {"ApplyBtn", V::kKeyApply}};
     for (const auto& b : buttons)
         rows.push_back(FieldRow(kFieldButton, b.graphic, b.key));
     rows.push_back(FieldRow(kFieldLabel, "TopListTitle", V::kKeyUpperTitle, "", kLabel, 0, 0, 60));
@@ -45,11 +45,13 @@ std::vector<MWinFieldDef> MakeTable() {
     char graphic[32];
     for (int i = 0; i < V::kUpperRows; ++i) {
         std::snprintf(graphic, sizeof graphic, "TopList%02d", i);
-        rows.push_back(FieldRow(kFieldLabel, graphic, static_cast<uint16_t>(V::kKeyFirstUpper + i), "", kLabel, 0, 0, 60));
+        rows.push_back(
+            FieldRow(kFieldLabel, graphic, static_cast<uint16_t>(V::kKeyFirstUpper + i), "", kLabel, 0, 0, 60));
     }
     for (int i = 0; i < V::kLowerRows; ++i) {
         std::snprintf(graphic, sizeof graphic, "BotListSlot%02d", i);
-        rows.push_back(FieldRow(kFieldLabel, graphic, static_cast<uint16_t>(V::kKeyFirstLower + i), "", kLabel, 0, 0, 60));
+        rows.push_back(
+            FieldRow(kFieldLabel, graphic, static_cast<uint16_t>(V::kKeyFirstLower + i), "", kLabel, 0, 0, 60));
     }
     for (int i = 0; i < V::kLowerRows; ++i) {
         std::snprintf(graphic, sizeof graphic, "BotListNum%02d", i);
@@ -248,11 +250,12 @@ void DomesticGovernorsScreen::Refresh() {
     for (int g = 1; g < 5; ++g)
         SetText(static_cast<uint16_t>(kKeyFirstGovernor + g - 1), galaxy->QueryGovernorName(g));
     const bool social = mode_ == kSocial;
-    for (uint16_t key : {kKeyPriorityUp, kKeyPriorityDown, kKeyPriorityTitle, uint16_t(kKeyFirstGovernor),
-                         uint16_t(kKeyFirstGovernor + 1), uint16_t(kKeyFirstGovernor + 2),
-                         uint16_t(kKeyFirstGovernor + 3)})
+    for (uint16_t key :
+         {kKeyPriorityUp, kKeyPriorityDown, kKeyPriorityTitle, uint16_t(kKeyFirstGovernor),
+          uint16_t(kKeyFirstGovernor + 1), uint16_t(kKeyFirstGovernor + 2), uint16_t(kKeyFirstGovernor + 3)})
         ShowControl(key, social ? 1 : 0);
     ShowControl(kKeySwap, social ? 0 : 1);
+    ShowPicture(social ? kGovernorPicture : kSwapPicture);
     if (social) {
         BuildSocialCandidates();
         SetButtonLabel(kKeyMode, QueryUIString(kBook, "Military"), "ArialLtBlue14", 0, 3);
@@ -298,11 +301,11 @@ void DomesticGovernorsScreen::Refresh() {
         fill(kKeyFirstUpper, kUpperRows, upperScroll_);
         fill(kKeyFirstLower, kLowerRows, lowerScroll_);
     }
-    if (upperSelection_ != kNone && (upperSelection_ >= kUpperRows ||
-                                     !QueryText(static_cast<uint16_t>(kKeyFirstUpper + upperSelection_))[0]))
+    if (upperSelection_ != kNone &&
+        (upperSelection_ >= kUpperRows || !QueryText(static_cast<uint16_t>(kKeyFirstUpper + upperSelection_))[0]))
         upperSelection_ = kNone;
-    if (lowerSelection_ != kNone && (lowerSelection_ >= kLowerRows ||
-                                     !QueryText(static_cast<uint16_t>(kKeyFirstLower + lowerSelection_))[0]))
+    if (lowerSelection_ != kNone &&
+        (lowerSelection_ >= kLowerRows || !QueryText(static_cast<uint16_t>(kKeyFirstLower + lowerSelection_))[0]))
         lowerSelection_ = kNone;
     if (!social) {
         bool a = false, b = false;
@@ -321,6 +324,18 @@ void DomesticGovernorsScreen::Refresh() {
     ShowControl(kKeyUpperDown, upperCount_ - upperScroll_ >= kUpperRows + 1);
     ShowControl(kKeyLowerDown, lowerCount_ - lowerScroll_ >= kLowerRows + 1);
     UpdateFields();
+}
+
+void DomesticGovernorsScreen::ShowPicture(const char* path) {
+    MWin* frame = QueryControl(kKeyPicture);
+    // The file is read only when the mode changes it.
+    if (!frame || picture_ == path)
+        return;
+    picture_ = frame->SetBitmap(path) == ERRORSTATUS_OK ? path : "";
+    if (picture_.empty())
+        frame->Hide(0);
+    else
+        frame->Show();
 }
 
 void DomesticGovernorsScreen::SelectGovernor(int governor) {
@@ -428,9 +443,10 @@ void DomesticGovernorsScreen::ApplyMilitarySwap() {
             classColony* colony = galaxy->QueryColony(slot);
             if (!colony || colony->QueryOwner() != 0)
                 continue;
-            const bool matches = from ? std::strcmp(colony->QueryMilitaryProjectName(), from->QueryName()) == 0 ||
-                                            std::strcmp(colony->QueryMilitaryProjectName(), from->QueryRecordName()) == 0
-                                      : !colony->HasMilitaryProject();
+            const bool matches = from
+                                     ? std::strcmp(colony->QueryMilitaryProjectName(), from->QueryName()) == 0 ||
+                                           std::strcmp(colony->QueryMilitaryProjectName(), from->QueryRecordName()) == 0
+                                     : !colony->HasMilitaryProject();
             if (!matches)
                 continue;
             // The colony refuses a design it cannot build there and keeps its own.

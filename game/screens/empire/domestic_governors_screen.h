@@ -9,6 +9,7 @@
 // on Done and when the hub is hidden, and the page itself before each showing, so edits are never
 // dropped.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/screens/empire/field_screen.h"
@@ -21,12 +22,15 @@ public:
     static constexpr const char* kBook = "DomesticGovernors";
     static constexpr uint16_t kFirstControlId = 3800;
     static constexpr uint16_t kKeyUpperTitle = 1, kKeyFirstUpper = 2, kKeyLowerTitle = 12, kKeyFirstLower = 13,
-                              kKeyPriorityTitle = 32, kKeyGovernorTitle = 33, kKeyFirstGovernor = 36,
-                              kKeySwap = 41, kKeyUpperUp = 42, kKeyUpperDown = 43, kKeyLowerUp = 44,
-                              kKeyLowerDown = 45, kKeyPriorityUp = 46, kKeyPriorityDown = 47, kKeyMode = 48,
-                              kKeyPicture = 50, kKeyFirstNumber = 51, kKeyApply = 70;
+                              kKeyPriorityTitle = 32, kKeyGovernorTitle = 33, kKeyFirstGovernor = 36, kKeySwap = 41,
+                              kKeyUpperUp = 42, kKeyUpperDown = 43, kKeyLowerUp = 44, kKeyLowerDown = 45,
+                              kKeyPriorityUp = 46, kKeyPriorityDown = 47, kKeyMode = 48, kKeyPicture = 50,
+                              kKeyFirstNumber = 51, kKeyApply = 70;
     static constexpr int kUpperRows = 10, kLowerRows = 19, kCandidates = 200, kOrderLength = 200;
     static constexpr uint16_t kNone = 999;
+    // The page's picture: a governor in the social mode, two ships trading places in the military.
+    static constexpr const char* kGovernorPicture = "Gfx\\DomGov_Governor01.pcx";
+    static constexpr const char* kSwapPicture = "Gfx\\DomGov_MilSwap01.pcx";
     enum Mode : int { kSocial = 0, kMilitary = 1 };
 
     DomesticGovernorsScreen(MWin* parent, const int16_t* states, SpriteManager* rowSprites, uint16_t rowBook);
@@ -58,12 +62,15 @@ public:
     int32_t QueryLowerScroll() const { return lowerScroll_; }
     int32_t QueryUpperCount() const { return upperCount_; }
     int32_t QueryLowerCount() const { return lowerCount_; }
+    // The picture file shown, "" when it could not be read.
+    const std::string& QueryPicture() const { return picture_; }
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2) override;
 
 private:
     void BuildSocialCandidates();
     void BuildShipCandidates();
     void MarkChanged();
+    void ShowPicture(const char* path);
     // The selected governor's order entry at an index, or the free mark outside it.
     uint16_t Entry(int32_t index) const;
     void SetEntry(int32_t index, uint16_t type);
@@ -72,6 +79,7 @@ private:
     const classShipType* RowDesign(int32_t index, bool* inside) const;
 
     int mode_ = kSocial;
+    std::string picture_;
     int governor_ = 1;
     uint16_t upperSelection_ = 0, lowerSelection_ = 0;
     int32_t upperScroll_ = 0, lowerScroll_ = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/text_formatter.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_scroll_bar.h"
 #include "game/empire/civilization.h"
@@ -22,6 +23,7 @@
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/field_row.h"
+#include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -53,8 +55,11 @@ MWinFieldDef Frame(const char* graphic, uint16_t key) {
     return FieldRow(kFieldGroup, graphic, key, "Frame", kFieldParent);
 }
 
+constexpr int32_t kModelType = 0x574C444D; // "MDLW"
+
 void RegisterPages(MWinEditFields* fields) {
     RegisterEFListBoxType(fields);
+    RegisterModelMWinType(fields);
     for (const auto& [type, create] : SubScreens())
         if (create)
             fields->RegisterFieldType(type, create, GameWindowUpdate, GameWindowMessage);
@@ -110,12 +115,7 @@ void DomesticPolicyScreen::BuildTable() {
         table_.push_back(
             FieldRow(kFieldLabel, graphic, static_cast<uint16_t>(kKeyFirstParty + i), "", kCentred, 0, 0, 60));
     }
-    for (int i = 0; i < kPartyRows; ++i) {
-        char graphic[16];
-        std::snprintf(graphic, sizeof graphic, "Party%dName", i + 1);
-        table_.push_back(
-            FieldRow(kFieldLabel, graphic, static_cast<uint16_t>(kKeyFirstPartyName + i), "", kLabel, 0, 0, 60));
-    }
+    table_.push_back(FieldRow(kTypeEFListBox, "PolPartyLB", kKeyPartyList, kPartyListLayout));
     const struct {
         const char* graphic;
         uint16_t key;
@@ -124,6 +124,7 @@ void DomesticPolicyScreen::BuildTable() {
                    {"DoneBtn", kKeyDone},         {"PartyBonusBtn", kKeyPartyBonus}};
     for (const auto& b : buttons)
         table_.push_back(FieldRow(kFieldButton, b.graphic, b.key));
+    table_.push_back(FieldRow(kModelType, "Logo", kKeyLogo, "", kFieldTransparent));
     for (const auto& [graphic, key] : {std::pair<const char*, uint16_t>{"GalacticSenateOverlay", kKeyOverlay},
                                        {"GalacticSenateLeftHalf", kKeyLeftHalf},
                                        {"GalacticSenateRightHalf", kKeyRightHalf},
@@ -165,6 +166,19 @@ DomesticPolicyScreen::DomesticPolicyScreen(MWin* parent, const int16_t* states, 
         if (const classPoliticalPartyType* party = galaxy ? galaxy->FindPoliticalParty(i) : nullptr)
             fields_.SetFieldForeColour(key, party->QueryColor());
     }
+    if (auto* logo = dynamic_cast<ModelMWin*>(QueryControl(kKeyLogo))) {
+        logo->SetBroadcastList(&ShellState().timerBroadcastList);
+        logo->SetDrawStyle(0);
+    }
+    ShowLogo();
+    if (EFListBox* list = QueryPartyList()) {
+        list->SetEntryFonts("VerdanaLtBlue11", "VerdanaLtBlue11", "YELLOW", "YELLOW");
+        list->SetMultiSelect(0);
+        list->SetAlwaysRedraw(0);
+        // The wheel over the hub steps the rows itself (below), one party at a time.
+        if (MWinScrollBar* bar = list->QueryScrollBar())
+            bar->SetAcceptsWheel(0);
+    }
     SetUpOverlay();
     SetSubScreen(kEconomics);
     RefreshSenate();
@@ -176,9 +190,20 @@ DomesticPolicyScreen::~DomesticPolicyScreen() {
         g_hub = nullptr;
 }
 
+EFListBox* DomesticPolicyScreen::QueryPartyList() {
+    return dynamic_cast<EFListBox*>(QueryControl(kKeyPartyList));
+}
+
+int32_t DomesticPolicyScreen::QueryPartyScroll() {
+    EFListBox* list = QueryPartyList();
+    return list ? list->QueryFirstVisible() : 0;
+}
+
 void DomesticPolicyScreen::ScrollParties(int step) {
-    const int32_t last = std::max<int32_t>(int32_t(parties_.size()) - kPartyRows, 0);
-    partyScroll_ = std::clamp<int32_t>(partyScroll_ + step, 0, last);
+    EFListBox* list = QueryPartyList();
+    if (!list)
+        return;
+    list->ScrollBy(step);
     UpdatePartyRows();
     UpdateSenateTexts();
 }
@@ -238,7 +263,22 @@ void DomesticPolicyScreen::SetSubScreen(uint32_t mask) {
     UpdateSenateTexts();
 }
 
+void DomesticPolicyScreen::ShowLogo() {
+    auto* logo = dynamic_cast<ModelMWin*>(QueryControl(kKeyLogo));
+    if (!logo || logo->QueryModel())
+        return;
+    // The player's own sign turns beside the senate; without its model the place stays empty
+    // until a later showing finds it.
+    if (logo->SetModel("Logo00") == 0 && logo->PlayAnimation("Default", 34) == 0) {
+        logo->Show();
+    } else {
+        logo->ReleaseModel();
+        logo->Hide(0);
+    }
+}
+
 void DomesticPolicyScreen::Show() {
+    ShowLogo();
     RebuildPartyList();
     UpdatePartyRows();
     UpdateButtonStates();
@@ -255,11 +295,14 @@ void DomesticPolicyScreen::Hide(int redrawParent) {
 
 void DomesticPolicyScreen::RebuildPartyList() {
     classGalaxy* galaxy = QueryGalaxy();
-    parties_.clear();
+    EFListBox* list = QueryPartyList();
+    if (!list)
+        return;
+    list->Clear();
     for (int32_t id = 0; galaxy && id < GalacticSenateOverlay::kParties; ++id)
-        if (galaxy->FindPoliticalParty(id))
-            parties_.push_back(id);
-    partyScroll_ = std::clamp<int32_t>(partyScroll_, 0, std::max<int32_t>(int32_t(parties_.size()) - kPartyRows, 0));
+        if (const classPoliticalPartyType* party = galaxy->FindPoliticalParty(id))
+            list->AddEntry(party->QueryName(), static_cast<uint32_t>(id), 0);
+    list->LayOutEntries();
 }
 
 void DomesticPolicyScreen::UpdatePartyRows() {
@@ -268,11 +311,15 @@ void DomesticPolicyScreen::UpdatePartyRows() {
     const classSenate* senate = player ? player->QuerySenate() : nullptr;
     if (!senate || !galaxy)
         return;
+    EFListBox* list = QueryPartyList();
+    const int32_t first = list ? list->QueryFirstVisible() : 0;
     for (int row = 0; row < kPartyRows; ++row) {
         const uint16_t key = static_cast<uint16_t>(kKeyFirstParty + row);
-        const size_t at = size_t(partyScroll_ + row);
-        const classPoliticalPartyType* party = at < parties_.size() ? galaxy->FindPoliticalParty(parties_[at]) : nullptr;
-        SetText(static_cast<uint16_t>(kKeyFirstPartyName + row), party ? party->QueryName() : "");
+        const classListBoxEntry* entry = list && first + row < list->QueryEntryCount()
+                                             ? list->QueryEntry(static_cast<uint16_t>(first + row))
+                                             : nullptr;
+        const classPoliticalPartyType* party =
+            entry ? galaxy->FindPoliticalParty(static_cast<int32_t>(entry->QueryKey())) : nullptr;
         if (!party) {
             SetText(key, "");
             continue;
@@ -310,8 +357,8 @@ void DomesticPolicyScreen::UpdateButtonStates() {
     classGalaxy* galaxy = QueryGalaxy();
     if (!player || !galaxy)
         return;
-    ShowControl(kKeyTrade,
-                player->HasTechNamed("Trade") && player->QueryTradeEnabled() && QueryDomesticSubScreen(kTypeDomesticTrade));
+    ShowControl(kKeyTrade, player->HasTechNamed("Trade") && player->QueryTradeEnabled() &&
+                               QueryDomesticSubScreen(kTypeDomesticTrade));
     ShowControl(kKeyGovernment, player->HasTechNamed("Diplomacy"));
     ShowControl(kKeyGraphs, galaxy->QueryElapsedMonths() >= 12 && QueryDomesticSubScreen(kTypeDomesticGraphs));
 }
@@ -322,8 +369,8 @@ std::string DomesticPolicyScreen::ShowSenateBonuses() {
     if (!senate)
         return "";
     constexpr size_t kReportSize = 500, kNameSize = 47;
-    std::string report = QueryUIString(kBook, senate->QueryRulingParty() == player->QueryParty() ? "Controlling"
-                                                                                                  : "LackControl");
+    std::string report =
+        QueryUIString(kBook, senate->QueryRulingParty() == player->QueryParty() ? "Controlling" : "LackControl");
     report += " \n";
     for (int32_t ability = 0; ability < kSenateAbilityCount; ++ability) {
         const int32_t modifier = senate->QueryAbilityModifier(ability);
@@ -388,6 +435,7 @@ uint32_t DomesticPolicyScreen::HandleMessage(uint32_t message, MWinValue value, 
         ScrollParties(static_cast<int16_t>(value & 0xFFFF) > 0 ? -1 : 1);
         return 1;
     case kEventPositionChanged:
+    case kEventListScrolled:
         UpdatePartyRows();
         UpdateSenateTexts();
         return 1;

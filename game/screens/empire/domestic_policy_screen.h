@@ -41,14 +41,16 @@ public:
     static constexpr uint32_t kEconomics = 1, kGovernors = 2, kGovernment = 4, kTrade = 8, kStats = 16, kGraphs = 32;
     static constexpr uint16_t kKeyEconomic = 1, kKeyGovernment = 2, kKeyGovernor = 3, kKeyTrade = 4, kKeyStats = 5,
                               kKeyGraphs = 6, kKeyDone = 7, kKeyPartyBonus = 8, kKeyTitle = 20, kKeySenateTitle = 21,
-                              kKeyFirstParty = 40, kKeyElectionTitle = 50, kKeyElectionValue = 51,
-                              kKeyFirstPartyName = 60, kKeyOverlay = 70, kKeyLeftHalf = 71, kKeyRightHalf = 72,
-                              kKeyTop = 73, kKeyBackground = 80;
+                              kKeyFirstParty = 40, kKeyElectionTitle = 50, kKeyElectionValue = 51, kKeyPartyList = 60,
+                              kKeyLogo = 65, kKeyOverlay = 70, kKeyLeftHalf = 71, kKeyRightHalf = 72, kKeyTop = 73,
+                              kKeyBackground = 80;
     // The page rows' keys: each its own (the trade page has a key of its own rather than sharing
     // the sixth party row's).
     static constexpr uint16_t kKeyEconomicsPage = 95, kKeyGovernorsPage = 96, kKeyGovernmentPage = 97,
                               kKeyStatsPage = 98, kKeyTradePage = 99, kKeyGraphsPage = 100;
     static constexpr int kPartyRows = 7;
+    // The party list's own layout book: seven rows beside the seven seat values.
+    static constexpr const char* kPartyListLayout = "PartyLB";
 
     DomesticPolicyScreen(MWin* parent, const int16_t* states, SpriteManager* rowSprites, uint16_t rowBook);
     ~DomesticPolicyScreen() override;
@@ -68,9 +70,11 @@ public:
     // The report of the senate's bonuses, as a message to the player; also given back.
     std::string ShowSenateBonuses();
     GalacticSenateOverlay* QueryOverlay() const { return overlay_; }
-    // The first party of the rows moves by a step, within the parties there are.
+    // The party list moves by a row, within the parties there are.
     void ScrollParties(int step);
-    int32_t QueryPartyScroll() const { return partyScroll_; }
+    // The first party shown (0 without the list).
+    int32_t QueryPartyScroll();
+    EFListBox* QueryPartyList();
     const std::vector<MWinFieldDef>& QueryTable() const { return table_; }
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2) override;
 
@@ -80,14 +84,12 @@ private:
     };
     void BuildTable();
     void SetUpOverlay();
+    void ShowLogo();
     static uint16_t ButtonOf(uint32_t mask);
 
     Data data_;
     std::vector<MWinFieldDef> table_;
     GalacticSenateOverlay* overlay_ = nullptr;
-    // The existing parties by id, and the first of them in the rows.
-    std::vector<int32_t> parties_;
-    int32_t partyScroll_ = 0;
 };
 
 DomesticPolicyScreen* QueryDomesticPolicyScreen();

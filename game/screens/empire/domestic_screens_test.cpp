@@ -7,6 +7,12 @@
 #include <numeric>
 #include <string>
 
+#include "engine/render/model2d.h"
+#include "engine/render/model2d_manager.h"
+#include "engine/windows/ft_display_window.h"
+#include "engine/windows/model_mwin.h"
+#include "engine/windows/mwin_scroll_bar.h"
+#include "engine/windows/mwin_slider.h"
 #include "game/empire/colony.h"
 #include "game/empire/planet.h"
 #include "game/empire/senate.h"
@@ -21,6 +27,7 @@
 #include "game/screens/empire/galactic_senate_overlay.h"
 #include "game/screens/empire/senate_vote.h"
 #include "game/screens/events/event_window_test_fixture.h"
+#include "game/screens/widgets/ef_list_box.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_options.h"
 
@@ -40,7 +47,8 @@ protected:
             uint32_t red;
         } parties[] = {{"Unity", 1, 200}, {"Liberty", 0, 60}, {"Industry", 0, 90}};
         for (int32_t id = 0; id < 3; ++id) {
-            auto* party = static_cast<classPoliticalPartyType*>(galaxy_->QueryTypes().AddPoliticalPartyType(parties[id].name));
+            auto* party =
+                static_cast<classPoliticalPartyType*>(galaxy_->QueryTypes().AddPoliticalPartyType(parties[id].name));
             party->id = id;
             std::snprintf(party->displayName, sizeof party->displayName, "%s Party", parties[id].name);
             party->opposingPartyId = parties[id].opposing;
@@ -84,8 +92,11 @@ TEST(DomesticShares, EverySliderSettingNormalisesToExactlyOneHundred) {
     const struct {
         int32_t m, s, r;
         int32_t expected[3];
-    } cases[] = {{50, 50, 50, {34, 33, 33}}, {1, 1, 6, {12, 13, 75}}, {1, 0, 0, {100, 0, 0}},
-                 {0, 0, 7, {0, 0, 100}},    {100, 100, 0, {50, 50, 0}}};
+    } cases[] = {{50, 50, 50, {34, 33, 33}},
+                 {1, 1, 6, {12, 13, 75}},
+                 {1, 0, 0, {100, 0, 0}},
+                 {0, 0, 7, {0, 0, 100}},
+                 {100, 100, 0, {50, 50, 0}}};
     for (const auto& c : cases) {
         int32_t out[3] = {};
         ASSERT_TRUE(DomesticEconomicsScreen::NormaliseShares(c.m, c.s, c.r, out));
@@ -112,7 +123,9 @@ TEST_F(DomesticTest, TheHubOpensOnEconomicsAndItsButtonsSwitchPages) {
     const struct {
         uint16_t button;
         uint32_t page;
-    } cases[] = {{D::kKeyStats, D::kStats}, {D::kKeyGovernor, D::kGovernors}, {D::kKeyGovernment, D::kGovernment},
+    } cases[] = {{D::kKeyStats, D::kStats},
+                 {D::kKeyGovernor, D::kGovernors},
+                 {D::kKeyGovernment, D::kGovernment},
                  {D::kKeyEconomic, D::kEconomics}};
     for (const auto& c : cases) {
         Press(hub_.get(), c.button);
@@ -339,7 +352,8 @@ TEST_F(DomesticTest, TheScrollStaysInsideTheBuildOrder) {
     ASSERT_NE(governors, nullptr);
     for (int i = 0; i < 400; ++i)
         governors->ScrollLower(1);
-    EXPECT_EQ(governors->QueryLowerScroll(), DomesticGovernorsScreen::kOrderLength - DomesticGovernorsScreen::kLowerRows);
+    EXPECT_EQ(governors->QueryLowerScroll(),
+              DomesticGovernorsScreen::kOrderLength - DomesticGovernorsScreen::kLowerRows);
     for (int i = 0; i < 400; ++i)
         governors->ScrollUpper(1);
     EXPECT_EQ(governors->QueryUpperScroll(), 0) << "nothing on offer to scroll to";
@@ -387,6 +401,116 @@ TEST_F(DomesticTest, TheStatisticsTalliesRotateAndGuardTheirFigures) {
     stats->AppendRow(DomesticStatsScreen::kSectionAbilities, "A name of sixteen", "+5%");
     EXPECT_EQ(stats->QuerySectionValues(DomesticStatsScreen::kSectionAbilities).back(), '\n');
     EXPECT_NE(stats->QuerySectionValues(DomesticStatsScreen::kSectionAbilities).find("\n+5%"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DomesticTest, TheShareIconsShowASmallMiddleOrLargeShare) {
+    DomesticEconomicsScreen* economics = QueryDomesticEconomicsScreen();
+    ASSERT_NE(economics, nullptr);
+    using E = DomesticEconomicsScreen;
+    const struct {
+        uint32_t military, social, research;
+    } cases[] = {{50, 50, 50}, {1, 0, 0}, {0, 100, 100}, {0, 0, 100}, {90, 10, 40}};
+    for (const auto& c : cases) {
+        economics->SetRawPositions(c.military, c.social, c.research);
+        economics->Recalculate();
+        const int32_t shares[3] = {player_->QueryDistribution(1), player_->QueryDistribution(0),
+                                   player_->QueryDistribution(2)};
+        int at = 0;
+        for (uint16_t key : {E::kKeyMilitaryIcon, E::kKeySocialIcon, E::kKeyResearchIcon}) {
+            MWin* icon = economics->QueryControl(key);
+            ASSERT_NE(icon, nullptr) << key;
+            const uint16_t expected = shares[at] < 33 ? 0 : shares[at] < 66 ? 1 : 2;
+            EXPECT_EQ(icon->QueryBackgroundSprite(), expected) << c.military << " " << key;
+            EXPECT_NE(icon->QueryBackgroundBook(), 0xFFFF) << "the data set has the icon books";
+            ++at;
+        }
+    }
+}
+
+TEST_F(DomesticTest, TheGovernorsPageShowsItsPictureForEachMode) {
+    DomesticGovernorsScreen* governors = QueryDomesticGovernorsScreen();
+    ASSERT_NE(governors, nullptr);
+    governors->SetMode(DomesticGovernorsScreen::kSocial);
+    EXPECT_EQ(governors->QueryPicture(), DomesticGovernorsScreen::kGovernorPicture);
+    governors->SetMode(DomesticGovernorsScreen::kMilitary);
+    EXPECT_EQ(governors->QueryPicture(), DomesticGovernorsScreen::kSwapPicture);
+    EXPECT_TRUE(governors->IsControlShown(DomesticGovernorsScreen::kKeyPicture));
+}
+
+TEST_F(DomesticTest, OneScrollBarMovesTheSectionsTitlesAndValuesTogether) {
+    DomesticStatsScreen* stats = QueryDomesticStatsScreen();
+    ASSERT_NE(stats, nullptr);
+    auto* bar = dynamic_cast<MWinScrollBar*>(stats->QueryControl(DomesticStatsScreen::kKeyScrollBar));
+    ASSERT_NE(bar, nullptr);
+    for (uint16_t key : {DomesticStatsScreen::kKeyTitles, DomesticStatsScreen::kKeyValues}) {
+        auto* box = dynamic_cast<FTDisplayWindow*>(stats->QueryControl(key));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->QueryScrollBar(), bar) << key;
+    }
+    // A section longer than the boxes gives the bar a range; another section starts at the top.
+    for (int i = 0; i < 60; ++i)
+        stats->AppendRow(DomesticStatsScreen::kSectionMilitary, "Row", std::to_string(i));
+    stats->SelectSection(DomesticStatsScreen::kSectionMilitary);
+    EXPECT_GT(bar->QuerySlider()->QueryRange(), 0);
+    bar->SetPosition(10);
+    stats->SelectSection(DomesticStatsScreen::kSectionEconomic);
+    EXPECT_EQ(bar->QueryPosition(), 0);
+}
+
+TEST_F(DomesticTest, ThePartyListScrollsAndTheSeatRowsFollowIt) {
+    // Nine parties: two more than the rows.
+    for (int32_t id = 3; id < 9; ++id) {
+        std::string name = "Party";
+        name += std::to_string(id);
+        auto* party = static_cast<classPoliticalPartyType*>(galaxy_->QueryTypes().AddPoliticalPartyType(name.c_str()));
+        party->id = id;
+        std::snprintf(party->displayName, sizeof party->displayName, "Party %d", id);
+    }
+    classSenate* senate = player_->QuerySenate();
+    for (int32_t id = 0; id < 9; ++id)
+        senate->SetSeats(id, id + 1);
+    hub_->Show();
+    EFListBox* list = hub_->QueryPartyList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->QueryEntryCount(), 9);
+    EXPECT_EQ(list->QueryVisibleRows(), D::kPartyRows);
+    const auto seats = [&](int row) {
+        const char* text = hub_->QueryText(static_cast<uint16_t>(D::kKeyFirstParty + row));
+        return std::string(text ? text : "?");
+    };
+    EXPECT_EQ(seats(0), "  1");
+    hub_->ScrollParties(1);
+    EXPECT_EQ(hub_->QueryPartyScroll(), 1);
+    EXPECT_EQ(seats(0), "  2");
+    EXPECT_EQ(seats(6), "  8");
+    // The end of the list stops the scroll, and so does the top.
+    for (int i = 0; i < 5; ++i)
+        hub_->ScrollParties(1);
+    EXPECT_EQ(hub_->QueryPartyScroll(), 2);
+    for (int i = 0; i < 5; ++i)
+        hub_->ScrollParties(-1);
+    EXPECT_EQ(hub_->QueryPartyScroll(), 0);
+}
+
+TEST_F(DomesticTest, TheHubsLogoPlaysThePlayersSign) {
+    ASSERT_NE(dynamic_cast<ModelMWin*>(hub_->QueryControl(D::kKeyLogo)), nullptr);
+    // Without the model the place stays empty; a later showing finds it.
+    Model2DManager models(nullptr);
+    Model2DManager* previous = ModelMWinQueryModelManager();
+    ModelMWinSetModelManager(&models);
+    hub_->Show();
+    EXPECT_FALSE(hub_->IsControlShown(D::kKeyLogo));
+    auto* model = new Model2D("Logo00");
+    model->AddAnimation("Default", "Logos");
+    models.AddModels(model);
+    hub_->Show();
+    EXPECT_TRUE(hub_->IsControlShown(D::kKeyLogo));
+    hub_.reset();
+    ModelMWinSetModelManager(previous);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/text_formatter.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/ft_display_window.h"
+#include "engine/windows/mwin_scroll_bar.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
@@ -30,6 +31,7 @@ MWinFieldDef Tip(MWinFieldDef row, const char* tip) {
 }
 
 const MWinFieldDef kTable[] = {
+    FieldRow(kFieldScrollBar, "TopScrollbar", S::kKeyScrollBar, "", 0, 0, 0, 100),
     FieldRow(kFieldButton, "AbilitiesBtn", S::kKeyAbilities),
     FieldRow(kFieldButton, "EconomicBtn", S::kKeyEconomic),
     FieldRow(kFieldButton, "SocialBtn", S::kKeySocial),
@@ -124,12 +126,17 @@ DomesticStatsScreen::DomesticStatsScreen(MWin* parent, const int16_t* states, Sp
     for (const MWinFieldDef& row : group_.rows) {
         if (row.type == kFieldEnd)
             break;
-        if (auto* text = row.type == kFieldFormattedText ? dynamic_cast<FTDisplayWindow*>(QueryControl(row.key))
-                                                         : nullptr) {
+        if (auto* text =
+                row.type == kFieldFormattedText ? dynamic_cast<FTDisplayWindow*>(QueryControl(row.key)) : nullptr) {
             text->SetDefaultColour("OV_CYAN");
             text->SetDefaultFont(row.key == kKeyRankTitles ? "VerdanaYellow11" : "VerdanaLtBlue11");
         }
     }
+    // The bar moves the section's titles and values together.
+    if (auto* bar = dynamic_cast<MWinScrollBar*>(QueryControl(kKeyScrollBar)))
+        for (uint16_t key : {kKeyTitles, kKeyValues})
+            if (auto* box = dynamic_cast<FTDisplayWindow*>(QueryControl(key)))
+                box->AttachScrollBar(bar);
     for (uint16_t key : kFilterKeys)
         SetDown(key, 1);
     g_stats = this;
@@ -171,9 +178,9 @@ void DomesticStatsScreen::BuildRankings(classCivilization* player) {
     const struct {
         const char* title;
         int32_t rank;
-    } rows[] = {{"PopRank", 1},        {"EconRank", 4},       {"MilitaryRank", 0},
-                {"TechRank", 8},       {"MoraleRank", 2},     {"PopularityRank", 3},
-                {"TreasuryRank", 5},   {"InfluenceRank", 6},  {"ProductionRank", 7}};
+    } rows[] = {{"PopRank", 1},      {"EconRank", 4},      {"MilitaryRank", 0},
+                {"TechRank", 8},     {"MoraleRank", 2},    {"PopularityRank", 3},
+                {"TreasuryRank", 5}, {"InfluenceRank", 6}, {"ProductionRank", 7}};
     for (const auto& row : rows)
         AppendRow(kSectionRankings, QueryUIString(kRankBook, row.title), Ordinal(player->QueryRank(row.rank)));
     SetText(kKeyOverallValue, Ordinal(galaxy->QueryCivilizationRank(0)).c_str());
@@ -334,6 +341,12 @@ void DomesticStatsScreen::SelectSection(int section) {
     SetText(kKeyValues, values_[section].c_str());
     SetText(kKeyHeading, QueryUIString(kBook, kSectionNames[section]));
     UpdateFields();
+    // A new section starts at its top (the boxes gave the bar its range with their texts).
+    if (auto* bar = dynamic_cast<MWinScrollBar*>(QueryControl(kKeyScrollBar)))
+        bar->SetPosition(0);
+    for (uint16_t key : {kKeyTitles, kKeyValues})
+        if (auto* box = dynamic_cast<FTDisplayWindow*>(QueryControl(key)))
+            box->ScrollToLine(0);
 }
 
 void DomesticStatsScreen::ScrollTallies(int step) {

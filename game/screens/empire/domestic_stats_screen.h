@@ -17,14 +17,19 @@ public:
     static constexpr const char* kBook = "DomesticStats";
     static constexpr uint16_t kFirstControlId = 3600;
     static constexpr uint16_t kKeyTitles = 2, kKeyValues = 3, kKeyRankTitles = 4, kKeyRankValues = 5,
-                              kKeyFirstTallyTitle = 10, kKeyFirstTallyValue = 15, kKeyAbilities = 20,
-                              kKeyEconomic = 21, kKeySocial = 22, kKeyMilitary = 23, kKeyTallyUp = 24,
-                              kKeyTallyDown = 25, kKeySocialFilter = 26, kKeyMilitaryFilter = 27,
-                              kKeyEconomicFilter = 28, kKeyTechFilter = 29, kKeyHeading = 41, kKeyOverallValue = 47;
+                              kKeyFirstTallyTitle = 10, kKeyFirstTallyValue = 15, kKeyAbilities = 20, kKeyEconomic = 21,
+                              kKeySocial = 22, kKeyMilitary = 23, kKeyTallyUp = 24, kKeyTallyDown = 25,
+                              kKeySocialFilter = 26, kKeyMilitaryFilter = 27, kKeyEconomicFilter = 28,
+                              kKeyTechFilter = 29, kKeyHeading = 41, kKeyOverallValue = 47, kKeyScrollBar = 60;
     static constexpr size_t kSectionSize = 5000, kTallySize = 500;
     static constexpr int kTallyRows = 5;
-    enum Section : int { kSectionEconomic = 0, kSectionSocial = 1, kSectionAbilities = 2, kSectionMilitary = 3,
-                         kSectionRankings = 4 };
+    enum Section : int {
+        kSectionEconomic = 0,
+        kSectionSocial = 1,
+        kSectionAbilities = 2,
+        kSectionMilitary = 3,
+        kSectionRankings = 4
+    };
 
     DomesticStatsScreen(MWin* parent, const int16_t* states, SpriteManager* rowSprites, uint16_t rowBook);
     ~DomesticStatsScreen() override;

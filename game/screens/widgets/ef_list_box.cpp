@@ -372,6 +372,11 @@ void EFListBox::SetEntryFont(const char* font, const char* normalColour, const c
     SetEntryFonts(font, font, normalColour, selectedColour);
 }
 
+void EFListBox::ScrollBy(int32_t rows) {
+    firstVisible_ = static_cast<uint16_t>(std::clamp<int32_t>(firstVisible_ + rows, 0, scrollRange_));
+    UpdateScrollRange();
+}
+
 void EFListBox::UpdateScrollRange() {
     const uint16_t count = QueryEntryCount();
     if (visibleRows_ < count) {
@@ -507,6 +512,7 @@ uint32_t EFListBox::Callback(void* window, uint32_t message, MWinValue p1, uint3
             static_cast<uint16_t>(std::clamp<int32_t>(list->scrollBar_->QueryPosition(), 0, list->scrollRange_));
         list->LayOutEntries();
         list->InvalidateAll(0);
+        list->SendToParent(kEventListScrolled, list->firstVisible_, 0);
         return 1;
     }
     return 0;

@@ -17,6 +17,9 @@ class MWinScrollBar;
 // the row itself is QueryNotifiedEntry (a pointer does not fit the 32-bit second value).
 inline constexpr uint16_t kEventListRowChosen = 0x8400, kEventListRowDoubleClicked = 0x8401,
                           kEventListRowRightClicked = 0x8402, kEventListRangeSelected = 0x8403;
+// Sent to the list's parent when its scroll bar moved the rows: (code << 16 | list id, first row
+// shown, 0), so a screen can keep what stands beside the rows in step.
+inline constexpr uint16_t kEventListScrolled = 0x8404;
 
 class EFListBox : public MWin {
 public:
@@ -64,6 +67,8 @@ public:
     classListBoxEntry* QueryFirstSelected() const;
     int IndexOfEntry(const classListBoxEntry* entry) const;
     void ScrollToEntry(classListBoxEntry* entry);
+    // The first row shown moves by `rows`, within the scroll range; the bar follows.
+    void ScrollBy(int32_t rows);
     // Bubble sort: equal rows keep their order.
     void Sort(Compare compare, int ascending);
 
