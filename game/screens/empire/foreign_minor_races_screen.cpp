@@ -5,11 +5,13 @@
 
 #include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
+#include "engine/render/model2d_instance.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
+#include "game/map/star.h"
 #include "game/screens/empire/foreign_policy_screen.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell_state.h"
@@ -170,7 +172,22 @@ int ForeignMinorRacesScreen::ShowSelected() {
             planet->SetModel("Planet26") == 0)
             planet->PlayAnimation("Default", 2);
     }
+    ShowHomeStar();
     return 1;
+}
+
+void ForeignMinorRacesScreen::ShowHomeStar() {
+    auto* picture = dynamic_cast<ModelMWin*>(QueryControl(kKeyStar));
+    classGalaxy* galaxy = QueryGalaxy();
+    const classStar* star = galaxy && home_ ? galaxy->QueryStar(home_->QueryStarIndex()) : nullptr;
+    const Model2DInstance* sprite = star ? star->QuerySprite(classStar::kSlotPicture) : nullptr;
+    const char* model = sprite ? sprite->QueryModelName() : nullptr;
+    // A star without a picture of its own leaves the last one standing.
+    if (!picture || !model || !model[0])
+        return;
+    SafeStrNCpy(starModel_, model, kNameSize);
+    if (picture->SetModel(starModel_) == 0)
+        picture->PlayAnimation("Default", 2);
 }
 
 void ForeignMinorRacesScreen::UpdateQuickButtons() {

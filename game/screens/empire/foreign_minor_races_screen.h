@@ -43,6 +43,7 @@ public:
     const char* QueryValues() const { return values_; }
     const char* QueryDescription() const { return description_; }
     const char* QueryName() const { return name_; }
+    const char* QueryStarModel() const { return starModel_; }
 
     // A minor race: a civilization of slots 6..35 other than the two the galaxy keeps for itself.
     static bool IsMinorSlot(int32_t slot) { return slot >= 6 && slot < kSlots && slot != 13 && slot != 17; }
@@ -50,6 +51,8 @@ public:
 private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     void AddStat(const char* title, const char* value);
+    // The home planet's star as the map draws it.
+    void ShowHomeStar();
     void Choose(uint32_t position);
 
     int32_t list_[kSlots] = {};
@@ -61,6 +64,7 @@ private:
     char values_[kTextSize] = {};
     char name_[kNameSize] = {};
     char title_[kNameSize] = {};
+    char starModel_[kNameSize] = {};
     classPlanet* home_ = nullptr;
 };
 

@@ -1,6 +1,11 @@
 #include "game/screens/empire/foreign_minor_races_screen.h"
 
+#include <memory>
+
+#include "engine/render/model2d.h"
+#include "engine/render/model2d_manager.h"
 #include "game/empire/event_message_capture.h"
+#include "game/map/star.h"
 #include "game/screens/empire/foreign_test_fixture.h"
 
 namespace {
@@ -96,6 +101,29 @@ TEST_F(ForeignMinorRacesTest, WhenEveryMetMinorRaceIsGoneTheButtonTellsThePlayer
     const auto messages = QueryEventMessages().Drain();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QueryUIString("Dialog", "AllMinorRacesDead_Neutral"));
+}
+
+TEST_F(ForeignMinorRacesTest, TheHomeStarShowsAsTheMapDrawsIt) {
+    Model2DManager models(nullptr);
+    models.AddModels(new Model2D("Star07"));
+    SetMapObjectModelManager(&models);
+    Race(6, 5);
+    Race(7, 5);
+    // The galaxy only points at its stars (the map owns them), so the test keeps this one.
+    auto star = std::make_unique<classStar>();
+    star->SetSprite("Star07", classStar::kSlotPicture);
+    galaxy_->SetStar(3, star.get());
+    galaxy_->QueryPlanet(0)->SetStarIndex(3);
+    Hub().Refresh();
+    Hub().SetMode(F::kModeMinorRaces);
+    EXPECT_STREQ(Minors().QueryStarModel(), "Star07");
+    // A home star without a picture leaves the last one standing.
+    Minors().SelectNext();
+    EXPECT_EQ(Minors().QuerySelectedRace(), 7);
+    EXPECT_STREQ(Minors().QueryStarModel(), "Star07");
+    galaxy_->SetStar(3, nullptr);
+    star.reset();
+    SetMapObjectModelManager(nullptr);
 }
 
 } // namespace
