@@ -1,6 +1,7 @@
 // One full redraw of the game screen over the largest galaxy, against one memcpy of the 1024 x 768
-// 16-bit frame (the goal is under 20 times the copy), and a redraw pass where nothing changed,
-// which must paint nothing (its "painted" counter stays 0).
+// 16-bit frame (the goal is under 20 times the copy), a redraw pass where nothing changed, which
+// must paint nothing (its "painted" counter stays 0), and the frame of a sector map scrolled by one
+// square (the goal is under 10 times the copy).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "game/ai/game_model_links.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -118,5 +120,28 @@ void BM_GameScreenUnchangedFrame(benchmark::State& state) {
     state.counters["changed"] = MWinQueryScreenChanged();
 }
 BENCHMARK(BM_GameScreenUnchangedFrame);
+
+// The sector map moves one square to the right and back by turns, over the middle of the galaxy;
+// each step draws what changed (the map, the mini map's view box, the sector readout).
+void BM_SectorMapScrollBySquare(benchmark::State& state) {
+    ScreenOnGame& f = Fixture();
+    SectorMap* map = QuerySectorMap();
+    if (!f.ok || !map || !map->SyncMapList()) {
+        state.SkipWithError("the game could not be started on the data set");
+        return;
+    }
+    const int32_t middle = 24 * SectorMap::kSectorPixels / 2;
+    map->ScrollTo(middle, middle);
+    f.root.Draw(kFullPass | kDrawPass);
+    int32_t step = SectorMap::kSquarePixels;
+    for (auto _ : state) {
+        map->ScrollTo(map->QueryViewX() + step, middle);
+        step = -step;
+        f.root.Draw(kDrawPass);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
+}
+BENCHMARK(BM_SectorMapScrollBySquare);
 
 } // namespace
