@@ -25,6 +25,7 @@ public:
     static constexpr uint32_t kFlagPaletteName = 1;
     static constexpr uint16_t kNoTile = 0xFFFF;
     static constexpr uint16_t kNoPalette = 0xFFFF;
+    // A colour fill's size until the owner sets the size of its squares.
     static constexpr uint16_t kFillWidth = 32;
     static constexpr uint16_t kFillHeight = 16;
 
@@ -98,8 +99,13 @@ public:
     uint32_t QueryDataSize(uint16_t book) const { return book < arrayCount_ ? books_[book].dataSize : 0; }
     uint16_t QueryPaletteIndex(uint16_t book) const { return book < arrayCount_ ? books_[book].palette : kNoPalette; }
     const uint8_t* QueryTileData(uint16_t book) const { return book < arrayCount_ ? books_[book].data : nullptr; }
-    uint16_t QueryFillWidth() const { return kFillWidth; }
-    uint16_t QueryFillHeight() const { return kFillHeight; }
+    uint16_t QueryFillWidth() const { return fillWidth_; }
+    uint16_t QueryFillHeight() const { return fillHeight_; }
+    // The maps' squares are this size, so a colour fill covers one of them whole.
+    void SetFillSize(uint16_t width, uint16_t height) {
+        fillWidth_ = width;
+        fillHeight_ = height;
+    }
 
     // The module's own memory system, "TileManager" (tile data comes from the books' pool).
     static MemManager& ModulePool();
@@ -135,4 +141,5 @@ private:
     Canvas* canvas_ = nullptr;
     Book* books_ = nullptr;
     uint32_t arrayCount_ = 0;
+    uint16_t fillWidth_ = kFillWidth, fillHeight_ = kFillHeight;
 };

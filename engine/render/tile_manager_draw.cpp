@@ -155,7 +155,7 @@ void TileManager::DrawTileLit(int32_t x, int32_t y, uint16_t book, uint16_t tile
 }
 
 void TileManager::Fill(int32_t x, int32_t y, uint16_t colour, const Cut& given, bool stipple) {
-    const int32_t w = kFillWidth, h = kFillHeight;
+    const int32_t w = fillWidth_, h = fillHeight_;
     if (!canvas_ || given.top < 0 || given.bottom < 0 || given.left < 0 || given.right < 0)
         return;
     Cut edge;

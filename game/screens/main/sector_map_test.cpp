@@ -2,6 +2,7 @@
 // edge scrolling, box selection and brackets, the mini map's click-to-scroll, zoom and layers, the
 // tactical map's Escape, and the fog over what the player has not seen.
 #include "game/screens/main/map_screen_test_fixture.h"
+#include "engine/graphics/pixel_format.h"
 #include "game/world/galaxy_save.h"
 #include "platform/files.h"
 
@@ -296,6 +297,13 @@ TEST_F(SectorMapTest, ASavedThenLoadedGameShowsTheSameFog) {
     };
     const std::vector<uint32_t> saved = fogSquare();
     EXPECT_TRUE(stranger->QueryHiddenByFog());
+    // Unexplored space is the fog's colour over the whole square (the lines over the map aside).
+    const uint32_t fogColour = Pixel16ToRGB(uint16_t(OVFogOfWar::FogCode()));
+    int32_t covered = 0;
+    for (int32_t y = 1; y < 63; ++y)
+        for (int32_t x = 1; x < 63; ++x)
+            covered += saved[size_t(y) * 64 + size_t(x)] == fogColour;
+    EXPECT_EQ(covered, 62 * 62);
 
     const std::string name = "MapFogTest";
     ASSERT_EQ(SaveGame(*galaxy_, name), 1) << log_.Text();
