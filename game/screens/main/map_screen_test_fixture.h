@@ -57,6 +57,9 @@ class SectorMapTest : public testing::Test {
 protected:
     // The setup's size step: 0 is the smallest galaxy, of 4 sectors a side.
     virtual int32_t GalaxySize() const { return 0; }
+    // Runs just before the new game is made (a test that needs the same galaxy every time seeds
+    // the random numbers here).
+    virtual void BeforeNewGame() {}
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(ORVANE_GAME_DIR);
@@ -92,6 +95,7 @@ protected:
         std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
         setup.opponentPresent[0] = setup.opponentPresent[1] = 1;
         setup.galaxySize = GalaxySize();
+        BeforeNewGame();
         ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
         screen_->ShowForGame();
         screen_->Refresh();

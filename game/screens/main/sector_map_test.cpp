@@ -2,6 +2,12 @@
 // edge scrolling, box selection and brackets, the mini map's click-to-scroll, zoom and layers, the
 // tactical map's Escape, and the fog over what the player has not seen.
 #include "game/screens/main/map_screen_test_fixture.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/random.h"
 #include "engine/graphics/pixel_format.h"
 #include "game/world/galaxy_save.h"
 #include "platform/files.h"
@@ -326,6 +332,97 @@ TEST_F(SectorMapTest, ASavedThenLoadedGameShowsTheSameFog) {
     classStarship* back = game_->FindShip(strangerSerial);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->QueryHiddenByFog());
+}
+
+
+// A picture (0xBBGGRR pixels) shrunk to blocks of `block` x `block` pixels, each the mean of its
+// pixels' red, green and blue.
+struct Shrunk {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> channels; // three a block, row by row
+};
+
+Shrunk Shrink(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, int32_t block) {
+    Shrunk out;
+    out.width = width / block;
+    out.height = height / block;
+    for (int32_t by = 0; by < out.height; ++by)
+        for (int32_t bx = 0; bx < out.width; ++bx)
+            for (int32_t shift : {0, 8, 16}) {
+                uint32_t sum = 0;
+                for (int32_t y = by * block; y < (by + 1) * block; ++y)
+                    for (int32_t x = bx * block; x < (bx + 1) * block; ++x)
+                        sum += (pixels[size_t(y) * size_t(width) + size_t(x)] >> shift) & 0xFF;
+                out.channels.push_back(uint8_t(sum / uint32_t(block * block)));
+            }
+    return out;
+}
+
+void WritePpm(const std::string& path, const Shrunk& picture) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(picture.channels.data()), std::streamsize(picture.channels.size()));
+}
+
+bool ReadPpm(const std::string& path, Shrunk* picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int32_t maximum = 0;
+    if (!(in >> magic >> picture->width >> picture->height >> maximum) || magic != "P6" || maximum != 255)
+        return false;
+    in.get();
+    picture->channels.resize(size_t(picture->width) * size_t(picture->height) * 3);
+    return bool(in.read(reinterpret_cast<char*>(picture->channels.data()), std::streamsize(picture->channels.size())));
+}
+
+// The same galaxy every time: the random numbers are seeded before the new game.
+class MapGoldenTest : public SectorMapTest {
+protected:
+    void BeforeNewGame() override { SeedRandom(2); }
+
+    // The picture against its golden copy in testdata: close on average, and few blocks far off
+    // (art that changes a little passes; stars, ships or fog that go missing do not). With
+    // ORVANE_GOLDEN_DIR set the shrunk picture is written there, to be looked at and copied over.
+    void ExpectGolden(const MWin* window, int32_t block, const char* name) {
+        const Shrunk picture = Shrink(Pixels(window), window->QueryWidth(), window->QueryHeight(), block);
+        if (const char* dir = std::getenv("ORVANE_GOLDEN_DIR"))
+            WritePpm(std::string(dir) + "/" + name + ".ppm", picture);
+        Shrunk golden;
+        const std::string path = std::string(ORVANE_SOURCE_DIR) + "/game/screens/main/testdata/" + name + ".ppm";
+        ASSERT_TRUE(ReadPpm(path, &golden)) << path;
+        ASSERT_EQ(golden.width, picture.width) << name;
+        ASSERT_EQ(golden.height, picture.height) << name;
+        double total = 0;
+        int32_t far = 0;
+        for (size_t i = 0; i < golden.channels.size(); i += 3) {
+            int32_t worst = 0;
+            for (size_t c = 0; c < 3; ++c) {
+                const int32_t d = std::abs(int32_t(golden.channels[i + c]) - int32_t(picture.channels[i + c]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 48;
+        }
+        const size_t blocks = golden.channels.size() / 3;
+        EXPECT_LT(total / double(golden.channels.size()), 3.0) << name;
+        EXPECT_LT(far, int32_t(blocks / 50)) << name;
+    }
+};
+
+// The golden pictures were recorded from this code and checked by eye (at four times their size):
+// the sector map shows the home star (yellow) near the galaxy's west edge in its explored patch of
+// starfield with the soft halos of the star layer, the player's two ships beside it, a white star
+// two squares east, the dark fog over unexplored space around the patch and the sector line; the
+// mini map shows the four by four sectors with their grid, the galaxy's stars as grey marks and
+// the yellow view box on the west edge.
+TEST_F(MapGoldenTest, TheSectorMapAndTheMiniMapLookAsRecorded) {
+    const classStar* home = galaxy_->QueryStar(0);
+    ASSERT_NE(home, nullptr);
+    map_->ScrollTo(int32_t(home->QueryX()), int32_t(home->QueryY()));
+    screen_->SendMessage(MakeMessage(kEventActivated, screen_->QueryControl(K::kShipsLayer)->QueryID()), 0, 0);
+    Draw();
+    ExpectGolden(map_, 8, "SectorMapGolden");
+    ExpectGolden(mini_, 4, "MiniMapGolden");
 }
 
 TEST_F(SectorMapTest, TheSelectedShipsPathIsDottedBrightForTheMovesItHasLeft) {
