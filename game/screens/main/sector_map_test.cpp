@@ -318,7 +318,7 @@ TEST_F(SectorMapTest, ASavedThenLoadedGameShowsTheSameFog) {
 
     ASSERT_EQ(LoadGame(*galaxy_, name), 1) << log_.Text();
     std::filesystem::path folder;
-    if (platform::GameFiles().Resolve("Data\\SaveGames\\" + name, folder))
+    if (platform::GameFiles().Resolve(std::string("Data\\SaveGames\\").append(name), folder))
         std::filesystem::remove_all(folder);
     screen_->ShowForGame();
     game_ = map_->SyncMapList();
