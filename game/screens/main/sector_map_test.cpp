@@ -264,6 +264,28 @@ TEST_F(SectorMapTest, TheFogHidesWhatThePlayerHasNotSeenUntilItLifts) {
     EXPECT_NE(Pixels(map_), fogged);
 }
 
+// A fog layer made anew in a running game is taken up by the sector map (it draws onto the map's
+// canvas) and keeps the ships' destination markers; an unchanged list is left as it is.
+TEST_F(SectorMapTest, AFogLayerMadeAnewIsTakenUpByTheSectorMap) {
+    classStarship* ship = AddShip(0, 20, 20);
+    OVObject* marker = ship->QueryDestinationMarker();
+    ASSERT_NE(marker, nullptr);
+    Draw();
+    screen_->FollowView(1, 1);
+    map_->SyncMapList();
+    EXPECT_EQ(screen_->QueryViewX(), 1) << "nothing new: the view is not set again";
+    const int32_t squares = galaxy_->QuerySectorsPerSide() * 12;
+    QueryGalaxyMap().Layers().CreateFogLayer(squares, squares);
+    map_->SyncMapList();
+    EXPECT_EQ(screen_->QueryViewX(), map_->QueryViewX());
+    TileMap* fogLayer = QueryGalaxyMap().Layers().Find("FOWLayer");
+    ASSERT_NE(fogLayer, nullptr);
+    EXPECT_EQ(fogLayer->QueryCanvas(), map_->QuerySubCanvas());
+    EXPECT_EQ(ship->QueryDestinationMarker(), marker);
+    EXPECT_EQ(marker->QueryOwnerMap(), fogLayer);
+    Draw();
+}
+
 // The pixels of a square of the sector map in the last picture.
 std::vector<uint32_t> SquarePixels(const std::vector<uint32_t>& pixels, int32_t width, int16_t left, int16_t top) {
     std::vector<uint32_t> square;
