@@ -8,6 +8,8 @@
 //   ORVANE_SCREENSHOT=file    the last picture shown, as a binary PPM, written at the end
 //   ORVANE_QUEUE_TALKS=c:m,.. as soon as a game is on, computer player c waits to talk with the
 //                             player in talk mode m, as its diplomacy would ask (headless only)
+//   ORVANE_COUNCIL_DUE=1      as soon as a game is on, the player has met computer player 1 and
+//                             the United Planets council is due to meet (headless only)
 // With ORVANE_FRAMES the program ends by writing "orvane: S steps, P pictures" to standard error:
 // the frames the game stepped and the pictures it drew.
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include <string>
 
 #include "engine/shell/shell.h"
+#include "game/empire/civilization.h"
+#include "game/empire/galaxy.h"
 #include "game/empire/pending_talks.h"
 #include "game/screens/empire/empire_screens.h"
 #include "game/screens/events/end_game_screen.h"
@@ -80,6 +84,28 @@ void QueueTalksIdle() {
         ++at;
     }
     g_queuedTalks.clear();
+}
+
+bool g_councilDue = false;
+void (*g_idleBeforeCouncil)() = nullptr;
+
+// ORVANE_COUNCIL_DUE: the meeting is marked due once the game is on, with empire 1 met, so the
+// between-turns sequence that starts the player's turn holds it.
+void CouncilDueIdle() {
+    if (g_idleBeforeCouncil)
+        g_idleBeforeCouncil();
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!g_councilDue || !IsGameInProgress() || !galaxy)
+        return;
+    g_councilDue = false;
+    GalaxyLock hold(*galaxy);
+    classCivilization* player = galaxy->FindCivilization(0);
+    classCivilization* other = galaxy->FindCivilization(1);
+    if (player && other && player->QueryRelation(1) == 0) {
+        player->SetRelation(1, 3);
+        other->SetRelation(0, 3);
+    }
+    galaxy->SetUPVoteDue(1);
 }
 
 void WriteScreenshot(const platform::Display* display, const char* path) {
@@ -172,6 +198,11 @@ int main(int argc, char** argv) {
         g_queuedTalks = talks;
         g_idleBeforeTalks = hooks.idle;
         hooks.idle = QueueTalksIdle;
+    }
+    if (const char* due = std::getenv("ORVANE_COUNCIL_DUE"); due && *due == '1' && backendName == "headless") {
+        g_councilDue = true;
+        g_idleBeforeCouncil = hooks.idle;
+        hooks.idle = CouncilDueIdle;
     }
     SetShellGameHooks(hooks);
     if (const char* trace = std::getenv("ORVANE_EVENT_TRACE"); trace && *trace) {

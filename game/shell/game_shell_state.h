@@ -31,6 +31,8 @@ struct BetweenTurnsFlags {
     uint32_t yearlyStatusDue = 0;
     uint32_t tradeTalkPending = 0;
     uint32_t councilMeetingPending = 0;
+    // The sequence has offered the due council meeting (the sequence goes on past it when run again).
+    uint32_t councilOffered = 0;
     uint32_t planetScreenPending = 0;
     uint32_t running = 0;
 

@@ -26,6 +26,11 @@ MWin* SenateScreen() {
     return hooks.senateScreen ? hooks.senateScreen() : nullptr;
 }
 
+MWin* CouncilWindow() {
+    const EventScreenHooks& hooks = QueryEventScreenHooks();
+    return hooks.councilWindow ? hooks.councilWindow() : nullptr;
+}
+
 } // namespace
 
 OVSoundtrack::OVSoundtrack(SoundSystem* sound) : sound_(sound) {}
@@ -53,6 +58,8 @@ void OVSoundtrack::UpdateMusic() {
     } else if (MWin* invasion = InvasionScreen(); Visible(invasion)) {
         const EventScreenHooks& hooks = QueryEventScreenHooks();
         sound_->PlaySound(hooks.invasionFighting && hooks.invasionFighting() ? "WAR" : "INVASION", 0);
+    } else if (Visible(CouncilWindow())) {
+        sound_->PlaySound("UnitedPlanets", 0);
     } else if (movieVisible) {
         // The movie handler paused the players; what plays stays.
     } else {

@@ -287,31 +287,31 @@ void SetElectionWindow(void (*open)()) {
 
 namespace {
 
-void (*g_councilWindow)() = nullptr;
+int (*g_councilWindow)() = nullptr;
 
 } // namespace
 
-void SetCouncilWindow(void (*open)()) {
+void SetCouncilWindow(int (*open)()) {
     g_councilWindow = open;
 }
 
-void OfferCouncilMeeting() {
+int OfferCouncilMeeting() {
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy)
-        return;
-    if (g_councilWindow) {
-        g_councilWindow();
-        return;
-    }
+        return 0;
+    if (g_councilWindow)
+        return g_councilWindow();
     GalaxyLock hold(*galaxy);
     if (!galaxy->QueryUPVoteDue())
-        return;
+        return 0;
     galaxy->SetUPVoteDue(0);
     HoldCouncilMeetingWithoutWindow(*galaxy, nullptr);
+    return 0;
 }
 
 // The talks the computer players asked for come first, one after another, each waited for; then
-// the event windows of the turn, each put up when the one before it closes.
+// a due council meeting, waited for as well; then the event windows of the turn, each put up when
+// the one before it closes.
 void RunBetweenTurnsSequence() {
     GameShellState& s = ShellState();
     const TradeTalkHooks& trade = QueryTradeTalks();
@@ -322,11 +322,16 @@ void RunBetweenTurnsSequence() {
         if (trade.showPendingTalks())
             return;
     }
+    // The council's window hides the game screen, so the sequence goes on when the meeting ends.
+    if (!s.betweenTurns.councilOffered) {
+        s.betweenTurns.councilOffered = 1;
+        if (OfferCouncilMeeting())
+            return;
+    }
     if (g_betweenTurnsWindows)
         g_betweenTurnsWindows();
     if (s.betweenTurns.electionDue && g_electionWindow)
         g_electionWindow();
-    OfferCouncilMeeting();
     // No yearly statistics window waits to be closed yet: a due report goes to the player's
     // messages at once.
     if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {

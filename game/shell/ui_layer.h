@@ -52,12 +52,12 @@ void SetBetweenTurnsWindows(void (*show)());
 // What opens the player's election when one is due (the senate's window); null withdraws it.
 void SetElectionWindow(void (*open)());
 // What holds a due United Planets meeting in the council's window: it clears the galaxy's mark
-// when it opens the meeting and leaves it while another window blocks (null withdraws it).
-void SetCouncilWindow(void (*open)());
-// A meeting the month advance made due: in the council's window, or without one at once (the
-// player voting by the rule for computer members). The sequence and the last of the
-// turn's windows call it.
-void OfferCouncilMeeting();
+// when it opens the meeting (1) and leaves it while another window blocks (0). Null withdraws it.
+void SetCouncilWindow(int (*open)());
+// A meeting the month advance made due, offered by the between-turns sequence: 1 when the
+// council's window opened it; without a window the meeting is held at once (the player voting by
+// the rule for computer members), 0.
+int OfferCouncilMeeting();
 // True while a game exists that the player can return to (and its end type is 0).
 bool IsGameInProgress();
 // True when the galaxy and its game map exist.

@@ -99,7 +99,8 @@ int UnitedPlanetsCouncil::Open(classGalaxy& galaxy, const RandomDraw& draw) {
 }
 
 int UnitedPlanetsCouncil::QueryMemberCount() const {
-    return static_cast<int>(std::count_if(std::begin(members_), std::end(members_), [](int32_t m) { return m != kNone; }));
+    return static_cast<int>(
+        std::count_if(std::begin(members_), std::end(members_), [](int32_t m) { return m != kNone; }));
 }
 
 const UnitedPlanetsCouncil::Option& UnitedPlanetsCouncil::QueryOption(int option) const {
@@ -323,7 +324,8 @@ void UnitedPlanetsCouncil::Close(classGalaxy& galaxy, const RandomDraw& draw) {
 }
 
 void UnitedPlanetsCouncil::Abandon(classGalaxy& galaxy) {
-    if (stage_ == Stage::Closed && std::all_of(std::begin(brought_), std::end(brought_), [](uint32_t b) { return b == 0; }))
+    if (stage_ == Stage::Closed &&
+        std::all_of(std::begin(brought_), std::end(brought_), [](uint32_t b) { return b == 0; }))
         return;
     for (int32_t i = 0; i < kSlots; ++i) {
         classCivilization* c = galaxy.FindCivilization(i);
@@ -341,21 +343,36 @@ void UnitedPlanetsCouncil::Abandon(classGalaxy& galaxy) {
 }
 
 std::string UnitedPlanetsCouncil::Describe(const classGalaxy& galaxy) const {
-    std::string line = "issue " + std::to_string(issueSlot_);
-    if (issue_)
-        line += " (kind " + std::to_string(issue_->kind) + ") \"" + issue_->question + "\"";
+    // Appended piece by piece: a literal added to a temporary string trips GCC 12's -O3 warnings.
+    std::string line = "issue ";
+    line += std::to_string(issueSlot_);
+    if (issue_) {
+        line += " (kind ";
+        line += std::to_string(issue_->kind);
+        line += ") \"";
+        line += issue_->question;
+        line += '"';
+    }
     line += "; members";
     const char* between = " ";
     for (int slot = 0; slot < kSlots; ++slot) {
         if (members_[slot] == kNone)
             continue;
         const classCivilization* c = galaxy.FindCivilization(members_[slot]);
-        line += between + std::to_string(members_[slot]) + " " + (c ? c->QueryName() : "?") + " with " +
-                std::to_string(influence_[slot]) + " for " + OptionLetter(votes_[slot]);
+        line += between;
+        line += std::to_string(members_[slot]);
+        line += ' ';
+        line += c ? c->QueryName() : "?";
+        line += " with ";
+        line += std::to_string(influence_[slot]);
+        line += " for ";
+        line += OptionLetter(votes_[slot]);
         between = ", ";
     }
-    if (!outcome_.empty())
-        line += "; verdict " + outcome_;
+    if (!outcome_.empty()) {
+        line += "; verdict ";
+        line += outcome_;
+    }
     return line;
 }
 

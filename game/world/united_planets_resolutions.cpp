@@ -125,8 +125,8 @@ void UnitedPlanetsCouncil::ApplyResolution(classGalaxy& galaxy, const RandomDraw
             FoundColony(galaxy, planet, int32_t(w), 0);
             if (classStar* star = QueryPlanetStar(galaxy, planet); star && w == 0)
                 star->RevealArea(0);
-            effect = std::string(chosen->QueryName()) + " founds a colony on planet " +
-                     std::to_string(planet->QueryIndex());
+            effect =
+                std::string(chosen->QueryName()) + " founds a colony on planet " + std::to_string(planet->QueryIndex());
         } else {
             effect = "no colony is founded";
         }
@@ -205,22 +205,33 @@ void UnitedPlanetsCouncil::ApplyResolution(classGalaxy& galaxy, const RandomDraw
     default:
         break;
     }
-    law->expiryYear = law->inForce && issue_->yearsInEffect != 0 ? galaxy.QueryYear() + int32_t(issue_->yearsInEffect) : 0;
+    law->expiryYear =
+        law->inForce && issue_->yearsInEffect != 0 ? galaxy.QueryYear() + int32_t(issue_->yearsInEffect) : 0;
     RecordOutcome(galaxy, effect.c_str());
 }
 
 void UnitedPlanetsCouncil::RecordOutcome(classGalaxy& galaxy, const char* effect) {
     const Option& winner = QueryOption(leading_);
-    outcome_ = (winner.text.empty() ? std::string(OptionLetter(leading_)) : winner.text) + " with " +
-               std::to_string(winner.votes);
+    // Appended piece by piece: a literal added to a temporary string trips GCC 12's -O3 warnings.
+    outcome_ = winner.text.empty() ? std::string(OptionLetter(leading_)) : winner.text;
+    outcome_ += " with ";
+    outcome_ += std::to_string(winner.votes);
     const UPResolution* law = issue_ ? galaxy.QueryLaw(int32_t(issue_->kind)) : nullptr;
     if (law && issue_->kind >= 1) {
-        outcome_ += ", law " + std::to_string(issue_->kind) + (law->inForce ? " in force" : " not in force");
-        if (law->inForce)
-            outcome_ += " value " + std::to_string(law->parameter);
-        if (law->expiryYear)
-            outcome_ += " until " + std::to_string(law->expiryYear);
+        outcome_ += ", law ";
+        outcome_ += std::to_string(issue_->kind);
+        outcome_ += law->inForce ? " in force" : " not in force";
+        if (law->inForce) {
+            outcome_ += " value ";
+            outcome_ += std::to_string(law->parameter);
+        }
+        if (law->expiryYear) {
+            outcome_ += " until ";
+            outcome_ += std::to_string(law->expiryYear);
+        }
     }
-    if (effect && *effect)
-        outcome_ += ", " + std::string(effect);
+    if (effect && *effect) {
+        outcome_ += ", ";
+        outcome_ += effect;
+    }
 }

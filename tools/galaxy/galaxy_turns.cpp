@@ -7,6 +7,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ai/diplomacy_trace.h"
@@ -56,10 +57,14 @@ void HoldDueCouncilMeeting(classGalaxy& galaxy) {
         return;
     galaxy.SetUPVoteDue(0);
     std::string meeting;
-    if (HoldCouncilMeetingWithoutWindow(galaxy, &meeting))
-        g_councilLines.push_back(std::string(galaxy.QueryMonthName(0)) + " " + std::to_string(galaxy.QueryYear()) +
-                                 ": " + meeting);
-    else
+    if (HoldCouncilMeetingWithoutWindow(galaxy, &meeting)) {
+        std::string line = galaxy.QueryMonthName(0);
+        line += ' ';
+        line += std::to_string(galaxy.QueryYear());
+        line += ": ";
+        line += meeting;
+        g_councilLines.push_back(std::move(line));
+    } else
         g_councilLines.push_back("no meeting: the player is no member or has met no other member");
 }
 

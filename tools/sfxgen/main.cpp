@@ -2,8 +2,8 @@
 // mixer's own format, so they load without conversion).
 //   sfxgen <output folder> <name>...    writes <folder>/<name>.wav for each known name
 // Known names: click5, beep1, alert, the weapons' shots (Phasor01, Plasma01, Graviton01,
-// Antimatter01, Missile01, Bite01), Theme, Calm, Trade01..05, INVASION, WAR and Election (the music,
-// encoded to MP3 later).
+// Antimatter01, Missile01, Bite01), Theme, Calm, Trade01..05, INVASION, WAR, Election and
+// UnitedPlanets (the music, encoded to MP3 later).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -194,6 +194,11 @@ int main(int argc, char** argv) {
                                                        {349.2, 440.0, 523.3, 698.5},
                                                        {392.0, 493.9, 587.3, 784.0},
                                                        {261.6, 329.6, 392.0, 523.3}};
+    // The council's: a slow, stately major cadence.
+    const std::vector<std::vector<double>> council = {{196.0, 246.9, 293.7, 392.0},
+                                                      {261.6, 329.6, 392.0, 523.3},
+                                                      {293.7, 370.0, 440.0, 587.3},
+                                                      {196.0, 246.9, 293.7, 392.0}};
     const std::pair<const char*, std::function<Stereo()>> sounds[] = {
         {"click5", Click},
         {"beep1", Beep},
@@ -214,6 +219,7 @@ int main(int argc, char** argv) {
         {"INVASION", [&] { return Music(10.0, invasion, 0.2); }},
         {"WAR", [&] { return Music(8.0, war, 0.125); }},
         {"Election", [&] { return Music(12.0, election, 0.3); }},
+        {"UnitedPlanets", [&] { return Music(12.0, council, 0.5); }},
     };
     int status = 0;
     for (int i = 2; i < argc; ++i) {

@@ -219,6 +219,35 @@ Picture MessagePortrait(int civilization) {
     return square;
 }
 
+// A seat of the United Planets council: the empire's bust (or the empty seat of one not met)
+// behind a navy lectern with a gold rim and the council's cyan emblem.
+Picture CouncilSeat(int slot) {
+    Picture seat = Portrait(slot);
+    auto put = [&seat](int x, int y, int ramp, float light) {
+        if (x < 0 || y < 0 || x >= seat.width || y >= seat.height)
+            return;
+        const int level = std::clamp(int(light * (kLevels - 1) + 0.5f), 0, kLevels - 1);
+        seat.pixels[size_t(y) * seat.width + x] = uint8_t(ramp * kLevels + level);
+    };
+    const int top = seat.height - 34;
+    for (int y = top; y < seat.height; ++y)
+        for (int x = 10; x < seat.width - 10; ++x) {
+            const float t = float(y - top) / float(seat.height - top);
+            const bool rim = y == top || y == top + 1 || x == 10 || x == seat.width - 11;
+            put(x, y, rim ? 1 : 0, rim ? 0.85f - 0.3f * t : 0.3f - 0.18f * t + (((x * 7 + y * 13) % 5) - 2) * 0.004f);
+        }
+    const float cx = seat.width / 2.0f, cy = top + 17.0f;
+    for (int y = top + 6; y < seat.height - 4; ++y)
+        for (int x = int(cx) - 12; x <= int(cx) + 12; ++x) {
+            const float d = std::hypot(x - cx, y - cy);
+            if (d <= 10.0f && d >= 7.5f)
+                put(x, y, 2, 0.9f);
+            else if (d <= 3.0f)
+                put(x, y, 1, 1.0f);
+        }
+    return seat;
+}
+
 // The stills that stand in for the event movies and pictures: a star field with a lit world whose
 // colour, size and place follow the name, a gold star beside it, and a thin frame.
 constexpr int kStillWidth = 360, kStillHeight = 300;
@@ -330,6 +359,13 @@ Picture DrawSetupPicture(const std::string& name) {
         return Portrait(-1);
     if (name == "resnews_default")
         return Portrait(4, Ramp{90, 170, 230});
+    // The council's seats by empire 1..5: its delegate, or the empty seat of an empire not met.
+    for (char i = '1'; i <= '5'; ++i) {
+        if (name == std::string("UPRace0") + i + "_00")
+            return CouncilSeat(i - '1');
+        if (name == std::string("UPEmpty0") + i)
+            return CouncilSeat(-1);
+    }
     for (const char* still : kEventStills)
         if (name == still)
             return EventStill(name);

@@ -18,8 +18,9 @@ struct Picture {
 // The picture of a name: "PlayerSetupBG", "RaceSetupBG", "racesetup_image0".."4",
 // "racesetup_disabled", "galaxy_map_0".."5", "<party logo>_Large" or "_Small" of the parties
 // "party_unity" and the others, the message pictures of the civilizations "Message_RaceImage01"
-// up to "Message_RaceImage35", the news anchor's stand-in "resnews_default" and the stills of the
-// random events and stories (kEventStills); an empty picture for any other name.
+// up to "Message_RaceImage35", the news anchor's stand-in "resnews_default", the stills of the
+// random events and stories (kEventStills) and the council's seats "UPRace01_00".."UPRace05_00"
+// and "UPEmpty01".."UPEmpty05"; an empty picture for any other name.
 Picture DrawSetupPicture(const std::string& name);
 inline constexpr int kMessagePortraits = 36;
 inline constexpr const char* kEventStills[] = {"artifact", "flare", "inventor", "pirates", "plague", "refugees",

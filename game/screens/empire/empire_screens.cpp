@@ -5,6 +5,7 @@
 #include "game/screens/empire/foreign_screens.h"
 #include "game/screens/empire/sb_upgrade_win.h"
 #include "game/screens/empire/tech_tree_screen.h"
+#include "game/screens/empire/united_planets_win.h"
 #include "game/screens/empire/planet_screens.h"
 
 void InstallEmpireScreens() {
@@ -14,5 +15,6 @@ void InstallEmpireScreens() {
     InstallForeignScreens();
     InstallTechTreeScreen();
     InstallSBUpgradeWin();
+    InstallUnitedPlanetsWin();
     InstallPlanetScreens();
 }
