@@ -53,8 +53,8 @@ TEST_F(LaunchFromOrbitTest, ARightClickWithTheShipListShowingLaunchesItsShipFrom
 }
 
 // A right click far away plots the leg of this turn's moves; the ship walks it at once and keeps
-// its marker, with no path left, until the next turn plots the next leg. (A headless run that
-// looked at the ship after its move saw the marker without a path for this reason.)
+// its marker for the legs of the next turns. (A headless run that looked at the ship after its
+// move saw the marker without the rest of the way for this reason.)
 TEST_F(SectorMapTest, AnOrderBeyondOneTurnsMovesIsWalkedALegAtATime) {
     classStarship* scout = nullptr;
     for (classStarship* ship = game_->QueryFirstShip(); ship && !scout; ship = ship->QueryNext())
@@ -76,7 +76,7 @@ TEST_F(SectorMapTest, AnOrderBeyondOneTurnsMovesIsWalkedALegAtATime) {
     for (int frame = 0; frame < 400 && scout->QueryMovesLeft() > 0; ++frame)
         MoveTurnShipsInFrame(*galaxy_, 0.02f);
     EXPECT_EQ(scout->QueryTileX(), startX + 3);
-    EXPECT_EQ(scout->QueryPath(), nullptr);
+    EXPECT_EQ(scout->QueryMovesLeft(), 0);
     EXPECT_TRUE(scout->HasDestination());
     EXPECT_EQ(scout->QueryMarkerX(), startX + 7);
 }
