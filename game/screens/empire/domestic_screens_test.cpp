@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -429,6 +430,26 @@ TEST_F(DomesticTest, TheShareIconsShowASmallMiddleOrLargeShare) {
             ++at;
         }
     }
+}
+
+// The income column's boxes stack without covering each other, so the revenue title stays readable.
+TEST_F(DomesticTest, TheIncomeColumnsBoxesDoNotOverlap) {
+    DomesticEconomicsScreen* economics = QueryDomesticEconomicsScreen();
+    ASSERT_NE(economics, nullptr);
+    using E = DomesticEconomicsScreen;
+    const uint16_t column[] = {E::kKeyIncomeLabels, 11, E::kKeyApproval};
+    for (size_t i = 0; i + 1 < std::size(column); ++i) {
+        MWin* above = economics->QueryControl(column[i]);
+        MWin* below = economics->QueryControl(column[i + 1]);
+        ASSERT_NE(above, nullptr) << column[i];
+        ASSERT_NE(below, nullptr) << column[i + 1];
+        EXPECT_LE(above->QueryY() + above->QueryHeight(), below->QueryY()) << column[i] << " over " << column[i + 1];
+    }
+    MWin* revenue = economics->QueryControl(E::kKeyRevenue);
+    MWin* net = economics->QueryControl(E::kKeyNetValue);
+    ASSERT_NE(revenue, nullptr);
+    ASSERT_NE(net, nullptr);
+    EXPECT_LE(revenue->QueryY() + revenue->QueryHeight(), net->QueryY());
 }
 
 TEST_F(DomesticTest, TheGovernorsPageShowsItsPictureForEachMode) {
