@@ -105,4 +105,40 @@ TEST(TradeTalks, QueuedTalksOpenBetweenTurnsAndTheirDealsMoveTheTreasuries) {
     EXPECT_EQ(deals[1].playerBefore, deals[0].playerAfter);
 }
 
+// While the first talk is up (the run stops in it) the trade screen covers the whole game screen:
+// the game screen's map and ship panel, which repaint on every frame, do not paint over it.
+// Checked by eye once: the trade table with the tribute demand, nothing of the map on it.
+TEST(TradeTalks, TheTradeScreenCoversTheGameScreen) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script;
+    script += Click(300, 512, 350);
+    script += Click(700, 894, 727);
+    script += Click(1300, 894, 727);
+    const auto run = e2e::RunOrvane(script, 1000, {},
+                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+                                    {"ORVANE_QUEUE_TALKS=1:9,2:13"});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_TRUE(run.Logged("The game screen shows the game."));
+    // The first empire's talk has opened (its movie is asked for) and is still open.
+    ASSERT_TRUE(run.Logged("1_trade01.bik"));
+    ASSERT_FALSE(run.Logged("Trade: a deal with the "));
+    ASSERT_EQ(run.shotWidth, 1024u);
+    // Under the player's category lists the map would show its stars, and under the offer list
+    // the ship panel its yellow figures; the trade screen has neither there.
+    int bright = 0, yellow = 0;
+    for (uint32_t y = 330; y < 580; ++y)
+        for (uint32_t x = 0; x < 345; ++x) {
+            const uint32_t p = run.Pixel(x, y);
+            bright += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) > 180 && (p & 0xFF) > 180;
+        }
+    for (uint32_t y = 610; y < 760; ++y)
+        for (uint32_t x = 0; x < 345; ++x) {
+            const uint32_t p = run.Pixel(x, y);
+            yellow += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 100;
+        }
+    EXPECT_EQ(bright, 0) << "the map paints over the trade screen";
+    EXPECT_EQ(yellow, 0) << "the ship panel paints over the trade screen";
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/screens/trade/trade_popup.h"
 #include "game/screens/trade/trade_races_dialog.h"
 #include "game/shell/field_row.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
@@ -208,6 +209,10 @@ void TradeScreen::BeginTalk(int32_t civilization, int32_t mode) {
     removing_[0] = removing_[1] = false;
     Refresh();
     StartTalk();
+    // The screen covers the game screen, whose map and panels repaint on every frame and would
+    // paint over it: the game screen steps aside while talks are held (Leave shows it again).
+    if (MWin* game = QueryVisibleGameScreen())
+        game->Hide(1);
     MWin::Show();
 }
 

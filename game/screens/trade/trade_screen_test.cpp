@@ -19,6 +19,7 @@
 #include "game/screens/trade/trade_popup.h"
 #include "game/screens/trade/trade_races_dialog.h"
 #include "game/screens/trade/trade_screens.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
@@ -117,6 +118,38 @@ TEST_F(TradeScreenTest, PendingTalksFollowOneAnotherInTheSameWindow) {
     Press(TradeScreen::kLeave);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Table().HasPendingTalk(), 0);
+}
+
+// The game screen's map and panels repaint on every frame: left shown under the trade screen
+// they would paint over it, so a talk puts the game screen away, and the talks that follow keep
+// it away.
+TEST_F(TradeScreenTest, ATalkPutsTheGameScreenAway) {
+    static MWin* game = nullptr;
+    MWin gameScreen{&root};
+    game = &gameScreen;
+    GameScreenHooks hooks;
+    hooks.screen = [] { return game; };
+    RegisterGameScreen(hooks);
+    Table().SetPendingTalk(2, kTalkTributeDemand);
+    Table().SetPendingTalk(3, kTalkGift);
+    screen->Show();
+    ASSERT_TRUE(Shown());
+    EXPECT_TRUE(gameScreen.QueryHidden());
+    EXPECT_EQ(QueryVisibleGameScreen(), nullptr);
+    // Reject the demand, then Leave: the next talk opens in the same window.
+    Press(TradeScreen::kLeave);
+    Press(TradeScreen::kLeave);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Table().QueryPartnerIndex(), 3);
+    EXPECT_TRUE(gameScreen.QueryHidden());
+    // A talk the player opens (the foreign policy hub's Talk) puts it away too.
+    screen->CloseTalk();
+    ASSERT_FALSE(Shown());
+    gameScreen.Show();
+    screen->OpenTalk(1);
+    EXPECT_TRUE(gameScreen.QueryHidden());
+    screen->CloseTalk();
+    RegisterGameScreen(GameScreenHooks{});
 }
 
 TEST_F(TradeScreenTest, AcceptingATributeDemandPaysIt) {
