@@ -120,7 +120,9 @@ int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
     SetText(text, static_cast<int32_t>(std::strlen(text)));
     const int32_t widest = QueryFTText()->QueryWidestWrapped() + 2 * static_cast<int32_t>(marginY);
     int32_t finalWidth = widest < width ? widest : width;
-    const int32_t finalHeight = QueryLineCount() * 10 + static_cast<int32_t>(marginY);
+    // Ten pixels a line, or the font's own line height when it is taller, so that no line is cut.
+    const int32_t lineHeight = std::max<int32_t>(10, QueryLineHeight());
+    const int32_t finalHeight = QueryLineCount() * lineHeight + static_cast<int32_t>(marginY);
     // Moved left and up until it fits, and never off the left or top edge (a control reaching
     // past the edge gives a tip at the edge).
     int32_t px = std::max<int32_t>(x, 0), py = std::max<int32_t>(y, 0);

@@ -131,10 +131,7 @@ void InitGameSystems() {
         FTText* text = s.frameRateOverlay->QueryFTText();
         text->SetDefaultColour("BLACK");
         text->ApplyColour("GRAY", 4);
-        // The data set's fonts carry their own colour and Arial10 is white, so the black figure on
-        // the white box is drawn with the black cut of the same face when the data set has it.
-        text->SetDefaultFont(QueryFontManager().FindFontEntry("Arial10Black", FTFont::kNameSize) ? "Arial10Black"
-                                                                                                 : "Arial10");
+        text->SetDefaultFont(QuerySmallBlackFont());
         text->ResetColour();
         text->ResetFont();
         s.frameRateCanvas = Canvas::CreateSubCanvas(0, 0, 150, 12, display, 0);

@@ -169,7 +169,12 @@ void CreateOtherScreens() {
     GameShellState& s = ShellState();
     for (void (*maker)() : OtherScreenMakers())
         maker();
-    CreateToolTipWindow(&ShellRootWindow, QueryUILibrary(), QueryFontManager().QuerySpriteManager());
+    // The tips are black on their white box.
+    if (ToolTipWindow* tip =
+            CreateToolTipWindow(&ShellRootWindow, QueryUILibrary(), QueryFontManager().QuerySpriteManager())) {
+        tip->SetDefaultFont(QuerySmallBlackFont());
+        tip->ResetFont();
+    }
     if (!s.submitScreen)
         s.submitScreen = new SubmitScreen(&ShellRootWindow, QueryMainCanvas(), &QueryUIGamePool(),
                                           QueryUISpriteManager(), &QueryFontManager());

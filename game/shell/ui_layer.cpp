@@ -162,6 +162,10 @@ FTDataManager& QueryFontManager() {
     return fonts;
 }
 
+const char* QuerySmallBlackFont() {
+    return QueryFontManager().FindFontEntry("Arial10Black", FTFont::kNameSize) ? "Arial10Black" : "Arial10";
+}
+
 Font* QueryUIFont() {
     return g_font.get();
 }

@@ -34,6 +34,11 @@ MemManager& QueryUIGamePool();
 FTDataManager& QueryFontManager();
 Font* QueryUIFont();
 
+// The small font for black text on the white boxes (the frame-rate figure, the tool tips). The
+// data set's fonts carry their own colour and "Arial10" is white, so the black cut of the same
+// face, "Arial10Black", when the font manager has it; else "Arial10".
+const char* QuerySmallBlackFont();
+
 // A string of the table, or its "not found" text.
 const char* QueryUIString(const char* book, const char* key);
 
