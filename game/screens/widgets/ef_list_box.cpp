@@ -13,6 +13,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_scroll_bar.h"
 #include "engine/windows/mwin_slider.h"
+#include "game/screens/widgets/fitted_layout.h"
 #include "game/shell/field_row.h"
 
 namespace {
@@ -73,6 +74,7 @@ EFListBox::EFListBox(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManag
     }
     visibleRows_ = rowHeight_ ? static_cast<uint16_t>(QueryHeight() / rowHeight_) : 0;
     scrollBar_ = static_cast<MWinScrollBar*>(fields_->QueryFieldWindow(kScrollBarKey, &group_));
+    FitToList();
     UpdateScrollRange();
     UpdateScrollBar();
     SetAlwaysRedraw(0);
@@ -82,6 +84,31 @@ EFListBox::~EFListBox() {
     entries_.clear();
     DeleteAllChildren();
     delete fields_;
+}
+
+bool EFListBox::Contains(const MWin* part) const {
+    return !part || (part->QueryX() >= 0 && part->QueryY() >= 0 && part->QueryX() + part->QueryWidth() <= QueryWidth() &&
+                     part->QueryY() + part->QueryHeight() <= QueryHeight());
+}
+
+// One layout book serves lists of several sizes ("GameList" is drawn for 300 x 210) and centres
+// its parts on the list: in a list of another size they would lie outside it. Such a list lays
+// them out by its own rectangle instead, the scroll bar along its right edge and the entry area
+// beside it, and its rows are made as wide as the area (MakeRow).
+void EFListBox::FitToList() {
+    MWin* area = fields_->QueryFieldWindow(kEntryAreaKey, &group_);
+    if (Contains(area) && Contains(scrollBar_))
+        return;
+    const int16_t barWidth = scrollBar_ ? std::min(scrollBar_->QueryWidth(), QueryWidth()) : 0;
+    const int16_t areaWidth = static_cast<int16_t>(std::max(1, QueryWidth() - barWidth));
+    if (scrollBar_) {
+        static_cast<MWin*>(scrollBar_)->SetPosition(static_cast<int16_t>(QueryWidth() - barWidth), 0);
+        scrollBar_->SetSize(barWidth, QueryHeight());
+    }
+    if (area) {
+        area->SetPosition(0, 0);
+        FitLayout(area, areaWidth, QueryHeight());
+    }
 }
 
 MWin* EFListBox::QueryEntryArea() {
@@ -99,6 +126,8 @@ classListBoxEntry* EFListBox::MakeRow() {
                                       hasSizing_ ? sizing_ : nullptr, id, layout_, nullptr, nullptr);
     // SetName cuts the name to the window's field.
     row->SetName((std::string(QueryName()) + " entry " + std::to_string(entries_.size())).c_str());
+    if (MWin* area = QueryEntryArea(); row->QueryWidth() > area->QueryWidth())
+        row->FitWidth(area->QueryWidth());
     return row;
 }
 

@@ -103,6 +103,9 @@ private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue p1, uint32_t p2);
     static void Paint(MWin* window);
     uint16_t Adopt(classListBoxEntry* entry, bool atTop, bool fonts);
+    // True when the part lies inside the list (or there is none).
+    bool Contains(const MWin* part) const;
+    void FitToList();
     classListBoxEntry* MakeRow();
     // A new row with its text, key and flags, at the top or the end; the list's limit holds.
     uint16_t AddRow(const char* text, uint32_t key, uint32_t flags, bool atTop);

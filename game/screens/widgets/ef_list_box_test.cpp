@@ -59,7 +59,8 @@ protected:
                    {"Background_BG", 0, 0, 185, 20, 185, 20},
                    {"Text_SizePos", 4, 2, 170, 16, 185, 20},
                    {"Foreground_BG", 0, 0, 185, 20, 185, 20},
-                   {"TextFG_SizePos", 4, 2, 170, 16, 185, 20}});
+                   {"TextFG_SizePos", 4, 2, 170, 16, 185, 20},
+                   {"Narrow_SizePos", 4, 10, 120, 60, 220, 150}});
         library_.RegisterBlocks("Gfx\\*.zkl", SpriteManager::kBlockType);
         sprites_.AssociateCanvas(&canvas_);
         sprites_.RequestBook("GameList", &book_, 0);
@@ -133,6 +134,53 @@ TEST_F(ListBoxTest, BuildsFromItsLayoutBook) {
         EXPECT_EQ(flags & (FTText::kCentred | FTText::kCentredVertically),
                   FTText::kCentred | FTText::kCentredVertically);
     }
+}
+
+// The same book in a list of 120 x 60 at (4, 10) (sized by "Narrow_SizePos"), near the screen's left edge: the parts drawn
+// for 200 x 100 are laid out by the list's own rectangle, the rows are as wide as the entry area
+// beside the scroll bar, and nothing of the list is drawn outside it.
+TEST_F(ListBoxTest, AListNarrowerThanItsBookFitsItsPartsAndRowsInside) {
+    sizing_[0] = 8; // the book's ninth sprite
+    EFListBox* list = MakeList();
+    ASSERT_EQ(list->QueryWidth(), 120);
+    ASSERT_EQ(list->QueryX(), 4);
+    MWinScrollBar* bar = list->QueryScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->QueryX(), 105);
+    EXPECT_EQ(bar->QueryY(), 0);
+    EXPECT_EQ(bar->QueryHeight(), 60);
+    MWin* area = list->QueryEntryArea();
+    EXPECT_EQ(area->QueryX(), 0);
+    EXPECT_EQ(area->QueryY(), 0);
+    EXPECT_EQ(area->QueryWidth(), 105);
+    EXPECT_EQ(area->QueryHeight(), 60);
+    EXPECT_EQ(list->QueryVisibleRows(), 3);
+    for (uint32_t k = 0; k < 5; ++k)
+        list->AddEntry("A row of text", k, 0);
+    list->UpdateScrollBar();
+    list->SelectEntry(list->QueryEntry(1));
+    classListBoxEntry* row = list->QueryEntry(0);
+    EXPECT_EQ(row->QueryX(), 0);
+    EXPECT_EQ(row->QueryWidth(), 105);
+    // The text keeps its margins: 4 on the left and 11 on the right.
+    MWin* text = row->QueryControl(classListBoxEntry::kNormalText);
+    EXPECT_EQ(text->QueryX(), 4);
+    EXPECT_EQ(text->QueryWidth(), 90);
+    EXPECT_EQ(row->QueryControl(classListBoxEntry::kNormalLook)->QueryWidth(), 105);
+    EXPECT_FALSE(log_.Contains("sub-canvas out of bounds"));
+    canvas_.Clear(0);
+    screen_.Draw(1);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 220; ++x) {
+            const bool lit = (canvas_.QueryPixel(x, y) & 0xFFFFFF) != 0;
+            if (x >= 4 && x < 124 && y >= 10 && y < 70)
+                inside += lit || x >= 4 + 105; // the entry area is covered; the scroll bar has its own look
+            else
+                outside += lit;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 120 * 60);
 }
 
 TEST_F(ListBoxTest, ScrollBarShowsOnlyWhenRowsOverflow) {

@@ -10,6 +10,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/ft_display_window.h"
 #include "game/screens/widgets/ef_list_box.h"
+#include "game/screens/widgets/fitted_layout.h"
 #include "game/shell/field_row.h"
 
 namespace {
@@ -62,8 +63,10 @@ classListBoxEntry::classListBoxEntry(MWin* parent, Canvas* canvas, MemManager* p
     fields_->SetHighlightColour(0);
     fields_->SetDataManager(fonts);
     uint16_t entry = 0;
+    // Sized only: the list places its rows, and a row centred in a list narrower than the
+    // layout's would start outside it until then.
     if (sprites && sprites->FindTag(book, "Entry_BG", &entry, 0) == ERRORSTATUS_OK)
-        SizeToSprite(book, entry, sprites, 1);
+        SizeToSprite(book, entry, sprites, 0);
     else
         DebugMessageF("classListBoxEntry - no Entry_BG sprite in %s", layout ? layout : "");
     if (!table)
@@ -194,6 +197,11 @@ void classListBoxEntry::MoveTo(int16_t x, int16_t y) {
     for (uint16_t key : {kNormalText, kSelectedText})
         if (MWin* text = QueryControl(key))
             text->SetPosition(text->QueryX(), text->QueryY());
+}
+
+void classListBoxEntry::FitWidth(int16_t width) {
+    FitLayout(this, width, QueryHeight());
+    MoveTo(QueryX(), QueryY());
 }
 
 void classListBoxEntry::SetTransparent() {

@@ -56,6 +56,9 @@ public:
     // 1 when the book or a sprite name is not found.
     int SetIcon(const char* book, const char* normal, const char* selected);
     void MoveTo(int16_t x, int16_t y);
+    // Narrows a row made from a layout drawn for wider lists: its looks and texts keep their
+    // places from its left edge and are cut back at its right one.
+    void FitWidth(int16_t width);
     void SetTransparent();
     void SetNormalTransparent();
     void SetOwnerList(EFListBox* list) { owner_ = list; }
