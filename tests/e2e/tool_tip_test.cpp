@@ -36,14 +36,22 @@ TEST(ToolTips, ATipIsBlackTextOnItsWhiteBoxWithAllItsLines) {
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_TRUE(run.Logged("The game screen shows the game."));
     ASSERT_EQ(run.shotWidth, 1024u);
-    // The white box above the button: nothing else near it is pure white.
+    // The white box above the button: the rows near it with a white run of 40 pixels or more
+    // (the mini map's white stars are single dots).
     int left = 1024, right = -1, top = 768, bottom = -1;
-    for (uint32_t y = 150; y < 260; ++y)
-        for (uint32_t x = 700; x < 1024; ++x)
-            if (run.Pixel(x, y) == 0xFFFFFF) {
-                left = std::min(left, int(x)), right = std::max(right, int(x));
-                top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
-            }
+    for (uint32_t y = 150; y < 260; ++y) {
+        int white = 0, longest = 0, start = 0;
+        for (uint32_t x = 700; x < 1024; ++x) {
+            white = run.Pixel(x, y) == 0xFFFFFF ? white + 1 : 0;
+            if (white > longest)
+                longest = white, start = int(x) - white + 1;
+        }
+        if (longest < 40)
+            continue;
+        if (right < 0)
+            left = start, right = start + longest - 1, top = int(y);
+        bottom = int(y);
+    }
     ASSERT_GT(right - left, 60) << "no tip shows";
     // Two lines of the 10-point face, 13 pixels each.
     EXPECT_GE(bottom - top + 1, 2 * 13);
