@@ -1,0 +1,96 @@
+// The soak: the largest galaxy played for many turns by the galaxy tool, every computer player at
+// work, as its own process (so the sanitizers of the build check it to its exit, leaks included).
+// Two games are played side by side from one seed, one straight and one saved and loaded again
+// every fifty turns; their whole texts, the final dump included, must be equal. When they are not,
+// a second straight game tells a game that differs from run to run from a save that loses state.
+// The full thousand turns are played by hand with scripts/soak.sh.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "orvane_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Seed 6 of the largest galaxy lasts some 700 turns; its first wars begin by turn 150 and its first
+// invasions follow before turn 200.
+constexpr const char* kSize = "24";
+constexpr const char* kSeed = "6";
+constexpr const char* kTurns = "200";
+constexpr const char* kSaveEvery = "50";
+
+struct Played {
+    int exitCode = -1;
+    std::string out;
+    std::string errors;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One game in a game folder of its own (the saves of --save-every go into it).
+Played Play(const std::string& extra) {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    const fs::path errors = dir / "stderr.txt";
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' new --size " + kSize + " --seed " + kSeed +
+                                " --turns " + kTurns + " --dump" + extra + " --game '" + dir.Path().string() +
+                                "' 2>'" + errors.string() + "'";
+    Played played;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return played;
+    char buffer[65536];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        played.out.append(buffer, read);
+    const int status = pclose(pipe);
+    played.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    played.errors = ReadFile(errors);
+    return played;
+}
+
+// The first line where two texts part, with a few lines of each from there.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const size_t line = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+    return a.substr(line, 400) + "\n---- against:\n" + b.substr(line, 400);
+}
+
+TEST(Soak, TheLargestGalaxyPlaysTheSameStraightAndSavedEveryFiftyTurnsWithoutAFault) {
+    auto straightRun = std::async(std::launch::async, [] { return Play(""); });
+    const Played saved = Play(std::string(" --save-every ") + kSaveEvery);
+    const Played straight = straightRun.get();
+    for (const Played* game : {&straight, &saved}) {
+        EXPECT_EQ(game->exitCode, 0) << game->errors.substr(0, 4000);
+        EXPECT_EQ(game->errors, "") << "a sanitizer report or an error";
+    }
+    const std::string last = std::string("turn ") + kTurns + " ";
+    ASSERT_NE(straight.out.find(last), std::string::npos) << "the game ended before its last turn";
+    EXPECT_EQ(straight.out.find("game over"), std::string::npos);
+    EXPECT_NE(straight.out.find("are at war"), std::string::npos) << "the empires should go to war";
+    EXPECT_NE(straight.out.find("invasion: "), std::string::npos) << "the empires should invade";
+    if (saved.out == straight.out)
+        return;
+    const Played again = Play("");
+    EXPECT_TRUE(again.out == straight.out) << "two straight games differ:\n" << FirstDifference(again.out, straight.out);
+    EXPECT_TRUE(saved.out == straight.out) << "the saved and loaded game differs:\n"
+                                           << FirstDifference(saved.out, straight.out);
+}
+
+} // namespace
