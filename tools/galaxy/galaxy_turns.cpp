@@ -264,6 +264,15 @@ void TurnTally::Write(const classGalaxy& galaxy, std::ostream& out) const {
 int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostream& errors, int32_t firstTurn,
               TurnTally* kept) {
     galaxy.SetShipMoverEnabled(0);
+    TurnTally own;
+    TurnTally& tally = kept ? *kept : own;
+    BuildMix& mix = tally.mix;
+    RelationWatch& relations = tally.relations;
+    // The game as it starts is taken in before the workers begin their first month, which would
+    // otherwise change it under the reading.
+    mix.Observe(galaxy, out);
+    const bool contacts = IsDiplomacyTraced() != 0;
+    relations.Observe(galaxy, out, contacts);
     if (galaxy.StartThreads() != 0) {
         errors << "galaxy: the worker threads could not be started\n";
         return 1;
@@ -275,13 +284,6 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         GalaxyLock hold(galaxy);
         sequence.ResumeTurn();
     }
-    TurnTally own;
-    TurnTally& tally = kept ? *kept : own;
-    BuildMix& mix = tally.mix;
-    RelationWatch& relations = tally.relations;
-    mix.Observe(galaxy, out);
-    const bool contacts = IsDiplomacyTraced() != 0;
-    relations.Observe(galaxy, out, contacts);
     int result = 0;
     for (int32_t turn = firstTurn; turn < firstTurn + turns && result == 0; ++turn) {
         if (!WaitForWorkers(galaxy)) {
