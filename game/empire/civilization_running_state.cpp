@@ -26,6 +26,7 @@ constexpr int32_t kLeastInt = std::numeric_limits<int32_t>::min();
 constexpr size_t kFirstLayoutValues = 16 + 5 + kBestDesignSlots + 9 + 9;
 constexpr size_t kDiplomacyMemoryValues = DiplomacyMemory::kSlots + 3;
 constexpr size_t kPendingTalkValues = 2;
+constexpr size_t kTradeRouteCountValues = 1;
 // Above every talk mode the computer players ask for.
 constexpr int32_t kMostTalkMode = 255;
 
@@ -60,11 +61,15 @@ std::vector<int32_t> classCivilization::QueryRunningValues() const {
     // The talk it asked to hold with the player and the screen has not taken yet.
     values.push_back(QueryPendingTalkMode(index_));
     values.push_back(QueryPendingTalkSubject(index_));
+    // The routes the last count found with a value: the computer player plans freighters by it
+    // until the next count, and the route records alone cannot give it back (a route whose
+    // freighter was lost keeps its home star but no longer counts).
+    values.push_back(tradeRouteCount_);
     return values;
 }
 
 size_t classCivilization::RunningValueCount() {
-    return kFirstLayoutValues + kDiplomacyMemoryValues + kPendingTalkValues;
+    return kFirstLayoutValues + kDiplomacyMemoryValues + kPendingTalkValues + kTradeRouteCountValues;
 }
 
 void classCivilization::RestoreRunningValues(const std::vector<int32_t>& values) {
@@ -112,6 +117,8 @@ void classCivilization::RestoreRunningValues(const std::vector<int32_t>& values)
         const int32_t mode = v.Next(0, 0, kMostTalkMode);
         PostPendingTalk(index_, mode, v.Next(-1, -1, kMostInt));
     }
+    // An earlier layout keeps the count the route records gave.
+    v.Read(&tradeRouteCount_, 0, kCivTradeRoutes);
     if (v.QueryCut() > 0)
         DebugMessageF("Resume: %d running values of %s lay outside their range and are cut to it", int(v.QueryCut()),
                       name_);

@@ -167,8 +167,11 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
     EXPECT_EQ(Run({"load"}, &out, &errors), 2);
 }
 
-// A game saved after 20 turns and loaded plays its next 20 turns as the game that was never saved:
-// every turn's report and the final dump are the same, for galaxies of several seeds and sizes.
+// A game saved and loaded plays its next turns as the game that was never saved: every turn's
+// report and the final dump are the same, for galaxies of several seeds and sizes, most saved after
+// 20 turns and played 20 more. Seed 2 of size 8, saved after 70 turns, has a route whose freighter
+// was lost: the computer player plans its freighters by the route count it made last, which the
+// route records alone do not give back.
 // The tool's tallies (the build mix, the counts of wars and contacts above the standings) count
 // what it saw, which a loaded game begins anew; the standings themselves are the game's.
 TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
@@ -203,20 +206,26 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
     struct Case {
         const char* seed;
         const char* size;
-    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"}, {"5", "8"}, {"3", "4"}, {"4", "5"}, {"6", "8"}};
+        int savedAfter = 20;
+        int playedOn = 20;
+    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"}, {"5", "8"}, {"3", "4"}, {"4", "5"}, {"6", "8"}, {"2", "8", 70, 5}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size);
+        SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size + ", saved after " +
+                     std::to_string(c.savedAfter));
+        const std::string savedAfter = std::to_string(c.savedAfter), playedOn = std::to_string(c.playedOn);
+        const std::string all = std::to_string(c.savedAfter + c.playedOn);
         std::string saved, loaded, whole, errors;
-        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", "20", "--save", "A"}, &saved, &errors), 0)
+        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", savedAfter, "--save", "A"}, &saved, &errors),
+                  0)
             << errors;
-        ASSERT_EQ(saved.find("game over"), std::string::npos) << "the case should play 40 turns";
-        ASSERT_EQ(Run({"load", "A", "--turns", "20", "--dump"}, &loaded, &errors), 0) << errors;
-        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", "40", "--dump"}, &whole, &errors), 0)
+        ASSERT_EQ(saved.find("game over"), std::string::npos) << "the case should play all its turns";
+        ASSERT_EQ(Run({"load", "A", "--turns", playedOn, "--dump"}, &loaded, &errors), 0) << errors;
+        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", all, "--dump"}, &whole, &errors), 0)
             << errors;
         EXPECT_NE(loaded.find("build mix since the load"), std::string::npos);
         EXPECT_NE(loaded.find("standings since the load"), std::string::npos);
         loaded = withoutTallies(loaded);
-        const std::string expected = withoutTallies(renumbered(whole, 21));
+        const std::string expected = withoutTallies(renumbered(whole, c.savedAfter + 1));
         ASSERT_NE(expected.find("galaxy sectors"), std::string::npos);
         size_t at = 0;
         while (at < expected.size() && at < loaded.size() && expected[at] == loaded[at])
