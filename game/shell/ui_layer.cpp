@@ -27,6 +27,7 @@
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
+#include "game/shell/title_model.h"
 #include "game/shell/trade_talk_hooks.h"
 #include "game/world/united_planets_council.h"
 
@@ -229,6 +230,9 @@ void ShowGameScreen() {
         return;
     }
     g_gameShown = true;
+    // The turning title star belongs to the start: over the game's screens, which paint their
+    // pictures only when they change, it would turn on top of them.
+    StopTitleModel();
     BetweenTurnsFlags& flags = ShellState().betweenTurns;
     {
         GalaxyLock hold(*galaxy);
