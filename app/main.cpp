@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/shell/shell.h"
 #include "game/empire/civilization.h"
@@ -108,15 +109,28 @@ void CouncilDueIdle() {
     galaxy->SetUPVoteDue(1);
 }
 
-void WriteScreenshot(const platform::Display* display, const char* path) {
-    const auto* headless = dynamic_cast<const platform::HeadlessDisplay*>(display);
-    if (!headless || headless->QueryFrame().empty())
+// The headless display keeps its last picture; a window is read back from the renderer.
+void WriteScreenshot(platform::Display* display, const char* path) {
+    std::vector<uint32_t> frame;
+    uint32_t width = 0, height = 0;
+    if (const auto* headless = dynamic_cast<const platform::HeadlessDisplay*>(display)) {
+        frame = headless->QueryFrame();
+        width = headless->QueryFrameWidth();
+        height = headless->QueryFrameHeight();
+    } else if (auto* window = dynamic_cast<platform::SdlDisplay*>(display)) {
+        int w = 0, h = 0;
+        if (window->ReadBack(&frame, &w, &h)) {
+            width = static_cast<uint32_t>(w);
+            height = static_cast<uint32_t>(h);
+        }
+    }
+    if (frame.empty() || size_t(width) * height != frame.size())
         return;
     std::FILE* out = std::fopen(path, "wb");
     if (!out)
         return;
-    std::fprintf(out, "P6\n%u %u\n255\n", headless->QueryFrameWidth(), headless->QueryFrameHeight());
-    for (const uint32_t pixel : headless->QueryFrame()) {
+    std::fprintf(out, "P6\n%u %u\n255\n", width, height);
+    for (const uint32_t pixel : frame) {
         const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
                                       static_cast<unsigned char>(pixel)};
         std::fwrite(rgb, 1, sizeof rgb, out);

@@ -9,7 +9,8 @@ namespace sprite_tool {
 namespace {
 
 uint32_t Bgr(int r, int g, int b) {
-    return uint32_t(std::clamp(b, 0, 255)) << 16 | uint32_t(std::clamp(g, 0, 255)) << 8 | uint32_t(std::clamp(r, 0, 255));
+    return uint32_t(std::clamp(b, 0, 255)) << 16 | uint32_t(std::clamp(g, 0, 255)) << 8 |
+           uint32_t(std::clamp(r, 0, 255));
 }
 
 struct Skin {

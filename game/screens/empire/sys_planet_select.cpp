@@ -510,8 +510,10 @@ void classSysPlanetSelect::LaunchShip(classStarship* ship) {
     }
     // A transport with room aboard at one of the player's stars takes its troops on first.
     const classShipType* type = ship->QueryShipType();
-    if ((ship->QueryAbilities() & kShipTroops) && type && star->QueryOwner() == 0 &&
-        classTroopLoadingWin::LoadableAmount(type->QueryMaxCapacity(), ship->QueryTroops(), star->QueryPopulation()) > 0)
+    const uint32_t room = type ? classTroopLoadingWin::LoadableAmount(type->QueryMaxCapacity(), ship->QueryTroops(),
+                                                                      star->QueryPopulation())
+                               : 0;
+    if ((ship->QueryAbilities() & kShipTroops) && star->QueryOwner() == 0 && room > 0)
         if (classTroopLoadingWin* troops = QueryTroopLoadingWin()) {
             troops->Open(ship, star);
             return;

@@ -36,9 +36,9 @@ using R = ExtShipDataListEntry;
 constexpr int32_t kModel = static_cast<int32_t>(MakeTypeId('M', 'D', 'L', 'W'));
 constexpr const char* kStrings = "SBUpgradeWin";
 // The abilities in the order their header rows come.
-constexpr const char* kAbilities[] = {"AttackAssist", "ShipDocking", "StarbaseDefense", "Trade",
-                                      "Culture",      "ProductionAssist", "Mining",   "TerrorStar",
-                                      "RepairAssist", "DefenseAssist",    "SpeedAssist", "SlowEnemies"};
+constexpr const char* kAbilities[] = {"AttackAssist", "ShipDocking",      "StarbaseDefense", "Trade",
+                                      "Culture",      "ProductionAssist", "Mining",          "TerrorStar",
+                                      "RepairAssist", "DefenseAssist",    "SpeedAssist",     "SlowEnemies"};
 // The gear's colour by the module type's Type (1 to 5).
 constexpr const char* kGearColours[] = {"Red", "Orange", "Blue", "Green", "Yellow"};
 
@@ -132,8 +132,8 @@ void RegisterExtShipDataListType(MWinEditFields* fields) {
 ExtShipDataListEntry::ExtShipDataListEntry(ExtShipDataList* owner, EFListBox* list, int32_t kind, const char* name,
                                            int32_t module, uint16_t id)
     : classListBoxEntry(list ? list->QueryEntryArea() : nullptr, list ? list->QueryCanvas() : nullptr, nullptr,
-                        QueryUISpriteManager(), &QueryFontManager(), RowBook(),
-                        RowSizing(RowBook()), id, L::kRowLayout, PrepareRow, kRowTable),
+                        QueryUISpriteManager(), &QueryFontManager(), RowBook(), RowSizing(RowBook()), id, L::kRowLayout,
+                        PrepareRow, kRowTable),
       owner_(owner), kind_(kind), module_(module), ability_(name ? name : "") {
     SetOwnerList(list);
     SetName("ExtShipDataListEntry");

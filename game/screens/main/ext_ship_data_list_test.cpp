@@ -53,8 +53,7 @@ protected:
         game_->AddShip(ship);
         ship->SetActive(1);
         ship->BuildStarbase(nullptr);
-        for (const classStarbaseModuleType* m = galaxy_->QueryTypes().QueryFirstStarbaseModule(); m;
-             m = m->QueryNext())
+        for (const classStarbaseModuleType* m = galaxy_->QueryTypes().QueryFirstStarbaseModule(); m; m = m->QueryNext())
             for (const std::string& ability : abilities)
                 if (ability == m->QueryAbility())
                     ship->QueryStarbase()->AddModule(m);

@@ -12,6 +12,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
@@ -173,6 +174,16 @@ void classGameScreen::FindNextShip() {
     classStarship* next = SelectNextShip(0, 1);
     PlayClick(next && next != previous ? "click2" : "Ship_Targeted");
     CentreOnSelectedShip();
+    // Where the ship now stands on the screen (the view may stop at the galaxy's edge).
+    const classStarship* ship = QuerySelectedShip();
+    MWin* map = QuerySectorMap();
+    if (ship && map) {
+        int16_t sx = 0, sy = 0;
+        map->QueryScreenPosition(map->QueryX(), map->QueryY(), &sx, &sy);
+        const int32_t x = sx + static_cast<int32_t>(ship->QueryX()) - (viewX_ - QueryViewWidth() / 2);
+        const int32_t y = sy + static_cast<int32_t>(ship->QueryY()) - (viewY_ - QueryViewHeight() / 2);
+        DebugMessageF("Game screen: Find shows %s at (%d, %d).", ship->QueryName(), int(x), int(y));
+    }
 }
 
 int classGameScreen::IsSelectedShipReady() {

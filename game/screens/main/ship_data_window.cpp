@@ -410,8 +410,11 @@ void classShipDataWindow::ApplySkin(const char* model, const char* book) {
     const struct {
         uint16_t key;
         const char* name;
-    } kButtons[] = {{kConstructKey, "ConstructBtn"}, {kDisbandKey, "Disband01"}, {kGuardKey, "Guard01"},
-                    {kSentryKey, "Sentry01"},        {kInfoKey, "InfoBtn"}};
+    } kButtons[] = {{kConstructKey, "ConstructBtn"},
+                    {kDisbandKey, "Disband01"},
+                    {kGuardKey, "Guard01"},
+                    {kSentryKey, "Sentry01"},
+                    {kInfoKey, "InfoBtn"}};
     for (const auto& skinned : kButtons) {
         auto* button = dynamic_cast<MWinButton*>(QueryControl(skinned.key));
         uint16_t up = 0, down = 0;
