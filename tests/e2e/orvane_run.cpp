@@ -100,7 +100,8 @@ long RunResult::Pictures() const {
 namespace {
 
 RunResult Run(const std::string& script, int frames, const std::vector<std::string>& arguments, bool real,
-              const FolderFiles& files, const std::vector<std::string>& environment = {}) {
+              const FolderFiles& files, const std::vector<std::string>& environment = {},
+              const std::string& driver = "") {
     testing_support::TempDir dir;
     const std::string folder = dir.Path().string();
     dir.Write("input.txt", script);
@@ -129,8 +130,18 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     std::vector<std::string> args;
     if (real)
         args = {kXvfbRun, "-a", "-s", "-screen 0 1024x768x24"};
-    args.push_back(ORVANE_PROGRAM);
-    args.insert(args.end(), arguments.begin(), arguments.end());
+    if (!driver.empty()) {
+        // The driver starts the program itself, as "$ORVANE_E2E_PROGRAM".
+        env.push_back(std::string("ORVANE_E2E_PROGRAM=") + ORVANE_PROGRAM);
+        envp.clear();
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        args.insert(args.end(), {"/bin/sh", "-c", driver});
+    } else {
+        args.push_back(ORVANE_PROGRAM);
+        args.insert(args.end(), arguments.begin(), arguments.end());
+    }
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -216,8 +227,16 @@ bool HaveVirtualDisplay() {
     return access(kXvfbRun, X_OK) == 0;
 }
 
+bool HaveXdotool() {
+    return access("/usr/bin/xdotool", X_OK) == 0;
+}
+
 RunResult RunOrvaneOnVirtualDisplay(int frames) {
     return Run("", frames, {}, true, {});
+}
+
+RunResult RunOrvaneOnVirtualDisplay(const std::string& driver, int frames, const FolderFiles& files) {
+    return Run("", frames, {}, true, files, {}, driver);
 }
 
 } // namespace e2e

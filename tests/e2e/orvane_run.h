@@ -13,7 +13,7 @@ struct RunResult {
     std::vector<std::string> log;   // lines of debug.err
     std::vector<std::string> trace; // "CODE VALUE" lines
     std::string errorOutput;
-    // The last picture shown (headless only), as 0xRRGGBB.
+    // The last picture shown, as 0xRRGGBB.
     uint32_t shotWidth = 0, shotHeight = 0;
     std::vector<uint32_t> shot;
     // "Data\Prefs.ini" as the run left it (empty when there is none).
@@ -45,5 +45,10 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
 // The same on the real backend, inside a virtual X display (xvfb-run); false when there is none.
 bool HaveVirtualDisplay();
 RunResult RunOrvaneOnVirtualDisplay(int frames);
+// The same with files, driven by a shell script run inside the display: it starts the program
+// ("$ORVANE_E2E_PROGRAM" &) and plays the player with xdotool, waiting for the program's log
+// ("debug.err") between steps. The last picture is read back from the window.
+RunResult RunOrvaneOnVirtualDisplay(const std::string& driver, int frames, const FolderFiles& files);
+bool HaveXdotool();
 
 } // namespace e2e

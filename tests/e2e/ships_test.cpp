@@ -1,0 +1,175 @@
+// The player's ships on the game screen, on the headless backend: Find brings a ship to the map's
+// centre, a click there selects it, a right click three squares east gives it that destination with its
+// path and the moves it costs, and a double click on a ship opens its full data. Under a virtual X
+// display the same selection is photographed with the ship data panel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "orvane_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveData() {
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
+           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
+}
+
+std::string Click(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
+}
+
+// Orders are given with the right button.
+std::string RightClick(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click right " + where + "\n";
+}
+
+std::string NewGame() {
+    std::string s;
+    s += Click(300, 512, 350);  // the menu's new game
+    s += Click(700, 894, 727);  // the player setup: on to the race setup
+    s += Click(1100, 894, 727); // the race setup: start
+    return s;
+}
+
+// The Find button, and the sector map's centre, where Find brings the ship it selects.
+constexpr int kFindX = 760 + 12 + 55, kFindY = 700 + 16 + 18;
+constexpr int kCentreX = 380, kCentreY = 40 + 280;
+
+const e2e::FolderFiles& Files() {
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    return files;
+}
+
+std::string LineWith(const e2e::RunResult& run, const std::string& text) {
+    for (const std::string& line : run.log)
+        if (line.find(text) != std::string::npos)
+            return line;
+    return "";
+}
+
+// The game screen takes the player's input only once the game's start has settled, which takes
+// a while on a busy machine: Find is pressed a few times, each bringing a ship to the centre.
+constexpr int kFirstFind = 10000, kFinds = 4, kPlay = kFirstFind + kFinds * 2000;
+
+std::string Finds() {
+    std::string s;
+    for (int i = 0; i < kFinds; ++i)
+        s += Click(kFirstFind + i * 2000, kFindX, kFindY);
+    return s;
+}
+
+// Find, then a click on the ship it brought to the centre.
+std::string SelectByClick() {
+    return Finds() + Click(kPlay, kCentreX, kCentreY);
+}
+
+// Find reports where it showed the ship (the last time): the map's centre, unless the view stopped at an edge.
+void ExpectFoundAtTheCentre(const e2e::RunResult& run) {
+    std::string found;
+    for (const std::string& line : run.log)
+        if (line.find("Find shows") != std::string::npos)
+            found = line;
+    EXPECT_NE(found.find("at (" + std::to_string(kCentreX) + ", " + std::to_string(kCentreY) + ")"), std::string::npos)
+        << found;
+}
+
+TEST(Ships, AClickSelectsAShipAndARightClickOnTheMapGivesItAPathAndItsCost) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const std::string script = NewGame() + SelectByClick() + RightClick(kPlay + 1000, kCentreX + 3 * 64, kCentreY);
+    const auto run = e2e::RunOrvane(script, kPlay / 10 + 150, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ExpectFoundAtTheCentre(run);
+    std::string missing;
+    EXPECT_TRUE(run.LoggedInOrder(
+        {"The game screen shows the game.", "is selected.", "heads for square", "Sector map: the path costs 3 moves."},
+        &missing))
+        << missing;
+    EXPECT_NE(LineWith(run, "heads for square").find("3 squares on"), std::string::npos)
+        << LineWith(run, "heads for square");
+}
+
+TEST(Ships, ADoubleClickOnAShipOpensItsFullData) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame() + Finds();
+    const std::string centre = std::to_string(kCentreX) + " " + std::to_string(kCentreY);
+    // Two clicks in quick succession are a double click.
+    const std::string at = std::to_string(kPlay);
+    script += at + " move " + centre + "\n" + at + " click left " + centre + "\n" + std::to_string(kPlay + 40) +
+              " click left " + centre + "\n";
+    const auto run = e2e::RunOrvane(script, kPlay / 10 + 100, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ExpectFoundAtTheCentre(run);
+    const std::string selected = LineWith(run, "is selected.");
+    ASSERT_FALSE(selected.empty());
+    EXPECT_TRUE(run.Logged("Ship data: the window shows "));
+    EXPECT_FALSE(run.Logged("The extended ship data window is not available yet."));
+}
+
+// The player on the real backend: xdotool clicks as the scripts above, each step once the log
+// shows the one before has happened. The picture was looked at by eye once (see the closing note
+// of the ships work): the selected scout with its bracket at the map's centre, three bright dots
+// east of it with a "3" beside the last, and the ship data panel under the map with the scout's
+// name, class, hit points, strength, defence, moves, level bar and the order buttons.
+std::string Driver() {
+    const std::string click = [] {
+        std::string f = "click() { xdotool mousemove $1 $2; sleep 0.5; xdotool click 1; sleep 0.5; }\n";
+        f += "waitlog() { n=0; until grep -q \"$1\" debug.err 2>/dev/null; do n=$((n+1)); "
+             "[ $n -gt 1200 ] && return 1; sleep 0.1; done; }\n";
+        return f;
+    }();
+    std::string s = click;
+    s += "\"$ORVANE_E2E_PROGRAM\" &\nP=$!\n";
+    s += "waitlog 'Begin playing intro movie.' && sleep 4\n";
+    s += "click 512 350; sleep 3; click 894 727; sleep 3; click 894 727\n";
+    s += "waitlog 'The game screen shows the game.' && sleep 10\n";
+    s += "click " + std::to_string(kFindX) + " " + std::to_string(kFindY) + "\n";
+    s += "waitlog 'Find shows' && sleep 1\n";
+    s += "click " + std::to_string(kCentreX) + " " + std::to_string(kCentreY) + "\n";
+    s += "waitlog 'is selected.' && sleep 1\n";
+    // Five squares: more than the scout's moves, so the rest of the path stays drawn.
+    s += "xdotool mousemove " + std::to_string(kCentreX + 5 * 64) + " " + std::to_string(kCentreY) +
+         "; sleep 0.5; xdotool click 3\n";
+    s += "xdotool mousemove 700 560\n";
+    s += "wait $P\n";
+    return s;
+}
+
+TEST(Ships, OnTheRealBackendTheSelectedShipsPathAndItsDataPanelAreShown) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    if (!e2e::HaveVirtualDisplay() || !e2e::HaveXdotool())
+        GTEST_SKIP() << "no xvfb-run or xdotool";
+    // The program ends at its step limit, well after the driver's last click.
+    const auto run = e2e::RunOrvaneOnVirtualDisplay(Driver(), 9000, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_TRUE(run.Logged("Sector map: the path costs 5 moves."));
+    ASSERT_EQ(run.shotWidth, 1024u);
+    ASSERT_EQ(run.shotHeight, 768u);
+    if (const char* folder = std::getenv("ORVANE_E2E_SHOTS")) {
+        std::ofstream out(fs::path(folder) / "ships_panel.ppm", std::ios::binary);
+        out << "P6\n" << run.shotWidth << " " << run.shotHeight << "\n255\n";
+        for (uint32_t pixel : run.shot) {
+            const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+            out.write(rgb, 3);
+        }
+    }
+    // The panel under the map has its texts, logo and buttons: more than a flat panel's colours.
+    std::set<uint32_t> colours;
+    for (uint32_t y = 608; y < 764; ++y)
+        for (uint32_t x = 4; x < 344; ++x)
+            colours.insert(run.Pixel(x, y));
+    EXPECT_GT(colours.size(), 8u);
+}
+
+} // namespace
