@@ -4,6 +4,8 @@
 // display the same selection is photographed with the ship data panel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,42 +120,51 @@ TEST(Ships, ADoubleClickOnAShipOpensItsFullData) {
 
 // The player on the real backend: xdotool clicks as the scripts above, each step once the log
 // shows the one before has happened. The picture was looked at by eye once (see the closing note
-// of the ships work): the selected scout with its bracket at the map's centre, three bright dots
-// east of it with a "3" beside the last, and the ship data panel under the map with the scout's
-// name, class, hit points, strength, defence, moves, level bar and the order buttons.
+// of the ships work): the survey ship selected in its gold bracket beside the home star, the dots
+// of its path four squares west, bright for this turn's squares, the destination's cyan ring with
+// a yellow "4" beside it, and the ship data panel under the map with the ship's name, class, hit
+// points, strength, defence, level, moves 3/3, the experience bar and Sentry, Guard, Disband, Info.
 std::string Driver() {
-    const std::string click = [] {
-        std::string f = "click() { xdotool mousemove $1 $2; sleep 0.5; xdotool click 1; sleep 0.5; }\n";
-        f += "waitlog() { n=0; until grep -q \"$1\" debug.err 2>/dev/null; do n=$((n+1)); "
-             "[ $n -gt 1200 ] && return 1; sleep 0.1; done; }\n";
-        return f;
-    }();
-    std::string s = click;
+    std::string s = "click() { xdotool mousemove $1 $2; sleep 0.5; xdotool click 1; sleep 0.5; }\n";
+    s += "waitlog() { n=0; until grep -q \"$1\" debug.err 2>/dev/null; do n=$((n+1)); "
+         "[ $n -gt 1200 ] && return 1; sleep 0.1; done; }\n";
     s += "\"$ORVANE_E2E_PROGRAM\" &\nP=$!\n";
     s += "waitlog 'Begin playing intro movie.' && sleep 4\n";
     s += "click 512 350; sleep 3; click 894 727; sleep 3; click 894 727\n";
-    s += "waitlog 'The game screen shows the game.' && sleep 10\n";
-    s += "click " + std::to_string(kFindX) + " " + std::to_string(kFindY) + "\n";
-    s += "waitlog 'Find shows' && sleep 1\n";
-    s += "click " + std::to_string(kCentreX) + " " + std::to_string(kCentreY) + "\n";
+    // Find is pressed until the game takes the input.
+    s += "waitlog 'The game screen shows the game.' && sleep 5\n";
+    s += "for i in 1 2 3 4 5 6 7 8; do click " + std::to_string(kFindX) + " " + std::to_string(kFindY) +
+         "; sleep 4; grep -q 'Find shows' debug.err && break; done\n";
+    // Where Find showed the ship (the view stops at the galaxy's edge), and four squares on toward
+    // the map's middle: more than the scout's moves, so the rest of the path stays drawn.
+    s += "line=$(grep 'Find shows' debug.err | tail -1)\n";
+    s += "x=$(echo \"$line\" | sed -n 's/.* at (\\([0-9]*\\), \\([0-9]*\\)).*/\\1/p')\n";
+    s += "y=$(echo \"$line\" | sed -n 's/.* at (\\([0-9]*\\), \\([0-9]*\\)).*/\\2/p')\n";
+    s += "click $x $y\n";
     s += "waitlog 'is selected.' && sleep 1\n";
-    // Five squares: more than the scout's moves, so the rest of the path stays drawn.
-    s += "xdotool mousemove " + std::to_string(kCentreX + 5 * 64) + " " + std::to_string(kCentreY) +
-         "; sleep 0.5; xdotool click 3\n";
-    s += "xdotool mousemove 700 560\n";
+    s += "if [ \"$x\" -lt 380 ]; then tx=$((x + 256)); else tx=$((x - 256)); fi\n";
+    s += "xdotool mousemove $tx $y; sleep 0.5; xdotool click 3\n";
+    // The display is photographed at once, while the path is still drawn (the ship sets off and
+    // the selection moves on once its moves are spent); it stands in for the program's own picture.
+    s += "waitlog 'the path costs' && sleep 0.3 && import -window root -depth 8 ppm:display.ppm\n";
     s += "wait $P\n";
+    s += "[ -s display.ppm ] && mv display.ppm shot.ppm\n";
     return s;
 }
 
 TEST(Ships, OnTheRealBackendTheSelectedShipsPathAndItsDataPanelAreShown) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
-    if (!e2e::HaveVirtualDisplay() || !e2e::HaveXdotool())
-        GTEST_SKIP() << "no xvfb-run or xdotool";
+    if (!e2e::HaveVirtualDisplay() || !e2e::HaveXdotool() || access("/usr/bin/import", X_OK) != 0)
+        GTEST_SKIP() << "no xvfb-run, xdotool or import";
     // The program ends at its step limit, well after the driver's last click.
     const auto run = e2e::RunOrvaneOnVirtualDisplay(Driver(), 9000, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-    ASSERT_TRUE(run.Logged("Sector map: the path costs 5 moves."));
+    std::string steps;
+    for (const std::string& line : run.log)
+        if (line.find("Game screen:") != std::string::npos || line.find("Sector map:") != std::string::npos)
+            steps += line + "\n";
+    ASSERT_TRUE(run.Logged("Sector map: the path costs 4 moves.")) << steps;
     ASSERT_EQ(run.shotWidth, 1024u);
     ASSERT_EQ(run.shotHeight, 768u);
     if (const char* folder = std::getenv("ORVANE_E2E_SHOTS")) {

@@ -230,10 +230,11 @@ void SectorMap::DrawPathCost(Canvas* canvas, int32_t x, int32_t y, int32_t cost)
     pathFont_.ActivateFont(&font, 1);
     pathFont_.AssociateCanvas(canvas);
     const std::string text = std::to_string(cost);
+    // Clear of the destination marker's ring.
     canvas->SetRGBColor(0x000000);
-    pathFont_.PutString(x + 7, y - 5, text.c_str(), 1);
+    pathFont_.PutString(x + 17, y - 13, text.c_str(), 1);
     canvas->SetRGBColor(kPathColour);
-    pathFont_.PutString(x + 6, y - 6, text.c_str(), 1);
+    pathFont_.PutString(x + 16, y - 14, text.c_str(), 1);
 }
 
 uint32_t SectorMap::HandleMessage(uint32_t message, uint32_t p2) {
