@@ -15,6 +15,7 @@
 #include "game/empire/pending_talks.h"
 #include "game/empire/running_values.h"
 #include "game/empire/senate.h"
+#include "game/empire/trade_route.h"
 
 namespace {
 
@@ -27,6 +28,18 @@ constexpr size_t kFirstLayoutValues = 16 + 5 + kBestDesignSlots + 9 + 9;
 constexpr size_t kDiplomacyMemoryValues = DiplomacyMemory::kSlots + 3;
 constexpr size_t kPendingTalkValues = 2;
 constexpr size_t kTradeRouteCountValues = 1;
+// Which end each route's freighter runs towards: none, the home star or the partner star.
+constexpr size_t kRouteEndValues = kCivTradeRoutes;
+enum RouteEnd : int32_t { kNoEnd = 0, kHomeEnd = 1, kPartnerEnd = 2 };
+
+int32_t EndOf(const classTradeRoute* route) {
+    const classStar* end = route ? route->QueryCurrentEnd() : nullptr;
+    if (!end)
+        return kNoEnd;
+    if (end == route->QueryHomeStar())
+        return kHomeEnd;
+    return end == route->QueryPartnerStar() ? kPartnerEnd : kNoEnd;
+}
 // Above every talk mode the computer players ask for.
 constexpr int32_t kMostTalkMode = 255;
 
@@ -65,11 +78,15 @@ std::vector<int32_t> classCivilization::QueryRunningValues() const {
     // until the next count, and the route records alone cannot give it back (a route whose
     // freighter was lost keeps its home star but no longer counts).
     values.push_back(tradeRouteCount_);
+    // The end a route's freighter runs towards, which a freighter knocked off the map resumes
+    // its run to; the route records do not hold it.
+    for (const classTradeRoute* route : tradeRoutes_)
+        values.push_back(EndOf(route));
     return values;
 }
 
 size_t classCivilization::RunningValueCount() {
-    return kFirstLayoutValues + kDiplomacyMemoryValues + kPendingTalkValues + kTradeRouteCountValues;
+    return kFirstLayoutValues + kDiplomacyMemoryValues + kPendingTalkValues + kTradeRouteCountValues + kRouteEndValues;
 }
 
 void classCivilization::RestoreRunningValues(const std::vector<int32_t>& values) {
@@ -119,6 +136,14 @@ void classCivilization::RestoreRunningValues(const std::vector<int32_t>& values)
     }
     // An earlier layout keeps the count the route records gave.
     v.Read(&tradeRouteCount_, 0, kCivTradeRoutes);
+    // An earlier layout leaves the ends the records gave (none).
+    for (classTradeRoute* route : tradeRoutes_) {
+        const int32_t end = v.Next(EndOf(route), kNoEnd, kPartnerEnd);
+        if (route)
+            route->SetCurrentEnd(end == kHomeEnd      ? route->QueryHomeStar()
+                                 : end == kPartnerEnd ? route->QueryPartnerStar()
+                                                      : nullptr);
+    }
     if (v.QueryCut() > 0)
         DebugMessageF("Resume: %d running values of %s lay outside their range and are cut to it", int(v.QueryCut()),
                       name_);

@@ -171,7 +171,8 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
 // report and the final dump are the same, for galaxies of several seeds and sizes, most saved after
 // 20 turns and played 20 more. Seed 2 of size 8, saved after 70 turns, has a route whose freighter
 // was lost: the computer player plans its freighters by the route count it made last, which the
-// route records alone do not give back.
+// route records alone do not give back. Seed 5 of size 8, saved after 85 turns, has a freighter
+// that a battle knocks off the map and that must resume its run towards the end it was heading for.
 // The tool's tallies (the build mix, the counts of wars and contacts above the standings) count
 // what it saw, which a loaded game begins anew; the standings themselves are the game's.
 TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
@@ -208,15 +209,16 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
         const char* size;
         int savedAfter = 20;
         int playedOn = 20;
-    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"}, {"5", "8"}, {"3", "4"}, {"4", "5"}, {"6", "8"}, {"2", "8", 70, 5}};
+    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"},        {"5", "8"},       {"3", "4"},
+                 {"4", "5"}, {"6", "8"}, {"2", "8", 70, 5}, {"5", "8", 85, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size + ", saved after " +
                      std::to_string(c.savedAfter));
         const std::string savedAfter = std::to_string(c.savedAfter), playedOn = std::to_string(c.playedOn);
         const std::string all = std::to_string(c.savedAfter + c.playedOn);
         std::string saved, loaded, whole, errors;
-        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", savedAfter, "--save", "A"}, &saved, &errors),
-                  0)
+        ASSERT_EQ(
+            Run({"new", "--seed", c.seed, "--size", c.size, "--turns", savedAfter, "--save", "A"}, &saved, &errors), 0)
             << errors;
         ASSERT_EQ(saved.find("game over"), std::string::npos) << "the case should play all its turns";
         ASSERT_EQ(Run({"load", "A", "--turns", playedOn, "--dump"}, &loaded, &errors), 0) << errors;
