@@ -301,6 +301,7 @@ protected:
     static int32_t QueryChampionScore(const classStarship* ship);
     classStarship* FindNearestShip(const OVObject* from, const std::function<bool(const classStarship*)>& accept) const;
     static void Unindex(SectorIndex* index, OVObject* object);
+    void PutInShipIndex(uint32_t key, classStarship* ship);
     static void DeleteObjects(OVObject** list);
     void ForgetTargetAnomaly(const OVObject* anomaly);
 

@@ -318,7 +318,7 @@ void OVTileMap::MoveFleet(classStarship* ship) {
             if (oldKey != -1)
                 leaving.emplace_back(uint32_t(oldKey), member);
             member->SetSectorKey(int32_t(newKey));
-            shipIndex_.emplace(newKey, member);
+            PutInShipIndex(newKey, member);
         }
         if (member->QuerySensorSquareX() != ship->QueryTileX() || member->QuerySensorSquareY() != ship->QueryTileY())
             member->UpdateSensorFog(0);

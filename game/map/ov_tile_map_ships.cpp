@@ -55,7 +55,7 @@ void OVTileMap::IndexShip(classStarship* ship) {
     const int32_t old = ship->QuerySectorKey();
     if (old == -1 || uint32_t(old) != key) {
         Unindex(&shipIndex_, ship);
-        shipIndex_.emplace(key, ship);
+        PutInShipIndex(key, ship);
     }
     if (ship->IsStarbase()) {
         // A starbase goes to the end of its range even when it stays in its sector.
@@ -73,6 +73,16 @@ void OVTileMap::IndexShip(classStarship* ship) {
             starbaseList_.push_back(ship);
     }
     ship->SetSectorKey(int32_t(key));
+}
+
+// Within a sector the ships stand by serial, not by the order they came in: the probes and
+// finders take the first of equals, and a loaded game, which indexes its ships anew, must find
+// the ship the saved one would have.
+void OVTileMap::PutInShipIndex(uint32_t key, classStarship* ship) {
+    auto [at, last] = shipIndex_.equal_range(key);
+    while (at != last && AsShip(at->second)->QuerySerial() <= ship->QuerySerial())
+        ++at;
+    shipIndex_.emplace_hint(at, key, ship);
 }
 
 void OVTileMap::RemoveShip(classStarship* ship) {
