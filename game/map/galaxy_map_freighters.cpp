@@ -128,6 +128,17 @@ uint32_t GalaxyMap::QueryShipRecordSizeDelta(int32_t saveVersion) {
     return uint32_t(classStarship::RecordSizeDelta(saveVersion));
 }
 
+namespace {
+
+bool IsListed(const OVTileMap& map, const classStarship* ship) {
+    for (const classStarship* listed = map.QueryFirstShip(); listed; listed = listed->QueryNext())
+        if (listed == ship)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void BindRouteFreighters(OVTileMap& map) {
     classGalaxy* galaxy = QueryGalaxy();
     for (classStarship* ship = map.QueryFirstShip(); galaxy && ship; ship = ship->QueryNext()) {
@@ -137,6 +148,15 @@ void BindRouteFreighters(OVTileMap& map) {
         classTradeRoute* route = owner ? owner->QueryTradeRoute(ship->QueryTradeRoute()) : nullptr;
         if (route && route->QueryHomeStar() && !route->QueryFreighter()) {
             route->SetFreighter(ship);
+            continue;
+        }
+        // A freighter a battle knocked off the map is saved twice: in the ships file, as the ship
+        // the running game keeps in its list, and in its route's record, which made a copy. The
+        // ship of the list runs the route and the copy goes, so one ship plays on.
+        classStarship* copy = route ? route->QueryFreighter() : nullptr;
+        if (copy && copy != ship && copy->QuerySerial() == ship->QuerySerial() && !IsListed(map, copy)) {
+            route->SetFreighter(ship);
+            map.KillShip(copy);
             continue;
         }
         DebugMessageF("Freighter %s names trade route %d of its owner, which has no place for it; it runs no route.",

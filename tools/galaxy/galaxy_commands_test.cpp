@@ -174,7 +174,9 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
 // route records alone do not give back. Seed 5 of size 8, saved after 85 turns, has a freighter
 // that a battle knocks off the map and that must resume its run towards the end it was heading for.
 // Seed 1 of size 12, saved after 125 turns, has a corvette that meets two enemies in one sector:
-// it must fight the one the saved game would have, whatever order the load indexes them in.
+// it must fight the one the saved game would have, whatever order the load indexes them in; saved
+// after 135 turns, it has a freighter off the map whose route is cancelled the next turn, which the
+// save holds twice (in the ships file and in the route) and the load must make one ship again.
 // The tool's tallies (the build mix, the counts of wars and contacts above the standings) count
 // what it saw, which a loaded game begins anew; the standings themselves are the game's.
 TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
@@ -211,8 +213,8 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
         const char* size;
         int savedAfter = 20;
         int playedOn = 20;
-    } cases[] = {{"1", "5"}, {"7", "5"}, {"1", "8"},        {"5", "8"},        {"3", "4"},
-                 {"4", "5"}, {"6", "8"}, {"2", "8", 70, 5}, {"5", "8", 85, 5}, {"1", "12", 125, 5}};
+    } cases[] = {{"1", "5"}, {"7", "5"},        {"1", "8"},        {"5", "8"},          {"3", "4"},         {"4", "5"},
+                 {"6", "8"}, {"2", "8", 70, 5}, {"5", "8", 85, 5}, {"1", "12", 125, 5}, {"1", "12", 135, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size + ", saved after " +
                      std::to_string(c.savedAfter));
