@@ -3,6 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
+#include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_state.h"
 
 namespace mwin_state {
@@ -327,6 +328,18 @@ void MWin::Show() {
     InvalidateAll(0);
 }
 
+// A window paints on its own canvas: another window's paint (a map drawing on its off-screen
+// canvas, a font bound to a sub-canvas) may have left the shared sprite manager aimed elsewhere.
+void MWin::PaintOnOwnCanvas() {
+    if (!sprites_ || !canvas_ || sprites_->QueryCanvas() == canvas_) {
+        paint_(this);
+        return;
+    }
+    Canvas* previous = sprites_->AssociateCanvas(canvas_);
+    paint_(this);
+    sprites_->AssociateCanvas(previous);
+}
+
 void MWin::Draw(uint32_t passFlags) {
     if (flags_ & kHidden)
         return;
@@ -349,7 +362,7 @@ void MWin::Draw(uint32_t passFlags) {
         flags_ = (flags_ & ~kInPass) | (passFlags & kInPass);
         countDown();
         if (paint_)
-            paint_(this);
+            PaintOnOwnCanvas();
         flags_ &= ~kInPass;
         if (flags_ & kRepaintChildren) {
             flags_ &= ~kRepaintChildren;

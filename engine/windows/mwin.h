@@ -187,6 +187,7 @@ public:
     HotSpotList* QueryChildList() { return &childList_; }
 
 private:
+    void PaintOnOwnCanvas();
     void DeletePicture();
     void UpdateSpotRectangle();
     void RelinkChildSpots();

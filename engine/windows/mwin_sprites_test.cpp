@@ -197,4 +197,30 @@ TEST_F(WindowSprites, AnOwnedPictureIsDrawnAtTheWindowsOrigin) {
     platform::GameFiles().Forget();
 }
 
+// A window whose paint leaves the shared sprite manager aimed at its own off-screen canvas (as the
+// sector map does) must not take the sprites of the windows drawn after it onto that canvas.
+TEST_F(WindowSprites, EachWindowPaintsOnItsOwnCanvasWhateverThePaintBeforeLeftTheSpritesAimedAt) {
+    static Canvas offscreen(40, 40, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    static SpriteManager* shared = nullptr;
+    shared = &sprites_;
+    offscreen.Lock(nullptr);
+    offscreen.Clear(0);
+    MWin frame(&owner_);
+    frame.SetSpriteManager(&sprites_);
+    frame.SetPosition(20, 10);
+    frame.SetSize(30, 20);
+    frame.SetBackgroundSprite(book_, 0);
+    frame.SetDrawStyle(MWin::kStyleSprite);
+    // Children join at the front: the map, made last, paints first.
+    MWin map(&owner_);
+    map.SetSpriteManager(&sprites_);
+    map.SetSize(10, 10);
+    map.SetPaintCallback([](MWin*) { shared->AssociateCanvas(&offscreen); });
+    root_.SetCanvas(&canvas_);
+    Paint();
+    EXPECT_NE(Pixel(20, 10), 0) << "the frame's sprite is on the screen";
+    EXPECT_EQ(Raw(offscreen, 20, 10), 0) << "and not on the map's canvas";
+    offscreen.Unlock();
+}
+
 } // namespace
