@@ -69,6 +69,9 @@ public:
     void DrawTileLit(int32_t x, int32_t y, uint16_t book, uint16_t tile, Canvas* lightCanvas);
     void DrawTileLit(int32_t x, int32_t y, uint16_t book, uint16_t tile, Canvas* lightCanvas, int32_t clipTop,
                      int32_t clipBottom, int32_t clipLeft, int32_t clipRight);
+    // 1 when drawing the tile on a canvas of this depth writes every pixel of a w × h rectangle
+    // at its top-left.
+    bool PaintsWhole(uint16_t book, uint16_t tile, int32_t w, int32_t h, int32_t depth) const;
     // fillWidth × fillHeight of a 16-bit pixel value (converted on a 32-bit canvas).
     void FillSquare(int32_t x, int32_t y, uint16_t colour);
     void FillSquare(int32_t x, int32_t y, uint16_t colour, int32_t clipTop, int32_t clipBottom, int32_t clipLeft,

@@ -1,5 +1,6 @@
 // Tile blitters and colour fills. Each draw works out once which part of the tile lands on the
 // canvas and then runs one loop over it: one table lookup per pixel, no per-pixel clipping.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -89,6 +90,15 @@ void TileManager::Blit(int32_t x, int32_t y, uint16_t book, uint16_t tile, const
     }
 }
 
+bool TileManager::PaintsWhole(uint16_t book, uint16_t tile, int32_t w, int32_t h, int32_t depth) const {
+    if (!paletteManager_ || !ValidTile(book, tile) || books_[book].palette == kNoPalette ||
+        books_[book].width < w || books_[book].height < h)
+        return false;
+    if (depth == 16)
+        return paletteManager_->QueryShadeTable(books_[book].palette) != nullptr;
+    return depth == 32 && paletteManager_->QueryRGBTable(books_[book].palette) != nullptr;
+}
+
 void TileManager::DrawTile(int32_t x, int32_t y, uint16_t book, uint16_t tile) {
     if (tile == kNoTile)
         return;
@@ -169,16 +179,25 @@ void TileManager::Fill(int32_t x, int32_t y, uint16_t colour, const Cut& given, 
     const int32_t firstColumn = given.left + edge.left;
     const int32_t rows = h - given.top - given.bottom - edge.top - edge.bottom;
     const int32_t columns = w - given.left - given.right - edge.left - edge.right;
+    const int32_t left = x + edge.left;
     for (int32_t r = 0; r < rows; ++r) {
         uint8_t* row = canvas_->QueryLinePtr(y + edge.top + r);
-        for (int32_t c = 0; c < columns; ++c) {
-            if (stipple && ((firstRow + r + firstColumn + c) & 1))
-                continue;
-            const int32_t px = x + edge.left + c;
-            if (depth == 16)
-                reinterpret_cast<uint16_t*>(row)[px] = uint16_t(value);
+        // The stipple's first pixel on this row: the checkerboard counts from the unclipped fill.
+        const int32_t first = (firstRow + r + firstColumn) & 1;
+        if (depth == 16) {
+            uint16_t* out = reinterpret_cast<uint16_t*>(row) + left;
+            if (!stipple)
+                std::fill_n(out, columns, uint16_t(value));
             else
-                reinterpret_cast<uint32_t*>(row)[px] = value;
+                for (int32_t c = first; c < columns; c += 2)
+                    out[c] = uint16_t(value);
+        } else {
+            uint32_t* out = reinterpret_cast<uint32_t*>(row) + left;
+            if (!stipple)
+                std::fill_n(out, columns, value);
+            else
+                for (int32_t c = first; c < columns; c += 2)
+                    out[c] = value;
         }
     }
 }

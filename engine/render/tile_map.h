@@ -24,6 +24,7 @@ class Model2DManager;
 class PaletteManager;
 class SpriteManager;
 class TileBrush;
+class TileCover;
 class TileManager;
 class TMBookList;
 class TMOutlineList;
@@ -113,7 +114,10 @@ public:
     void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
     Canvas* QueryCanvas() const { return canvas_; }
     void SetLightCanvas(Canvas* canvas) { lightCanvas_ = canvas; }
-    void Draw(TMOutlineList* outlines);
+    // With a cover, the squares whose drawing lies under upper layers' covering squares are skipped.
+    void Draw(TMOutlineList* outlines, const TileCover* cover = nullptr);
+    // 1 when the tile pass writes every pixel of the square (a fill or a tile at least its size).
+    bool PaintsWholeSquare(const uint32_t* square) const;
     void DrawOutlines(TMOutlineList* outlines);
     void DrawSquareClipped(const uint32_t* square, int32_t x, int32_t y, int32_t clipTop, int32_t clipBottom,
                            int32_t clipLeft, int32_t clipRight);
@@ -180,7 +184,11 @@ protected:
     void SetFlag(uint32_t flag, int on) { flags_ = on ? flags_ | flag : flags_ & ~flag; }
     void DrawSquare(const uint32_t* square, int32_t x, int32_t y);
     void SpritePass(TMOutlineList* outlines, bool sprites, int32_t* firstColumn, int32_t* firstRow, int32_t* columns,
-                    int32_t* rows);
+                    int32_t* rows, const TileCover* cover = nullptr);
+    // The book and tile a tile code draws; false when its brush or slot is not usable.
+    bool TileOf(uint32_t code, uint16_t* book, uint16_t* slot) const;
+    // 1 when the tile pass's drawing of the square at canvas (x, y) lies under the cover.
+    bool SquareCovered(const TileCover* cover, const uint32_t* square, int32_t x, int32_t y) const;
     void SpriteRange(int32_t* firstColumn, int32_t* firstRow, int32_t* columns, int32_t* rows) const;
     void SetSquareLayout(uint32_t cells);
 

@@ -1,11 +1,13 @@
 // Drawing a map layer: the tile pass over the squares wholly in view, the clipped edge squares,
-// the sprite pass with outlines, and the display list of the map's objects.
+// the sprite pass with outlines, and the display list of the map's objects. Squares under the
+// covering squares of the layers drawn later are skipped.
 #include <algorithm>
 
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/render/gfx_manager.h"
 #include "engine/render/tile_brush.h"
+#include "engine/render/tile_cover.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tile_map.h"
 #include "engine/render/tm_outline_list.h"
@@ -67,14 +69,9 @@ void TileMap::DrawSquareClipped(const uint32_t* square, int32_t x, int32_t y, in
         tiles->FillSquare(x, y, uint16_t(code), clipTop, fillBottom, clipLeft, fillRight);
         break;
     case 2: {
-        const uint32_t index = code & kNoBrush;
-        const uint32_t variant = QueryVariant(code);
-        // The index must name a brush of the table and the slot must stay a tile number.
-        const TileBrush* brush = index != kNoBrush && variant != 0xFFFF ? QueryBrush(index) : nullptr;
-        if (!brush || brush->book < 0 || uint32_t(brush->firstSlot) + variant >= TileManager::kNoTile)
+        uint16_t book, slot;
+        if (!TileOf(code, &book, &slot))
             break;
-        const uint16_t slot = uint16_t(brush->firstSlot + variant);
-        const uint16_t book = uint16_t(brush->book);
         if (lightCanvas_)
             tiles->DrawTileLit(x, y, book, slot, lightCanvas_, clipTop, clipBottom, clipLeft, clipRight);
         else if (canvas_->QueryDepth() == 16)
@@ -86,6 +83,70 @@ void TileMap::DrawSquareClipped(const uint32_t* square, int32_t x, int32_t y, in
     default:
         break;
     }
+}
+
+bool TileMap::TileOf(uint32_t code, uint16_t* book, uint16_t* slot) const {
+    const uint32_t index = code & kNoBrush;
+    const uint32_t variant = QueryVariant(code);
+    // The index must name a brush of the table and the slot must stay a tile number.
+    const TileBrush* brush = index != kNoBrush && variant != 0xFFFF ? QueryBrush(index) : nullptr;
+    if (!brush || brush->book < 0 || uint32_t(brush->firstSlot) + variant >= TileManager::kNoTile)
+        return false;
+    *slot = uint16_t(brush->firstSlot + variant);
+    *book = uint16_t(brush->book);
+    return true;
+}
+
+bool TileMap::PaintsWholeSquare(const uint32_t* square) const {
+    const TileManager* tiles = TileMapShared().tileManager;
+    const uint32_t code = *square;
+    if (!tiles || !canvas_ || !(flags_ & kTileLayerOn) || (code & kHidden))
+        return false;
+    const int32_t depth = canvas_->QueryDepth();
+    if (depth != 16 && depth != 32)
+        return false;
+    switch (Kind(code)) {
+    case 1:
+    case 6:
+        return tiles->QueryFillWidth() >= squarePixelWidth_ && tiles->QueryFillHeight() >= squarePixelHeight_;
+    case 2: {
+        uint16_t book, slot;
+        // Lit tiles draw on 16-bit canvases only.
+        if (!TileOf(code, &book, &slot) || (lightCanvas_ && depth != 16))
+            return false;
+        return tiles->PaintsWhole(book, slot, squarePixelWidth_, squarePixelHeight_, depth);
+    }
+    default:
+        return false;
+    }
+}
+
+bool TileMap::SquareCovered(const TileCover* cover, const uint32_t* square, int32_t x, int32_t y) const {
+    const TileManager* tiles = TileMapShared().tileManager;
+    if (!cover || !tiles)
+        return false;
+    // What the square draws may reach past it (a fill or tile larger than a square).
+    int32_t w = 0, h = 0;
+    uint16_t book, slot;
+    switch (Kind(*square)) {
+    case 1:
+    case 5:
+    case 6:
+        w = tiles->QueryFillWidth();
+        h = tiles->QueryFillHeight();
+        break;
+    case 2:
+        if (!TileOf(*square, &book, &slot))
+            return false;
+        w = tiles->QueryTileWidth(book);
+        h = tiles->QueryTileHeight(book);
+        break;
+    default:
+        return false;
+    }
+    w = std::max(w, squarePixelWidth_);
+    h = std::max(h, squarePixelHeight_);
+    return cover->Covers(this, x, y, x + w, y + h);
 }
 
 void TileMap::DrawSquare(const uint32_t* square, int32_t x, int32_t y) {
@@ -112,10 +173,18 @@ void TileMap::SpriteRange(int32_t* firstColumn, int32_t* firstRow, int32_t* colu
 }
 
 void TileMap::SpritePass(TMOutlineList* outlines, bool sprites, int32_t* firstColumn, int32_t* firstRow,
-                         int32_t* columns, int32_t* rows) {
+                         int32_t* columns, int32_t* rows, const TileCover* cover) {
     SpriteRange(firstColumn, firstRow, columns, rows);
     const int32_t left = QueryViewLeft(), top = QueryViewTop();
     SpriteManager* spriteManager = TileMapShared().spriteManager;
+    // A sprite tile wholly under an upper layer's covering squares is not drawn.
+    auto drawSprite = [&](int32_t x, int32_t y, uint16_t book, uint16_t frame) {
+        int32_t sx = x, sy = y, sw = 0, sh = 0;
+        if (cover && spriteManager->QuerySpriteRect(&sx, &sy, &sw, &sh, book, frame, 1) &&
+            cover->Covers(this, sx, sy, sx + sw, sy + sh))
+            return;
+        spriteManager->DrawSprite(x, y, book, frame, 1);
+    };
     for (int32_t row = *firstRow; row < *firstRow + *rows; ++row) {
         for (int32_t column = *firstColumn; column < *firstColumn + *columns; ++column) {
             const uint32_t* square = QuerySquare(column, row);
@@ -137,10 +206,10 @@ void TileMap::SpritePass(TMOutlineList* outlines, bool sprites, int32_t* firstCo
                     const uint16_t book = uint16_t(brush->book);
                     if (kind == 3) {
                         if (uint32_t(brush->firstSlot) + variant < 0xFFFF)
-                            spriteManager->DrawSprite(x, y, book, uint16_t(brush->firstSlot + variant), 1);
+                            drawSprite(x, y, book, uint16_t(brush->firstSlot + variant));
                     } else {
-                        spriteManager->DrawSprite(x, y, book, uint16_t(brush->firstSlot + (variant & 0xFF)), 1);
-                        spriteManager->DrawSprite(x, y, book, uint16_t(brush->firstSlot + ((variant >> 8) & 0xFF)), 1);
+                        drawSprite(x, y, book, uint16_t(brush->firstSlot + (variant & 0xFF)));
+                        drawSprite(x, y, book, uint16_t(brush->firstSlot + ((variant >> 8) & 0xFF)));
                     }
                 }
                 ++spriteTilesDrawn_;
@@ -174,7 +243,7 @@ void TileMap::DrawOutlines(TMOutlineList* outlines) {
     SpritePass(outlines, false, &c, &r, &nc, &nr);
 }
 
-void TileMap::Draw(TMOutlineList* outlines) {
+void TileMap::Draw(TMOutlineList* outlines, const TileCover* cover) {
     if (!(flags_ & kTileLayerOn)) {
         DrawOutlines(outlines);
         return;
@@ -200,7 +269,7 @@ void TileMap::Draw(TMOutlineList* outlines) {
     const int32_t x0 = offsetX ? sw - offsetX : 0, y0 = offsetY ? sh - offsetY : 0;
     for (int32_t row = r0, y = y0; row < r1; ++row, y += sh)
         for (int32_t column = c0, x = x0; column < c1; ++column, x += sw)
-            if (const uint32_t* square = QuerySquare(column, row))
+            if (const uint32_t* square = QuerySquare(column, row); square && !SquareCovered(cover, square, x, y))
                 DrawSquare(square, x, y);
 
     // The partial squares at the edges, each cut where it leaves the canvas.
@@ -212,7 +281,8 @@ void TileMap::Draw(TMOutlineList* outlines) {
     const int32_t cutRight = rightX + sw - W, cutBottom = bottomY + sh - H;
     auto clipped = [&](int32_t column, int32_t row, int32_t x, int32_t y, int32_t ct, int32_t cb, int32_t cl,
                        int32_t cr) {
-        if (const uint32_t* square = QuerySquare(column, row))
+        const uint32_t* square = QuerySquare(column, row);
+        if (square && !SquareCovered(cover, square, column * sw - left, row * sh - top))
             DrawSquareClipped(square, x, y, ct, cb, cl, cr);
     };
     for (int32_t row = r0, y = y0; row < r1; ++row, y += sh) {
@@ -237,7 +307,7 @@ void TileMap::Draw(TMOutlineList* outlines) {
         clipped(c1, r1, rightX, bottomY, 0, cutBottom, 0, cutRight);
 
     int32_t spriteColumn, spriteRow, spriteColumns, spriteRows;
-    SpritePass(outlines, true, &spriteColumn, &spriteRow, &spriteColumns, &spriteRows);
+    SpritePass(outlines, true, &spriteColumn, &spriteRow, &spriteColumns, &spriteRows, cover);
 
     displayList_->Clear();
     if (!displayList_->QuerySpriteManager())

@@ -4,15 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/name_hash.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/canvas_screenshot.h"
 #include "engine/graphics/pixel_format.h"
 #include "engine/render/tile_brush.h"
 #include "engine/render/tile_map_test_support.h"
 #include "engine/render/tm_outline_list.h"
-#include "engine/sprites/sprite_compressor.h"
-#include "engine/sprites/sprite_manager.h"
 #include "tests/support/scoped_log.h"
 
 namespace {
@@ -52,27 +49,7 @@ protected:
         *map_.QuerySquare(1, 1) |= TileMap::kOpaque;
         map_.SetFlags(TileMap::kTileLayerOn | TileMap::kOutlineOpaque);
         // A sprite tile: a book of one 12 × 12 sprite, used through a sprite brush.
-        SpriteManager* sprites = TileMapShared().spriteManager;
-        Canvas source(12, 12, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
-        source.Clear(0xFFFFFF);
-        source.SetRGBColor(0x2080FF);
-        source.FillRect(3, 3, 8, 8);
-        std::vector<uint8_t> mask(144, 255);
-        uint16_t book = 0;
-        sprites->CreateBook("Buoys", 1, &book);
-        sprites->SetSourceCanvas(&source, nullptr);
-        sprites->CompressSprite16(book, 0, 0, 0, 12, 12, 0, 0, mask.data(), 0xF81F, 12,
-                                  sprite_compressor::kFlagType8 | sprite_compressor::kFlagNoHighlight);
-        sprites->ClearSourceCanvas();
-        auto* buoy = new TileBrush;
-        std::strcpy(buoy->name, "BUOY");
-        buoy->nameHash = NameHash("BUOY");
-        buoy->flags = TileBrush::kSprite;
-        buoy->book = int16_t(book);
-        buoy->firstSlot = 0;
-        map_.AddBrush(buoy);
-        map_.SelectBrush("buoy");
-        buoyBook_ = book;
+        TileBrush* buoy = tile_map_test::AddBuoyBrush(&map_, &buoyBook_);
         buoy->Paint(&map_, 2, 2, 0);
         TMOutlineList::AddOutline(&outlines_, 1, 0, 0x38000000, 5u << 27, 0x00FFFF);
     }

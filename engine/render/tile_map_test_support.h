@@ -7,12 +7,16 @@
 
 #include "engine/core/library.h"
 #include "engine/core/little_endian.h"
+#include "engine/core/name_hash.h"
+#include "engine/graphics/canvas.h"
 #include "engine/graphics/palette.h"
 #include "engine/graphics/palette_manager.h"
 #include "engine/render/gfx_manager.h"
 #include "engine/render/tile_brush.h"
 #include "engine/render/tile_manager.h"
 #include "engine/render/tile_map.h"
+#include "engine/sprites/sprite_compressor.h"
+#include "engine/sprites/sprite_manager.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,6 +46,34 @@ public:
     uint16_t objectBook = 0xFFFF;
     int32_t objectX = 0, objectY = 0;
 };
+
+// A book "Buoys" of one 12 × 12 sprite, white with a blue (0x2080FF) middle, made the map's
+// sprite brush "BUOY" and selected; the brush.
+inline TileBrush* AddBuoyBrush(TestMap* map, uint16_t* bookOut) {
+    SpriteManager* sprites = TileMapShared().spriteManager;
+    Canvas source(12, 12, 1, Canvas::kOwnBuffer | Canvas::kDepth16);
+    source.Clear(0xFFFFFF);
+    source.SetRGBColor(0x2080FF);
+    source.FillRect(3, 3, 8, 8);
+    std::vector<uint8_t> mask(144, 255);
+    uint16_t book = 0;
+    sprites->CreateBook("Buoys", 1, &book);
+    sprites->SetSourceCanvas(&source, nullptr);
+    sprites->CompressSprite16(book, 0, 0, 0, 12, 12, 0, 0, mask.data(), 0xF81F, 12,
+                              sprite_compressor::kFlagType8 | sprite_compressor::kFlagNoHighlight);
+    sprites->ClearSourceCanvas();
+    auto* buoy = new TileBrush;
+    std::strcpy(buoy->name, "BUOY");
+    buoy->nameHash = NameHash("BUOY");
+    buoy->flags = TileBrush::kSprite;
+    buoy->book = int16_t(book);
+    buoy->firstSlot = 0;
+    map->AddBrush(buoy);
+    map->SelectBrush("buoy");
+    if (bookOut)
+        *bookOut = book;
+    return buoy;
+}
 
 inline void Put16(std::vector<uint8_t>* b, uint16_t v) {
     b->push_back(uint8_t(v));

@@ -142,16 +142,19 @@ void TMap::Paint() {
             for (TileMap* upper = map->QueryNext(); upper; upper = upper->QueryNext())
                 map->HideUnder(upper, 1);
     }
+    // The layers draw onto this canvas; squares a later layer paints over are skipped.
+    for (TileMap* map = maps_; map; map = map->QueryNext())
+        map->SetCanvas(canvas);
+    cover_.Build(maps_, canvas->QueryWidth(), canvas->QueryHeight());
     TileMap* edited = editor_ ? editor_->QuerySelectedMap() : nullptr;
     for (TileMap* map = maps_; map; map = map->QueryNext()) {
-        map->SetCanvas(canvas);
         TMOutlineList* rules = nullptr;
         if (editor_ && map == edited && (mapFlags_ & kEditMode))
             rules = editor_->QueryEditorOutlines();
         else if (mapFlags_ & kOwnOutlines)
             rules = outlines_;
         map->ResetDrawCounts();
-        map->Draw(rules);
+        map->Draw(rules, &cover_);
         if (mapFlags_ & kLogCounts) {
             DebugMessageF("Map %s : %d tiles. %d spritetiles. %d masked.  ", map->QueryName(),
                           static_cast<int>(map->QueryTileCount()), static_cast<int>(map->QuerySpriteTileCount()),

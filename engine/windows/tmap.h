@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/tile_cover.h"
 #include "engine/windows/mwin.h"
 
 class Canvas;
@@ -102,6 +103,8 @@ private:
     int16_t lastMouseX_ = -1, lastMouseY_ = -1;
     TMapListOwner* listOwner_ = nullptr;
     TMOutlineList* outlines_ = nullptr;
+    // What each layer's upper layers paint over, built again for every paint.
+    TileCover cover_;
 };
 
 void TMapPaintCallback(MWin* window);
