@@ -2,7 +2,11 @@
 // hands the command line to the shell.
 //
 // For whole-program tests on the headless backend:
-//   ORVANE_INPUT_SCRIPT=file  timed input events (see platform/headless/headless_shell.h)
+//   ORVANE_INPUT_SCRIPT=file  timed input events (see platform/headless/headless_shell.h); its
+//                             "wait TEXT" steps hold the script until a line of "debug.err" after
+//                             the previous wait's holds TEXT, and "shot NAME" writes the picture
+//                             shown as NAME.ppm; standard error gets "orvane: the script saw
+//                             "TEXT" at T ms." for each wait that ended
 //   ORVANE_FRAMES=n           request the quit after n idle steps of the game
 //   ORVANE_EVENT_TRACE=file   one line "CODE VALUE" (hex) per engine event given to the root window
 //   ORVANE_SCREENSHOT=file    the last picture shown, as a binary PPM, written at the end
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/shell/shell.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -138,6 +143,65 @@ void WriteScreenshot(platform::Display* display, const char* path) {
     std::fclose(out);
 }
 
+// The log as the program writes it, for the input script's waits: each wait reads on from the end
+// of the line that ended the wait before.
+class LogWatch {
+public:
+    bool Seen(const std::string& text) {
+        ReadMore();
+        const size_t from = searched_ >= text.size() ? searched_ - text.size() + 1 : 0;
+        const size_t at = unread_.find(text, from);
+        if (at == std::string::npos) {
+            searched_ = unread_.size();
+            return false;
+        }
+        const size_t end = unread_.find('\n', at);
+        unread_.erase(0, end == std::string::npos ? unread_.size() : end + 1);
+        searched_ = 0;
+        return true;
+    }
+
+private:
+    void ReadMore() {
+        std::FILE* in = std::fopen(QueryDebugLogPath(), "rb");
+        if (!in)
+            return;
+        if (std::fseek(in, offset_, SEEK_SET) == 0) {
+            char buffer[4096];
+            size_t read = 0;
+            while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+                unread_.append(buffer, read);
+                offset_ += static_cast<long>(read);
+            }
+        }
+        std::fclose(in);
+    }
+
+    long offset_ = 0;
+    std::string unread_;
+    size_t searched_ = 0;
+};
+
+LogWatch g_logWatch;
+const platform::Display* g_display = nullptr;
+
+bool ScriptSaw(const std::string& text) {
+    if (!g_logWatch.Seen(text))
+        return false;
+    std::fprintf(stderr, "orvane: the script saw \"%s\" at %u ms.\n", text.c_str(),
+                 platform::CurrentClock().QueryTickCount());
+    return true;
+}
+
+// A shot goes into the program's folder under a plain name.
+void ScriptShot(const std::string& name) {
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        std::fprintf(stderr, "orvane: the shot name \"%s\" is refused.\n", name.c_str());
+        return;
+    }
+    WriteScreenshot(g_display, (name + ".ppm").c_str());
+}
+
 std::string JoinArguments(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
@@ -164,6 +228,7 @@ int main(int argc, char** argv) {
         clock = std::make_unique<platform::VirtualClock>();
         platform::SetClock(clock.get());
         auto headless = std::make_unique<platform::HeadlessShell>(clock.get());
+        headless->SetStepHooks({ScriptSaw, ScriptShot});
         if (const char* script = std::getenv("ORVANE_INPUT_SCRIPT"); script && *script) {
             std::string error;
             if (!headless->LoadScriptFile(script, &error)) {
@@ -192,6 +257,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetShellDisplay(display.get());
+    g_display = display.get();
 
     InstallGameShellHooks();
     InstallEventScreens();
@@ -232,11 +298,15 @@ int main(int argc, char** argv) {
     const int result = WinMain(commandLine.c_str(), 1);
     if (g_frameLimit > 0)
         std::fprintf(stderr, "orvane: %u steps, %u pictures\n", QueryGameFrameCount(), QueryGameDrawCount());
+    if (const auto* headless = dynamic_cast<const platform::HeadlessShell*>(shell.get()))
+        if (const std::string* waiting = headless->QueryWaitingFor())
+            std::fprintf(stderr, "orvane: the script still waits for \"%s\".\n", waiting->c_str());
     if (const char* shot = std::getenv("ORVANE_SCREENSHOT"); shot && *shot)
         WriteScreenshot(display.get(), shot);
 
     SetShellEventObserver(nullptr);
     SetShellDisplay(nullptr);
+    g_display = nullptr;
     if (g_trace)
         std::fclose(g_trace);
     platform::SetShell(nullptr);

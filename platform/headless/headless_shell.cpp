@@ -110,6 +110,7 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    std::vector<Step> steps;
     ctrl_ = shift_ = false;
     while (std::getline(in, line)) {
         ++number;
@@ -117,6 +118,16 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
             line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
+        if (Step step; ParseStep(line, &step)) {
+            if (step.text.empty()) {
+                if (error)
+                    *error = "input script line " + std::to_string(number) + ": wait and shot need a text";
+                return false;
+            }
+            step.before = events.size();
+            steps.push_back(std::move(step));
+            continue;
+        }
         std::string why;
         if (!ParseLine(line, &events, &why)) {
             if (error)
@@ -124,7 +135,7 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
             return false;
         }
     }
-    // Events keep their order within one time; times must not go back.
+    // Events keep their order within one time; times must not go back, across steps neither.
     for (size_t i = 1; i < events.size(); ++i) {
         if (events[i].time < events[i - 1].time) {
             if (error)
@@ -132,8 +143,38 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
             return false;
         }
     }
+    for (const Step& step : steps) {
+        const bool before = step.before > 0 && events[step.before - 1].time > step.time;
+        const bool after = step.before < events.size() && events[step.before].time < step.time;
+        if (before || after) {
+            if (error)
+                *error = "input script times go back at the step \"" + step.text + "\"";
+            return false;
+        }
+    }
     script_ = std::move(events);
     next_ = 0;
+    steps_ = std::move(steps);
+    nextStep_ = 0;
+    held_ = 0;
+    return true;
+}
+
+bool HeadlessShell::ParseStep(const std::string& line, Step* step) {
+    std::istringstream in(line);
+    std::string timeWord, command;
+    long time = 0;
+    if (!(in >> timeWord >> command) || !ParseNumber(timeWord, &time) || time < 0)
+        return false;
+    command = Lower(command);
+    if (command != "wait" && command != "shot")
+        return false;
+    step->kind = command == "wait" ? Step::Kind::Wait : Step::Kind::Shot;
+    step->time = static_cast<uint32_t>(time);
+    std::getline(in, step->text);
+    const size_t first = step->text.find_first_not_of(" \t");
+    const size_t last = step->text.find_last_not_of(" \t\r");
+    step->text = first == std::string::npos ? std::string() : step->text.substr(first, last - first + 1);
     return true;
 }
 
@@ -265,9 +306,31 @@ bool HeadlessShell::ParseLine(const std::string& line, std::vector<InputEvent>* 
     return true;
 }
 
+const std::string* HeadlessShell::QueryWaitingFor() const {
+    if (nextStep_ < steps_.size() && steps_[nextStep_].kind == Step::Kind::Wait && steps_[nextStep_].before == next_ &&
+        Due(steps_[nextStep_].time) <= clock_->QueryTickCount())
+        return &steps_[nextStep_].text;
+    return nullptr;
+}
+
+bool HeadlessShell::TakeSteps(uint32_t now) {
+    while (nextStep_ < steps_.size() && steps_[nextStep_].before == next_ && Due(steps_[nextStep_].time) <= now) {
+        const Step& step = steps_[nextStep_];
+        if (step.kind == Step::Kind::Wait) {
+            if (!hooks_.waitFor || !hooks_.waitFor(step.text))
+                return false;
+            held_ = now - step.time;
+        } else if (hooks_.shot) {
+            hooks_.shot(step.text);
+        }
+        ++nextStep_;
+    }
+    return true;
+}
+
 void HeadlessShell::Pump() {
     const uint32_t now = clock_->QueryTickCount();
-    while (next_ < script_.size() && script_[next_].time <= now) {
+    while (TakeSteps(now) && next_ < script_.size() && Due(script_[next_].time) <= now) {
         Post(script_[next_]);
         ++next_;
     }
@@ -280,10 +343,16 @@ void HeadlessShell::Idle() {
 void HeadlessShell::WaitForBackend() {
     // Nothing moves the virtual clock while the loop waits, so jump to the next scripted event;
     // with the script used up, only a post from another thread can end the wait.
+    const uint32_t now = clock_->QueryTickCount();
+    if (nextStep_ < steps_.size() && steps_[nextStep_].before == next_) {
+        // A held wait is answered by the program's own work: give it a frame.
+        const uint32_t due = Due(steps_[nextStep_].time);
+        clock_->AdvanceMilliseconds(due > now ? due - now : frameMs_);
+        return;
+    }
     if (next_ < script_.size()) {
-        const uint32_t now = clock_->QueryTickCount();
-        if (script_[next_].time > now)
-            clock_->AdvanceMilliseconds(script_[next_].time - now);
+        if (Due(script_[next_].time) > now)
+            clock_->AdvanceMilliseconds(Due(script_[next_].time) - now);
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);

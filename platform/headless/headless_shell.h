@@ -7,9 +7,13 @@
 //   move X Y | down BUTTON X Y | up BUTTON X Y | click BUTTON X Y | wheel X Y DELTA
 //   keydown KEY | keyup KEY | key KEY (press and release) | text WORD (each byte typed)
 //   activate 0|1 | paint | close | user MESSAGE VALUE
+//   wait TEXT...  holds the rest of the script until the program's step hook says TEXT has come
+//                 (the rest of the line); the times after it count on from that moment
+//   shot NAME     hands NAME to the program's step hook when its time comes (a screenshot)
 // BUTTON is left, right or middle; KEY is a letter or digit, a number (0x46), or a name
 // (escape, enter, space, tab, backspace, ctrl, shift, alt, pause, left, up, right, down, home,
 // end, pageup, pagedown, insert, delete, f1 ... f12).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,16 @@ public:
     // Script events not yet released.
     size_t QueryPendingScriptEvents() const { return script_.size() - next_; }
 
+    // The program's answers to the script's own steps: whether the text of a wait has come (asked
+    // once a step until it has), and a shot to take. Without hooks a wait never ends.
+    struct StepHooks {
+        std::function<bool(const std::string& text)> waitFor;
+        std::function<void(const std::string& name)> shot;
+    };
+    void SetStepHooks(StepHooks hooks) { hooks_ = std::move(hooks); }
+    // The wait the script is held by, or nullptr.
+    const std::string* QueryWaitingFor() const;
+
     void Idle() override;
 
 protected:
@@ -38,12 +52,30 @@ protected:
     void WaitForBackend() override;
 
 private:
+    // A wait or a shot, taken before the input event of index `before`.
+    struct Step {
+        enum class Kind { Wait, Shot } kind = Kind::Wait;
+        uint32_t time = 0;
+        size_t before = 0;
+        std::string text;
+    };
+
     bool ParseLine(const std::string& line, std::vector<InputEvent>* out, std::string* error);
+    // True for a wait or a shot line (its text may be empty).
+    static bool ParseStep(const std::string& line, Step* step);
+    // The time a script time stands for on the clock, after the waits so far.
+    uint32_t Due(uint32_t time) const { return time + held_; }
+    // Takes the steps due before the next event; false while a wait holds the script.
+    bool TakeSteps(uint32_t now);
 
     VirtualClock* clock_;
     uint32_t frameMs_;
     std::vector<InputEvent> script_;
     size_t next_ = 0;
+    std::vector<Step> steps_;
+    size_t nextStep_ = 0;
+    uint32_t held_ = 0; // how long the waits so far held the script
+    StepHooks hooks_;
     // Keys held by the script so far, for the modifiers of what follows.
     bool ctrl_ = false, shift_ = false;
 };

@@ -90,3 +90,53 @@ TEST(HeadlessShell, BadScriptsAreRefusedWithTheirLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A wait holds the events after it until the hook answers yes, and they keep their distances from
+// it; a shot is handed over when its time comes; a wait or shot without a text is refused.
+TEST(HeadlessShell, AWaitHoldsTheScriptAndTheTimesAfterItCountOnFromItsEnd) {
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock, 10);
+    bool come = false;
+    std::vector<std::string> asked, shots;
+    shell.SetStepHooks({[&](const std::string& text) {
+                            asked.push_back(text);
+                            return come;
+                        },
+                        [&](const std::string& name) { shots.push_back(name); }});
+    std::string error;
+    ASSERT_TRUE(shell.LoadScript("0 move 1 1\n100 wait The game screen shows the game.  \n"
+                                 "100 shot menu\n150 key enter\n",
+                                 &error))
+        << error;
+    ASSERT_TRUE(shell.Peek());
+    EXPECT_EQ(shell.Get().kind, InputKind::MouseMove);
+    for (int i = 0; i < 30; ++i) {
+        shell.Idle();
+        EXPECT_FALSE(shell.Peek());
+    }
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "The game screen shows the game.");
+    ASSERT_NE(shell.QueryWaitingFor(), nullptr);
+    EXPECT_TRUE(shots.empty());
+    come = true;
+    shell.Idle(); // 310 ms: the wait ends, the shot is taken, the key is due 50 ms on
+    EXPECT_FALSE(shell.Peek());
+    EXPECT_EQ(shots, std::vector<std::string>{"menu"});
+    EXPECT_EQ(shell.QueryWaitingFor(), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        shell.Idle();
+        EXPECT_FALSE(shell.Peek()) << clock.QueryTickCount();
+    }
+    shell.Idle();
+    ASSERT_TRUE(shell.Peek());
+    EXPECT_EQ(shell.Get().kind, InputKind::KeyDown);
+    EXPECT_EQ(clock.QueryTickCount(), 360u);
+
+    EXPECT_FALSE(shell.LoadScript("0 wait\n", &error));
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    EXPECT_FALSE(shell.LoadScript("50 key a\n20 shot late\n", &error));
+}
+
+} // namespace

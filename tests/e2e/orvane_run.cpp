@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -74,20 +75,44 @@ long ReportedCount(const std::string& output, int which) {
 }
 
 void ReadScreenshot(const std::string& path, RunResult& result) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> result.shotWidth >> result.shotHeight >> maximum;
-    in.get();
-    if (magic != "P6" || !in)
+    Picture picture;
+    if (!ReadPpm(path, &picture))
         return;
-    std::vector<unsigned char> bytes(size_t(result.shotWidth) * result.shotHeight * 3);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-        result.shot.push_back((uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2]);
+    result.shotWidth = picture.width;
+    result.shotHeight = picture.height;
+    result.shot = std::move(picture.pixels);
 }
 
 } // namespace
+
+bool ReadPpm(const std::string& path, Picture* picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    uint32_t width = 0, height = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || !in || maximum != 255 || width == 0 || height == 0 || width > 8192 || height > 8192)
+        return false;
+    std::vector<unsigned char> bytes(size_t(width) * height * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in)
+        return false;
+    picture->width = width;
+    picture->height = height;
+    picture->pixels.clear();
+    picture->pixels.reserve(size_t(width) * height);
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+        picture->pixels.push_back((uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2]);
+    return true;
+}
+
+const Picture* RunResult::FindPicture(const std::string& name) const {
+    for (const Picture& picture : pictures)
+        if (picture.name == name)
+            return &picture;
+    return nullptr;
+}
 
 long RunResult::Steps() const {
     return ReportedCount(errorOutput, 0);
@@ -168,12 +193,22 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     text << errors.rdbuf();
     result.errorOutput = text.str();
     ReadScreenshot(folder + "/shot.ppm", result);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".ppm" && entry.path().filename() != "shot.ppm")
+            shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    for (const fs::path& path : shots)
+        if (Picture picture; ReadPpm(path.string(), &picture)) {
+            picture.name = path.stem().string();
+            result.pictures.push_back(std::move(picture));
+        }
     std::ifstream preferences(folder + "/Data/Prefs.ini");
     std::ostringstream prefsText;
     prefsText << preferences.rdbuf();
     result.preferences = prefsText.str();
-    namespace fs = std::filesystem;
-    std::error_code error;
     const fs::path saves = fs::path(folder) / "Data" / "SaveGames";
     if (fs::is_directory(saves, error))
         for (const auto& entry : fs::recursive_directory_iterator(saves, error))

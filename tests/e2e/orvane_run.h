@@ -8,6 +8,15 @@
 
 namespace e2e {
 
+// A picture the program showed, as 0xRRGGBB.
+struct Picture {
+    std::string name;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t Pixel(uint32_t x, uint32_t y) const { return x < width && y < height ? pixels[size_t(y) * width + x] : 0; }
+};
+
 struct RunResult {
     int exitCode = -1;
     std::vector<std::string> log;   // lines of debug.err
@@ -16,6 +25,8 @@ struct RunResult {
     // The last picture shown, as 0xRRGGBB.
     uint32_t shotWidth = 0, shotHeight = 0;
     std::vector<uint32_t> shot;
+    // The input script's shots ("shot NAME" steps), in the order of their names.
+    std::vector<Picture> pictures;
     // "Data\Prefs.ini" as the run left it (empty when there is none).
     std::string preferences;
     // The files under "Data/SaveGames" as the run left them: (path under the folder, contents).
@@ -30,7 +41,12 @@ struct RunResult {
     // The steps and pictures the program reported.
     long Steps() const;
     long Pictures() const;
+    // The shot of that name, or nullptr.
+    const Picture* FindPicture(const std::string& name) const;
 };
+
+// Reads a binary PPM; false when it is none.
+bool ReadPpm(const std::string& path, Picture* picture);
 
 // Files to put into the program's folder before it starts: (path under the folder, contents).
 using FolderFiles = std::vector<std::pair<std::string, std::string>>;

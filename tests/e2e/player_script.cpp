@@ -1,0 +1,410 @@
+#include "player_script.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace e2e {
+
+PlayerScript& PlayerScript::Add(Kind kind, int pause, int x, int y, std::string text) {
+    steps_.push_back({kind, (pause < 0 ? 0 : pause) + pendingPause_, x, y, std::move(text)});
+    pendingPause_ = 0;
+    return *this;
+}
+
+PlayerScript& PlayerScript::Click(int x, int y, int pause) {
+    return Add(Kind::Click, pause, x, y);
+}
+
+PlayerScript& PlayerScript::DoubleClick(int x, int y, int pause) {
+    return Add(Kind::DoubleClick, pause, x, y);
+}
+
+PlayerScript& PlayerScript::RightClick(int x, int y, int pause) {
+    return Add(Kind::RightClick, pause, x, y);
+}
+
+PlayerScript& PlayerScript::Move(int x, int y, int pause) {
+    return Add(Kind::Move, pause, x, y);
+}
+
+PlayerScript& PlayerScript::Key(const std::string& name, int pause) {
+    return Add(Kind::Key, pause, 0, 0, name);
+}
+
+PlayerScript& PlayerScript::Type(const std::string& word, int pause) {
+    return Add(Kind::Text, pause, 0, 0, word);
+}
+
+PlayerScript& PlayerScript::Wait(const std::string& logText, int pause) {
+    return Add(Kind::Wait, pause, 0, 0, logText);
+}
+
+PlayerScript& PlayerScript::Shot(const std::string& name, int pause) {
+    return Add(Kind::Shot, pause, 0, 0, name);
+}
+
+PlayerScript& PlayerScript::Pause(int ms) {
+    pendingPause_ += ms < 0 ? 0 : ms;
+    return *this;
+}
+
+PlayerScript& PlayerScript::Append(const PlayerScript& more) {
+    for (const Step& step : more.steps_)
+        steps_.push_back(step);
+    return *this;
+}
+
+std::vector<std::string> PlayerScript::WaitTexts() const {
+    std::vector<std::string> texts;
+    for (const Step& step : steps_)
+        if (step.kind == Kind::Wait)
+            texts.push_back(step.text);
+    return texts;
+}
+
+std::vector<std::string> PlayerScript::ShotNames() const {
+    std::vector<std::string> names;
+    for (const Step& step : steps_)
+        if (step.kind == Kind::Shot)
+            names.push_back(step.text);
+    return names;
+}
+
+std::string PlayerScript::HeadlessScript() const {
+    std::string out;
+    long at = 0;
+    auto line = [&](long time, const std::string& command) { out += std::to_string(time) + " " + command + "\n"; };
+    for (const Step& step : steps_) {
+        at += step.pause;
+        const std::string where = std::to_string(step.x) + " " + std::to_string(step.y);
+        switch (step.kind) {
+        case Kind::Move:
+            line(at, "move " + where);
+            break;
+        case Kind::Click:
+        case Kind::RightClick:
+            line(at, "move " + where);
+            at += 20;
+            line(at, std::string("click ") + (step.kind == Kind::Click ? "left " : "right ") + where);
+            break;
+        case Kind::DoubleClick:
+            line(at, "move " + where);
+            at += 20;
+            line(at, "click left " + where);
+            at += 100;
+            line(at, "click left " + where);
+            break;
+        case Kind::Key:
+            line(at, "key " + step.text);
+            break;
+        case Kind::Text:
+            line(at, "text " + step.text);
+            break;
+        case Kind::Wait:
+            line(at, "wait " + step.text);
+            break;
+        case Kind::Shot:
+            line(at, "shot " + step.text);
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> WaitsSeen(const RunResult& run) {
+    std::vector<std::string> seen;
+    const std::string mark = "orvane: the script saw \"";
+    std::istringstream in(run.errorOutput);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(mark, 0) != 0)
+            continue;
+        const size_t end = line.rfind("\" at ");
+        if (end != std::string::npos && end >= mark.size())
+            seen.push_back(line.substr(mark.size(), end - mark.size()));
+    }
+    return seen;
+}
+
+std::string FirstWaitMissed(const PlayerScript& script, const RunResult& run) {
+    const std::vector<std::string> wanted = script.WaitTexts();
+    const std::vector<std::string> seen = WaitsSeen(run);
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (i >= seen.size() || seen[i] != wanted[i])
+            return wanted[i];
+    return {};
+}
+
+namespace {
+
+bool Executable(const char* path) {
+    return access(path, X_OK) == 0;
+}
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kImport = "/usr/bin/import";
+
+// Runs a program to its end with the display set; its exit code, or -1.
+int RunTool(const std::vector<std::string>& arguments, const std::string& display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+            env.push_back(*e);
+    env.push_back("DISPLAY=" + display);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = arguments;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The xdotool key names of the headless script's keys.
+std::string XKeyName(const std::string& name) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"escape", "Escape"},       {"enter", "Return"},  {"space", "space"},   {"tab", "Tab"},
+        {"backspace", "BackSpace"}, {"left", "Left"},     {"right", "Right"},   {"up", "Up"},
+        {"down", "Down"},           {"home", "Home"},     {"end", "End"},       {"pageup", "Prior"},
+        {"pagedown", "Next"},       {"delete", "Delete"}, {"insert", "Insert"}, {"pause", "Pause"},
+    };
+    for (const auto& [headless, x] : kNames)
+        if (name == headless)
+            return x;
+    if (name.size() >= 2 && (name[0] == 'f' || name[0] == 'F'))
+        return "F" + name.substr(1);
+    return name;
+}
+
+// Follows the log on disk as the program writes it, as the headless backend's waits do.
+class LogFollower {
+public:
+    explicit LogFollower(std::string path) : path_(std::move(path)) {}
+
+    bool Seen(const std::string& text) {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        const std::string log = all.str();
+        if (log.size() < from_)
+            from_ = 0; // the program started its log anew
+        const size_t at = log.find(text, from_);
+        if (at == std::string::npos)
+            return false;
+        const size_t end = log.find('\n', at);
+        from_ = end == std::string::npos ? log.size() : end + 1;
+        return true;
+    }
+
+private:
+    std::string path_;
+    size_t from_ = 0;
+};
+
+// A private X server on a display of its own choosing; stopped when this goes.
+class VirtualServer {
+public:
+    VirtualServer() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {kXvfb, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, kXvfb, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        pollfd wait = {fds[0], POLLIN, 0};
+        char number[32] = {};
+        if (pid_ && poll(&wait, 1, 10000) == 1) {
+            const ssize_t read = ::read(fds[0], number, sizeof number - 1);
+            if (read > 0)
+                display_ = ":" + std::to_string(std::atoi(number));
+        }
+        close(fds[0]);
+    }
+    ~VirtualServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+} // namespace
+
+bool WritePng(const Picture& picture, const std::string& path) {
+    const std::string ppm = path + ".ppm";
+    std::FILE* out = std::fopen(ppm.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fprintf(out, "P6\n%u %u\n255\n", picture.width, picture.height);
+    for (uint32_t pixel : picture.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, out);
+    }
+    std::fclose(out);
+    const int result = RunTool({"/usr/local/bin/convert", ppm, path}, "");
+    std::remove(ppm.c_str());
+    return result == 0;
+}
+
+bool HaveWindowTools() {
+    return Executable(kXvfb) && Executable(kXdotool) && Executable(kImport);
+}
+
+WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& files, const std::string& shotFolder,
+                              int waitSeconds) {
+    WindowRun run;
+    VirtualServer server;
+    if (server.Display().empty()) {
+        run.failure = "the virtual X server did not start";
+        return run;
+    }
+    testing_support::TempDir dir;
+    const std::string folder = dir.Path().string();
+    for (const auto& [path, contents] : files)
+        dir.Write(path, contents);
+    std::filesystem::create_directories(shotFolder);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("ORVANE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("ORVANE_BACKEND=sdl");
+    env.push_back("DISPLAY=" + server.Display());
+    // The system's X and D-Bus libraries keep memory to the end on purpose.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = ORVANE_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errorPath = folder + "/stderr.txt";
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) {
+        run.failure = "the program did not start";
+        return run;
+    }
+    run.ran = true;
+
+    LogFollower log(folder + "/debug.err");
+    const std::string display = server.Display();
+    auto xdotool = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), kXdotool);
+        return RunTool(words, display) == 0;
+    };
+    auto alive = [&] { return waitpid(pid, nullptr, WNOHANG) == 0; };
+    for (const PlayerScript::Step& step : script.Steps()) {
+        if (!run.failure.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
+        const std::string x = std::to_string(step.x), y = std::to_string(step.y);
+        bool done = true;
+        switch (step.kind) {
+        case PlayerScript::Kind::Move:
+            done = xdotool({"mousemove", x, y});
+            break;
+        case PlayerScript::Kind::Click:
+        case PlayerScript::Kind::RightClick:
+            done = xdotool({"mousemove", x, y}) && (std::this_thread::sleep_for(std::chrono::milliseconds(20)), true) &&
+                   xdotool({"click", step.kind == PlayerScript::Kind::Click ? "1" : "3"});
+            break;
+        case PlayerScript::Kind::DoubleClick:
+            done = xdotool({"mousemove", x, y}) && xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
+            break;
+        case PlayerScript::Kind::Key:
+            done = xdotool({"key", XKeyName(step.text)});
+            break;
+        case PlayerScript::Kind::Text:
+            done = xdotool({"type", "--delay", "40", step.text});
+            break;
+        case PlayerScript::Kind::Wait: {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+            while (!log.Seen(step.text)) {
+                if (std::chrono::steady_clock::now() > until || !alive()) {
+                    run.failure = "the wait for \"" + step.text + "\" was not answered";
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            break;
+        }
+        case PlayerScript::Kind::Shot: {
+            const std::string path = shotFolder + "/" + step.text + ".png";
+            done = RunTool({kImport, "-window", "root", path}, display) == 0;
+            if (done)
+                run.shots.push_back(path);
+            break;
+        }
+        }
+        if (!done && run.failure.empty())
+            run.failure = "a tool failed at a step of kind " + std::to_string(int(step.kind));
+    }
+    // The script ends with the program quitting; give it time, then stop it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        if (run.failure.empty())
+            run.failure = "the program did not end";
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream in(folder + "/debug.err");
+    for (std::string line; std::getline(in, line);)
+        run.log.push_back(line);
+    return run;
+}
+
+} // namespace e2e

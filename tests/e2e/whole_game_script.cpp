@@ -1,0 +1,107 @@
+#include "whole_game_script.h"
+
+namespace e2e {
+
+namespace {
+
+// The opening menu's buttons.
+constexpr int kMenuX = 512, kNewGameY = 350, kLoadY = 454, kQuitY = 558;
+// The setup screens: the leader's name, the race portraits, Continue and Start.
+constexpr int kLeaderNameX = 206, kLeaderNameY = 130, kDoneX = 894, kDoneY = 727;
+constexpr int kPortraitY = 176, kPortraitX[5] = {116, 314, 512, 710, 908};
+// The game screen: the action area's centre (the home star the view opens on), the star-system
+// window's second planet tile, the planet screen's first improvement, the Research button and the
+// research list's fifth topic.
+constexpr int kHomeStarX = 380, kHomeStarY = 320;
+constexpr int kSecondPlanetX = 890, kSecondPlanetY = 205;
+constexpr int kFirstImprovementX = 370, kFirstImprovementY = 377;
+constexpr int kResearchX = 512, kResearchY = 20, kMapX = 52, kMapY = 20;
+constexpr int kFifthTopicX = 50, kFifthTopicY = 394;
+// The options menu's Save and Main Menu; the save window's first row and its Load button.
+constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
+constexpr int kFirstRowX = 400, kFirstRowY = 158, kWindowButtonX = 312, kWindowButtonY = 630;
+
+// Clears an entry from its end and types a word into it.
+void TypeOver(PlayerScript& s, const std::string& word) {
+    s.Key("end");
+    for (int i = 0; i < 16; ++i)
+        s.Key("backspace", 20);
+    s.Type(word);
+}
+
+} // namespace
+
+PlayerScript WholeGameFirstHalf() {
+    PlayerScript s;
+    s.Wait("Creating opening menu.");
+    s.Shot("01_menu", 600);
+    s.Click(kMenuX, kNewGameY);
+    // The player setup: the leader's name typed; the smallest galaxy and every victory are the
+    // setup's own defaults.
+    s.Click(kLeaderNameX, kLeaderNameY, 500);
+    TypeOver(s, "Zara");
+    s.Shot("02_player_setup", 300);
+    s.Click(kDoneX, kDoneY);
+    // The race setup: the second portrait selected and switched off; each switched-off opponent
+    // hands the selection on to the next, so one click each switches off the third to the fifth.
+    s.Click(kPortraitX[1], kPortraitY, 600);
+    s.Click(kPortraitX[1], kPortraitY, 600);
+    for (int n = 2; n < 5; ++n)
+        s.Click(kPortraitX[n], kPortraitY, 600);
+    s.Shot("03_race_setup", 300);
+    // Start; pressed again, as the first press may come before the loader is done.
+    s.Click(kDoneX, kDoneY, 300);
+    s.Click(kDoneX, kDoneY, 800);
+    s.Wait("The game screen shows the game.");
+    s.Shot("04_game_screen", 1000);
+    // The colony ship (selected at the start) sent to the home star: in orbit, it waits for its
+    // planet in the star-system window; the second planet's tile founds the colony there.
+    s.RightClick(kHomeStarX, kHomeStarY);
+    s.Wait("Star system: a colony ship waits at Sol for its planet.");
+    s.Shot("05_star_system", 600);
+    s.Click(kSecondPlanetX, kSecondPlanetY);
+    s.Wait("Star system: a colony is founded on Mars.");
+    s.Wait("Planet screen: the colony on Mars.");
+    s.Shot("06_colony", 600);
+    // The new colony's first project: the first improvement of the list.
+    s.Click(kFirstImprovementX, kFirstImprovementY);
+    s.Shot("07_project", 600);
+    // Research: the fifth topic of the list.
+    s.Click(kResearchX, kResearchY);
+    s.Shot("08_research", 600);
+    s.Click(kFifthTopicX, kFifthTopicY);
+    s.Shot("09_topic", 600);
+    s.Click(kMapX, kMapY);
+    // Saved from the options menu as "Mine", then loaded again from the opening menu.
+    s.Key("escape", 600);
+    s.Shot("10_options", 600);
+    s.Click(kOptionsSaveX, kOptionsY);
+    s.Pause(300);
+    TypeOver(s, "Mine");
+    s.Key("enter", 100);
+    s.Wait("Save window: saved \"Mine\".");
+    s.Click(kOptionsMainMenuX, kOptionsY, 600);
+    s.Click(kMenuX, kLoadY, 600);
+    s.Shot("11_load_window", 600);
+    s.Click(kFirstRowX, kFirstRowY);
+    s.Click(kWindowButtonX, kWindowButtonY);
+    s.Wait("Loaded the save \"Mine\" of version 22.");
+    s.Wait("Game screen: the date is");
+    s.Shot("12_loaded", 1000);
+    // The loaded game's research window names the topic chosen before the save.
+    s.Click(kResearchX, kResearchY);
+    s.Shot("13_research_loaded", 600);
+    s.Click(kMapX, kMapY);
+    return s;
+}
+
+PlayerScript QuitThroughTheMenu() {
+    PlayerScript s;
+    s.Key("escape", 600);
+    s.Click(kOptionsMainMenuX, kOptionsY, 600);
+    s.Shot("99_menu_again", 800);
+    s.Click(kMenuX, kQuitY);
+    return s;
+}
+
+} // namespace e2e

@@ -1,0 +1,16 @@
+#pragma once
+// The whole game as a player plays it, in the screens' own coordinates (the centres of the
+// controls in the forged layouts): the opening menu, New Game with a small galaxy and one
+// opponent, the game screen, a colony founded from the colony ship's orbit, a project and a
+// research topic chosen, the game saved and loaded again; then the game played on to its end, the
+// end screen and the opening menu again. Headless and on the real window alike.
+#include "player_script.h"
+
+namespace e2e {
+
+// From the opening menu to the loaded game's screen (shots "01_menu" to "12_loaded").
+PlayerScript WholeGameFirstHalf();
+// From the game: the options menu's Main Menu, then the opening menu's Quit.
+PlayerScript QuitThroughTheMenu();
+
+} // namespace e2e

@@ -1,0 +1,141 @@
+// The whole game through its screens on the headless backend, played by the scripted player of
+// whole_game_script.cpp: each step waits for what the game logs when the player sees it, and the
+// shots taken on the way show the screens (checked here where a figure or a change tells). The
+// shots are kept as PNG files in "whole_game_shots" beside the test for looking at by eye.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvane_run.h"
+#include "player_script.h"
+#include "tests/support/temp_dir.h"
+#include "whole_game_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveData() {
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
+           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
+}
+
+const e2e::FolderFiles& Files() {
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    return files;
+}
+
+// The galaxy tool's dump of a save the run left, read with the game folder's rules.
+std::string Dump(const e2e::RunResult& run, const std::string& name) {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    for (const auto& [path, contents] : run.saves)
+        dir.Write(path, contents);
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
+                                dir.Path().string() + "' --dump 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, read);
+    pclose(pipe);
+    return out;
+}
+
+struct Box {
+    uint32_t x0, y0, x1, y1;
+};
+
+// How many pixels of the box differ between two shots.
+int Differing(const e2e::Picture& a, const e2e::Picture& b, Box box) {
+    int count = 0;
+    for (uint32_t y = box.y0; y < box.y1; ++y)
+        for (uint32_t x = box.x0; x < box.x1; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                ++count;
+    return count;
+}
+
+// How many pixels of the box are bright (text, pictures) rather than a dark face.
+int Bright(const e2e::Picture& picture, Box box) {
+    int count = 0;
+    for (uint32_t y = box.y0; y < box.y1; ++y)
+        for (uint32_t x = box.x0; x < box.x1; ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 300)
+                ++count;
+        }
+    return count;
+}
+
+void KeepShots(const e2e::RunResult& run) {
+    fs::create_directories("whole_game_shots");
+    for (const e2e::Picture& picture : run.pictures)
+        e2e::WritePng(picture, "whole_game_shots/" + picture.name + ".png");
+}
+
+std::string LogText(const e2e::RunResult& run) {
+    std::string all;
+    for (const std::string& line : run.log)
+        all += line + "\n";
+    return all;
+}
+
+TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedAndLoadedAgain) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    e2e::PlayerScript script = e2e::WholeGameFirstHalf();
+    script.Append(e2e::QuitThroughTheMenu());
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 4000, {}, Files());
+    KeepShots(run);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput << LogText(run);
+    // The program ended through the menu's Quit, not at its frame limit.
+    EXPECT_LT(run.Steps(), 3999);
+    EXPECT_TRUE(run.Logged("Main Shell terminating normally"));
+    for (const std::string& name : script.ShotNames())
+        EXPECT_NE(run.FindPicture(name), nullptr) << name;
+
+    // The setup's choices: the typed name, the smallest galaxy, one opponent.
+    EXPECT_TRUE(run.Logged("New game: 4 sectors a side")) << LogText(run);
+    EXPECT_TRUE(run.Logged("Terran Alliance led by Zara"));
+    EXPECT_NE(run.preferences.find("PlayerName=Zara"), std::string::npos) << run.preferences;
+    EXPECT_NE(run.preferences.find("EnableEnemy0=1"), std::string::npos);
+    for (int n = 1; n < 5; ++n)
+        EXPECT_NE(run.preferences.find("EnableEnemy" + std::to_string(n) + "=0"), std::string::npos) << n;
+
+    // The saved game holds the new colony on Mars (planet 1) and no colony ship any more, and
+    // the one opponent.
+    const std::string saved = Dump(run, "Mine");
+    ASSERT_NE(saved.find("galaxy sectors 4"), std::string::npos) << saved.substr(0, 400);
+    EXPECT_NE(saved.find("colony 1 owner 0 "), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\"USS Discovery\""), std::string::npos);
+    EXPECT_NE(saved.find("civilization 1 \"Vorlash Empire\""), std::string::npos);
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_EQ(saved.find("civilization " + std::to_string(n) + " \""), std::string::npos) << n;
+
+    const e2e::Picture* colony = run.FindPicture("06_colony");
+    const e2e::Picture* project = run.FindPicture("07_project");
+    const e2e::Picture* research = run.FindPicture("08_research");
+    const e2e::Picture* topic = run.FindPicture("09_topic");
+    const e2e::Picture* loaded = run.FindPicture("13_research_loaded");
+    ASSERT_TRUE(colony && project && research && topic && loaded);
+    // The chosen project's name and time appear in the empty box under the improvements.
+    const Box projectBox = {274, 524, 498, 560};
+    EXPECT_GT(Differing(*colony, *project, projectBox), 40);
+    EXPECT_GT(Bright(*project, projectBox), Bright(*colony, projectBox) + 40);
+    // The research window's topic and its months change with the choice, and the loaded game
+    // shows the same.
+    const Box topicBox = {20, 110, 280, 215};
+    EXPECT_GT(Differing(*research, *topic, topicBox), 40);
+    EXPECT_EQ(Differing(*topic, *loaded, topicBox), 0);
+}
+
+} // namespace
