@@ -157,6 +157,20 @@ TEST_F(EntryTest, ANewEntryShowsItsPlaceholderAndEditsByKey) {
     EXPECT_EQ(TakeHeard(), Strings({"802C 5 0 0"}));
 }
 
+// A real keyboard gives a letter twice: the key going down (its upper-case key number) and the
+// character it types; only the character is typed, while special keys work from the key going down.
+TEST_F(EntryTest, ALetterKeyGoingDownTypesOnlyItsCharacter) {
+    entry_.SetText("");
+    auto down = [&](uint32_t key) { return entry_.SendMessage(MakeMessage(kEventKeyDown, 5), key, 0); };
+    EXPECT_EQ(down('Z'), 0u);
+    Key('Z');
+    EXPECT_EQ(down('A'), 0u);
+    Key('a');
+    EXPECT_STREQ(entry_.QueryText(), "Za");
+    EXPECT_EQ(down(kKeyBackspace), 1u);
+    EXPECT_STREQ(entry_.QueryText(), "Z");
+}
+
 TEST_F(EntryTest, AFullBufferRefusesCharactersAndLosesNone) {
     entry_.SetMaxLength(5);
     Type("abcde");

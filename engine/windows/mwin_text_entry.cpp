@@ -289,6 +289,10 @@ uint32_t MWinTextEntry::HandleMessage(uint32_t message, MWinValue p1, uint32_t p
     }
     case kEventKeyPress:
     case kEventKeyDown:
+        // A character key's press comes again as its character (upper case on the key itself):
+        // only the character is typed.
+        if (MessageCode(message) == kEventKeyDown && (p1 & 0xFFFF) < 0x100)
+            return 0;
         if (HandleKey(static_cast<uint16_t>(p1 & 0xFFFF))) {
             Invalidate();
             return 1;

@@ -149,6 +149,7 @@ void OpeningMenu::Show() {
     }
     SetRepaintAfterShow(1);
     MWin::Show();
+    DebugMessage("Opening menu: shown.");
 }
 
 void OpeningMenu::Hide() {

@@ -20,6 +20,8 @@ constexpr int kFifthTopicX = 50, kFifthTopicY = 394;
 // The options menu's Save and Main Menu; the save window's first row and its Load button.
 constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
 constexpr int kFirstRowX = 400, kFirstRowY = 158, kWindowButtonX = 312, kWindowButtonY = 630;
+// The message dialog's Done.
+constexpr int kMessageDoneX = 642, kMessageDoneY = 468;
 
 // Clears an entry from its end and types a word into it.
 void TypeOver(PlayerScript& s, const std::string& word) {
@@ -33,7 +35,8 @@ void TypeOver(PlayerScript& s, const std::string& word) {
 
 PlayerScript WholeGameFirstHalf() {
     PlayerScript s;
-    s.Wait("Creating opening menu.");
+    // The menu comes after the intro movie (on the headless backend, which plays no movie, at once).
+    s.Wait("Opening menu: shown.");
     s.Shot("01_menu", 600);
     s.Click(kMenuX, kNewGameY);
     // The player setup: the leader's name typed; the smallest galaxy and every victory are the
@@ -81,6 +84,7 @@ PlayerScript WholeGameFirstHalf() {
     s.Key("enter", 100);
     s.Wait("Save window: saved \"Mine\".");
     s.Click(kOptionsMainMenuX, kOptionsY, 600);
+    s.Wait("Opening menu: shown.");
     s.Click(kMenuX, kLoadY, 600);
     s.Shot("11_load_window", 600);
     s.Click(kFirstRowX, kFirstRowY);
@@ -95,10 +99,33 @@ PlayerScript WholeGameFirstHalf() {
     return s;
 }
 
+PlayerScript PlayOn(int turns) {
+    PlayerScript s;
+    // The survey ship is selected in the loaded game; the pointer rests over the map for the key.
+    s.Move(kHomeStarX, kHomeStarY - 100, 300);
+    s.Key("a");
+    s.Shot("14_survey", 500);
+    for (int turn = 0; turn < turns; ++turn) {
+        // The message dialog's Done, for as many messages as a turn brings (over the map, where
+        // no dialog is, a click selects nothing); Enter again, should a message have come in
+        // between (while the turn is on, Enter does nothing).
+        s.Click(kMessageDoneX, kMessageDoneY, 100);
+        s.Click(kMessageDoneX, kMessageDoneY, 200);
+        s.Key("enter", 100);
+        s.Click(kMessageDoneX, kMessageDoneY, 150);
+        s.Key("enter", 100);
+        s.Wait("Game screen: the date is");
+    }
+    s.Click(kMessageDoneX, kMessageDoneY, 300);
+    s.Shot("15_played", 500);
+    return s;
+}
+
 PlayerScript QuitThroughTheMenu() {
     PlayerScript s;
     s.Key("escape", 600);
     s.Click(kOptionsMainMenuX, kOptionsY, 600);
+    s.Wait("Opening menu: shown.");
     s.Shot("99_menu_again", 800);
     s.Click(kMenuX, kQuitY);
     return s;

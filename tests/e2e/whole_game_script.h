@@ -10,6 +10,10 @@ namespace e2e {
 
 // From the opening menu to the loaded game's screen (shots "01_menu" to "12_loaded").
 PlayerScript WholeGameFirstHalf();
+// The loaded game played on for `turns` turns: the survey ship sent to survey on its own (the
+// key A), each turn ended with Enter and the messages of the turn closed with their Done button
+// (shots "14_survey", "15_played").
+PlayerScript PlayOn(int turns);
 // From the game: the options menu's Main Menu, then the opening menu's Quit.
 PlayerScript QuitThroughTheMenu();
 

@@ -88,17 +88,33 @@ std::string LogText(const e2e::RunResult& run) {
     return all;
 }
 
-TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedAndLoadedAgain) {
+// The dates the game screen showed after the line holding `after`.
+std::vector<std::string> DatesAfter(const e2e::RunResult& run, const std::string& after) {
+    std::vector<std::string> dates;
+    bool on = false;
+    const std::string mark = "Game screen: the date is ";
+    for (const std::string& line : run.log) {
+        on = on || line.find(after) != std::string::npos;
+        if (const auto at = line.find(mark); on && at != std::string::npos)
+            dates.push_back(line.substr(at + mark.size()));
+    }
+    return dates;
+}
+
+constexpr int kTurnsPlayedOn = 12;
+
+TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     e2e::PlayerScript script = e2e::WholeGameFirstHalf();
+    script.Append(e2e::PlayOn(kTurnsPlayedOn));
     script.Append(e2e::QuitThroughTheMenu());
-    const auto run = e2e::RunOrvane(script.HeadlessScript(), 4000, {}, Files());
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 8000, {}, Files());
     KeepShots(run);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput << LogText(run);
     // The program ended through the menu's Quit, not at its frame limit.
-    EXPECT_LT(run.Steps(), 3999);
+    EXPECT_LT(run.Steps(), 7999);
     EXPECT_TRUE(run.Logged("Main Shell terminating normally"));
     for (const std::string& name : script.ShotNames())
         EXPECT_NE(run.FindPicture(name), nullptr) << name;
@@ -136,6 +152,19 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedAndLoadedAgain) {
     const Box topicBox = {20, 110, 280, 215};
     EXPECT_GT(Differing(*research, *topic, topicBox), 40);
     EXPECT_EQ(Differing(*topic, *loaded, topicBox), 0);
+
+    // Played on: a month for each turn at least (a second Enter may end one more turn), and the
+    // survey ship's finds reported in the message dialog on the way.
+    const std::vector<std::string> dates = DatesAfter(run, "Loaded the save \"Mine\"");
+    ASSERT_GE(dates.size(), size_t(kTurnsPlayedOn) + 1) << LogText(run);
+    EXPECT_EQ(dates.front(), "Jan 2178");
+    EXPECT_NE(dates.back(), dates.front());
+    EXPECT_TRUE(run.LoggedInOrder({"Loaded the save \"Mine\"", "Message: "}));
+    const e2e::Picture* surveying = run.FindPicture("14_survey");
+    const e2e::Picture* played = run.FindPicture("15_played");
+    ASSERT_TRUE(surveying && played);
+    // The date along the top has moved on.
+    EXPECT_GT(Differing(*surveying, *played, {784, 4, 1016, 20}), 20);
 }
 
 } // namespace

@@ -375,6 +375,7 @@ int classGenericDialog::IsModalWindowOpen() {
 }
 
 void classGenericDialog::ShowMessage(const EventMessage& message) {
+    DebugMessageF("Message: %.200s", message.text.c_str());
     SetMessage(message.picture.c_str(), message.text.c_str());
     answer_ = 0;
     if (message.callbackArgument != -1) {
