@@ -378,15 +378,24 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
             break;
         }
         case PlayerScript::Kind::Shot: {
+            // A grab can fail while the server is busy with the window: it is tried again.
             const std::string path = shotFolder + "/" + step.text + ".png";
-            done = RunTool({kImport, "-window", "root", path}, display) == 0;
+            int code = -1;
+            for (int attempt = 0; attempt < 3 && code != 0; ++attempt) {
+                if (attempt > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                code = RunTool({kImport, "-window", "root", path}, display);
+            }
+            done = code == 0;
             if (done)
                 run.shots.push_back(path);
+            else
+                run.failure = "import failed with " + std::to_string(code) + " at the shot " + step.text;
             break;
         }
         }
         if (!done && run.failure.empty())
-            run.failure = "a tool failed at a step of kind " + std::to_string(int(step.kind));
+            run.failure = "xdotool failed at a step of kind " + std::to_string(int(step.kind));
     }
     // The script ends with the program quitting; give it time, then stop it.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

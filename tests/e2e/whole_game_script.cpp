@@ -109,11 +109,11 @@ PlayerScript PlayOn(int turns) {
         // The message dialog's Done, for as many messages as a turn brings (over the map, where
         // no dialog is, a click selects nothing); Enter again, should a message have come in
         // between (while the turn is on, Enter does nothing).
+        s.Click(kMessageDoneX, kMessageDoneY, 50);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
-        s.Click(kMessageDoneX, kMessageDoneY, 200);
-        s.Key("enter", 100);
-        s.Click(kMessageDoneX, kMessageDoneY, 150);
-        s.Key("enter", 100);
+        s.Key("enter", 50);
+        s.Click(kMessageDoneX, kMessageDoneY, 100);
+        s.Key("enter", 50);
         s.Wait("Game screen: the date is");
     }
     s.Click(kMessageDoneX, kMessageDoneY, 300);

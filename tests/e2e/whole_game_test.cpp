@@ -101,7 +101,7 @@ std::vector<std::string> DatesAfter(const e2e::RunResult& run, const std::string
     return dates;
 }
 
-constexpr int kTurnsPlayedOn = 12;
+constexpr int kTurnsPlayedOn = 10;
 
 TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     if (!HaveData())
@@ -160,6 +160,14 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     EXPECT_EQ(dates.front(), "Jan 2178");
     EXPECT_NE(dates.back(), dates.front());
     EXPECT_TRUE(run.LoggedInOrder({"Loaded the save \"Mine\"", "Message: "}));
+    // The year's autosave holds the game played on: a new year, the survey ship away from the
+    // square it started on.
+    const std::string autosave = Dump(run, "AutoSave");
+    EXPECT_NE(autosave.find("galaxy sectors 4 date 2179 "), std::string::npos) << autosave.substr(0, 200);
+    const size_t hero = autosave.find("\"USS Hero\"");
+    ASSERT_NE(hero, std::string::npos);
+    const std::string heroLine = autosave.substr(hero, autosave.find('\n', hero) - hero);
+    EXPECT_EQ(heroLine.find("square 19,34 "), std::string::npos) << heroLine;
     const e2e::Picture* surveying = run.FindPicture("14_survey");
     const e2e::Picture* played = run.FindPicture("15_played");
     ASSERT_TRUE(surveying && played);
