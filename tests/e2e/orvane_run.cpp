@@ -258,6 +258,26 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
     return Run(script, frames, arguments, false, files, environment);
 }
 
+std::string DumpSave(const RunResult& run, const std::string& name) {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    for (const auto& [path, contents] : run.saves)
+        dir.Write(path, contents);
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
+                                dir.Path().string() + "' --dump 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, read);
+    pclose(pipe);
+    return out;
+}
+
 bool HaveVirtualDisplay() {
     return access(kXvfbRun, X_OK) == 0;
 }

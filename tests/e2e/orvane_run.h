@@ -55,6 +55,10 @@ using FolderFiles = std::vector<std::pair<std::string, std::string>>;
 // a path that is missing gives nothing.
 FolderFiles GameFolderFiles(const std::vector<std::string>& paths = {});
 
+// The galaxy tool's dump of a save the run left (its name as the load window lists it), read
+// with the built game folder's rules; empty when the tool cannot run.
+std::string DumpSave(const RunResult& run, const std::string& name);
+
 // `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},
                     const FolderFiles& files = {}, const std::vector<std::string>& environment = {});

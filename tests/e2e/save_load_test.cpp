@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "orvane_run.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -70,27 +68,6 @@ bool Logged(const e2e::RunResult& run, const std::string& text) {
     return run.Logged(text);
 }
 
-// The galaxy tool's dump of a save the run left, read with the game folder's rules.
-std::string Dump(const e2e::RunResult& run, const std::string& name) {
-    testing_support::TempDir dir;
-    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
-        dir.Write(path, contents);
-    for (const auto& [path, contents] : run.saves)
-        dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
-                                dir.Path().string() + "' --dump 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, read);
-    pclose(pipe);
-    return out;
-}
-
 bool HasSave(const e2e::RunResult& run, const std::string& file) {
     return std::any_of(run.saves.begin(), run.saves.end(), [&](const auto& f) { return f.first == file; });
 }
@@ -127,9 +104,9 @@ TEST(SaveAndLoad, AGameSavedFromTheOptionsMenuLoadsBackFromTheMenuAsItWas) {
         << missing;
     ASSERT_TRUE(HasSave(run, "Data/SaveGames/Mine.sav"));
     ASSERT_TRUE(HasSave(run, "Data/SaveGames/Again/game.galaxy"));
-    const std::string saved = Dump(run, "Mine");
+    const std::string saved = e2e::DumpSave(run, "Mine");
     ASSERT_NE(saved.find("galaxy sectors"), std::string::npos) << saved.substr(0, 400);
-    EXPECT_EQ(Dump(run, "Again"), saved);
+    EXPECT_EQ(e2e::DumpSave(run, "Again"), saved);
 }
 
 TEST(SaveAndLoad, ContinueLoadsTheAutosaveAndWithoutOneSaysSo) {
@@ -185,7 +162,7 @@ TEST(SaveAndLoad, AHostileNameAndADamagedSaveAreRefusedAndTheGameGoesOn) {
     for (const auto& [path, contents] : run.saves)
         EXPECT_EQ(path.find("evil"), std::string::npos) << path;
     // The game that went on is the one made before the refused load.
-    EXPECT_EQ(Dump(run, "After"), Dump(run, "Before"));
+    EXPECT_EQ(e2e::DumpSave(run, "After"), e2e::DumpSave(run, "Before"));
 }
 
 } // namespace

@@ -4,14 +4,12 @@
 // shots are kept as PNG files in "whole_game_shots" beside the test for looking at by eye.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "orvane_run.h"
 #include "player_script.h"
-#include "tests/support/temp_dir.h"
 #include "whole_game_script.h"
 
 namespace {
@@ -26,27 +24,6 @@ bool HaveData() {
 const e2e::FolderFiles& Files() {
     static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
     return files;
-}
-
-// The galaxy tool's dump of a save the run left, read with the game folder's rules.
-std::string Dump(const e2e::RunResult& run, const std::string& name) {
-    testing_support::TempDir dir;
-    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
-        dir.Write(path, contents);
-    for (const auto& [path, contents] : run.saves)
-        dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
-                                dir.Path().string() + "' --dump 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, read);
-    pclose(pipe);
-    return out;
 }
 
 struct Box {
@@ -129,7 +106,7 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
 
     // The saved game holds the new colony on Mars (planet 1) and no colony ship any more, and
     // the one opponent.
-    const std::string saved = Dump(run, "Mine");
+    const std::string saved = e2e::DumpSave(run, "Mine");
     ASSERT_NE(saved.find("galaxy sectors 4"), std::string::npos) << saved.substr(0, 400);
     EXPECT_NE(saved.find("colony 1 owner 0 "), std::string::npos) << saved;
     EXPECT_EQ(saved.find("\"USS Discovery\""), std::string::npos);
@@ -162,7 +139,7 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     EXPECT_TRUE(run.LoggedInOrder({"Loaded the save \"Mine\"", "Message: "}));
     // The year's autosave holds the game played on: a new year, the survey ship away from the
     // square it started on.
-    const std::string autosave = Dump(run, "AutoSave");
+    const std::string autosave = e2e::DumpSave(run, "AutoSave");
     EXPECT_NE(autosave.find("galaxy sectors 4 date 2179 "), std::string::npos) << autosave.substr(0, 200);
     const size_t hero = autosave.find("\"USS Hero\"");
     ASSERT_NE(hero, std::string::npos);
