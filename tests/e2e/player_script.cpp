@@ -51,7 +51,9 @@ PlayerScript& PlayerScript::Type(const std::string& word, int pause) {
 }
 
 PlayerScript& PlayerScript::Wait(const std::string& logText, int pause) {
-    return Add(Kind::Wait, pause, 0, 0, logText);
+    // The headless script trims a step's text, so the waits compare trimmed.
+    const size_t first = logText.find_first_not_of(' '), last = logText.find_last_not_of(' ');
+    return Add(Kind::Wait, pause, 0, 0, first == std::string::npos ? "" : logText.substr(first, last - first + 1));
 }
 
 PlayerScript& PlayerScript::Shot(const std::string& name, int pause) {

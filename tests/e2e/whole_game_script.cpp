@@ -20,6 +20,8 @@ constexpr int kFifthTopicX = 50, kFifthTopicY = 394;
 // The options menu's Save and Main Menu; the save window's first row and its Load button.
 constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
 constexpr int kFirstRowX = 400, kFirstRowY = 158, kWindowButtonX = 312, kWindowButtonY = 630;
+// The event window's Done.
+constexpr int kEventDoneX = 850, kEventDoneY = 660;
 // The message dialog's Done.
 constexpr int kMessageDoneX = 642, kMessageDoneY = 468;
 
@@ -64,6 +66,9 @@ PlayerScript WholeGameFirstHalf() {
     s.Shot("05_star_system", 600);
     s.Click(kSecondPlanetX, kSecondPlanetY);
     s.Wait("Star system: a colony is founded on Mars.");
+    // The first colony's notice comes in the event window over the screen; its Done shows the
+    // new colony.
+    s.Click(kEventDoneX, kEventDoneY, 600);
     s.Wait("Planet screen: the colony on Mars.");
     s.Shot("06_colony", 600);
     // The new colony's first project: the first improvement of the list.
