@@ -1,7 +1,6 @@
 #include "player_script.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -226,45 +225,61 @@ private:
     size_t from_ = 0;
 };
 
-// A private X server on a display of its own choosing; stopped when this goes.
+// A private X server on a display of its own; stopped when this goes. The number is chosen here
+// rather than by the server's -displayfd: that search trusts the lock files, which other runs'
+// cleanups may have removed, so two servers could be told the same number.
 class VirtualServer {
 public:
     VirtualServer() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {kXvfb, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        const int first = 200 + static_cast<int>(getpid() % 500);
+        for (int n = first; n < first + 40 && display_.empty(); ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(socket.c_str(), F_OK) == 0)
+                continue;
+            if (Start(n, socket))
+                display_ = ":" + std::to_string(n);
+        }
+    }
+    ~VirtualServer() { Stop(); }
+    const std::string& Display() const { return display_; }
+
+private:
+    // True once the server listens on its socket; false (and stopped) when it gave up.
+    bool Start(int number, const std::string& socket) {
+        // No access control and no reset when a client leaves: the program, xdotool and import come
+        // and go as separate clients.
+        std::vector<std::string> args = {
+            kXvfb, ":" + std::to_string(number), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac", "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         if (posix_spawn(&pid_, kXvfb, &actions, nullptr, argv.data(), environ) != 0)
             pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        pollfd wait = {fds[0], POLLIN, 0};
-        char number[32] = {};
-        if (pid_ && poll(&wait, 1, 10000) == 1) {
-            const ssize_t read = ::read(fds[0], number, sizeof number - 1);
-            if (read > 0)
-                display_ = ":" + std::to_string(std::atoi(number));
+        for (int i = 0; pid_ > 0 && i < 100; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+                pid_ = 0; // it could not take the display
+                return false;
+            }
+            if (access(socket.c_str(), F_OK) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        close(fds[0]);
+        Stop();
+        return false;
     }
-    ~VirtualServer() {
+    void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = 0;
     }
-    const std::string& Display() const { return display_; }
 
-private:
     pid_t pid_ = 0;
     std::string display_;
 };
@@ -383,7 +398,7 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
             // A grab can fail while the server is busy with the window: it is tried again.
             const std::string path = shotFolder + "/" + step.text + ".png";
             int code = -1;
-            for (int attempt = 0; attempt < 3 && code != 0; ++attempt) {
+            for (int attempt = 0; attempt < 5 && code != 0; ++attempt) {
                 if (attempt > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 code = RunTool({kImport, "-window", "root", path}, display);

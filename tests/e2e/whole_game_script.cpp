@@ -20,6 +20,8 @@ constexpr int kFifthTopicX = 50, kFifthTopicY = 394;
 // The options menu's Save and Main Menu; the save window's first row and its Load button.
 constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
 constexpr int kFirstRowX = 400, kFirstRowY = 158, kWindowButtonX = 312, kWindowButtonY = 630;
+// The end screen's last button (on to the score), the score window's No Thanks.
+constexpr int kEndContinueX = 24 + 75, kEndContinueY = 660 + 20, kNoThanksX = 302 + 80, kNoThanksY = 606 + 18;
 // The event window's Done.
 constexpr int kEventDoneX = 850, kEventDoneY = 660;
 // The message dialog's Done.
@@ -123,6 +125,28 @@ PlayerScript PlayOn(int turns) {
     }
     s.Click(kMessageDoneX, kMessageDoneY, 300);
     s.Shot("15_played", 500);
+    return s;
+}
+
+PlayerScript LoadAndPlayToTheEnd(const std::string& name) {
+    PlayerScript s;
+    s.Wait("Opening menu: shown.");
+    s.Click(kMenuX, kLoadY, 600);
+    s.Click(kFirstRowX, kFirstRowY);
+    s.Click(kWindowButtonX, kWindowButtonY);
+    s.Wait("Loaded the save \"" + name + "\"");
+    s.Wait("Game screen: the date is");
+    s.Shot("20_won_loaded", 1000);
+    s.Click(kMessageDoneX, kMessageDoneY, 100);
+    s.Key("enter", 200);
+    s.Wait("The game has ended");
+    s.Shot("21_end_screen", 1500);
+    s.Click(kEndContinueX, kEndContinueY);
+    s.Shot("22_score_window", 1000);
+    s.Click(kNoThanksX, kNoThanksY);
+    s.Wait("Opening menu: shown.");
+    s.Shot("23_menu_after_the_end", 600);
+    s.Click(kMenuX, kQuitY);
     return s;
 }
 

@@ -14,6 +14,10 @@ PlayerScript WholeGameFirstHalf();
 // key A), each turn ended with Enter and the messages of the turn closed with their Done button
 // (shots "14_survey", "15_played").
 PlayerScript PlayOn(int turns);
+// From the opening menu: the save `name` (the newest) loaded through the load window, the turn
+// ended, and the game's end followed through the end screen and the score window back to the
+// opening menu (shots "20_won_loaded" to "23_menu_after_the_end").
+PlayerScript LoadAndPlayToTheEnd(const std::string& name);
 // From the game: the options menu's Main Menu, then the opening menu's Quit.
 PlayerScript QuitThroughTheMenu();
 

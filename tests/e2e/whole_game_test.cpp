@@ -4,12 +4,14 @@
 // shots are kept as PNG files in "whole_game_shots" beside the test for looking at by eye.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "orvane_run.h"
 #include "player_script.h"
+#include "tests/support/temp_dir.h"
 #include "whole_game_script.h"
 
 namespace {
@@ -150,6 +152,52 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     ASSERT_TRUE(surveying && played);
     // The date along the top has moved on.
     EXPECT_GT(Differing(*surveying, *played, {784, 4, 1016, 20}), 20);
+}
+
+// A small game the galaxy tool played for a turn and saved with the player allied with every
+// empire (its own option), listed by the load window as the newest save.
+e2e::FolderFiles AlliedGame() {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL +
+                                "' new --size 4 --seed 7 --turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5 "
+                                "--save Won --game '" +
+                                dir.Path().string() + "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    e2e::FolderFiles files = Files();
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "Data/SaveGames/Won"))
+        files.emplace_back("Data/SaveGames/Won/" + entry.path().filename().string(),
+                           dir.Read("Data/SaveGames/Won/" + entry.path().filename().string()));
+    files.emplace_back("Data/SaveGames/Won.sav", "Won\nTime: 1-1-2300 0:0:0\n");
+    return files;
+}
+
+// The end of a game through the screens: the allied game loaded, one turn, the alliance victory
+// on the end screen, the score window, and the opening menu again.
+TEST(WholeGame, AGameAlliedWithEveryEmpireEndsAndTheEndScreenLeadsBackToTheMenu) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const e2e::FolderFiles files = AlliedGame();
+    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
+    const e2e::PlayerScript script = e2e::LoadAndPlayToTheEnd("Won");
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 3000, {}, files);
+    KeepShots(run);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput << LogText(run);
+    EXPECT_LT(run.Steps(), 2999);
+    EXPECT_TRUE(run.LoggedInOrder(
+        {"Loaded the save \"Won\"", "The game is over: outcome", "The game has ended", "Opening menu: shown."}));
+    const e2e::Picture* game = run.FindPicture("20_won_loaded");
+    const e2e::Picture* ending = run.FindPicture("21_end_screen");
+    const e2e::Picture* score = run.FindPicture("22_score_window");
+    ASSERT_TRUE(game && ending && score);
+    // The sector map still draws over the left of the screens shown after the game screen (a
+    // fault of the map's drawing, reported); their right part shows them.
+    const Box right = {904, 60, 1020, 300};
+    EXPECT_GT(Differing(*game, *ending, right), 5000);
+    EXPECT_GT(Differing(*ending, *score, right), 5000);
 }
 
 } // namespace

@@ -271,14 +271,15 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
-                  "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--save NAME]\n"
+                  "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--ally CIV]... [--save NAME]\n"
                   "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
                   "                  [--save NAME]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
                   "  T: whole turns played with the worker threads, the player on automatic\n"
                   "  K: the game is saved as \"SaveEvery\" and loaded again every K turns\n"
                   "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n"
-                  "  --law: the United Planets law of that kind (1..109) is in force with the value\n";
+                  "  --law: the United Planets law of that kind (1..109) is in force with the value\n"
+                  "  --ally: the empire (1..5) and the player are allies\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
@@ -314,6 +315,12 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             if (std::sscanf(argv[++i], "%d:%d%c", &kind, &value, &end) != 2 || kind < 1 || kind > 109)
                 return usage();
             options.laws.emplace_back(kind, value);
+        } else if (word == "--ally" && hasValue) {
+            int civilization = 0;
+            char end = 0;
+            if (std::sscanf(argv[++i], "%d%c", &civilization, &end) != 1 || civilization < 1 || civilization > 5)
+                return usage();
+            options.allies.push_back(civilization);
         } else
             return usage();
     }
@@ -342,6 +349,12 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                 if (UPResolution* law = galaxy->QueryLaw(kind)) {
                     law->inForce = 1;
                     law->parameter = value;
+                }
+            classCivilization* player = galaxy->FindCivilization(0);
+            for (const int32_t civilization : options.allies)
+                if (classCivilization* ally = galaxy->FindCivilization(civilization); ally && player) {
+                    player->SetRelation(civilization, kRelationAlliance);
+                    ally->SetRelation(0, kRelationAlliance);
                 }
             if (options.dump)
                 WriteDump(*galaxy, out);

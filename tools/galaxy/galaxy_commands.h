@@ -39,6 +39,8 @@ struct NewGameOptions {
     std::string save;
     // United Planets laws put in force (kind, value) once the turns are played, before the save.
     std::vector<std::pair<int32_t, int32_t>> laws;
+    // Empires (1..5) put in alliance with the player once the turns are played, before the save.
+    std::vector<int32_t> allies;
 };
 
 // Seeds the generator and builds the galaxy of a new game with five computer empires on the

@@ -93,6 +93,10 @@ TEST_F(GalaxyTool, BadArgumentsAreRefused) {
     for (const char* law : {"0:5", "110:1", "3", "3:", "3:5x", "x:5"})
         EXPECT_EQ(Run({"new", "--law", law}, &out, &errors), 2) << law;
     EXPECT_EQ(Run({"new", "--law"}, &out, &errors), 2);
+    // An ally is one of the five empires.
+    for (const char* ally : {"0", "6", "x", "1x", "-1"})
+        EXPECT_EQ(Run({"new", "--ally", ally}, &out, &errors), 2) << ally;
+    EXPECT_EQ(Run({"new", "--ally"}, &out, &errors), 2);
 }
 
 // Whole turns run with the worker threads; the results merge in a fixed order, so every run
