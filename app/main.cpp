@@ -183,7 +183,7 @@ private:
 };
 
 LogWatch g_logWatch;
-const platform::Display* g_display = nullptr;
+platform::Display* g_display = nullptr;
 
 bool ScriptSaw(const std::string& text) {
     if (!g_logWatch.Seen(text))
