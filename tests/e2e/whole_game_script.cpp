@@ -60,7 +60,9 @@ PlayerScript WholeGameFirstHalf() {
     s.Click(kDoneX, kDoneY, 300);
     s.Click(kDoneX, kDoneY, 800);
     s.Wait("The game screen shows the game.");
-    s.Shot("04_game_screen", 1000);
+    // On the real window the first month's planning runs beside the screen: the orders wait a
+    // little longer for it.
+    s.Shot("04_game_screen", 3000);
     // The colony ship (selected at the start) sent to the home star: in orbit, it waits for its
     // planet in the star-system window; the second planet's tile founds the colony there.
     s.RightClick(kHomeStarX, kHomeStarY);
