@@ -5,7 +5,9 @@ set(ORVANE_WARNINGS -Wall -Wextra -Werror)
 
 # What every test gets. Under ThreadSanitizer the suppressions keep out the libraries it cannot
 # see into (FluidSynth's OpenMP pool), so a report always points at our own code.
-set(ORVANE_TEST_PROPERTIES TIMEOUT 300)
+# The whole-program runs on the real backend under Xvfb take up to some 250 s when the suite runs
+# them beside the others on a loaded machine, so each test gets 600 s, as `./test.sh` asks of ctest.
+set(ORVANE_TEST_PROPERTIES TIMEOUT 600)
 set(ORVANE_TSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/scripts/tsan.supp halt_on_error=1")
 if(ORVANE_TSAN)
     list(APPEND ORVANE_TEST_PROPERTIES ENVIRONMENT "TSAN_OPTIONS=${ORVANE_TSAN_OPTIONS}")
