@@ -100,6 +100,45 @@ TEST(Ships, AClickSelectsAShipAndARightClickOnTheMapGivesItAPathAndItsCost) {
         << LineWith(run, "heads for square");
 }
 
+// The text between `before` and `after` in a line.
+std::string Between(const std::string& line, const std::string& before, const std::string& after) {
+    const size_t from = line.find(before);
+    if (from == std::string::npos)
+        return "";
+    const size_t to = line.find(after, from + before.size());
+    return to == std::string::npos ? "" : line.substr(from + before.size(), to - from - before.size());
+}
+
+TEST(Ships, AShipSentThreeSquaresOnArrivesThereOverTheTurnsWithThePathsCostSpent) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string script = NewGame() + SelectByClick() + RightClick(kPlay + 1000, kCentreX + 3 * 64, kCentreY);
+    // Enter ends the player's part of a turn; the computer players' part takes a while, so it comes often.
+    constexpr int kFirstEnter = kPlay + 3000, kEnters = 6, kEnd = kFirstEnter + kEnters * 3000;
+    for (int i = 0; i < kEnters; ++i)
+        script += std::to_string(kFirstEnter + i * 3000) + " key enter\n";
+    const auto run = e2e::RunOrvane(script, kEnd / 10 + 150, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ExpectFoundAtTheCentre(run);
+    std::string missing;
+    ASSERT_TRUE(run.LoggedInOrder({"is selected.", "heads for square", "Sector map: the path costs 3 moves.",
+                                   "arrives at square"},
+                                  &missing))
+        << missing;
+    const std::string heads = LineWith(run, "heads for square");
+    const std::string name = Between(heads, "Game screen: ", " heads for square");
+    const std::string goal = Between(heads, "heads for square ", ", 3 squares on.");
+    ASSERT_FALSE(name.empty()) << heads;
+    ASSERT_FALSE(goal.empty()) << heads;
+    // The ship that was sent, not another of the player's, stands on the square it was sent to.
+    std::string arrival;
+    for (const std::string& line : run.log)
+        if (line.find("Ship " + name + " arrives at square ") != std::string::npos)
+            arrival = line;
+    ASSERT_FALSE(arrival.empty()) << "no arrival of " << name;
+    EXPECT_EQ(Between(arrival, "arrives at square ", " with"), goal) << arrival;
+}
+
 TEST(Ships, ADoubleClickOnAShipOpensItsFullData) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
