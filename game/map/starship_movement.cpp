@@ -130,8 +130,8 @@ void classStarship::ArriveAtDestination() {
     }
     // The player's own arrivals are logged: they are what the player follows from turn to turn.
     if (owner_ == 0)
-        DebugMessageF("Ship %s arrives at square (%d, %d) with %d moves left.", QueryName(), int(QueryTileX()),
-                      int(QueryTileY()), int(movesLeft_));
+        DebugMessageF("Ship %s arrives at square (%d, %d) with %d of %d moves left.", QueryName(), int(QueryTileX()),
+                      int(QueryTileY()), int(movesLeft_), int(QueryTurnMoves()));
     OVTileMap* map = QueryOwnerMap();
     if (map && fleet_ != -1)
         map->CancelFleetDestination(fleet_);

@@ -137,6 +137,12 @@ TEST(Ships, AShipSentThreeSquaresOnArrivesThereOverTheTurnsWithThePathsCostSpent
             arrival = line;
     ASSERT_FALSE(arrival.empty()) << "no arrival of " << name;
     EXPECT_EQ(Between(arrival, "arrives at square ", " with"), goal) << arrival;
+    // The three moves the path cost are spent: all of the turns before the last, the rest on the last.
+    const int left = std::atoi(Between(arrival, " with ", " of ").c_str());
+    const int perTurn = std::atoi(Between(arrival, " of ", " moves left.").c_str());
+    ASSERT_GT(perTurn, 0) << arrival;
+    const int lastTurn = 3 - perTurn * ((3 + perTurn - 1) / perTurn - 1);
+    EXPECT_EQ(perTurn - left, lastTurn) << arrival;
 }
 
 TEST(Ships, ADoubleClickOnAShipOpensItsFullData) {
