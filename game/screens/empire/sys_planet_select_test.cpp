@@ -20,37 +20,23 @@
 #include "game/map/star_links.h"
 #include "game/map/starship.h"
 #include "game/screens/empire/mini_planet_data.h"
+#include "game/screens/empire/new_game_test_fixture.h"
 #include "game/screens/empire/planet_data_win.h"
 #include "game/screens/empire/planet_screens.h"
 #include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
-#include "game/world/new_game.h"
-#include "tests/support/scoped_log.h"
 
 namespace {
 
 // The star-system window on the data set's layout, over a generated galaxy of a new game.
-class SysPlanetSelectTest : public testing::Test {
+class SysPlanetSelectTest : public new_game_test::NewGameTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVANE_GAME_DIR);
-        CreateUILayer();
-        QueryFontManager().SetSpriteManager(QueryUISpriteManager());
-        QueryUISpriteManager()->RegisterBlocks("Gfx\\*.zkl");
-        QueryUISpriteManager()->RegisterBlocks("Fonts\\*.fnt");
-        FTDataManagerLoadFonts(&QueryFontManager(), "Fonts\\*.fnt");
-        RegisterGameModelLinks(GameModelHost{});
-        SetInterfaceThread();
-        ASSERT_EQ(GalaxyInitialize(), 0);
-        galaxy_ = QueryGalaxy();
-        NewGameSetup setup;
-        std::snprintf(setup.leaderName, sizeof setup.leaderName, "Zara");
-        std::snprintf(setup.empireName, sizeof setup.empireName, "Terran Alliance");
-        setup.opponentPresent[0] = 1;
-        ASSERT_EQ(StartNewGame(*galaxy_, &setup, 1), 0);
+        NewGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterSysPlanetSelectType();
         window_ = std::make_unique<classSysPlanetSelect>(&root_, nullptr, QueryUISpriteManager(), &QueryFontManager());
         root_.Show();
@@ -60,10 +46,7 @@ protected:
         window_.reset();
         ProvideGameWindowType(kTypeSysPlanetSelect, nullptr);
         ProvideGameWindowType(kTypeMiniPlanetData, nullptr);
-        GalaxyUninitialize();
-        DestroyUILayer();
-        ResetGameShellState();
-        std::filesystem::current_path(previous_);
+        NewGameTest::TearDown();
     }
 
     // A star nobody owns with at least that many planets, none of them settled.
@@ -88,10 +71,6 @@ protected:
         return star->EnterOrbit(ship) == 0 ? ship : nullptr;
     }
 
-    testing_support::ScopedLog log_;
-    std::filesystem::path previous_;
-    MWin root_;
-    classGalaxy* galaxy_ = nullptr;
     std::unique_ptr<classSysPlanetSelect> window_;
 };
 
