@@ -162,6 +162,9 @@ SenateScreen::SenateScreen(MWin* parent) : FieldScreen(parent, "SenateScreen") {
     SetElectionWindow(OpenElectionOnScreen);
     classCivilization::SetPlayerElectionsShown(1);
     SetModalTest(ModalRow::Senate, [] { return g_senate && !g_senate->QueryHidden() ? 1 : 0; });
+    // Shown over the game screen, whose sector map repaints on every frame beneath it: painted
+    // only when it changed, the window would be painted over.
+    SetAlwaysRedraw(1);
     MWin::Hide(0);
 }
 

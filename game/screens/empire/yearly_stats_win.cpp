@@ -105,6 +105,9 @@ YearlyStatsWin::YearlyStatsWin(MWin* parent) : FieldScreen(parent, "YearlyStatsW
     g_window = this;
     SetYearlyStatusWindow(ShowReport);
     SetModalTest(ModalRow::YearlyStatistics, [] { return g_window && !g_window->QueryHidden() ? 1 : 0; });
+    // Shown over the game screen, whose sector map repaints on every frame beneath it: painted
+    // only when it changed, the window would be painted over.
+    SetAlwaysRedraw(1);
     MWin::Hide(0);
 }
 
@@ -132,6 +135,7 @@ void YearlyStatsWin::Show(int32_t pollKind, const std::string& title, const std:
     FillPoll();
     UpdateFields();
     MWin::Show();
+    DebugMessage("Yearly statistics window: shown.");
 }
 
 void YearlyStatsWin::Close() {

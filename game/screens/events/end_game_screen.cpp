@@ -17,6 +17,7 @@
 #include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/screens/events/event_window_links.h"
 #include "game/screens/widgets/line_graph.h"
 #include "game/shell/event_screen_hooks.h"
 #include "game/shell/field_row.h"
@@ -413,6 +414,9 @@ uint32_t EndGameScreen::HandleMessage(uint32_t message, MWinValue value) {
 
 void ShowGameEnding(int32_t outcome, int32_t movie) {
     DebugMessageF("The game has ended (%d)", int(outcome));
+    // The game screen's map repaints on every frame: left shown under the ending it would paint
+    // over it and over the score window and the menu that follow.
+    QueryEventWindowLinks().HideGameScreen();
     if (movie >= 0 && ShellState().movieHandler) {
         ShellState().movieHandler->PlayMovie(static_cast<uint32_t>(movie));
         return;

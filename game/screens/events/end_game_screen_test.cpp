@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/windows/event_codes.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/test_galaxy.h"
+#include "game/screens/events/event_window_links.h"
 #include "game/shell/event_screen_hooks.h"
 
 namespace {
@@ -55,6 +57,25 @@ TEST_F(EndGameScreenTest, TheTurnSequencesEndOfGameShowsEachEndingsStoryOnce) {
         Message(kEventKeyDown, 0, kKeyEscape);
         EXPECT_TRUE(screen_->QueryHidden()) << endType;
     }
+}
+
+// The game screen's sector map repaints on every frame: left shown under the ending it painted
+// over the end screen, the score window and the menu after them. The end puts it away first,
+// whether the ending movie plays or the screen shows at once.
+TEST_F(EndGameScreenTest, TheEndOfTheGamePutsTheGameScreenAway) {
+    struct Links : EventWindowLinks {
+        void HideGameScreen() override { log += "hide;"; }
+        void ShowGameScreen() override { log += "show;"; }
+        std::string log;
+    } links;
+    SetEventWindowLinks(&links);
+    galaxy_->SetGameOutcome(1);
+    QueryTurnSequence().QueryScreenHooks().gameEnded(1, -1);
+    EXPECT_EQ(links.log, "hide;");
+    EXPECT_FALSE(screen_->QueryHidden());
+    QueryTurnSequence().QueryScreenHooks().gameEnded(1, 20);
+    EXPECT_EQ(links.log, "hide;hide;");
+    SetEventWindowLinks(nullptr);
 }
 
 TEST_F(EndGameScreenTest, ShowingAgainCountsTheSameDiscoveriesAndFillsTheRowsInSlotOrder) {
