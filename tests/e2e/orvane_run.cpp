@@ -221,6 +221,13 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     return result;
 }
 
+// What a game played by hand in the build's folder leaves there: a test starts from the data set
+// alone, so these never reach its copy.
+bool IsPlayersLeftover(const std::filesystem::path& relative) {
+    const std::string path = relative.generic_string();
+    return path == "Data/Prefs.ini" || path.rfind("Data/SaveGames/", 0) == 0 || path == "debug.err";
+}
+
 } // namespace
 
 FolderFiles GameFolderFiles(const std::vector<std::string>& paths) {
@@ -228,6 +235,8 @@ FolderFiles GameFolderFiles(const std::vector<std::string>& paths) {
     const fs::path root = ORVANE_GAME_DIR;
     FolderFiles files;
     auto add = [&](const fs::path& file) {
+        if (IsPlayersLeftover(fs::relative(file, root)))
+            return;
         std::ifstream in(file, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
