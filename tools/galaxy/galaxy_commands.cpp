@@ -271,7 +271,8 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
 int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
-                  "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--ally CIV]... [--save NAME]\n"
+                  "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--ally CIV]...\n"
+                  "                  [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--save NAME]\n"
                   "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
                   "                  [--save NAME]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
@@ -279,7 +280,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                   "  K: the game is saved as \"SaveEvery\" and loaded again every K turns\n"
                   "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n"
                   "  --law: the United Planets law of that kind (1..109) is in force with the value\n"
-                  "  --ally: the empire (1..5) and the player are allies\n";
+                  "  --ally: the empire (1..5) and the player are allies\n"
+                  "  --ship, --population: a ship placed on a square, a star's population (ship_placement.h)\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
@@ -321,6 +323,12 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             if (std::sscanf(argv[++i], "%d%c", &civilization, &end) != 1 || civilization < 1 || civilization > 5)
                 return usage();
             options.allies.push_back(civilization);
+        } else if (IsPlacementOption(word) && hasValue) {
+            std::string error;
+            if (!AddPlacement(word, argv[++i], &options.placements, &error)) {
+                errors << "galaxy: " << error << "\n";
+                return 2;
+            }
         } else
             return usage();
     }
@@ -356,6 +364,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                     player->SetRelation(civilization, kRelationAlliance);
                     ally->SetRelation(0, kRelationAlliance);
                 }
+            if (result == 0)
+                result = ApplyPlacements(*galaxy, options.placements, out, errors);
             if (options.dump)
                 WriteDump(*galaxy, out);
             else if (options.turns == 0)

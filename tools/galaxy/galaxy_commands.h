@@ -3,7 +3,7 @@
 // advanced with what the model has, and its whole state written in a stable text form that tests
 // and benchmarks compare.
 //   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K] [--dump]
-//              [--save NAME]
+//              [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--save NAME]
 //   galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--dump] [--save NAME]
 // N is the sectors a side (4, 5, 8, 12, 16 or 24), or below 4 the new-game screen's size choice
 // (0 to 3: 4, 5, 8 or 12 sectors); the game folder defaults to the current one. The T turns after
@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/galaxy/ship_placement.h"
 
 class classGalaxy;
 
@@ -41,6 +43,8 @@ struct NewGameOptions {
     std::vector<std::pair<int32_t, int32_t>> laws;
     // Empires (1..5) put in alliance with the player once the turns are played, before the save.
     std::vector<int32_t> allies;
+    // Ships and populations set up once the turns are played, before the save.
+    Placements placements;
 };
 
 // Seeds the generator and builds the galaxy of a new game with five computer empires on the
