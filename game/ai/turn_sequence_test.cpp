@@ -373,4 +373,28 @@ TEST_F(TurnSequenceTest, TheTurnWaitsForTheWorkersWithoutBlocking) {
     classGalaxy::SetWorkerSteps(GalaxyWorkerSteps{});
 }
 
+// A fleet sent further than a turn takes it goes at its slowest member's pace turn after turn,
+// its members together, as the game screen's move order sends it.
+TEST_F(TurnSequenceTest, AFleetSailsAtItsSlowestMembersPaceEveryTurn) {
+    classStarship* leader = ShipAt(10, 10, 0, fast_);
+    classStarship* mate = ShipAt(10, 10, 0, MakeType(10, "Slowest", 2));
+    map_.JoinFleetAt(leader);
+    ASSERT_NE(leader->QueryFleet(), -1);
+    ASSERT_EQ(mate->QueryFleet(), leader->QueryFleet());
+    EXPECT_EQ(leader->QueryMovesLeft(), 2);
+    ASSERT_EQ(leader->SetDestinationMarker(float(17 * 64 + 32), float(10 * 64 + 32)), 1);
+    leader->SetAutoPilot(1);
+    leader->SetMoving(1);
+    leader->PlotFleetPath(10, 10, 17, 10, 1);
+    std::vector<int32_t> squares;
+    for (int turn = 0; turn < 4; ++turn) {
+        sequence_.RequestNextTurn();
+        RunFrames();
+        squares.push_back(leader->QueryTileX());
+        EXPECT_EQ(mate->QueryTileX(), leader->QueryTileX()) << turn;
+        EXPECT_EQ(mate->QueryTileY(), 10);
+    }
+    EXPECT_EQ(squares, (std::vector<int32_t>{12, 14, 16, 17}));
+}
+
 } // namespace

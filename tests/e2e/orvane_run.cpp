@@ -267,24 +267,59 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
     return Run(script, frames, arguments, false, files, environment);
 }
 
+namespace {
+
+// What a shell command printed (standard output and error); `status` takes its exit status.
+std::string CommandOutput(const std::string& command, int* status = nullptr) {
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        if (status)
+            *status = -1;
+        return {};
+    }
+    std::string out;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, read);
+    const int result = pclose(pipe);
+    if (status)
+        *status = result;
+    return out;
+}
+
+} // namespace
+
 std::string DumpSave(const RunResult& run, const std::string& name) {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : GameFolderFiles({"Data"}))
         dir.Write(path, contents);
     for (const auto& [path, contents] : run.saves)
         dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
-                                dir.Path().string() + "' --dump 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
+    return CommandOutput(std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
+                         dir.Path().string() + "' --dump");
+}
+
+FolderFiles WithToolSave(FolderFiles files, const std::string& toolWords, const std::string& name,
+                         std::string* toolOutput) {
+    testing_support::TempDir dir;
+    for (const auto& [path, contents] : GameFolderFiles({"Data"}))
+        dir.Write(path, contents);
+    int status = 0;
+    const std::string out = CommandOutput(std::string("'") + ORVANE_GALAXY_TOOL + "' " + toolWords + " --save '" +
+                                              name + "' --game '" + dir.Path().string() + "'",
+                                          &status);
+    if (toolOutput)
+        *toolOutput = out;
+    const std::filesystem::path folder = dir.Path() / "Data/SaveGames" / name;
+    if (status != 0 || !std::filesystem::is_directory(folder))
         return {};
-    std::string out;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, read);
-    pclose(pipe);
-    return out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = "Data/SaveGames/" + name + "/" + entry.path().filename().string();
+        files.emplace_back(path, dir.Read(path));
+    }
+    files.emplace_back("Data/SaveGames/" + name + ".sav", name + "\nTime: 1-1-2300 0:0:0\n");
+    return files;
 }
 
 bool HaveVirtualDisplay() {

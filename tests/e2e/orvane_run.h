@@ -58,6 +58,12 @@ FolderFiles GameFolderFiles(const std::vector<std::string>& paths = {});
 // The galaxy tool's dump of a save the run left (its name as the load window lists it), read
 // with the built game folder's rules; empty when the tool cannot run.
 std::string DumpSave(const RunResult& run, const std::string& name);
+// `files` with a save the galaxy tool made in a folder of the built game's "Data": `toolWords` are
+// the tool's words before "--save" (the command, its options), the save is named `name` and the
+// load window lists it as the newest. What the tool printed goes to `toolOutput`. Empty when the
+// tool failed or saved nothing.
+FolderFiles WithToolSave(FolderFiles files, const std::string& toolWords, const std::string& name,
+                         std::string* toolOutput = nullptr);
 
 // `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},

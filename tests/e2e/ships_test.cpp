@@ -11,8 +11,11 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "orvane_run.h"
+#include "player_script.h"
+#include "whole_game_script.h"
 
 namespace {
 
@@ -161,6 +164,101 @@ TEST(Ships, ADoubleClickOnAShipOpensItsFullData) {
     ASSERT_FALSE(selected.empty());
     EXPECT_TRUE(run.Logged("Ship data: the window shows "));
     EXPECT_FALSE(run.Logged("The extended ship data window is not available yet."));
+}
+
+// A position the galaxy tool set up: the home star's galaxy (Sol on square 14,43) with ships placed
+// on squares of the player's own sector, away from the galaxy's edges so that Find shows them at
+// the map's centre. What the tool printed goes to `tool`.
+e2e::FolderFiles PreparedGame(const std::string& placements, const std::string& name, std::string* tool) {
+    return e2e::WithToolSave(Files(), "new --size 4 --seed 7 " + placements, name, tool);
+}
+
+// The names of the ships the tool placed, in its order.
+std::vector<std::string> PlacedShips(const std::string& tool) {
+    std::vector<std::string> names;
+    for (size_t at = tool.find("placed ship "); at != std::string::npos; at = tool.find("placed ship ", at + 1)) {
+        const size_t open = tool.find('"', at), close = tool.find('"', open + 1);
+        names.push_back(tool.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+// Find goes through the ships that wait for orders, the nearest to the selected one next: the
+// colony ship and the survey ship beside the home star, then the ships placed together, which stay
+// nearest to each other. Each press waits for the screen to show its ship.
+void FindThePlacedShips(e2e::PlayerScript& s) {
+    s.Pause(1000);
+    for (int i = 0; i < 4; ++i) {
+        s.Click(kFindX, kFindY, 600);
+        s.Wait("Find shows");
+    }
+}
+
+// The dump's line of a ship.
+std::string ShipLine(const std::string& dump, const std::string& name) {
+    const size_t at = dump.find("\"" + name + "\"");
+    return at == std::string::npos ? "" : dump.substr(at, dump.find('\n', at) - at);
+}
+
+// The lines that hold `text` between the lines holding `from` and `to`.
+int CountBetween(const e2e::RunResult& run, const std::string& from, const std::string& to, const std::string& text) {
+    int count = 0;
+    bool on = false;
+    for (const std::string& line : run.log) {
+        if (!on) {
+            on = line.find(from) != std::string::npos;
+            continue;
+        }
+        if (line.find(to) != std::string::npos)
+            return count;
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return -1;
+}
+
+// A scout (4 moves a turn by the rules) and a colony ship (2) on one square made a fleet with the
+// F key and sent five squares east sail together at the colony ship's pace: two moves this turn
+// and each turn after, so they arrive on the third turn's moves with one of two left, both on the
+// square (at the scout's pace they would arrive on the second with three of four left).
+TEST(Ships, AFleetOfTwoShipsSailsAtTheSlowerShipsSpeed) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string tool;
+    const e2e::FolderFiles files = PreparedGame("--ship 0:Scout@14,36 --ship 0:ColonyShip@14,36", "Fleet", &tool);
+    ASSERT_FALSE(files.empty()) << tool;
+    const std::vector<std::string> placed = PlacedShips(tool);
+    ASSERT_EQ(placed.size(), 2u) << tool;
+    e2e::PlayerScript s = e2e::LoadThroughTheMenu("Fleet");
+    FindThePlacedShips(s);
+    s.Click(kCentreX, kCentreY, 600);
+    s.Wait("is selected.");
+    s.Key("f", 400);
+    s.Wait("sails in a fleet of 2 ships.");
+    s.RightClick(kCentreX + 5 * 64, kCentreY, 600);
+    s.Wait("the path costs");
+    s.Append(e2e::EndTurnsAfterTheMoves(3));
+    s.Append(e2e::SaveAndQuit("Sailed"));
+    const auto run = e2e::RunOrvane(s.HeadlessScript(), 8000, {}, files);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << run.errorOutput;
+    ExpectFoundAtTheCentre(run);
+    const std::string found = LineWith(run, "sails in a fleet");
+    EXPECT_TRUE(found.find(placed[0]) != std::string::npos || found.find(placed[1]) != std::string::npos) << found;
+    std::string steps;
+    for (const std::string& line : run.log)
+        if (line.find("Game screen:") != std::string::npos || line.find("Sector map:") != std::string::npos ||
+            line.find("Ship ") != std::string::npos)
+            steps += line + "\n";
+    // The order is planned a turn's leg at a time.
+    EXPECT_TRUE(run.Logged("heads for square (19, 36), 2 squares on.")) << steps;
+    // The fleet's arrival: one move of the colony ship's two left, after two turns' ends.
+    const std::string arrival = LineWith(run, "arrives at square (19, 36)");
+    EXPECT_NE(arrival.find("with 1 of 2 moves left."), std::string::npos) << arrival;
+    EXPECT_EQ(CountBetween(run, "heads for square (19, 36)", "arrives at square (19, 36)", "Game screen: the date is"), 2)
+        << steps;
+    const std::string saved = e2e::DumpSave(run, "Sailed");
+    for (const std::string& name : placed)
+        EXPECT_NE(ShipLine(saved, name).find(" square 19,36 "), std::string::npos) << ShipLine(saved, name);
 }
 
 // The player on the real backend: xdotool clicks as the scripts above, each step once the log

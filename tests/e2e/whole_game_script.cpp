@@ -114,30 +114,14 @@ PlayerScript PlayOn(int turns) {
     s.Move(kHomeStarX, kHomeStarY - 100, 300);
     s.Key("a");
     s.Shot("14_survey", 500);
-    for (int turn = 0; turn < turns; ++turn) {
-        // The message dialog's Done, for as many messages as a turn brings (over the map, where
-        // no dialog is, a click selects nothing); Enter again, should a message have come in
-        // between (while the turn is on, Enter does nothing).
-        s.Click(kMessageDoneX, kMessageDoneY, 50);
-        s.Click(kMessageDoneX, kMessageDoneY, 100);
-        s.Key("enter", 50);
-        s.Click(kMessageDoneX, kMessageDoneY, 100);
-        s.Key("enter", 50);
-        s.Wait("Game screen: the date is");
-    }
+    s.Append(EndTurns(turns));
     s.Click(kMessageDoneX, kMessageDoneY, 300);
     s.Shot("15_played", 500);
     return s;
 }
 
 PlayerScript LoadAndPlayToTheEnd(const std::string& name) {
-    PlayerScript s;
-    s.Wait("Opening menu: shown.");
-    s.Click(kMenuX, kLoadY, 600);
-    s.Click(kFirstRowX, kFirstRowY);
-    s.Click(kWindowButtonX, kWindowButtonY);
-    s.Wait("Loaded the save \"" + name + "\"");
-    s.Wait("Game screen: the date is");
+    PlayerScript s = LoadThroughTheMenu(name);
     s.Shot("20_won_loaded", 1000);
     s.Click(kMessageDoneX, kMessageDoneY, 100);
     s.Key("enter", 200);
@@ -159,6 +143,58 @@ PlayerScript QuitThroughTheMenu() {
     s.Wait("Opening menu: shown.");
     s.Shot("99_menu_again", 800);
     s.Click(kMenuX, kQuitY);
+    return s;
+}
+
+PlayerScript LoadThroughTheMenu(const std::string& name) {
+    PlayerScript s;
+    s.Wait("Opening menu: shown.");
+    s.Click(kMenuX, kLoadY, 600);
+    s.Click(kFirstRowX, kFirstRowY);
+    s.Click(kWindowButtonX, kWindowButtonY);
+    s.Wait("Loaded the save \"" + name + "\"");
+    s.Wait("Game screen: the date is");
+    return s;
+}
+
+PlayerScript EndTurns(int turns) {
+    PlayerScript s;
+    for (int turn = 0; turn < turns; ++turn) {
+        // The message dialog's Done, for as many messages as a turn brings (over the map, where
+        // no dialog is, a click selects nothing); Enter again, should a message have come in
+        // between (while the turn is on, Enter does nothing).
+        s.Click(kMessageDoneX, kMessageDoneY, 50);
+        s.Click(kMessageDoneX, kMessageDoneY, 100);
+        s.Key("enter", 50);
+        s.Click(kMessageDoneX, kMessageDoneY, 100);
+        s.Key("enter", 50);
+        s.Wait("Game screen: the date is");
+    }
+    return s;
+}
+
+PlayerScript EndTurnsAfterTheMoves(int turns) {
+    PlayerScript s;
+    for (int turn = 0; turn < turns; ++turn) {
+        s.Click(kMessageDoneX, kMessageDoneY, 300);
+        s.Click(kMessageDoneX, kMessageDoneY, 100);
+        s.Key("enter", 100);
+        s.Wait("Game screen: the date is");
+    }
+    return s;
+}
+
+PlayerScript SaveAndQuit(const std::string& name) {
+    PlayerScript s;
+    s.Key("escape", 600);
+    s.Click(kOptionsSaveX, kOptionsY, 600);
+    s.Pause(300);
+    TypeOver(s, name);
+    s.Key("enter", 100);
+    s.Wait("Save window: saved \"" + name + "\".");
+    s.Click(kOptionsMainMenuX, kOptionsY, 600);
+    s.Wait("Opening menu: shown.");
+    s.Click(kMenuX, kQuitY, 600);
     return s;
 }
 

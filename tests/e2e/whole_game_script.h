@@ -21,4 +21,16 @@ PlayerScript LoadAndPlayToTheEnd(const std::string& name);
 // From the game: the options menu's Main Menu, then the opening menu's Quit.
 PlayerScript QuitThroughTheMenu();
 
+// From the opening menu: the save `name` (the newest) loaded through the load window, until the
+// game screen shows its date.
+PlayerScript LoadThroughTheMenu(const std::string& name);
+// `turns` turns ended with Enter, the messages they bring closed with their Done button.
+PlayerScript EndTurns(int turns);
+// The same with one Enter a turn: the ships on auto-pilot spend their moves before the turn ends
+// (a second Enter while they move ends it at once).
+PlayerScript EndTurnsAfterTheMoves(int turns);
+// From the game: saved from the options menu as `name`, then the menu's Main Menu and the
+// opening menu's Quit.
+PlayerScript SaveAndQuit(const std::string& name);
+
 } // namespace e2e

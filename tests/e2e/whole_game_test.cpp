@@ -4,14 +4,12 @@
 // shots are kept as PNG files in "whole_game_shots" beside the test for looking at by eye.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "orvane_run.h"
 #include "player_script.h"
-#include "tests/support/temp_dir.h"
 #include "whole_game_script.h"
 
 namespace {
@@ -157,21 +155,8 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
 // A small game the galaxy tool played for a turn and saved with the player allied with every
 // empire (its own option), listed by the load window as the newest save.
 e2e::FolderFiles AlliedGame() {
-    testing_support::TempDir dir;
-    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
-        dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL +
-                                "' new --size 4 --seed 7 --turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5 "
-                                "--save Won --game '" +
-                                dir.Path().string() + "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    e2e::FolderFiles files = Files();
-    for (const auto& entry : fs::directory_iterator(dir.Path() / "Data/SaveGames/Won"))
-        files.emplace_back("Data/SaveGames/Won/" + entry.path().filename().string(),
-                           dir.Read("Data/SaveGames/Won/" + entry.path().filename().string()));
-    files.emplace_back("Data/SaveGames/Won.sav", "Won\nTime: 1-1-2300 0:0:0\n");
-    return files;
+    return e2e::WithToolSave(Files(), "new --size 4 --seed 7 --turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5",
+                             "Won");
 }
 
 // The end of a game through the screens: the allied game loaded, one turn, the alliance victory

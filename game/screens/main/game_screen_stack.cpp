@@ -1,7 +1,9 @@
 // The stacked-ship strip (every active ship on the selected ship's square, sixteen at a time) and
 // the fleet buttons under it.
 #include <cstdio>
+#include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/windows/model_mwin.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -113,8 +115,12 @@ void classGameScreen::JoinFleet() {
         map->JoinFleetAt(ship);
     else
         map->JoinFleet(ship);
-    if (ship->QueryFleet() != -1)
+    if (ship->QueryFleet() != -1) {
         map->CancelFleetDestination(ship->QueryFleet());
+        std::vector<classStarship*> members;
+        DebugMessageF("Game screen: %s sails in a fleet of %d ships.", ship->QueryName(),
+                      int(map->QueryFleetMembers(ship->QueryFleet(), &members, 0)));
+    }
     UpdateStackedShips();
 }
 
