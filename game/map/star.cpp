@@ -187,11 +187,14 @@ void classStar::AddPopulation(uint32_t amount, int reset) {
     const int32_t colonies = QueryNumColonies();
     if (colonies == 0)
         return;
+    // Every one arrives: the first colonies take what does not divide evenly.
+    uint32_t left = amount % uint32_t(colonies);
     for (int32_t i = 0; i < kPlanetSlots; ++i)
         if (classColony* colony = QueryColony(i)) {
             if (reset)
                 colony->SetPopulation(0);
-            colony->SetPopulation(colony->QueryPopulation() + amount / uint32_t(colonies));
+            colony->SetPopulation(colony->QueryPopulation() + amount / uint32_t(colonies) + (left > 0 ? 1 : 0));
+            left -= left > 0 ? 1 : 0;
         }
     QueryStarViewLinks().RefreshStarWindows(this);
 }

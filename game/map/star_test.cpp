@@ -254,8 +254,10 @@ TEST(StarTest, PopulationIsTakenByShareAndAddedEvenly) {
     EXPECT_EQ(b->QueryPopulation(), 50u);
     star->RemovePopulation(1000); // more than there is: nobody goes below 0
     EXPECT_EQ(star->QueryPopulation(), 0u);
+    // Every one arrives: the first colony takes the one that does not divide.
     star->AddPopulation(101, 0);
-    EXPECT_EQ(a->QueryPopulation(), 50u);
+    EXPECT_EQ(a->QueryPopulation(), 51u);
+    EXPECT_EQ(b->QueryPopulation(), 50u);
     star->AddPopulation(10, 1);
     EXPECT_EQ(b->QueryPopulation(), 5u);
     EXPECT_EQ(star->QueryApproval(), 50);

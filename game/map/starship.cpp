@@ -264,9 +264,15 @@ void classStarship::UnloadTroops(classStar* star) {
     const int32_t colonies = star->QueryNumColonies();
     if (colonies <= 0)
         return;
-    const int32_t share = troops_ > 0 ? troops_ / colonies : 0;
+    // Every one lands: the first colonies take what does not divide evenly.
+    const int32_t landing = troops_ > 0 ? troops_ : 0;
+    int32_t left = landing % colonies;
     for (int32_t slot = 0; slot < classStar::kPlanetSlots; ++slot)
-        if (classColony* colony = star->QueryColony(slot))
-            colony->AddPopulation(share);
+        if (classColony* colony = star->QueryColony(slot)) {
+            colony->AddPopulation(landing / colonies + (left > 0 ? 1 : 0));
+            left -= left > 0 ? 1 : 0;
+        }
     troops_ = 0;
+    if (owner_ == 0 && landing > 0)
+        DebugMessageF("Ship %s lands %d troops at %s.", QueryName(), int(landing), star->QueryName());
 }

@@ -103,7 +103,8 @@ TEST_F(StarshipOrbitTest, TroopsAreSharedOutAmongTheStarsColoniesAndStayAboardWi
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(star_->EnterOrbit(transport), 0);
     EXPECT_EQ(transport->QueryTroops(), 0);
-    EXPECT_EQ(first->QueryPopulation(), 120u);
+    // Every one lands: the first colony takes the one that does not divide.
+    EXPECT_EQ(first->QueryPopulation(), 121u);
     EXPECT_EQ(second->QueryPopulation(), 70u);
 
     // A ship without the troops ability keeps what it carries.

@@ -261,6 +261,70 @@ TEST(Ships, AFleetOfTwoShipsSailsAtTheSlowerShipsSpeed) {
         EXPECT_NE(ShipLine(saved, name).find(" square 19,36 "), std::string::npos) << ShipLine(saved, name);
 }
 
+// The star-system window in the side frame (its first orbit place), and the troop-loading panel
+// in the event list's place under it (the right arrow and Launch).
+constexpr int kFirstOrbitX = 766 + 22, kFirstOrbitY = 44 + 374;
+constexpr int kMoreTroopsX = 766 + 229, kMoreTroopsY = 44 + 424 + 186, kLaunchX = 766 + 127, kLaunchY = 44 + 424 + 214;
+
+// A colony of 7 millions, the home star's only one, loads 4 into a transport in its orbit through
+// the troop-loading panel (half of the 7 it offers, and one more with the right arrow), the
+// transport goes a square away and back within the turn, and its troops land again: the 7 are all
+// there, 3 in the colony and 4 aboard, then all 7 in the colony with none aboard.
+TEST(Ships, TroopsLoadedFromAColonyOfSevenAndLandedAgainAreAllThere) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string tool;
+    const e2e::FolderFiles files =
+        PreparedGame("--population Sol:7 --ship '0:Troop Transport@14,43'", "Troops", &tool);
+    ASSERT_FALSE(files.empty()) << tool;
+    const std::vector<std::string> placed = PlacedShips(tool);
+    ASSERT_EQ(placed.size(), 1u) << tool;
+    const std::string transport = placed[0];
+    e2e::PlayerScript s = e2e::LoadThroughTheMenu("Troops");
+    // The colony ship is selected in the loaded game; Find shows the survey ship beside it, one
+    // square west of the home star.
+    s.Pause(1000);
+    s.Click(kFindX, kFindY, 600);
+    s.Wait("Find shows USS Hero at (380, 320).");
+    // A click on the ship brings the side frame's context back; one on the star shows its system.
+    s.Click(kCentreX, kCentreY, 600);
+    s.Wait("USS Hero is selected.");
+    s.Click(kCentreX + 64, kCentreY, 600);
+    s.Wait("Star system: the window shows Sol.");
+    s.DoubleClick(kFirstOrbitX, kFirstOrbitY, 600);
+    s.Wait("Troop loading: " + transport + " can take up to 7 aboard at Sol.");
+    s.Click(kMoreTroopsX, kMoreTroopsY, 600);
+    s.Click(kLaunchX, kLaunchY, 600);
+    s.Wait("Troop loading: 4 go aboard " + transport + " at Sol, 3 stay.");
+    // Out of orbit the transport stands on the first free square beside the home star, south of
+    // it. Find shows the colony ship next to the survey ship, then the transport (the ships a
+    // square from the one selected come up in the order they were filed in); the view stops at the
+    // galaxy's southern edge, so the transport is a little below the map's centre.
+    s.Click(kFindX, kFindY, 600);
+    s.Wait("Find shows USS Discovery");
+    s.Click(kFindX, kFindY, 600);
+    constexpr int kTransportY = kCentreY + 56;
+    s.Wait("Find shows " + transport + " at (" + std::to_string(kCentreX) + ", " + std::to_string(kTransportY) + ").");
+    // A square east, and back to the home star, north-west of it: the transport's two moves.
+    s.RightClick(kCentreX + 64, kTransportY, 600);
+    s.Wait("Ship " + transport + " arrives at square (15, 44)");
+    s.RightClick(kCentreX, kTransportY - 64, 600);
+    s.Wait("Ship " + transport + " lands 4 troops at Sol.");
+    s.Append(e2e::SaveAndQuit("Landed"));
+    const auto run = e2e::RunOrvane(s.HeadlessScript(), 4000, {}, files);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string steps;
+    for (const std::string& line : run.log)
+        if (line.find("Game screen:") != std::string::npos || line.find("Star system:") != std::string::npos ||
+            line.find("Troop loading:") != std::string::npos || line.find("Ship ") != std::string::npos)
+            steps += line + "\n";
+    // The waits saw the 4 aboard and the 3 left in the colony, and the 4 landing.
+    ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << steps;
+    const std::string saved = e2e::DumpSave(run, "Landed");
+    EXPECT_NE(saved.find("colony 0 owner 0 population 7\n"), std::string::npos) << saved.substr(0, 2000);
+    EXPECT_NE(ShipLine(saved, transport).find(" troops 0 "), std::string::npos) << ShipLine(saved, transport);
+}
+
 // The player on the real backend: xdotool clicks as the scripts above, each step once the log
 // shows the one before has happened. The picture was looked at by eye once (see the closing note
 // of the ships work): the survey ship selected in its gold bracket beside the home star, the dots

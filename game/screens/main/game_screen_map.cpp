@@ -172,6 +172,8 @@ void classGameScreen::SelectObject(OVObject* object, int context) {
     }
     if (selectedObject_ && selectedObject_ != object)
         selectedObject_->SetSelected(0);
+    // Selected first: the star-system window the context shows takes the selected star.
+    selectedObject_ = object;
     if (object) {
         if (map)
             map->AddBracket(SelectionBracket::kStar, object->QueryIndex());
@@ -179,7 +181,6 @@ void classGameScreen::SelectObject(OVObject* object, int context) {
         if (context)
             SetContextMode(M::kContextStarSystem);
     }
-    selectedObject_ = object;
     mapMoved_ = 1;
 }
 

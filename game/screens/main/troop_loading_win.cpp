@@ -153,6 +153,9 @@ void classTroopLoadingWin::SetTransport(classStarship* ship, classStar* star) {
 
 void classTroopLoadingWin::Open(classStarship* ship, classStar* star) {
     SetTransport(ship, star);
+    if (ship && star)
+        DebugMessageF("Troop loading: %s can take up to %u aboard at %s.", ship->QueryName(), unsigned(maximum_),
+                      star->QueryName());
     if (classGameScreen* screen = QueryGameScreen())
         screen->SetPanelMode(kTroopPanel);
     Show();
@@ -205,6 +208,8 @@ void classTroopLoadingWin::Launch(int leave) {
     for (int i = 0; i < count; ++i)
         colonies[i]->SetPopulation(populations[i]);
     ship_->SetTroops(ship_->QueryTroops() + static_cast<int32_t>(taken));
+    DebugMessageF("Troop loading: %u go aboard %s at %s, %u stay.", unsigned(taken), ship_->QueryName(),
+                  star_->QueryName(), unsigned(star_->QueryPopulation()));
     if (taken > 0 && leave)
         star_->LeaveOrbit(ship_);
     ClosePanel();
