@@ -254,11 +254,15 @@ template <typename Visit> void ScanSensorRange(classStarship* ship, Visit visit)
 int classStarship::WakeSentry() {
     if (!sentry_)
         return 0;
-    int woken = 0;
-    ScanSensorRange(this, [&](classStarship*) { return (woken = 1) != 0; });
-    if (woken)
-        sentry_ = 0;
-    return woken;
+    classStarship* seen = nullptr;
+    ScanSensorRange(this, [&](classStarship* other) { return (seen = other) != nullptr; });
+    if (!seen)
+        return 0;
+    sentry_ = 0;
+    // The player's ship comes up for orders again, with the other ship in sight.
+    if (owner_ == 0)
+        DebugMessageF("Ship %s wakes from Sentry: %s is in sensor range.", QueryName(), seen->QueryName());
+    return 1;
 }
 
 int classStarship::WakeGuard() {

@@ -261,6 +261,48 @@ TEST(Ships, AFleetOfTwoShipsSailsAtTheSlowerShipsSpeed) {
         EXPECT_NE(ShipLine(saved, name).find(" square 19,36 "), std::string::npos) << ShipLine(saved, name);
 }
 
+// A scout of the player set on Sentry with the S key in open space, and a survey ship of another
+// empire nine squares off, on its way home past it at three squares a turn: the scout (which sees
+// three squares) sleeps through the turn's start while the other is six squares away and wakes at
+// the next, naming it.
+TEST(Ships, ASentryWakesWhenAnotherEmpiresShipComesInSensorRange) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string tool;
+    const e2e::FolderFiles files =
+        PreparedGame("--ship 0:Scout@26,24 --ship '1:Survey Ship@18,33'", "Sentry", &tool);
+    ASSERT_FALSE(files.empty()) << tool;
+    const std::vector<std::string> placed = PlacedShips(tool);
+    ASSERT_EQ(placed.size(), 2u) << tool;
+    const std::string& sentry = placed[0];
+    const std::string& other = placed[1];
+    e2e::PlayerScript s = e2e::LoadThroughTheMenu("Sentry");
+    // The colony ship is selected in the loaded game: Find shows the survey ship beside it, then
+    // the scout.
+    s.Pause(1000);
+    s.Click(kFindX, kFindY, 600);
+    s.Wait("Find shows USS Hero");
+    s.Click(kFindX, kFindY, 600);
+    s.Wait("Find shows " + sentry + " at (380, 320).");
+    s.Key("s", 400);
+    s.Wait(sentry + " stands on Sentry.");
+    s.Append(e2e::EndTurnsAfterTheMoves(3));
+    s.Append(e2e::QuitThroughTheMenu());
+    const auto run = e2e::RunOrvane(s.HeadlessScript(), 6000, {}, files);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string steps;
+    for (const std::string& line : run.log)
+        if (line.find("Game screen:") != std::string::npos || line.find("Ship ") != std::string::npos)
+            steps += line + "\n";
+    ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << steps;
+    const std::string woke = LineWith(run, "wakes from Sentry");
+    EXPECT_EQ(woke.substr(woke.find("Ship ")), "Ship " + sentry + " wakes from Sentry: " + other + " is in sensor range.")
+        << steps;
+    // A turn's ships start it before its month is computed and its date shown: one date between
+    // the order and the wake is the wake at the second turn's start.
+    EXPECT_EQ(CountBetween(run, "stands on Sentry", "wakes from Sentry", "Game screen: the date is"), 1) << steps;
+}
+
 // The star-system window in the side frame (its first orbit place), and the troop-loading panel
 // in the event list's place under it (the right arrow and Launch).
 constexpr int kFirstOrbitX = 766 + 22, kFirstOrbitY = 44 + 374;

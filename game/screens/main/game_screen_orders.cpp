@@ -64,6 +64,7 @@ void classGameScreen::SentrySelectedShip(int guard) {
     } else {
         map->SetFleetSentry(1, ship->QueryFleet());
     }
+    DebugMessageF("Game screen: %s stands on %s.", ship->QueryName(), guard ? "Guard" : "Sentry");
     QueryTurnSequence().SetAutoPilotRequest(1);
     FindNextShipWithMoves(0);
     KeepSelectedShipInView(1);
