@@ -1,6 +1,6 @@
 // The game screen's orders from the map: a right click while the ship list shows launches the
 // ship of its current row from orbit and gives it the order; an order beyond one turn's moves is
-// walked a turn's leg at a time.
+// walked a turn's leg at a time; a click on a star shows its system.
 #include "game/ai/turn_sequence.h"
 #include "game/screens/main/map_screen_test_fixture.h"
 
@@ -79,6 +79,54 @@ TEST_F(SectorMapTest, AnOrderBeyondOneTurnsMovesIsWalkedALegAtATime) {
     EXPECT_EQ(scout->QueryMovesLeft(), 0);
     EXPECT_TRUE(scout->HasDestination());
     EXPECT_EQ(scout->QueryMarkerX(), startX + 7);
+}
+
+// A stand-in for the star-system window that notes the object selected on the game screen when
+// it is shown (the real window shows that star; the whole-program troop test clicks a star so).
+OVObject* g_selectedWhenShown = nullptr;
+
+class StarSystemStandIn : public MWin {
+public:
+    using MWin::MWin;
+    void Show() override {
+        if (classGameScreen* screen = QueryGameScreen())
+            g_selectedWhenShown = screen->QuerySelectedObject();
+        MWin::Show();
+    }
+};
+
+MWin* MakeStarSystemStandIn(MWin* parent, SpriteManager*, uint16_t, MemManager*, uint16_t id, const int16_t*,
+                            MWinFieldDef*, int16_t*) {
+    auto* window = new StarSystemStandIn(parent);
+    window->SetID(id);
+    return window;
+}
+
+class StarClickTest : public SectorMapTest {
+protected:
+    void SetUp() override {
+        ProvideGameWindowType(kTypeSysPlanetSelect, MakeStarSystemStandIn);
+        SectorMapTest::SetUp();
+    }
+    void TearDown() override {
+        SectorMapTest::TearDown();
+        ProvideGameWindowType(kTypeSysPlanetSelect, nullptr);
+        g_selectedWhenShown = nullptr;
+    }
+};
+
+// The side frame shows the mini map; a click on a star brings up the star-system window, which
+// finds the star already selected.
+TEST_F(StarClickTest, AClickOnAStarShowsItsSystemWithTheStarSelected) {
+    classStar* home = galaxy_->QueryStar(0);
+    ASSERT_NE(home, nullptr);
+    screen_->SetFrameMode(M::kFrameContext);
+    ASSERT_EQ(screen_->QueryModes().context, M::kContextMiniMap);
+    g_selectedWhenShown = nullptr;
+    screen_->ClickStar(home);
+    EXPECT_EQ(screen_->QueryModes().context, M::kContextStarSystem);
+    EXPECT_EQ(screen_->QuerySelectedObject(), home);
+    EXPECT_EQ(g_selectedWhenShown, home);
 }
 
 } // namespace
