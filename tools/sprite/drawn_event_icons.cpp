@@ -58,6 +58,8 @@ void Emblem(ShapeCanvas& s, int kind) {
     }
 }
 
+constexpr int kLargeResearchIcon = 96;
+
 // The research fields 1..6: a badge in the field's colour with a star of its own number of points.
 Picture ResearchIcon(int field, int size) {
     static constexpr uint32_t kFieldColours[7] = {0x808080, 0x3030E0, 0x19A0F0, 0x40C040,
@@ -70,7 +72,10 @@ Picture ResearchIcon(int field, int size) {
     s.FillPolygon(Star({c, c}, r * 0.62, r * 0.28, field + 2), Colour::FromBgr(kFieldColours[field]));
     s.Outline(0.6, 1.2);
     Picture picture = s.ToPicture();
-    picture.hotX = picture.hotY = 0;
+    // The list rows draw the small badge from its corner; the research window centres the large
+    // one on its picture frame by the hot spot.
+    if (size < kLargeResearchIcon)
+        picture.hotX = picture.hotY = 0;
     return picture;
 }
 
@@ -114,7 +119,7 @@ bool DrawResearchIconPicture(const std::string& name, Picture* picture) {
     const int field = name[15] - '0';
     if (field < 1 || field > kResearchFields)
         return false;
-    *picture = ResearchIcon(field, small ? 20 : 96);
+    *picture = ResearchIcon(field, small ? 20 : kLargeResearchIcon);
     return true;
 }
 

@@ -37,6 +37,8 @@ CResearchWin* g_window = nullptr;
 void (*g_treeOpener)(int32_t) = nullptr;
 
 constexpr uint32_t kLabel = kFieldAddress | kFieldAlignLeft, kCentred = kFieldAddress | kFieldAlignCentre;
+// The titles keep the words the window gives them: the field updates leave them alone.
+constexpr uint32_t kTitle = kFieldAlignCentre | kFieldStaticText;
 
 const MWinFieldDef kTable[] = {
     FieldRow(kFieldGroup, "AvailableFull", 0, "Frame", kFieldParent),
@@ -45,14 +47,14 @@ const MWinFieldDef kTable[] = {
     FieldRow(kFieldButton, "SortLeft", R::kKeySortLeft),
     FieldRow(kFieldButton, "SortRight", R::kKeySortRight),
     FieldRow(kFieldButton, "SortByText", R::kKeySortBy),
-    FieldRow(kFieldLabel, "NewShipsTitle", 210, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "NewImpsTitle", 211, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "NewAbilitiesTitle", 212, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "NewResearchTitle", 213, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "NewModsTitle", 214, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "NewImprovementsText", 24, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "ScreenNameText", 22, "", kCentred, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "TechSummaryLabel", 26, "", kCentred, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NewShipsTitle", 210, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NewImpsTitle", 211, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NewAbilitiesTitle", 212, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NewResearchTitle", 213, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NewModsTitle", 214, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NewImprovementsText", 24, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "ScreenNameText", 22, "", kTitle, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "TechSummaryLabel", 26, "", kTitle, 0, 0, R::kTextSize),
     FieldRow(kTypeEFListBox, "NewAbilitiesLB", R::kKeyAbilities, "GameList"),
     FieldRow(kTypeEFListBox, "NewImpsLB", R::kKeyImprovements, "GameList"),
     FieldRow(kTypeEFListBox, "NewShipsLB", R::kKeyShips, "GameList"),
@@ -61,10 +63,10 @@ const MWinFieldDef kTable[] = {
     FieldRow(kFieldGroup, "ResAvailable", R::kKeyAvailable, "Frame", kFieldParent),
     FieldRow(kFieldButton, "ArchBtn", R::kKeyArchBtn),
     FieldRow(kFieldButton, "TreeBtn", R::kKeyTree),
-    FieldRow(kFieldLabel, "NextMonth", R::kKeyNextMonth, "", kCentred, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "NextMonth", R::kKeyNextMonth, "", kTitle, 0, 0, R::kTextSize),
     FieldRow(kFieldLabel, "Remaining", R::kKeyMonthWords, "", kLabel, 0, 0, R::kTextSize),
     FieldRow(kFieldLabel, "ResTimeLeft", R::kKeyMonths, "", kLabel, 0, 0, R::kTextSize),
-    FieldRow(kFieldLabel, "Researching", 25, "", kCentred, 0, 0, R::kTextSize),
+    FieldRow(kFieldLabel, "Researching", 25, "", kTitle, 0, 0, R::kTextSize),
     FieldRow(kFieldLabel, "ResBarText", R::kKeyBarText, "", kCentred | kFieldTransparent, 0, 0, R::kTextSize),
     FieldRow(kFieldLabel, "CurrTechName", R::kKeyCurrentName, "", kLabel, 0, 0, R::kTextSize),
     FieldRow(kTypeEFListBox, "TechLB", R::kKeyTechList, "GameList"),
@@ -483,6 +485,9 @@ void CResearchWin::Refresh() {
         if (t && page_ != 2 && layoutSprites_ && layoutSprites_->RequestBook(largeIconBook_.c_str(), &book, 0) == ERRORSTATUS_OK) {
             picture->SetBackgroundSprite(book, 0);
             picture->SetDrawStyle(kStyleSpriteCentred);
+            // Centred on its own frame beside the current technology, not on the page's middle
+            // under the lists of what it unlocks.
+            picture->SetSelfCentred(1);
             picture->Show();
         } else {
             picture->Hide(0);

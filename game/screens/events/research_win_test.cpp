@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/windows/mwin_text_label.h"
 #include "game/screens/events/event_window_test_fixture.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
@@ -106,6 +107,26 @@ TEST_F(ResearchWinTest, TheMonthsLeftReadMonthMonthsOrNextMonth) {
             EXPECT_FALSE(nextMonth->QueryHidden()) << output;
             EXPECT_STREQ(window_->QueryMonthsWords(), "");
         }
+    }
+}
+
+// The titles over the page take their words from the string book once; the refreshes, which
+// update every field, used to blank them.
+TEST_F(ResearchWinTest, TheTitlesKeepTheirWordsThroughARefresh) {
+    Tech("Optics", 1, 50, 1000);
+    player_->ResetTechs(galaxy_->QueryHighestTechID());
+    player_->SetResearch(1);
+    window_->Refresh();
+    const struct {
+        uint16_t key;
+        const char* words;
+    } titles[] = {{22, "Research"},        {25, "Now researching"}, {26, "Overview"},
+                  {210, "Ships"},          {214, "Starbase modules"}, {24, "What this discovery opens up"},
+                  {CResearchWin::kKeyNextMonth, "Done next month"}};
+    for (const auto& title : titles) {
+        auto* label = dynamic_cast<MWinTextLabel*>(window_->QueryControl(title.key));
+        ASSERT_NE(label, nullptr) << title.key;
+        EXPECT_STREQ(label->QueryText(), title.words) << title.key;
     }
 }
 
