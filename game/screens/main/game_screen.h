@@ -285,6 +285,7 @@ private:
     void SkinFrame(uint16_t book, uint16_t key, const char* name);
     void PlayClick(const char* sound);
     void ToggleLayer(uint16_t key);
+    void ShowSlotFace(ModelMWin* window, const char* tag);
     uint32_t HandleEventListMessage(uint16_t code);
     void RequestEventIcons();
 

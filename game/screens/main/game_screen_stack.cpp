@@ -10,6 +10,7 @@
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
+#include "game/screens/events/event_window_links.h"
 #include "game/screens/main/game_screen.h"
 #include "game/shell/ui_layer.h"
 
@@ -41,6 +42,19 @@ void classGameScreen::ClearStackedShips() {
         }
 }
 
+// The slot's face is a sprite of the layout, placed by its hot spot on the centre of the panel
+// the layout describes (the model window would centre it on the slot, far from its place).
+void classGameScreen::ShowSlotFace(ModelMWin* window, const char* tag) {
+    SpriteManager* sprites = window->QuerySpriteManager() ? window->QuerySpriteManager() : QueryUISpriteManager();
+    uint16_t book = 0xFFFF;
+    const uint16_t face = FindLayoutSprite(sprites, skin_[0] ? skin_ : kLayout, tag, &book);
+    if (face == 0xFFFF)
+        return;
+    window->SetSpriteManager(sprites);
+    window->SetBackgroundSprite(book, face);
+    window->SetSpriteCentred(1);
+}
+
 void classGameScreen::UpdateStackedShips() {
     if (!QueryGalaxy())
         return;
@@ -65,7 +79,7 @@ void classGameScreen::UpdateStackedShips() {
                 window->PlayAnimation("Icon24Trans", 2);
             char tag[16];
             std::snprintf(tag, sizeof tag, ship == selected ? "ShipDown%d_BG" : "ShipBG%d_BG", static_cast<int>(slot + 1));
-            window->SetSpriteByName(skin_[0] ? skin_ : kLayout, tag);
+            ShowSlotFace(window, tag);
         }
         for (const classStarship* ship : stacked_)
             (ship->QueryFleet() == -1 ? alone : inFleet) = true;
