@@ -345,7 +345,7 @@ uint32_t MWinEditFields::ProcessMessage(MWinFieldGroup* group, uint32_t* message
         if (control) {
             int16_t sx = 0, sy = 0;
             control->QueryScreenPosition(control->QueryX(), control->QueryY(), &sx, &sy);
-            ShowToolTip(control->QueryToolTipText(), sx, sy);
+            ShowToolTip(control->QueryToolTipText(), sx, sy, control->QueryHeight());
         }
         return 1;
     default:

@@ -17,6 +17,8 @@ namespace {
 
 ToolTipWindow* gWindow = nullptr;
 float gDelay = 1.0f;
+// How far a tip stands above its control, and below one at the top.
+constexpr int32_t kRise = 25, kGap = 2;
 
 TickCounter& Delay() {
     static TickCounter counter;
@@ -81,7 +83,7 @@ ToolTipWindow::~ToolTipWindow() {
         gWindow = nullptr;
 }
 
-int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
+int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y, int16_t controlHeight) {
     if (!text) {
         RestartDelay();
         shown_.clear();
@@ -131,7 +133,12 @@ int ToolTipWindow::ShowTip(const char* text, int16_t x, int16_t y) {
     while (py > 0 && py + height > screenH)
         --py;
     SetSize(static_cast<int16_t>(finalWidth), static_cast<int16_t>(finalHeight));
-    SetPosition(static_cast<int16_t>(px), static_cast<int16_t>(py > 25 ? py - 25 : py));
+    // Above the control; a control at the top (the screen's top bar) has no room there, and a tip
+    // on it would hide it: the tip goes under it instead, when it fits there.
+    int32_t top = py > kRise ? py - kRise : py;
+    if (py <= kRise && controlHeight > 0 && py + controlHeight + kGap + finalHeight <= screenH)
+        top = py + controlHeight + kGap;
+    SetPosition(static_cast<int16_t>(px), static_cast<int16_t>(top));
     return 1;
 }
 
@@ -177,8 +184,8 @@ ToolTipWindow* QueryToolTipWindow() {
     return gWindow;
 }
 
-int ShowToolTip(const char* text, int16_t x, int16_t y) {
-    return gWindow ? gWindow->ShowTip(text, x, y) : 0;
+int ShowToolTip(const char* text, int16_t x, int16_t y, int16_t controlHeight) {
+    return gWindow ? gWindow->ShowTip(text, x, y, controlHeight) : 0;
 }
 
 int PollToolTip() {

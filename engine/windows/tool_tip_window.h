@@ -16,8 +16,9 @@ public:
     ToolTipWindow(MWin* parent, Library* library, SpriteManager* sprites, uint16_t id);
     ~ToolTipWindow() override;
 
-    // Null hides the tip; 1, or 0 without a window.
-    int ShowTip(const char* text, int16_t x, int16_t y);
+    // Null hides the tip; 1, or 0 without a window. (x, y) is the control's top-left corner; with
+    // the control's height a tip that has no room above the control goes below it.
+    int ShowTip(const char* text, int16_t x, int16_t y, int16_t controlHeight = 0);
     int Poll();
     uint32_t QueryPending() const { return pending_; }
     uint32_t QueryGlyphArea() const { return glyphArea_; }
@@ -49,7 +50,7 @@ void DeleteToolTipWindow();
 
 // The module's window (null until the game makes one).
 ToolTipWindow* QueryToolTipWindow();
-int ShowToolTip(const char* text, int16_t x, int16_t y);
+int ShowToolTip(const char* text, int16_t x, int16_t y, int16_t controlHeight = 0);
 // Shows the pending tip once the delay has passed; 1 when it did.
 int PollToolTip();
 void SetToolTipDelay(float seconds);

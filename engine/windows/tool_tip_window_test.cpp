@@ -117,6 +117,33 @@ TEST_F(ToolTipTest, TipsOfControlsAtTheEdgesStayOnTheScreen) {
     EXPECT_EQ(tip->QueryY(), 45);
 }
 
+// A control at the top edge (the game screen's top bar) has no room for its tip above it: the tip
+// goes under the control instead of over it; one without room below either stays at the top, and
+// a caller that does not give the height gets the tip on the control's corner as before.
+TEST_F(ToolTipTest, TheTipOfAControlAtTheTopGoesUnderItNotOverIt) {
+    ToolTipWindow* tip = CreateToolTipWindow(&root_, nullptr, &sprites_);
+    ASSERT_NE(tip, nullptr);
+    const struct {
+        const char* where;
+        int16_t y, height, tipY;
+    } cases[] = {
+        {"a top-bar button", 5, 30, 37},
+        {"a button at the very top", 0, 20, 22},
+        {"a control as tall as the screen", 0, 150, 0},
+        {"no height given", 5, 0, 5},
+        {"room above", 70, 30, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ShowToolTip(nullptr, 0, 0);
+        ShowToolTip("Research", 60, c.y, c.height);
+        EXPECT_EQ(tip->QueryY(), c.tipY);
+        if (c.height > 0 && c.tipY > c.y) {
+            EXPECT_GE(tip->QueryY(), c.y + c.height) << "the tip covers its control";
+        }
+    }
+}
+
 TEST_F(ToolTipTest, MakingAgainReplacesTheWindowAndDeletingTwiceIsHarmless) {
     ToolTipWindow* first = CreateToolTipWindow(&root_, nullptr, &sprites_);
     ASSERT_NE(first, nullptr);
