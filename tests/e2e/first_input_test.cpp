@@ -10,6 +10,7 @@
 #include <string>
 
 #include "orvane_run.h"
+#include "new_game_steps.h"
 #include "player_script.h"
 #include "whole_game_script.h"
 
@@ -37,14 +38,7 @@ constexpr int kFindX = 827, kFindY = 734;
 TEST(FirstInput, TheGameScreenTakesFindAndEnterAsSoonAsItShows) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
-    e2e::PlayerScript s;
-    s.Wait("Opening menu: shown.");
-    s.Click(512, 350, 600);
-    s.Click(894, 727, 500);
-    // Start; pressed again, as the first press may come before the loader is done.
-    s.Click(894, 727, 300);
-    s.Click(894, 727, 800);
-    s.Wait("The game screen shows the game.");
+    e2e::PlayerScript s = e2e::StartNewGame();
     s.Click(kFindX, kFindY, 200);
     s.Wait("Game screen: Find shows");
     s.Move(380, 200, 300);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "orvane_run.h"
 #include "player_script.h"
@@ -85,23 +86,31 @@ void ExpectNoGameScreen(const e2e::Picture& game, const e2e::Picture* later, con
     EXPECT_EQ(YellowPixels(*later, kShipPanel), 0) << name << ": the ship panel shows through";
 }
 
-TEST(LaterScreens, TheEndScreenTheScoreWindowAndTheMenuAfterTheEndShowWhole) {
-    if (!HaveData())
-        GTEST_SKIP() << "the data set was built without the forge";
-    const e2e::FolderFiles files =
-        WithToolSave("Won", "--turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5");
+// Loads the tool's save `name` and plays the script: the shot `gameShot` shows the game screen, and
+// none of `later` shows anything of it.
+void PlayAndExpectWholeScreens(const std::string& name, const std::string& toolOptions,
+                               const e2e::PlayerScript& script, int frames, const std::string& gameShot,
+                               const std::vector<std::string>& later) {
+    const e2e::FolderFiles files = WithToolSave(name, toolOptions);
     ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
-    const e2e::PlayerScript script = e2e::LoadAndPlayToTheEnd("Won");
-    const auto run = e2e::RunOrvane(script.HeadlessScript(), 3000, {}, files);
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), frames, {}, files);
     KeepShots(run);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput;
-    const e2e::Picture* game = run.FindPicture("20_won_loaded");
+    const e2e::Picture* game = run.FindPicture(gameShot);
     ASSERT_NE(game, nullptr);
     // The loaded game's shot does show the map and the panel the later shots must not.
     ASSERT_GT(YellowPixels(*game, kShipPanel), 100);
-    for (const char* name : {"21_end_screen", "22_score_window", "23_menu_after_the_end"})
-        ExpectNoGameScreen(*game, run.FindPicture(name), name);
+    for (const std::string& shot : later)
+        ExpectNoGameScreen(*game, run.FindPicture(shot), shot);
+}
+
+TEST(LaterScreens, TheEndScreenTheScoreWindowAndTheMenuAfterTheEndShowWhole) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    PlayAndExpectWholeScreens("Won", "--turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5",
+                              e2e::LoadAndPlayToTheEnd("Won"), 3000, "20_won_loaded",
+                              {"21_end_screen", "22_score_window", "23_menu_after_the_end"});
 }
 
 // Loads the newest save through the load window, as LoadAndPlayToTheEnd does, and ends one turn.
@@ -124,20 +133,11 @@ e2e::PlayerScript LoadAndEndATurn(const std::string& name) {
 TEST(LaterScreens, TheYearlyStatisticsWindowShowsWholeOverTheGameScreen) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
-    const e2e::FolderFiles files = WithToolSave("Year", "--turns 17");
-    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
     e2e::PlayerScript script = LoadAndEndATurn("Year");
     script.Wait("Yearly statistics window: shown.");
     // A while after it came up, the map under it has repainted many times.
     script.Shot("31_yearly", 2000);
-    const auto run = e2e::RunOrvane(script.HeadlessScript(), 700, {}, files);
-    KeepShots(run);
-    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput;
-    const e2e::Picture* game = run.FindPicture("30_loaded");
-    ASSERT_NE(game, nullptr);
-    ASSERT_GT(YellowPixels(*game, kShipPanel), 100);
-    ExpectNoGameScreen(*game, run.FindPicture("31_yearly"), "31_yearly");
+    PlayAndExpectWholeScreens("Year", "--turns 17", script, 700, "30_loaded", {"31_yearly"});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "orvane_run.h"
+#include "new_game_steps.h"
 #include "player_script.h"
 #include "whole_game_script.h"
 
@@ -52,13 +53,7 @@ bool White(int r, int g, int b) {
 constexpr int kFindX = 827, kFindY = 734, kResearchX = 512, kResearchY = 20, kArchivesX = 89, kArchivesY = 572;
 
 e2e::PlayerScript Script() {
-    e2e::PlayerScript s;
-    s.Wait("Opening menu: shown.");
-    s.Click(512, 350, 600);
-    s.Click(894, 727, 500);
-    s.Click(894, 727, 300);
-    s.Click(894, 727, 800);
-    s.Wait("The game screen shows the game.");
+    e2e::PlayerScript s = e2e::StartNewGame();
     // The colony ship to the home star, Mars founded from the star-system window.
     s.RightClick(380, 320, 500);
     s.Wait("Star system: a colony ship waits at Sol for its planet.");
