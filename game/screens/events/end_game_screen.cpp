@@ -354,7 +354,10 @@ void EndGameScreen::FillTimeline() {
         SafeStrNCpy(texts_.topValue,
                     FormatText("%lu %s", {static_cast<unsigned long>(timeline.largest), Words(kBook, "pts")}));
     }
-    SafeStrNCpy(texts_.title, FormatText("%s %s", {SeriesName(series_), Words(kBook, "TimelineBtn")}));
+    // The title names the series on the timeline page only: the end shows the overview first, and
+    // the timeline is filled for later meanwhile.
+    if (page_ == kPageTimeline)
+        SafeStrNCpy(texts_.title, FormatText("%s %s", {SeriesName(series_), Words(kBook, "TimelineBtn")}));
 }
 
 void EndGameScreen::Done() {

@@ -54,6 +54,8 @@ TEST_F(EndGameScreenTest, TheTurnSequencesEndOfGameShowsEachEndingsStoryOnce) {
         // Without a string table the story is its key.
         EXPECT_STREQ(screen_->QueryTexts().story, StoryKey(endType)) << endType;
         EXPECT_EQ(screen_->QueryPage(), kPageOverview);
+        // The timeline, filled meanwhile, leaves the overview's title alone.
+        EXPECT_EQ(std::string(screen_->QueryTexts().title), PageTitle(kPageOverview)) << endType;
         Message(kEventKeyDown, 0, kKeyEscape);
         EXPECT_TRUE(screen_->QueryHidden()) << endType;
     }
