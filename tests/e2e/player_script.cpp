@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +54,14 @@ PlayerScript& PlayerScript::Wait(const std::string& logText, int pause) {
     // The headless script trims a step's text, so the waits compare trimmed.
     const size_t first = logText.find_first_not_of(' '), last = logText.find_last_not_of(' ');
     return Add(Kind::Wait, pause, 0, 0, first == std::string::npos ? "" : logText.substr(first, last - first + 1));
+}
+
+PlayerScript& PlayerScript::WaitTryingAgain(const std::string& logText, int steps, int everyMs) {
+    const int again = steps < 0 ? 0 : std::min(steps, static_cast<int>(steps_.size()));
+    Wait(logText);
+    steps_.back().again = again;
+    steps_.back().every = everyMs < 100 ? 100 : everyMs;
+    return *this;
 }
 
 PlayerScript& PlayerScript::Shot(const std::string& name, int pause) {
@@ -160,6 +169,7 @@ bool Executable(const char* path) {
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kImport = "/usr/bin/import";
+constexpr const char* kConvert = "/usr/bin/convert";
 
 // Runs a program to its end with the display set; its exit code, or -1.
 int RunTool(const std::vector<std::string>& arguments, const std::string& display) {
@@ -298,7 +308,7 @@ bool WritePng(const Picture& picture, const std::string& path) {
         std::fwrite(rgb, 1, 3, out);
     }
     std::fclose(out);
-    const int result = RunTool({"/usr/local/bin/convert", ppm, path}, "");
+    const int result = RunTool({kConvert, ppm, path}, "");
     std::remove(ppm.c_str());
     return result == 0;
 }
@@ -308,7 +318,7 @@ bool HaveWindowTools() {
 }
 
 WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& files, const std::string& shotFolder,
-                              int waitSeconds) {
+                              const std::string& name, int waitSeconds) {
     WindowRun run;
     VirtualServer server;
     if (server.Display().empty()) {
@@ -359,42 +369,71 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
         return RunTool(words, display) == 0;
     };
     auto alive = [&] { return waitpid(pid, nullptr, WNOHANG) == 0; };
-    for (const PlayerScript::Step& step : script.Steps()) {
-        if (!run.failure.empty())
-            break;
+    // When each step was done, kept beside the shots: on the wall clock the game's pace varies.
+    const auto start = std::chrono::steady_clock::now();
+    std::ofstream timeline(shotFolder + "/" + name + ".steps.txt");
+    auto note = [&](const PlayerScript::Step& step, const char* what) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        timeline << ms.count() << " ms: " << what << " " << step.text;
+        if (step.text.empty())
+            timeline << step.x << "," << step.y;
+        timeline << "\n" << std::flush;
+    };
+    static const char* const kKindNames[] = {"move", "click", "double click", "right click",
+                                             "key",  "text",  "wait",         "shot"};
+    // One input step after its pause; false when a tool failed.
+    auto input = [&](const PlayerScript::Step& step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
+        note(step, kKindNames[static_cast<int>(step.kind)]);
         const std::string x = std::to_string(step.x), y = std::to_string(step.y);
-        bool done = true;
         switch (step.kind) {
         case PlayerScript::Kind::Move:
-            done = xdotool({"mousemove", x, y});
-            break;
+            return xdotool({"mousemove", x, y});
         case PlayerScript::Kind::Click:
         case PlayerScript::Kind::RightClick:
-            done = xdotool({"mousemove", x, y}) && (std::this_thread::sleep_for(std::chrono::milliseconds(20)), true) &&
+            return xdotool({"mousemove", x, y}) && (std::this_thread::sleep_for(std::chrono::milliseconds(20)), true) &&
                    xdotool({"click", step.kind == PlayerScript::Kind::Click ? "1" : "3"});
-            break;
         case PlayerScript::Kind::DoubleClick:
-            done = xdotool({"mousemove", x, y}) && xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
-            break;
+            return xdotool({"mousemove", x, y}) && xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
         case PlayerScript::Kind::Key:
-            done = xdotool({"key", XKeyName(step.text)});
-            break;
+            return xdotool({"key", XKeyName(step.text)});
         case PlayerScript::Kind::Text:
-            done = xdotool({"type", "--delay", "40", step.text});
-            break;
+            return xdotool({"type", "--delay", "40", step.text});
+        default:
+            return true;
+        }
+    };
+    const std::vector<PlayerScript::Step>& steps = script.Steps();
+    for (size_t i = 0; i < steps.size() && run.failure.empty(); ++i) {
+        const PlayerScript::Step& step = steps[i];
+        bool done = true;
+        switch (step.kind) {
         case PlayerScript::Kind::Wait: {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
-            while (!log.Seen(step.text)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
+            const auto now = std::chrono::steady_clock::now();
+            const auto until = now + std::chrono::seconds(waitSeconds);
+            auto again = now + std::chrono::milliseconds(step.every);
+            while (done && !log.Seen(step.text)) {
                 if (std::chrono::steady_clock::now() > until || !alive()) {
                     run.failure = "the wait for \"" + step.text + "\" was not answered";
+                    // What the screen showed instead, for the reader of the failure.
+                    RunTool({kImport, "-window", "root", shotFolder + "/" + name + ".wait_missed.png"}, display);
                     break;
+                }
+                if (step.again > 0 && std::chrono::steady_clock::now() > again) {
+                    for (size_t k = i - static_cast<size_t>(step.again); k < i && done; ++k)
+                        done = input(steps[k]);
+                    again = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.every);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
+            if (run.failure.empty())
+                note(step, "saw");
             break;
         }
         case PlayerScript::Kind::Shot: {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
+            note(step, "shot");
             // A grab can fail while the server is busy with the window: it is tried again.
             const std::string path = shotFolder + "/" + step.text + ".png";
             int code = -1;
@@ -410,6 +449,9 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
                 run.failure = "import failed with " + std::to_string(code) + " at the shot " + step.text;
             break;
         }
+        default:
+            done = input(step);
+            break;
         }
         if (!done && run.failure.empty())
             run.failure = "xdotool failed at a step of kind " + std::to_string(int(step.kind));
@@ -430,6 +472,12 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
     std::ifstream in(folder + "/debug.err");
     for (std::string line; std::getline(in, line);)
         run.log.push_back(line);
+    // The program's log and error output are kept beside the shots, for reading with them.
+    std::error_code ignored;
+    std::filesystem::copy_file(folder + "/debug.err", shotFolder + "/" + name + ".debug.err",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    std::filesystem::copy_file(errorPath, shotFolder + "/" + name + ".stderr.txt",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
     return run;
 }
 

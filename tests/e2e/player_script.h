@@ -21,6 +21,9 @@ public:
         int x = 0, y = 0;
         // Key: a key name of the headless script; Text: the word; Wait: the log text; Shot: a name.
         std::string text;
+        // Wait on the real window: the steps just before it done again every `every` ms while the
+        // text has not come.
+        int again = 0, every = 0;
     };
 
     // The pointer moves onto the point first, as a player's hand does.
@@ -32,6 +35,11 @@ public:
     PlayerScript& Type(const std::string& word, int pause = 200);
     // Holds the script until a line after the last wait's holds the text.
     PlayerScript& Wait(const std::string& logText, int pause = 0);
+    // The same, where what the player did last may have come too early for the game: on the real
+    // window the last `steps` steps are done again every `everyMs` while the text has not come, as
+    // a player tries again (a message that came in the meantime closed, the turn asked for once
+    // more). The headless run, whose clock waits for the game, does them once.
+    PlayerScript& WaitTryingAgain(const std::string& logText, int steps, int everyMs);
     PlayerScript& Shot(const std::string& name, int pause = 100);
     // Adds to the next step's pause.
     PlayerScript& Pause(int ms);
@@ -61,7 +69,9 @@ bool WritePng(const Picture& picture, const std::string& path);
 
 // The script played on the real window: the program on the SDL backend inside a private Xvfb
 // server, xdotool's pointer and keys, ImageMagick's `import` for the shots (PNG files in
-// `shotFolder`, named after the shots).
+// `shotFolder`, named after the shots). Beside them go the run's "NAME.debug.err" (the program's
+// log), "NAME.stderr.txt", "NAME.steps.txt" (when each step was done) and, when a wait was not
+// answered, "NAME.wait_missed.png" (the screen then).
 struct WindowRun {
     bool ran = false;    // the server, the program and the tools were there
     std::string failure; // why the run stopped early (a wait not seen in time, a tool failing)
@@ -71,6 +81,6 @@ struct WindowRun {
 };
 bool HaveWindowTools();
 WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& files, const std::string& shotFolder,
-                              int waitSeconds = 120);
+                              const std::string& name, int waitSeconds = 120);
 
 } // namespace e2e

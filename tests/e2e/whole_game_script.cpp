@@ -63,9 +63,11 @@ PlayerScript WholeGameFirstHalf() {
     // On the real window the first month's planning runs beside the screen: the orders wait a
     // little longer for it.
     s.Shot("04_game_screen", 3000);
-    // The colony ship (selected at the start) sent to the home star: in orbit, it waits for its
-    // planet in the star-system window; the second planet's tile founds the colony there.
-    s.RightClick(kHomeStarX, kHomeStarY);
+    // The colony ship, selected at the start on the square up and left of the home star, steered
+    // one square down and right onto the star (wherever the galaxy put it on the screen): in
+    // orbit, it waits for its planet in the star-system window; the second planet's tile founds
+    // the colony there.
+    s.Key("pagedown");
     s.Wait("Star system: a colony ship waits at Sol for its planet.");
     s.Shot("05_star_system", 600);
     s.Click(kSecondPlanetX, kSecondPlanetY);
@@ -125,7 +127,7 @@ PlayerScript LoadAndPlayToTheEnd(const std::string& name) {
     s.Shot("20_won_loaded", 1000);
     s.Click(kMessageDoneX, kMessageDoneY, 100);
     s.Key("enter", 200);
-    s.Wait("The game has ended");
+    s.WaitTryingAgain("The game has ended", 2, 2000);
     s.Shot("21_end_screen", 1500);
     s.Click(kEndContinueX, kEndContinueY);
     s.Shot("22_score_window", 1000);
@@ -162,13 +164,15 @@ PlayerScript EndTurns(int turns) {
     for (int turn = 0; turn < turns; ++turn) {
         // The message dialog's Done, for as many messages as a turn brings (over the map, where
         // no dialog is, a click selects nothing); Enter again, should a message have come in
-        // between (while the turn is on, Enter does nothing).
+        // between (while the turn is on, Enter does nothing). On the real window a message may
+        // come later still (the survey ship's finds come as it flies): both are tried again
+        // until the month changes.
         s.Click(kMessageDoneX, kMessageDoneY, 50);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 50);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 50);
-        s.Wait("Game screen: the date is");
+        s.WaitTryingAgain("Game screen: the date is", 2, 1500);
     }
     return s;
 }
@@ -196,6 +200,10 @@ PlayerScript SaveAndQuit(const std::string& name) {
     s.Wait("Opening menu: shown.");
     s.Click(kMenuX, kQuitY, 600);
     return s;
+}
+
+FolderFiles AlliedGameFiles(const FolderFiles& files) {
+    return WithToolSave(files, "new --size 4 --seed 7 --turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5", "Won");
 }
 
 } // namespace e2e

@@ -33,4 +33,9 @@ PlayerScript EndTurnsAfterTheMoves(int turns);
 // opening menu's Quit.
 PlayerScript SaveAndQuit(const std::string& name);
 
+// The game folder's `files` with a small game that the galaxy tool played for a turn and saved
+// as "Won" with the player allied with every empire (its own option), listed by the load window
+// as the newest save; empty when the tool made no game.
+FolderFiles AlliedGameFiles(const FolderFiles& files);
+
 } // namespace e2e

@@ -152,19 +152,12 @@ TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     EXPECT_GT(Differing(*surveying, *played, {784, 4, 1016, 20}), 20);
 }
 
-// A small game the galaxy tool played for a turn and saved with the player allied with every
-// empire (its own option), listed by the load window as the newest save.
-e2e::FolderFiles AlliedGame() {
-    return e2e::WithToolSave(Files(), "new --size 4 --seed 7 --turns 1 --ally 1 --ally 2 --ally 3 --ally 4 --ally 5",
-                             "Won");
-}
-
 // The end of a game through the screens: the allied game loaded, one turn, the alliance victory
 // on the end screen, the score window, and the opening menu again.
 TEST(WholeGame, AGameAlliedWithEveryEmpireEndsAndTheEndScreenLeadsBackToTheMenu) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
-    const e2e::FolderFiles files = AlliedGame();
+    const e2e::FolderFiles files = e2e::AlliedGameFiles(Files());
     ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
     const e2e::PlayerScript script = e2e::LoadAndPlayToTheEnd("Won");
     const auto run = e2e::RunOrvane(script.HeadlessScript(), 3000, {}, files);

@@ -1,7 +1,9 @@
 // The scripted whole game of whole_game_script.cpp on the real window: the program on its SDL
 // backend inside a private Xvfb server, the pointer and keys from xdotool, a screenshot of each
 // screen from ImageMagick's import (kept as PNG files in "whole_game_window_shots" beside the
-// test). Skipped where Xvfb, xdotool or import is missing.
+// test, with the program's log and the time of each step). Skipped where Xvfb, xdotool or import
+// is missing. The real backend seeds its galaxy from the clock, so each run plays another galaxy:
+// the script finds its way by what the game shows, not by where a star happens to lie.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kShots = "whole_game_window_shots";
+
 bool HaveData() {
     return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
            fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
+}
+
+const e2e::FolderFiles& Files() {
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    return files;
 }
 
 bool Logged(const e2e::WindowRun& run, const std::string& text) {
@@ -26,31 +35,59 @@ bool Logged(const e2e::WindowRun& run, const std::string& text) {
     return false;
 }
 
+// How many lines of the log hold the text.
+int CountLogged(const e2e::WindowRun& run, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : run.log)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// Every shot the script names was taken, and none is blank.
+void ExpectShots(const e2e::WindowRun& run, const e2e::PlayerScript& script) {
+    EXPECT_EQ(run.shots.size(), script.ShotNames().size());
+    for (const std::string& shot : run.shots)
+        EXPECT_GT(fs::file_size(shot), 10000u) << shot;
+}
+
+constexpr int kTurnsPlayedOn = 10;
+
 TEST(WholeGameOnTheWindow, TheScriptedPlayerPlaysThroughTheRealWindow) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     if (!e2e::HaveWindowTools())
         GTEST_SKIP() << "no Xvfb, xdotool or import";
-    // On the real backend the galaxy is seeded from the real clock, so Sol may lie near the map's
-    // edge, where the view cannot centre it, and the script's right click at the view's centre
-    // misses the star ("a colony ship waits at Sol" never comes). Until the script clicks the
-    // colony ship's square instead, the run is skipped rather than left failing.
-    GTEST_SKIP() << "the real backend's galaxy is not the headless run's: the script's clicks miss Sol";
     e2e::PlayerScript script = e2e::WholeGameFirstHalf();
-    // Playing on stalls on the real window (the first turn's date does not come within the wait),
-    // so this run stops after the load.
+    script.Append(e2e::PlayOn(kTurnsPlayedOn));
     script.Append(e2e::QuitThroughTheMenu());
-    const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
-    const auto run = e2e::PlayOnVirtualWindow(script, files, "whole_game_window_shots");
+    const auto run = e2e::PlayOnVirtualWindow(script, Files(), kShots, "whole_game");
     ASSERT_TRUE(run.ran) << run.failure;
-    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.failure, "") << "see " << kShots << "/whole_game.debug.err and .steps.txt";
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.shots.size(), script.ShotNames().size());
-    for (const std::string& shot : run.shots)
-        EXPECT_GT(fs::file_size(shot), 10000u) << shot;
+    ExpectShots(run, script);
     for (const char* line :
          {"New game: 4 sectors a side", "Terran Alliance led by Zara,", "Star system: a colony is founded on Mars.",
           "Save window: saved \"Mine\".", "Loaded the save \"Mine\"", "Main Shell terminating normally"})
+        EXPECT_TRUE(Logged(run, line)) << line;
+    // The new game's date and the loaded game's, then a month for each turn played on.
+    EXPECT_GE(CountLogged(run, "Game screen: the date is"), 2 + kTurnsPlayedOn);
+}
+
+TEST(WholeGameOnTheWindow, AGameAlliedWithEveryEmpireEndsThroughTheEndScreenAndTheScoreWindow) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    if (!e2e::HaveWindowTools())
+        GTEST_SKIP() << "no Xvfb, xdotool or import";
+    const e2e::FolderFiles files = e2e::AlliedGameFiles(Files());
+    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
+    const e2e::PlayerScript script = e2e::LoadAndPlayToTheEnd("Won");
+    const auto run = e2e::PlayOnVirtualWindow(script, files, kShots, "end_of_the_game");
+    ASSERT_TRUE(run.ran) << run.failure;
+    EXPECT_EQ(run.failure, "") << "see " << kShots << "/end_of_the_game.debug.err and .steps.txt";
+    EXPECT_EQ(run.exitCode, 0);
+    ExpectShots(run, script);
+    for (const char* line : {"Loaded the save \"Won\"", "The game is over: outcome", "The game has ended",
+                             "Main Shell terminating normally"})
         EXPECT_TRUE(Logged(run, line)) << line;
 }
 
