@@ -111,6 +111,8 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
     std::string line;
     int number = 0;
     std::vector<Step> steps;
+    // The first event of each input line so far.
+    std::vector<size_t> lineStarts;
     ctrl_ = shift_ = false;
     while (std::getline(in, line)) {
         ++number;
@@ -124,11 +126,19 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
                     *error = "input script line " + std::to_string(number) + ": wait and shot need a text";
                 return false;
             }
+            if (step.againLines > static_cast<int>(lineStarts.size())) {
+                if (error)
+                    *error = "input script line " + std::to_string(number) + ": fewer input lines before it";
+                return false;
+            }
             step.before = events.size();
+            if (step.againLines > 0)
+                step.againFrom = lineStarts[lineStarts.size() - static_cast<size_t>(step.againLines)];
             steps.push_back(std::move(step));
             continue;
         }
         std::string why;
+        lineStarts.push_back(events.size());
         if (!ParseLine(line, &events, &why)) {
             if (error)
                 *error = "input script line " + std::to_string(number) + ": " + why;
@@ -157,6 +167,7 @@ bool HeadlessShell::LoadScript(const std::string& text, std::string* error) {
     steps_ = std::move(steps);
     nextStep_ = 0;
     held_ = 0;
+    againAt_ = 0;
     return true;
 }
 
@@ -167,10 +178,20 @@ bool HeadlessShell::ParseStep(const std::string& line, Step* step) {
     if (!(in >> timeWord >> command) || !ParseNumber(timeWord, &time) || time < 0)
         return false;
     command = Lower(command);
-    if (command != "wait" && command != "shot")
+    if (command != "wait" && command != "shot" && command != "again")
         return false;
-    step->kind = command == "wait" ? Step::Kind::Wait : Step::Kind::Shot;
+    step->kind = command == "shot" ? Step::Kind::Shot : Step::Kind::Wait;
     step->time = static_cast<uint32_t>(time);
+    if (command == "again") {
+        std::string linesWord, everyWord;
+        long lines = 0, every = 0;
+        // Without its numbers the step has no text, and is refused for that.
+        if (!(in >> linesWord >> everyWord) || !ParseNumber(linesWord, &lines) || !ParseNumber(everyWord, &every) ||
+            lines < 1 || lines > 1000 || every < 1 || every > 600000)
+            return true;
+        step->againLines = static_cast<int>(lines);
+        step->every = static_cast<uint32_t>(every);
+    }
     std::getline(in, step->text);
     const size_t first = step->text.find_first_not_of(" \t");
     const size_t last = step->text.find_last_not_of(" \t\r");
@@ -317,9 +338,23 @@ bool HeadlessShell::TakeSteps(uint32_t now) {
     while (nextStep_ < steps_.size() && steps_[nextStep_].before == next_ && Due(steps_[nextStep_].time) <= now) {
         const Step& step = steps_[nextStep_];
         if (step.kind == Step::Kind::Wait) {
-            if (!hooks_.waitFor || !hooks_.waitFor(step.text))
+            if (!hooks_.waitFor || !hooks_.waitFor(step.text)) {
+                if (step.againLines > 0) {
+                    if (againAt_ == 0)
+                        againAt_ = now + step.every;
+                    if (now >= againAt_) {
+                        for (size_t i = step.againFrom; i < step.before; ++i) {
+                            InputEvent event = script_[i];
+                            event.time = now;
+                            Post(event);
+                        }
+                        againAt_ = now + step.every;
+                    }
+                }
                 return false;
+            }
             held_ = now - step.time;
+            againAt_ = 0;
         } else if (hooks_.shot) {
             hooks_.shot(step.text);
         }

@@ -9,6 +9,8 @@
 //   activate 0|1 | paint | close | user MESSAGE VALUE
 //   wait TEXT...  holds the rest of the script until the program's step hook says TEXT has come
 //                 (the rest of the line); the times after it count on from that moment
+//   again LINES MS TEXT...  a wait that, while it holds, posts the events of the LINES input
+//                 lines before it again every MS milliseconds (a player trying again)
 //   shot NAME     hands NAME to the program's step hook when its time comes (a screenshot)
 // BUTTON is left, right or middle; KEY is a letter or digit, a number (0x46), or a name
 // (escape, enter, space, tab, backspace, ctrl, shift, alt, pause, left, up, right, down, home,
@@ -58,6 +60,10 @@ private:
         uint32_t time = 0;
         size_t before = 0;
         std::string text;
+        // A wait that tries again: the input lines before it to post again, every `every` ms.
+        int againLines = 0;
+        uint32_t every = 0;
+        size_t againFrom = 0; // the first event of those lines
     };
 
     bool ParseLine(const std::string& line, std::vector<InputEvent>* out, std::string* error);
@@ -75,6 +81,8 @@ private:
     std::vector<Step> steps_;
     size_t nextStep_ = 0;
     uint32_t held_ = 0; // how long the waits so far held the script
+    // When the held wait posts its lines again next (0: not yet set for this wait).
+    uint32_t againAt_ = 0;
     StepHooks hooks_;
     // Keys held by the script so far, for the modifiers of what follows.
     bool ctrl_ = false, shift_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -137,6 +138,57 @@ TEST(HeadlessShell, AWaitHoldsTheScriptAndTheTimesAfterItCountOnFromItsEnd) {
     EXPECT_FALSE(shell.LoadScript("0 wait\n", &error));
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     EXPECT_FALSE(shell.LoadScript("50 key a\n20 shot late\n", &error));
+}
+
+} // namespace
+
+namespace {
+
+// A wait that tries again posts the events of the lines before it anew while it holds, at its
+// pace, and stops once the text has come; the lines it names must be there.
+TEST(HeadlessShell, AWaitThatTriesAgainPostsTheLinesBeforeItAgainWhileItHolds) {
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock, 10);
+    bool come = false;
+    shell.SetStepHooks({[&](const std::string&) { return come; }, nullptr});
+    std::string error;
+    ASSERT_TRUE(
+        shell.LoadScript("0 move 5 5\n10 click left 1 2\n20 key escape\n30 again 2 1000 the date\n40 key a\n", &error))
+        << error;
+    std::vector<InputEvent> events;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            while (shell.Peek())
+                events.push_back(shell.Get());
+            shell.Idle();
+        }
+    };
+    run(250);
+    // The move once; the click and the key at first, then again at 1030 and 2030 ms.
+    std::vector<uint32_t> presses, keys;
+    for (const InputEvent& e : events) {
+        if (e.kind == InputKind::ButtonDown && e.x == 1)
+            presses.push_back(e.time);
+        if (e.kind == InputKind::KeyDown && e.key == platform::key::kEscape)
+            keys.push_back(e.time);
+    }
+    EXPECT_EQ(events.front().kind, InputKind::MouseMove);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const InputEvent& e) { return e.kind == InputKind::MouseMove; }),
+        1);
+    EXPECT_EQ(presses, (std::vector<uint32_t>{10, 1030, 2030}));
+    EXPECT_EQ(keys, (std::vector<uint32_t>{20, 1030, 2030}));
+    come = true;
+    events.clear();
+    run(20);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().key, uint32_t('A'));
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
+                             [](const InputEvent& e) { return e.kind == InputKind::ButtonDown; }));
+
+    for (const char* bad : {"0 key a\n10 again 2 100 the date\n", "0 key a\n10 again 1 0 the date\n",
+                            "0 key a\n10 again 1 100\n", "0 key a\n10 again x 100 the date\n"})
+        EXPECT_FALSE(shell.LoadScript(bad, &error)) << bad;
 }
 
 } // namespace

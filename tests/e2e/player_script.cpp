@@ -98,8 +98,15 @@ std::vector<std::string> PlayerScript::ShotNames() const {
 std::string PlayerScript::HeadlessScript() const {
     std::string out;
     long at = 0;
-    auto line = [&](long time, const std::string& command) { out += std::to_string(time) + " " + command + "\n"; };
+    // The input lines each step gave, for a wait that does the steps before it again.
+    std::vector<int> inputLines;
+    int lines = 0;
+    auto line = [&](long time, const std::string& command) {
+        out += std::to_string(time) + " " + command + "\n";
+        ++lines;
+    };
     for (const Step& step : steps_) {
+        lines = 0;
         at += step.pause;
         const std::string where = std::to_string(step.x) + " " + std::to_string(step.y);
         switch (step.kind) {
@@ -125,13 +132,24 @@ std::string PlayerScript::HeadlessScript() const {
         case Kind::Text:
             line(at, "text " + step.text);
             break;
-        case Kind::Wait:
-            line(at, "wait " + step.text);
-            break;
-        case Kind::Shot:
-            line(at, "shot " + step.text);
+        case Kind::Wait: {
+            int again = 0;
+            for (size_t k = inputLines.size() - static_cast<size_t>(step.again); k < inputLines.size(); ++k)
+                again += inputLines[k];
+            if (again > 0) {
+                line(at, "again " + std::to_string(again) + " " + std::to_string(step.every) + " " + step.text);
+            } else {
+                line(at, "wait " + step.text);
+            }
+            lines = 0;
             break;
         }
+        case Kind::Shot:
+            line(at, "shot " + step.text);
+            lines = 0;
+            break;
+        }
+        inputLines.push_back(lines);
     }
     return out;
 }

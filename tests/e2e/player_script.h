@@ -21,8 +21,7 @@ public:
         int x = 0, y = 0;
         // Key: a key name of the headless script; Text: the word; Wait: the log text; Shot: a name.
         std::string text;
-        // Wait on the real window: the steps just before it done again every `every` ms while the
-        // text has not come.
+        // Wait: the steps just before it done again every `every` ms while the text has not come.
         int again = 0, every = 0;
     };
 
@@ -35,10 +34,9 @@ public:
     PlayerScript& Type(const std::string& word, int pause = 200);
     // Holds the script until a line after the last wait's holds the text.
     PlayerScript& Wait(const std::string& logText, int pause = 0);
-    // The same, where what the player did last may have come too early for the game: on the real
-    // window the last `steps` steps are done again every `everyMs` while the text has not come, as
-    // a player tries again (a message that came in the meantime closed, the turn asked for once
-    // more). The headless run, whose clock waits for the game, does them once.
+    // The same, where what the player did last may have come too early for the game: the last
+    // `steps` steps are done again every `everyMs` while the text has not come, as a player tries
+    // again (a message that came in the meantime closed, the turn asked for once more).
     PlayerScript& WaitTryingAgain(const std::string& logText, int steps, int everyMs);
     PlayerScript& Shot(const std::string& name, int pause = 100);
     // Adds to the next step's pause.

@@ -164,15 +164,17 @@ PlayerScript EndTurns(int turns) {
     for (int turn = 0; turn < turns; ++turn) {
         // The message dialog's Done, for as many messages as a turn brings (over the map, where
         // no dialog is, a click selects nothing); Enter again, should a message have come in
-        // between (while the turn is on, Enter does nothing). On the real window a message may
-        // come later still (the survey ship's finds come as it flies): both are tried again
-        // until the month changes.
+        // between (while the turn is on, Enter does nothing). A first-time notice (the first
+        // anomaly studied) comes in the event window over the message: its Done first. On the
+        // real window a message may come later still (the survey ship's finds come as it
+        // flies): the three are tried again until the month changes.
         s.Click(kMessageDoneX, kMessageDoneY, 50);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 50);
+        s.Click(kEventDoneX, kEventDoneY, 100);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 50);
-        s.WaitTryingAgain("Game screen: the date is", 2, 1500);
+        s.WaitTryingAgain("Game screen: the date is", 3, 1500);
     }
     return s;
 }
