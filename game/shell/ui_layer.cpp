@@ -20,6 +20,7 @@
 #include "engine/windows/model_mwin.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
@@ -318,8 +319,9 @@ int OfferCouncilMeeting() {
 }
 
 // The talks the computer players asked for come first, one after another, each waited for; then
-// a due council meeting, waited for as well; then the event windows of the turn, each put up when
-// the one before it closes.
+// a due council meeting, waited for as well; then the messages the worker threads queued for the
+// player (a first contact's greeting, a war declared on him), one at a time, each waited for; then
+// the event windows of the turn, each put up when the one before it closes.
 void RunBetweenTurnsSequence() {
     GameShellState& s = ShellState();
     const TradeTalkHooks& trade = QueryTradeTalks();
@@ -336,6 +338,10 @@ void RunBetweenTurnsSequence() {
         if (OfferCouncilMeeting())
             return;
     }
+    // Closing a message shows the next queued one; while one is up (or another window blocks the
+    // map) the sequence waits.
+    if (QueryEventMessages().QueryCount() > 0 && (IsModalWindowOpen() || ShowNextEventMessage()))
+        return;
     if (g_betweenTurnsWindows)
         g_betweenTurnsWindows();
     if (s.betweenTurns.electionDue && g_electionWindow)

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/render/model2d.h"
 #include "engine/render/model2d_manager.h"
 #include "game/empire/civilization.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/shell/game_shell_state.h"
@@ -172,6 +175,54 @@ TEST(BetweenTurns, TheTalksOpenFirstAndTheSequenceWaitsForThem) {
     RunBetweenTurnsSequence();
     EXPECT_EQ(flags.running, 0u);
     RegisterTradeTalks(TradeTalkHooks{});
+}
+
+// The message dialog as the queue sees it: up (and so modal) from a message until closed.
+class FakeDialog : public EventMessageDialog {
+public:
+    int IsModalWindowOpen() override { return up ? 1 : 0; }
+    void ShowMessage(const EventMessage& message) override {
+        shown.push_back(message.text);
+        up = true;
+    }
+    void PlaySound(const char*) override {}
+    void CentreMapOn(int32_t, int32_t) override {}
+    void SetUserValue(int32_t) override {}
+
+    bool up = false;
+    std::vector<std::string> shown;
+};
+
+// What the worker threads post for the player (a first contact's greeting, say) waits in the queue:
+// the sequence shows it, one message at a time, and waits while each is up.
+TEST(BetweenTurns, TheMessagesTheWorkersQueuedComeOneAtATimeEachWaitedFor) {
+    SetInterfaceThread();
+    FakeDialog dialog;
+    SetEventMessageDialog(&dialog);
+    ClearEventMessages();
+    for (const char* text : {"Greetings from the first empire.", "Greetings from the second."}) {
+        EventMessage message;
+        message.text = text;
+        ASSERT_EQ(QueueEventMessage(message), 1);
+    }
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    flags.Clear();
+    flags.running = 1;
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(dialog.shown, std::vector<std::string>{"Greetings from the first empire."});
+    EXPECT_EQ(flags.running, 1u);
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(dialog.shown.size(), 1u) << "the second came while the first was up";
+    EXPECT_EQ(flags.running, 1u);
+    dialog.up = false;
+    RunBetweenTurnsSequence();
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_EQ(dialog.shown[1], "Greetings from the second.");
+    dialog.up = false;
+    RunBetweenTurnsSequence();
+    EXPECT_EQ(flags.running, 0u);
+    EXPECT_EQ(dialog.shown.size(), 2u);
+    SetEventMessageDialog(nullptr);
 }
 
 } // namespace
