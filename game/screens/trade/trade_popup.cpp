@@ -137,6 +137,10 @@ void TradePopup::Open(const AmountRequest& request) {
         ShowControl(key, mode_ == 2);
     UpdatePrompt();
     Apply();
+    // Made after the trade screen, the pop-up lies under it among the root's windows: it comes to
+    // the top (painted last, hit first), or the player could neither see nor press it.
+    if (QueryParent())
+        SetZOrder(1);
     MWin::Show();
 }
 
@@ -200,6 +204,14 @@ void TradePopup::Cancel() {
     Close();
 }
 
+MWin* TradePopup::FocusedEntry() {
+    MWin* focus = MWinQueryFocusWindow();
+    for (uint16_t key : {kAmount, kMonths, kInfluence})
+        if (focus && focus == QueryControl(key))
+            return focus;
+    return nullptr;
+}
+
 void TradePopup::Close() {
     MWin::Hide(1);
 }
@@ -254,11 +266,22 @@ uint32_t TradePopup::HandleMessage(uint32_t message, MWinValue value, uint32_t v
         Apply();
         return 1;
     case kEventKeyPress:
-        if ((value & 0xFFFF) == kKeyEnter)
-            Commit();
-        else if ((value & 0xFFFF) == kKeyEscape)
-            Close();
+    case kEventKeyDown: {
+        // The keys come to the pop-up while it is up: Enter and Escape are its own; the figures
+        // (as they are typed) and the editing keys (as they go down) go on to the entry the player
+        // clicked into, each once.
+        const uint16_t key = static_cast<uint16_t>(value & 0xFFFF);
+        const bool press = MessageCode(message) == kEventKeyPress;
+        if (key == kKeyEnter || key == kKeyEscape) {
+            if (press && key == kKeyEnter)
+                Commit();
+            else if (press)
+                Close();
+        } else if (MWin* focus = FocusedEntry(); focus && (press ? key < 0x100 : key >= 0x100)) {
+            focus->SendMessage(message, value, value2);
+        }
         return 1;
+    }
     case kEventLeftClick:
         return 1;
     default:

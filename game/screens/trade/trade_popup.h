@@ -71,6 +71,8 @@ private:
     // Moves a field's number by a share of what the side holds.
     void Step(uint16_t key, int32_t percent);
     void Close();
+    // The amount, months or influence entry that has the focus, null for none.
+    MWin* FocusedEntry();
     int32_t Holding() const;
     void UpdateTradeScreen();
 

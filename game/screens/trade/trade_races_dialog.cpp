@@ -89,6 +89,9 @@ void TradeRacesDialog::Open(int32_t side, int32_t code) {
                 list->AddItem(c->QueryName(), uint32_t(i), MWinListBox::kAtTail, 0);
     }
     UpdateFields();
+    // Over the trade screen, which was made before it (as the amount pop-up).
+    if (QueryParent())
+        SetZOrder(1);
     MWin::Show();
 }
 

@@ -204,6 +204,8 @@ void TradeScreen::BeginTalk(int32_t civilization, int32_t mode) {
         sound->PlaySound(FormatText("Trade%02d", {civilization}).c_str(), 1);
     table_.SetPartner(civilization);
     table_.SetTalkMode(mode);
+    if (const classCivilization* partner = table_.QueryPartner())
+        DebugMessageF("Trade: the talk with the %s opens (talk mode %d).", partner->QueryName(), int(mode));
     if (mode == kTalkTributeDemand)
         table_.LockProposal();
     removing_[0] = removing_[1] = false;

@@ -221,6 +221,28 @@ TEST_F(TradeScreenTest, TheRaceDialogNamesTheTargetOfAWar) {
     Press(TradeScreen::kLeave);
 }
 
+// Where a window stands among its parent's children: the later, the higher (painted last, hit first).
+int StackPlace(const MWin& parent, const MWin* window) {
+    int place = 0;
+    for (const MWin* child = parent.QueryFirstChild(); child; child = child->QueryNextSibling(), ++place)
+        if (child == window)
+            return place;
+    return -1;
+}
+
+// The pop-up and the dialog are made after the screen, so they start under it: each opens over it.
+TEST_F(TradeScreenTest, TheAmountPopUpAndTheRaceDialogOpenOverTheTradeScreen) {
+    screen->OpenTalk(1);
+    ASSERT_LT(StackPlace(root, popup.get()), StackPlace(root, screen.get()));
+    popup->Open({0, 1, 100, 0});
+    EXPECT_GT(StackPlace(root, popup.get()), StackPlace(root, screen.get()));
+    popup->HandleMessage((uint32_t(kEventActivated) << 16) | TradePopup::kDone, 0, 0);
+    ASSERT_LT(StackPlace(root, races.get()), StackPlace(root, screen.get()));
+    races->Open(TradeTable::kPlayerSide, kTreatyAttack);
+    EXPECT_GT(StackPlace(root, races.get()), StackPlace(root, screen.get()));
+    Press(TradeScreen::kLeave);
+}
+
 // Through the real registration: the shell's talk opens the screen after the translator check.
 TEST_F(TradeScreenTest, TheShellOpensTalksThroughTheRegisteredScreen) {
     screen.reset();
