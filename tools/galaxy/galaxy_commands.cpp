@@ -272,7 +272,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
         errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
                   "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--ally CIV]...\n"
-                  "                  [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--save NAME]\n"
+                  "                  [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--grant CIV:TECH]...\n"
+                  "                  [--save NAME]\n"
                   "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
                   "                  [--save NAME]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
@@ -281,7 +282,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                   "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n"
                   "  --law: the United Planets law of that kind (1..109) is in force with the value\n"
                   "  --ally: the empire (1..5) and the player are allies\n"
-                  "  --ship, --population: a ship placed on a square, a star's population (ship_placement.h)\n";
+                  "  --ship, --population: a ship placed on a square, a star's population (ship_placement.h)\n"
+                  "  --grant: the civilization (0..35) knows the technology (its name or id)\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
@@ -329,6 +331,11 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                 errors << "galaxy: " << error << "\n";
                 return 2;
             }
+        } else if (word == "--grant" && hasValue) {
+            TechGrant grant;
+            if (!ParseTechGrant(argv[++i], &grant))
+                return usage();
+            options.grants.push_back(grant);
         } else
             return usage();
     }
@@ -366,6 +373,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                 }
             if (result == 0)
                 result = ApplyPlacements(*galaxy, options.placements, out, errors);
+            if (result == 0)
+                result = ApplyTechGrants(*galaxy, options.grants, errors);
             if (options.dump)
                 WriteDump(*galaxy, out);
             else if (options.turns == 0)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tools/galaxy/ship_placement.h"
+#include "tools/galaxy/tech_grant.h"
 
 class classGalaxy;
 
@@ -45,6 +46,8 @@ struct NewGameOptions {
     std::vector<int32_t> allies;
     // Ships and populations set up once the turns are played, before the save.
     Placements placements;
+    // Technologies given once the turns are played, before the save (tech_grant.h).
+    std::vector<TechGrant> grants;
 };
 
 // Seeds the generator and builds the galaxy of a new game with five computer empires on the
