@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "game/empire/civilization.h"
 #include "game/map/battle_display.h"
 #include "game/map/battle_options.h"
@@ -87,6 +88,14 @@ classStarship* classStarship::Attack(classStarship* target, classStar* star) {
     // What Attack gives depends only on the hit points the fight left; the aftermath may run
     // later, when a shown battle's animation ends.
     classStarship* outcome = hitPoints_ <= 0 ? this : target->hitPoints_ <= 0 ? target : nullptr;
+    // The player's battles are logged with their outcome, as his ships' arrivals are: the turn
+    // fights them where no screen code runs.
+    if (playerInvolved)
+        DebugMessageF("Battle: %s of civilization %d attacks %s of civilization %d: %s.", QueryName(), int(owner_),
+                      target->QueryName(), int(target->owner_),
+                      outcome == this ? "the attacker is lost"
+                      : outcome       ? "the defender is lost"
+                                      : "both hold");
     ShowBattle(target, star, show, result, [this, target] { ApplyBattleAftermath(target); });
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/core/random.h"
 #include "engine/core/text_formatter.h"
 #include "engine/shell/shell.h"
@@ -382,6 +383,8 @@ void SenateScreen::RunWarVote() {
         passed_ = 1;
     }
     const char* name = enemy ? enemy->QueryName() : "";
+    DebugMessageF("Senate: the vote on war with the %s: %d for, %d against; %s.", name, int(yes), int(100 - yes),
+                  passed_ ? "war" : "no war");
     std::string paragraph = FormatText(Text("ForAgainst"), {int(yes), int(100 - yes)});
     paragraph += ' ';
     paragraph += FormatText(Text(passed_ ? "GoToWar" : "NoWar"), {name});

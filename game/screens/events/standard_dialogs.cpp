@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/vector3.h"
 #include "engine/windows/mwin_text_entry.h"
@@ -66,6 +67,8 @@ D* Question(const std::string& text, const char* picture, int32_t action) {
     D* dialog = QueryGenericDialog();
     if (!dialog)
         return nullptr;
+    // As the shown messages are, what the player is asked goes to the log.
+    DebugMessageF("Question: %.200s", text.c_str());
     dialog->SetMessage(picture, text.c_str());
     dialog->SetAction(action);
     dialog->SetQuestion(1);
