@@ -1,15 +1,22 @@
 // The whole game through its screens on the headless backend, played by the scripted player of
 // whole_game_script.cpp: each step waits for what the game logs when the player sees it, and the
-// shots taken on the way show the screens (checked here where a figure or a change tells). The
+// shots taken on the way show the screens (checked here where a figure or a change tells); the
+// later parts of a game start from small games our galaxy tool prepared, loaded through the load
+// window, and whole_game_contact_script.cpp meets, trades with and fights a computer empire. The
 // shots are kept as PNG files in "whole_game_shots" beside the test for looking at by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "orvane_run.h"
 #include "player_script.h"
+#include "whole_game_contact_script.h"
 #include "whole_game_script.h"
 
 namespace {
@@ -50,6 +57,29 @@ int Bright(const e2e::Picture& picture, Box box) {
                 ++count;
         }
     return count;
+}
+
+// The log line that holds the text, or "".
+std::string LineWith(const e2e::RunResult& run, const std::string& text) {
+    for (const std::string& line : run.log)
+        if (line.find(text) != std::string::npos)
+            return line;
+    return "";
+}
+
+// The civilizations a dumped civilization is at war with (its line's "war" list).
+std::vector<int> WarsOf(const std::string& dump, int civilization) {
+    const std::string start = "civilization " + std::to_string(civilization) + " \"";
+    const size_t at = dump.find(start);
+    if (at == std::string::npos)
+        return {};
+    const std::string line = dump.substr(at, dump.find('\n', at) - at);
+    const size_t war = line.rfind(" war");
+    std::vector<int> wars;
+    std::istringstream in(war == std::string::npos ? "" : line.substr(war + 4));
+    for (int other = 0; in >> other;)
+        wars.push_back(other);
+    return wars;
 }
 
 void KeepShots(const e2e::RunResult& run) {
@@ -176,6 +206,90 @@ TEST(WholeGame, AGameAlliedWithEveryEmpireEndsAndTheEndScreenLeadsBackToTheMenu)
     const Box right = {904, 60, 1020, 300};
     EXPECT_GT(Differing(*game, *ending, right), 5000);
     EXPECT_GT(Differing(*ending, *score, right), 5000);
+}
+
+// The seed-2 game of the smallest galaxy, three turns on: the Quorin Collective's home star Kaoru
+// stands on square 15,17, and a destroyer of the player's goes on the square west of it; the player
+// knows the Universal Translator and has not met them yet.
+constexpr const char* kContactGame = "new --size 4 --seed 2 --turns 3 --grant 0:UniversalTranslator "
+                                     "--ship 0:Destroyer@14,17";
+
+// The meeting, trade and fight with a computer empire: the prepared game loaded; the turn ended
+// and the empire's greeting; on the trade screen a technology for 50 of their money; the
+// destroyer sent onto their home star, the war question, the senate's vote, the battle; saved.
+TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    const e2e::FolderFiles files = e2e::WithToolSave(Files(), kContactGame, "Contact");
+    ASSERT_FALSE(files.empty()) << "the galaxy tool made no game";
+    e2e::ContactPosition position;
+    position.save = "Contact";
+    position.empire = "Quorin Collective";
+    position.greeting = "Greetings. The Quorin Collective";
+    position.warship = "USS Destroyer";
+    position.finds = 2;
+    position.starDx = 1;
+    position.price = "50";
+    const e2e::PlayerScript script = e2e::MeetTradeAndFight(position);
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 5000, {}, files);
+    KeepShots(run);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput << LogText(run);
+    EXPECT_LT(run.Steps(), 4999);
+    EXPECT_TRUE(run.Logged("Main Shell terminating normally"));
+
+    // What the player saw, in order: the greeting between the turns, the talk, the deal, the war
+    // question, the senate's vote for war, and the destroyer's battle in which the empire's
+    // corvette at its home star is lost.
+    std::string missing;
+    EXPECT_TRUE(run.LoggedInOrder(
+        {"Loaded the save \"Contact\"", "Message: Greetings. The Quorin Collective",
+         "Trade: the talk with the Quorin Collective opens", "Trade: a deal with the Quorin Collective is carried out",
+         "Question: The USS Destroyer", "Senate: the vote on war with the Quorin Collective", "Battle: USS Destroyer"},
+        &missing))
+        << missing << "\n"
+        << LogText(run);
+    const std::string vote = LineWith(run, "Senate: the vote on war with the Quorin Collective");
+    EXPECT_NE(vote.find("; war."), std::string::npos) << vote;
+    const std::string battle = LineWith(run, "Battle: USS Destroyer");
+    EXPECT_NE(battle.find("of civilization 3: the defender is lost."), std::string::npos) << battle;
+
+    // The deal moved the typed 50 from their treasury into ours.
+    const std::string deal = LineWith(run, "Trade: a deal with the Quorin Collective is carried out");
+    const size_t from = deal.find("treasuries go from ");
+    ASSERT_NE(from, std::string::npos) << deal;
+    int ourBefore = 0, theirsBefore = 0, ourAfter = 0, theirsAfter = 0;
+    ASSERT_EQ(std::sscanf(deal.c_str() + from, "treasuries go from %d and %d to %d and %d", &ourBefore, &theirsBefore,
+                          &ourAfter, &theirsAfter),
+              4)
+        << deal;
+    EXPECT_EQ(ourAfter - ourBefore, 50) << deal;
+    EXPECT_EQ(theirsBefore - theirsAfter, 50) << deal;
+
+    // The screens showed it: the foreign policy screen, the trade screen and the amount pop-up
+    // each over the last, and the treasury figure on the top bar changed by the deal.
+    const e2e::Picture* contact = run.FindPicture("31_first_contact");
+    const e2e::Picture* foreign = run.FindPicture("32_foreign");
+    const e2e::Picture* trade = run.FindPicture("33_trade");
+    const e2e::Picture* amount = run.FindPicture("34_amount");
+    const e2e::Picture* map = run.FindPicture("37_map");
+    const e2e::Picture* question = run.FindPicture("38_war_question");
+    const e2e::Picture* senate = run.FindPicture("39_senate");
+    ASSERT_TRUE(contact && foreign && trade && amount && map && question && senate);
+    EXPECT_GT(Differing(*contact, *foreign, {0, 40, 1024, 700}), 50000);
+    EXPECT_GT(Differing(*foreign, *trade, {0, 40, 1024, 700}), 50000);
+    EXPECT_GT(Differing(*trade, *amount, {332, 300, 692, 500}), 2000);
+    EXPECT_GT(Differing(*contact, *map, {600, 24, 672, 40}), 20);
+    EXPECT_GT(Differing(*map, *question, {200, 200, 760, 520}), 5000);
+    EXPECT_GT(Differing(*question, *senate, {0, 40, 1024, 700}), 50000);
+
+    // The saved game: at war with the Quorin Collective, their corvette gone, the destroyer kept.
+    const std::string fought = e2e::DumpSave(run, "Fought");
+    ASSERT_NE(fought.find("galaxy sectors 4"), std::string::npos) << fought.substr(0, 400);
+    const std::vector<int> wars = WarsOf(fought, 0);
+    EXPECT_NE(std::find(wars.begin(), wars.end(), 3), wars.end()) << fought;
+    EXPECT_EQ(fought.find("\"USS Corvette Fortune\""), std::string::npos);
+    EXPECT_NE(fought.find("\"USS Destroyer 540\""), std::string::npos);
 }
 
 } // namespace
