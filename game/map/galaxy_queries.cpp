@@ -106,7 +106,9 @@ int32_t CalcRangeDistance(classGalaxy& galaxy, int32_t civilization, int32_t x, 
     galaxy.SetStarRangeDistance(civilization, x, y, int32_t(d));
     StarShipLinks& ships = QueryStarShipLinks();
     ships.ForEachShip([&](classStarship* ship) {
-        if (ship == leftOut || ships.QueryOwner(ship) != civilization || !ships.IsStarbase(ship))
+        // A starbase's wreck, on the map until the purge, holds no range.
+        if (ship == leftOut || ships.QueryOwner(ship) != civilization || !ships.IsStarbase(ship) ||
+            ships.QueryHitPoints(ship) <= 0)
             return;
         int32_t sx = 0, sy = 0;
         ships.QuerySector(ship, &sx, &sy);

@@ -81,6 +81,13 @@ TEST(GalaxyQueriesTest, RangeDistancesToStarsAndStarbases) {
     FakeShip other = base;
     other.owner = 2;
     ships.Add(other);
+    // A starbase destroyed this month waits on the map for the purge; a save keeps no wreck, so
+    // a range it gave would be lost by a load.
+    FakeShip wreck = base;
+    wreck.hitPoints = -1;
+    wreck.sectorX = 3;
+    wreck.sectorY = 2;
+    ships.Add(wreck);
 
     EXPECT_EQ(CalcRangeDistance(galaxy, 1, 3, 2, nullptr), 2);
     EXPECT_EQ(galaxy.QueryStarRangeDistance(1, 3, 2), 3);

@@ -99,7 +99,11 @@ public:
     int RestoreOrbit(classStarship* ship, int32_t slot);
     // Every colony offers its finished, waiting ship the free slots.
     void ReleaseWaitingShips();
+    // The orbit's strength as last counted (a ship entering or leaving the orbit, a battle):
+    // its ships' strengths change in between without a count.
     int32_t QueryOrbitDefense() const { return defenseStrength_; }
+    // A loaded game's count as the saved game last made it.
+    void RestoreOrbitDefense(int32_t strength) { defenseStrength_ = strength; }
     int HasDefenders() const { return defenseStrength_ != 0 ? 1 : 0; }
     int HasOrbitingShipWithAbility(uint32_t mask) const;
     classStarship* QueryStrongestDefender() const;

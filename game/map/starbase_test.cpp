@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "game/empire/save_record.h"
 #include "game/map/starbase_test_fixture.h"
 #include "platform/files.h"
@@ -266,6 +267,35 @@ TEST_F(StarbaseTest, ADestroyedStarbaseFreesItsResourceAndItsWreckNoLongerHelps)
     ASSERT_EQ(map_.QueryStarbaseList().size(), 1u);
     EXPECT_EQ(ship->QueryAttackAssist(), 0);
     EXPECT_EQ(ship->QueryStarbaseAbilityAround("AttackAssist"), 0);
+    // Nor is it a starbase to upgrade: a computer player's constructor that reaches its square
+    // builds a starbase of its own, as it would in a loaded game, which keeps no wreck.
+    classStarship* constructor = Constructor(5, 6, 3);
+    constructor->SetGoalSquare(5, 6);
+    constructor->AIBuildOrUpgradeStarbase(nullptr);
+    EXPECT_TRUE(constructor->IsStarbase());
+    EXPECT_EQ(map_.QueryStarbaseList().size(), 2u);
+}
+
+// A computer player's constructor takes the first of its owner's starbases with a module to add,
+// in the order of the ship list (which a load gives back as it was, where the starbase list's
+// order is lost), and never a wreck.
+TEST_F(StarbaseTest, AConstructorHeadsForTheFirstLivingStarbaseOfTheShipList) {
+    Module(0, "Culture", 1);
+    classStarship* first = Constructor(2, 2);
+    classStarship* second = StarbaseAt(8, 8);
+    first->BuildStarbase(nullptr);
+    ASSERT_EQ(map_.QueryStarbaseList().front(), second) << "the starbase list keeps the order they were built";
+    classStarship* constructor = Constructor(5, 5);
+    int32_t x = -1, y = -1;
+    SeedRandom(1); // the first draw, 41, is not a multiple of 8: the starbases are weighed
+    constructor->ChooseConstructorGoal(&x, &y);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 2);
+    first->Destroy(1);
+    SeedRandom(1);
+    constructor->ChooseConstructorGoal(&x, &y);
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 8);
 }
 
 // A starbase file's bytes: the head's five words (the last only when given) and the counts.

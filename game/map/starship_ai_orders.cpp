@@ -373,8 +373,11 @@ void classStarship::ChooseConstructorGoal(int32_t* x, int32_t* y) {
     *x = *y = 0;
     OVTileMap* map = QueryOwnerMap();
     if (map && Random() % 8 > 0 && QueryOwnerCivilization()) {
-        for (classStarship* starbase : map->QueryStarbaseList()) {
-            if (starbase->owner_ != owner_ || ChooseStarbaseModule(starbase) < 0)
+        // In the order of the ship list, which a load gives back as it was; a wreck waiting for
+        // the purge takes no module.
+        for (classStarship* starbase = map->QueryFirstShip(); starbase; starbase = starbase->QueryNext()) {
+            if (!starbase->QueryStarbase() || starbase->owner_ != owner_ || starbase->IsDestroyed() ||
+                starbase->hitPoints_ <= 0 || ChooseStarbaseModule(starbase) < 0)
                 continue;
             *x = starbase->QueryTileX();
             *y = starbase->QueryTileY();
@@ -395,11 +398,9 @@ void classStarship::AIBuildOrUpgradeStarbase(classStarship* starbase) {
     }
     OVTileMap* map = QueryOwnerMap();
     const Vector3& at = starbase ? starbase->QueryPosition() : QueryPosition();
-    classStarship* found = nullptr;
-    if (map)
-        for (classStarship* s : map->QueryStarbaseList())
-            if (s->QueryTileX() == int32_t(at.x) / 64 && s->QueryTileY() == int32_t(at.y) / 64)
-                found = s;
+    // The square's first active starbase: a wreck, off the map until the purge, is none.
+    int32_t first = 1;
+    classStarship* found = map ? map->FindStarbaseAt(at, &first, 0) : nullptr;
     if (!found) {
         BuildStarbase(nullptr);
     } else if (found->owner_ != owner_) {

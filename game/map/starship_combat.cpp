@@ -219,6 +219,11 @@ void classStarship::Destroy(int inBattle) {
     SetDestroyed(1, int16_t(galaxy ? galaxy->QueryElapsedMonths() : 0));
     ReleaseMinedResource();
     OVTileMap* map = QueryOwnerMap();
+    // The ships that hunted it forget it now and go on to where they were heading, as they do in
+    // a loaded game, which keeps no wreck.
+    for (classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext())
+        if (ship->targetShip_ == this)
+            ship->targetShip_ = nullptr;
     if (map && fleet_ != -1)
         map->LeaveFleet(this);
     if (inBattle && map && QueryBattleOptions().showExplosions)

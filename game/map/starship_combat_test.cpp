@@ -151,6 +151,22 @@ TEST_F(StarshipCombatTest, DestroyingAShipInOrbitOnceUndoesItsPresence) {
     EXPECT_EQ(ship->QueryMonthDestroyed(), (2180 - 2178) * 12 + 2);
 }
 
+// The ships hunting a ship forget it when it is destroyed and keep on to where they were heading:
+// a save keeps no wreck, so a loaded game has them so, and both must play alike.
+TEST_F(StarshipCombatTest, TheHuntersOfADestroyedShipForgetItButKeepTheirCourse) {
+    classStarship* prey = ShipAt(6, 6, 4);
+    classStarship* hunter = ShipAt(2, 2);
+    classStarship* other = ShipAt(3, 3);
+    hunter->PlotPathTo(6, 6);
+    hunter->SetTargetShip(prey);
+    other->SetTargetShip(hunter);
+    ASSERT_TRUE(hunter->HasDestination());
+    prey->Destroy(1);
+    EXPECT_EQ(hunter->QueryTargetShip(), nullptr);
+    EXPECT_TRUE(hunter->HasDestination());
+    EXPECT_EQ(other->QueryTargetShip(), hunter) << "another target stays";
+}
+
 TEST_F(StarshipCombatTest, ATradeShipIsKnockedOffThriceThenItsRouteIsLost) {
     classStar* home = StarAt(1, 1, 0);
     classStar* partner = StarAt(10, 10, 5);

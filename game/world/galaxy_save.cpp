@@ -382,6 +382,11 @@ void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& im
     galaxy.SetFirstMonth(resume.firstMonth);
     galaxy.SetMonthDue(resume.monthDue);
     galaxy.SetUPVoteDue(resume.councilDue);
+    // The orbits counted their strength anew as their ships came back; the saved game's count
+    // may be older than its ships' strengths.
+    for (const ResumeState::StarDefence& d : resume.starDefences)
+        if (classStar* star = galaxy.QueryStar(d.slot))
+            star->RestoreOrbitDefense(d.strength);
     if (image.resumed)
         SeedRandom(resume.randomSeed);
 }

@@ -333,6 +333,10 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     const int32_t nextSerial = map->QueryNextShipSerial();
     galaxy.SetRangeDistance(1, 0, 0, 7);
     galaxy.SetOwnershipChanged(0);
+    // An orbit counts its strength only as ships come and go, so the count may be older than its
+    // ships' strengths.
+    const int32_t countedDefence = star->QueryOrbitDefense();
+    star->RestoreOrbitDefense(countedDefence + 3);
     const std::vector<int32_t> running = empire->QueryRunningValues();
     const std::vector<int32_t> colonyRunning = galaxy.QueryColony(shipyard)->QueryRunningValues();
     const int32_t senateParty = senate->QueryOwnParty();
@@ -374,6 +378,7 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     EXPECT_EQ(loaded.QueryRangeDistance(1, side - 1, side - 1), range);
     EXPECT_EQ(loaded.QueryRangeDistance(1, 0, 0), 7);
     EXPECT_EQ(loaded.QueryOwnershipChanged(), 0);
+    EXPECT_EQ(loaded.QueryStar(2)->QueryOrbitDefense(), countedDefence + 3);
     EXPECT_EQ(loadedNextSerial, nextSerial);
     EXPECT_EQ(loaded.QueryAnomalyCount(), anomalySlots);
     EXPECT_EQ(loaded.QueryAnomaly(1), nullptr);
@@ -403,6 +408,18 @@ TEST_F(GalaxySaveTest, ALoadedGameHoldsWhatARunningGameNeeds) {
     std::vector<std::string> values;
     for (std::string line; std::getline(lines, line);)
         values.push_back(line);
+    // A resume file of format 4 ends before the stars' orbit strengths: the orbits count theirs
+    // as their ships come back.
+    const size_t stars = std::stoul(values[values.size() - 1 - 2 * size_t(loaded.QueryStarCount())]);
+    ASSERT_EQ(stars, size_t(loaded.QueryStarCount()));
+    std::string fourth = "4\n";
+    for (size_t i = 1; i + 1 + 2 * stars < values.size(); ++i)
+        fourth += values[i] + "\n";
+    WriteBytes(PathOf("Running") / "Resume.galaxy", fourth);
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Running"), 1);
+    EXPECT_EQ((**galaxy_).QueryStar(2)->QueryOrbitDefense(), countedDefence);
+    EXPECT_EQ((**galaxy_).QueryUPVoteDue(), 1);
     // A resume file of format 2 holds its blocks without their lengths, in the layout of its day
     // (54 values a civilization, 4 a colony), and neither anomaly slots, ships nor range grids:
     // what it lacks loads as a load of its day left it.
@@ -598,7 +615,21 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
              return text + "7\n";
          },
          "holds more than"},
-        {"Resume.galaxy", [](const std::string&) { return std::string("5\n5\n0\n0\n0\n0\n"); }, "format 1 to 4"},
+        {"Resume.galaxy", [](const std::string&) { return std::string("6\n5\n0\n0\n0\n0\n"); }, "format 1 to 5"},
+        {"Resume.galaxy",
+         [](const std::string&) {
+             std::string text = ResumeEndingIn("0\n0\n1\n0\n0\n0\n0\n0\n2\n3\n10\n3\n12\n");
+             text[0] = '5';
+             return text;
+         },
+         "orbit strength twice"},
+        {"Resume.galaxy",
+         [](const std::string&) {
+             std::string text = ResumeEndingIn("0\n0\n1\n0\n0\n0\n0\n0\n2\n3\n10\n");
+             text[0] = '5';
+             return text;
+         },
+         "does not hold the stars' orbit strengths"},
         {"Resume.galaxy",
          [](const std::string&) {
              std::string text = ResumeEndingIn("0\n0\n1\n0\n0\n0\n0\n2\n");

@@ -12,15 +12,18 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/yearly_status.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/world/anomalies_file.h"
 #include "game/world/ships_file.h"
 
 namespace {
 
-constexpr uint32_t kResumeFormat = 4;
-// Format 3 ends with the range grids; format 4 adds the council's pending meeting.
+constexpr uint32_t kResumeFormat = 5;
+// Format 3 ends with the range grids; format 4 adds the council's pending meeting, format 5 the
+// stars' orbit strengths.
 constexpr uint32_t kFormatBeforeCouncil = 3;
+constexpr uint32_t kFormatBeforeStarDefences = 4;
 constexpr uint32_t kFormatWithoutRunningValues = 1;
 // Format 2 holds each block of running values without its length, in the layout of its day.
 constexpr uint32_t kFormatOfFixedBlocks = 2;
@@ -73,7 +76,8 @@ size_t MostResumeValues() {
            (2 + classColony::kRunningValueCount) * size_t(kMaxColonies) + kYearlyStatusMemoryValues + 2 +
            size_t(kMaxAnomalies) + 2 +
            (3 + classStarship::kRunningValueCount + size_t(classStarship::kMaxPathSteps)) * size_t(kMostSavedShips) +
-           3 + (1 + 2 * size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide) * size_t(kMaxCivilizations) + 1;
+           3 + (1 + 2 * size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide) * size_t(kMaxCivilizations) + 1 + 1 +
+           2 * size_t(kMaxStars);
 }
 
 ResumeState CaptureResumeState(const classGalaxy& galaxy, const OVTileMap* map) {
@@ -109,6 +113,9 @@ ResumeState CaptureResumeState(const classGalaxy& galaxy, const OVTileMap* map) 
             }
         state.rangeGrids.push_back(std::move(grid));
     }
+    for (int32_t slot = 0; slot < kMaxStars; ++slot)
+        if (const classStar* star = galaxy.QueryStar(slot))
+            state.starDefences.push_back({slot, star->QueryOrbitDefense()});
     return state;
 }
 
@@ -152,6 +159,11 @@ std::vector<uint8_t> ResumeFileText(const ResumeState& state) {
                 values.push_back(uint32_t(cell));
     }
     values.push_back(uint32_t(state.councilDue));
+    values.push_back(uint32_t(state.starDefences.size()));
+    for (const ResumeState::StarDefence& d : state.starDefences) {
+        values.push_back(uint32_t(d.slot));
+        values.push_back(uint32_t(d.strength));
+    }
     std::vector<uint8_t> text;
     char line[16];
     for (uint32_t value : values) {
@@ -166,7 +178,7 @@ bool ParseResumeState(const std::vector<uint32_t>& values, ResumeState* state) {
     const uint32_t format = values.empty() ? 0 : values[0];
     const bool running = format != kFormatWithoutRunningValues;
     if (values.size() < kHeadValues || format < kFormatWithoutRunningValues || format > kResumeFormat)
-        fault = "is not of format 1 to 4";
+        fault = "is not of format 1 to 5";
     else if (values[2] > 1 || values[3] > 1)
         fault = "holds a flag other than 0 or 1";
     else if (values[4] > uint32_t(OVTileMap::kMostFleets))
@@ -311,6 +323,24 @@ bool ParseResumeState(const std::vector<uint32_t>& values, ResumeState* state) {
             fault = "holds a flag other than 0 or 1";
         councilDue = int32_t(due);
     }
+    std::vector<ResumeState::StarDefence> starDefences;
+    if (!fault && format > kFormatBeforeStarDefences) {
+        const uint32_t count = cursor.Has(1) ? cursor.Next() : uint32_t(kMaxStars) + 1;
+        if (count > uint32_t(kMaxStars) || !cursor.Has(2 * size_t(count)))
+            fault = "does not hold the stars' orbit strengths it counts";
+        std::vector<bool> seen(kMaxStars, false);
+        for (uint32_t n = 0; !fault && n < count; ++n) {
+            const uint32_t slot = cursor.Next();
+            const int32_t strength = int32_t(cursor.Next());
+            if (slot >= uint32_t(kMaxStars) || seen[slot])
+                fault = "names a star's orbit strength twice or outside the stars";
+            else if (strength < 0)
+                fault = "holds an orbit strength below 0";
+            else
+                seen[slot] = true;
+            starDefences.push_back({int32_t(slot), strength});
+        }
+    }
     if (!fault && cursor.at != values.size())
         fault = "holds more than it counts";
     if (fault) {
@@ -332,6 +362,7 @@ bool ParseResumeState(const std::vector<uint32_t>& values, ResumeState* state) {
     state->gridSide = gridSide;
     state->rangeGrids = std::move(rangeGrids);
     state->councilDue = councilDue;
+    state->starDefences = std::move(starDefences);
     return true;
 }
 

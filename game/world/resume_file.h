@@ -1,7 +1,7 @@
 #pragma once
 // "Resume.galaxy": what a running game holds besides its records, so that a loaded game plays on
 // as the saved one would have. Text, one "%lu" number a line (a negative value as its 32-bit
-// two's complement): the file's format (4), the random sequence's state, whether the turn under
+// two's complement): the file's format (5), the random sequence's state, whether the turn under
 // way still waits for its month, the first-month flag, the next fleet number, the number of
 // civilizations; for each in the order of its slot (the order every month visits them in) its
 // index, the race code of its computer player (0 for a plain civilization) and its block of
@@ -13,10 +13,11 @@
 // (`classStarship::QueryRunningValues`) and its path as a block (`QueryPathValues`); then
 // whether an owner changed since the range grids were filled, the grids' side and the number of
 // civilizations, and for each its index and its two range grids (`QueryRangeDistance`,
-// `QueryStarRangeDistance`); last whether a United Planets meeting is due (`QueryUPVoteDue`).
+// `QueryStarRangeDistance`); then whether a United Planets meeting is due (`QueryUPVoteDue`);
+// last the number of stars and for each its slot and its orbit's strength as last counted.
 // A block is its length and that many values; a block shorter than the program's layout is an
-// earlier layout's, and loads with what it lacks as the records give it. Format 3 ends with the
-// range grids; format 2 holds only what comes before the anomaly slots, its blocks without their
+// earlier layout's, and loads with what it lacks as the records give it. Format 4 ends with the
+// meeting, format 3 with the range grids; format 2 holds only what comes before the anomaly slots, its blocks without their
 // length in the layout of its day; format 1 only the head, the indexes and race codes. A save
 // without the file loads as a game whose turn begins anew, its civilizations in the order of
 // their indexes with the race codes that go with the indexes. docs/saves.md tells how state is
@@ -78,6 +79,14 @@ struct ResumeState {
     // The United Planets meeting the month advance made due and no window has held yet (0 in a
     // file before format 4).
     int32_t councilDue = 0;
+    // Each star's orbit strength as it was last counted (`QueryOrbitDefense`): the strengths of
+    // the ships in orbit change between counts, which a load would make anew (none in a file
+    // before format 5).
+    struct StarDefence {
+        int32_t slot = 0;
+        int32_t strength = 0;
+    };
+    std::vector<StarDefence> starDefences;
 };
 
 // The most lines a resume file of ours holds.

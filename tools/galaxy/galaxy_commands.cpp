@@ -254,7 +254,10 @@ void WriteDump(const classGalaxy& galaxy, std::ostream& out) {
                 out << " " << e;
         out << "\n";
     }
+    // The ships a save keeps: a wreck waits on the map for the purge, but no save holds it.
     for (const classStarship* ship = FirstShip(); ship; ship = ship->QueryNext()) {
+        if (ship->IsDestroyed())
+            continue;
         out << "ship " << ship->QuerySerial() << " \"" << ship->QueryName() << "\" type " << ship->QueryTypeName()
             << " owner " << ship->QueryOwner() << " square " << ship->QueryTileX() << "," << ship->QueryTileY()
             << " troops " << ship->QueryTroops() << " role " << ship->QueryAIRole() << "\n";

@@ -181,6 +181,14 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
 // it must fight the one the saved game would have, whatever order the load indexes them in; saved
 // after 135 turns, it has a freighter off the map whose route is cancelled the next turn, which the
 // save holds twice (in the ships file and in the route) and the load must make one ship again.
+// A ship destroyed in a turn waits on the map as a wreck for two months, but a save keeps none, so
+// a wreck must not move the game: seed 21 of size 8, saved after 260 turns, has a constructor that
+// reaches a starbase destroyed the turn before (seed 2, saved after 160, where this was first
+// seen, stays a case though its game now goes another way); seed 4 of size 8, saved after 170, an empire whose wrecked
+// starbase still gave it range; seed 10 of size 12, saved after 210, a warship still hunting a
+// ship that died. Seed 12 of size 12,
+// saved after 235, has a star whose orbit last counted its strength before its ships' grew: the
+// computer players read the count, which the load must give back as it was.
 // The tool's tallies (the build mix, the counts of wars and contacts above the standings) count
 // what it saw, which a loaded game begins anew; the standings themselves are the game's.
 TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
@@ -218,7 +226,9 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
         int savedAfter = 20;
         int playedOn = 20;
     } cases[] = {{"1", "5"}, {"7", "5"},        {"1", "8"},        {"5", "8"},          {"3", "4"},         {"4", "5"},
-                 {"6", "8"}, {"2", "8", 70, 5}, {"5", "8", 85, 5}, {"1", "12", 125, 5}, {"1", "12", 135, 5}};
+                 {"6", "8"}, {"2", "8", 70, 5}, {"5", "8", 85, 5}, {"1", "12", 125, 5}, {"1", "12", 135, 5},
+                 {"2", "8", 160, 5}, {"21", "8", 260, 3}, {"4", "8", 170, 14}, {"10", "12", 210, 4},
+                 {"12", "12", 235, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size + ", saved after " +
                      std::to_string(c.savedAfter));
