@@ -22,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seed 27 of the largest galaxy plays its thousand turns, its empires at war from turn 157 on.
+// Seed 44 of the largest galaxy lasts the longest of the first sixty: 889 turns, to the player's
+// defeat.
 constexpr const char* kSize = "24";
-constexpr const char* kSeed = "27";
+constexpr const char* kSeed = "44";
 constexpr const char* kTurns = "200";
 constexpr int kSaveEvery = 50;
 
