@@ -140,9 +140,13 @@ PlayerScript LoadAndPlayToTheEnd(const std::string& name) {
 
 PlayerScript QuitThroughTheMenu() {
     PlayerScript s;
+    // A message the last turn brought (a first contact's greeting) is closed first: the options
+    // menu does not open over it. Tried again should another come meanwhile.
+    s.Click(kMessageDoneX, kMessageDoneY, 300);
+    s.Click(kMessageDoneX, kMessageDoneY, 300);
     s.Key("escape", 600);
     s.Click(kOptionsMainMenuX, kOptionsY, 600);
-    s.Wait("Opening menu: shown.");
+    s.WaitTryingAgain("Opening menu: shown.", 4, 2500);
     s.Shot("99_menu_again", 800);
     s.Click(kMenuX, kQuitY);
     return s;
@@ -185,7 +189,10 @@ PlayerScript EndTurnsAfterTheMoves(int turns) {
         s.Click(kMessageDoneX, kMessageDoneY, 300);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 100);
-        s.Wait("Game screen: the date is");
+        // A message between the turns (a first contact's greeting) holds the new month until
+        // its Done: that click is tried again, never the Enter, which would cut the moves short.
+        s.Click(kMessageDoneX, kMessageDoneY, 1500);
+        s.WaitTryingAgain("Game screen: the date is", 1, 1500);
     }
     return s;
 }
