@@ -149,7 +149,8 @@ TEST_F(StarshipOrbitTest, AColonyShipSpentOnAColonyLeavesItsFleetAndOrbitAndIsPu
 TEST_F(StarshipOrbitTest, AStarbasesHomeDistanceIgnoresTheStarbaseItself) {
     classShipType* list = nullptr;
     classShipType* starbase = classShipType::AddToList("Starbase", &list, nullptr);
-    starbase->hitPoints = 60; // a starbase without hit points is a wreck, which holds no range
+    // A starbase without hit points is a wreck, which holds no range.
+    starbase->hitPoints = 60;
     classStarship* near = ShipAt(14, 14, 3, starbase); // sector (1, 1)
     classStarship* far = ShipAt(2, 2, 3, starbase);    // sector (0, 0)
     EXPECT_EQ(near->QueryHomeDistance(), 1);

@@ -17,11 +17,11 @@
 // last the number of stars and for each its slot and its orbit's strength as last counted.
 // A block is its length and that many values; a block shorter than the program's layout is an
 // earlier layout's, and loads with what it lacks as the records give it. Format 4 ends with the
-// meeting, format 3 with the range grids; format 2 holds only what comes before the anomaly slots, its blocks without their
-// length in the layout of its day; format 1 only the head, the indexes and race codes. A save
-// without the file loads as a game whose turn begins anew, its civilizations in the order of
-// their indexes with the race codes that go with the indexes. docs/saves.md tells how state is
-// added.
+// meeting, format 3 with the range grids; format 2 holds only what comes before the anomaly
+// slots, its blocks without their length in the layout of its day; format 1 only the head, the
+// indexes and race codes. A save without the file loads as a game whose turn begins anew, its
+// civilizations in the order of their indexes with the race codes that go with the indexes.
+// docs/saves.md tells how state is added.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -26,8 +26,19 @@
 
 namespace {
 
+// A load case: the game of the seed and size saved after `savedAfter` turns and played on.
+struct LoadCase {
+    const char* seed;
+    const char* size;
+    int savedAfter = 20;
+    int playedOn = 20;
+};
+
 class GalaxyTool : public galaxy_tool_test::GameFolderTest {
 protected:
+    // Plays each case saved, loaded and on, and the same game never saved, and compares them.
+    void ExpectLoadedGamesPlayAsNeverSaved(const std::vector<LoadCase>& cases);
+
     int Run(std::vector<std::string> words, std::string* out, std::string* errors = nullptr) {
         return RunCommand(galaxy_tool::Main, std::move(words), out, errors);
     }
@@ -171,27 +182,11 @@ TEST_F(GalaxyTool, AGameSavedAfterFiftyTurnsLoadsSavesTheSameAndGoesOn) {
     EXPECT_EQ(Run({"load"}, &out, &errors), 2);
 }
 
-// A game saved and loaded plays its next turns as the game that was never saved: every turn's
-// report and the final dump are the same, for galaxies of several seeds and sizes, most saved after
-// 20 turns and played 20 more. Seed 2 of size 8, saved after 70 turns, has a route whose freighter
-// was lost: the computer player plans its freighters by the route count it made last, which the
-// route records alone do not give back. Seed 5 of size 8, saved after 85 turns, has a freighter
-// that a battle knocks off the map and that must resume its run towards the end it was heading for.
-// Seed 1 of size 12, saved after 125 turns, has a corvette that meets two enemies in one sector:
-// it must fight the one the saved game would have, whatever order the load indexes them in; saved
-// after 135 turns, it has a freighter off the map whose route is cancelled the next turn, which the
-// save holds twice (in the ships file and in the route) and the load must make one ship again.
-// A ship destroyed in a turn waits on the map as a wreck for two months, but a save keeps none, so
-// a wreck must not move the game: seed 21 of size 8, saved after 260 turns, has a constructor that
-// reaches a starbase destroyed the turn before (seed 2, saved after 160, where this was first
-// seen, stays a case though its game now goes another way); seed 4 of size 8, saved after 170, an empire whose wrecked
-// starbase still gave it range; seed 10 of size 12, saved after 210, a warship still hunting a
-// ship that died. Seed 12 of size 12,
-// saved after 235, has a star whose orbit last counted its strength before its ships' grew: the
-// computer players read the count, which the load must give back as it was.
-// The tool's tallies (the build mix, the counts of wars and contacts above the standings) count
-// what it saw, which a loaded game begins anew; the standings themselves are the game's.
-TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
+// Each game saved and loaded plays its next turns as the game that was never saved: every turn's
+// report and the final dump are the same. The tool's tallies (the build mix, the counts of wars
+// and contacts above the standings) count what it saw, which a loaded game begins anew; the
+// standings themselves are the game's.
+void GalaxyTool::ExpectLoadedGamesPlayAsNeverSaved(const std::vector<LoadCase>& cases) {
     const auto withoutTallies = [](const std::string& text) {
         std::istringstream lines(text);
         std::string line, out;
@@ -220,16 +215,7 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
         }
         return out;
     };
-    struct Case {
-        const char* seed;
-        const char* size;
-        int savedAfter = 20;
-        int playedOn = 20;
-    } cases[] = {{"1", "5"}, {"7", "5"},        {"1", "8"},        {"5", "8"},          {"3", "4"},         {"4", "5"},
-                 {"6", "8"}, {"2", "8", 70, 5}, {"5", "8", 85, 5}, {"1", "12", 125, 5}, {"1", "12", 135, 5},
-                 {"2", "8", 160, 5}, {"21", "8", 260, 3}, {"4", "8", 170, 14}, {"10", "12", 210, 4},
-                 {"12", "12", 235, 5}};
-    for (const Case& c : cases) {
+    for (const LoadCase& c : cases) {
         SCOPED_TRACE(std::string("seed ") + c.seed + ", size " + c.size + ", saved after " +
                      std::to_string(c.savedAfter));
         const std::string savedAfter = std::to_string(c.savedAfter), playedOn = std::to_string(c.playedOn);
@@ -255,6 +241,42 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
                                         << loaded.substr(line, 300) << "\n---- the game never saved:\n"
                                         << expected.substr(line, 300);
     }
+}
+
+// Galaxies of several seeds and sizes, most saved after 20 turns and played 20 more. Seed 2 of
+// size 8, saved after 70 turns, has a route whose freighter was lost: the computer player plans
+// its freighters by the route count it made last, which the route records alone do not give back.
+// Seed 5 of size 8, saved after 85 turns, has a freighter that a battle knocks off the map and
+// that must resume its run towards the end it was heading for. Seed 1 of size 12, saved after 125
+// turns, has a corvette that meets two enemies in one sector: it must fight the one the saved game
+// would have, whatever order the load indexes them in; saved after 135 turns, it has a freighter
+// off the map whose route is cancelled the next turn, which the save holds twice (in the ships
+// file and in the route) and the load must make one ship again.
+TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
+    ExpectLoadedGamesPlayAsNeverSaved({{"1", "5"},
+                                       {"7", "5"},
+                                       {"1", "8"},
+                                       {"5", "8"},
+                                       {"3", "4"},
+                                       {"4", "5"},
+                                       {"6", "8"},
+                                       {"2", "8", 70, 5},
+                                       {"5", "8", 85, 5},
+                                       {"1", "12", 125, 5},
+                                       {"1", "12", 135, 5}});
+}
+
+// A ship destroyed in a turn waits on the map as a wreck for two months, but a save keeps none, so
+// a wreck must not move the game: seed 21 of size 8, saved after 260 turns, has a constructor that
+// reaches a starbase destroyed the turn before (seed 2, saved after 160, where this was first seen,
+// stays a case though its game now goes another way); seed 4 of size 8, saved after 170, an empire
+// whose wrecked starbase still gave it range; seed 10 of size 12, saved after 210, a warship still
+// hunting a ship that died. Seed 12 of size 12, saved after 235, has a star whose orbit last
+// counted its strength before its ships' grew: the computer players read the count, which the load
+// must give back as it was.
+TEST_F(GalaxyTool, ALoadedGameMeetsNoWreckAndReadsTheOrbitsAsTheyWereCounted) {
+    ExpectLoadedGamesPlayAsNeverSaved(
+        {{"2", "8", 160, 5}, {"21", "8", 260, 3}, {"4", "8", 170, 14}, {"10", "12", 210, 4}, {"12", "12", 235, 5}});
 }
 
 // The soak in small: a long game saved and loaded again every 50 turns prints what the game
