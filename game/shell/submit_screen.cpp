@@ -1,10 +1,13 @@
 #include "game/shell/submit_screen.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/string_utils.h"
+#include "engine/core/text_formatter.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
@@ -69,6 +72,28 @@ std::string EndTypeText(int32_t endType) {
     return (text && *text && std::string(text).rfind("Error.", 0) != 0) ? text : std::to_string(endType);
 }
 
+// The figures behind the score, kept as "population&year&rival&...&" for the ranking, in words.
+std::string GameFiguresText(const std::string& summary) {
+    std::vector<std::string> fields;
+    for (size_t start = 0; start < summary.size();) {
+        const size_t end = std::min(summary.find('&', start), summary.size());
+        fields.push_back(summary.substr(start, end - start));
+        start = end + 1;
+    }
+    if (fields.size() < 2)
+        return ScorePlayerStore::CleanText(summary, 200);
+    std::string rivals;
+    for (size_t i = 2; i < fields.size(); ++i)
+        if (fields[i] != "NA") {
+            if (!rivals.empty())
+                rivals += ' ';
+            rivals += fields[i];
+        }
+    if (rivals.empty())
+        rivals = "-";
+    return ScorePlayerStore::CleanText(FormatText(Words("OverviewGameFigures"), {fields[1], fields[0], rivals}), 200);
+}
+
 } // namespace
 
 SubmitScreen::SubmitScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteManager* sprites, FTDataManager* fonts,
@@ -126,7 +151,7 @@ void SubmitScreen::Open(const FinishedGame& game) {
     SafeStrNCpy(texts_.overviewTitles,
                 std::string(Words("OverviewScore")) + "\r\n" + Words("OverviewEnd") + "\r\n" + Words("OverviewGame"));
     SafeStrNCpy(texts_.overviewValues, std::to_string(game.score) + "\r\n" + EndTypeText(game.endType) + "\r\n" +
-                                           ScorePlayerStore::CleanText(game.summary, 200));
+                                           GameFiguresText(game.summary));
     // Whether the network is there is asked once, as the player arrives; the post finds out anew.
     CheckNetworkAlive();
     if (OpeningMenu* menu = ShellState().openingMenu)

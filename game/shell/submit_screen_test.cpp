@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/mwin_text_entry.h"
@@ -80,6 +81,13 @@ TEST_F(SubmitScreenTest, TheLayoutGivesEveryControlAndTheWindowShowsTheFinishedG
     const std::string values = screen_->QueryTexts().overviewValues;
     EXPECT_NE(values.find("1234"), std::string::npos);
     EXPECT_NE(values.find(Words("EndType1")), std::string::npos);
+    // The figures behind the score read as words: year, population points, the rivals that exist.
+    screen_->Open(FinishedGame{1234, 0, 1, false, 0, "0&2178&46&NA&32&", ""});
+    const std::string figures = screen_->QueryTexts().overviewValues;
+    EXPECT_NE(figures.find(FormatText(Words("OverviewGameFigures").c_str(), {"2178", "0", "46 32"})),
+              std::string::npos)
+        << figures;
+    EXPECT_EQ(figures.find('&'), std::string::npos) << figures;
     // Nobody has played here before: the alias is typed on the new slot.
     EXPECT_TRUE(screen_->QueryForm().IsOnNewAliasSlot());
     EXPECT_FALSE(screen_->QueryControl(SubmitScreen::kAliasEntry)->QueryHidden());

@@ -363,16 +363,8 @@ void EndGameScreen::FillTimeline() {
 void EndGameScreen::Done() {
     MWin::Hide(1);
     const classGalaxy* galaxy = QueryGalaxy();
-    FinishedGame game;
-    game.score = overallRating_;
-    if (galaxy) {
-        game.endType = galaxy->QueryGameOutcome();
-        game.gameValue = galaxy->QueryGameId();
-        // The ranking's own account of the player's points goes with the score.
-        galaxy->CalcFinalScore(0, game.endType, &game.summary);
-        if (const classCivilization* player = galaxy->FindCivilization(0))
-            game.planetQuality = player->QueryAbility(18);
-    }
+    // The ranking takes the galaxy's final score, not the ratings this screen shows.
+    const FinishedGame game = galaxy ? FinishedGameOf(*galaxy) : FinishedGame{};
     if (SubmitScreen* submit = ShellState().submitScreen)
         submit->Open(game);
     else

@@ -63,6 +63,16 @@ int32_t OverallRating(const classGalaxy& galaxy) {
     return player ? static_cast<int32_t>(QueryRatings(*player).Sum() / 4) : 0;
 }
 
+FinishedGame FinishedGameOf(const classGalaxy& galaxy) {
+    FinishedGame game;
+    game.endType = galaxy.QueryGameOutcome();
+    game.gameValue = galaxy.QueryGameId();
+    game.score = static_cast<int32_t>(galaxy.CalcFinalScore(0, game.endType, &game.summary));
+    if (const classCivilization* player = galaxy.FindCivilization(0))
+        game.planetQuality = player->QueryAbility(18);
+    return game;
+}
+
 const char* StoryKey(int32_t endType) {
     switch (endType) {
     case 0:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/shell/score_submit_form.h"
+
 class classCivilization;
 class classGalaxy;
 
@@ -38,6 +40,10 @@ struct Ratings {
 Ratings QueryRatings(const classCivilization& civ);
 // The player's four ratings averaged (0 without a player).
 int32_t OverallRating(const classGalaxy& galaxy);
+
+// What the score window takes from a finished game: the galaxy's final score for the player, with
+// the figures behind it, the ending and the values that mark an implausible result.
+FinishedGame FinishedGameOf(const classGalaxy& galaxy);
 
 // The key of the story for an end type, null for an end type without one.
 const char* StoryKey(int32_t endType);
