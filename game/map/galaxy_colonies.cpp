@@ -60,8 +60,11 @@ classColony* Found(classGalaxy& galaxy, classPlanet* planet, int32_t owner, uint
         QueryStarShipLinks().Destroy(ship);
 
     classCivilization* civilization = galaxy.FindCivilization(owner);
-    if (civilization)
+    if (civilization) {
         civilization->SetColonyCount(civilization->QueryColonyCount() + 1);
+        // The empire's total is read by the top bar between monthly updates: it counts the newcomers now.
+        civilization->CalcPopulation();
+    }
     UpdateStarIcons(galaxy, owner);
     if (owner == kPlayer && civilization && ship && !galaxy.QueryFirstTimeFlag(kFirstColonyNotice) &&
         civilization->QueryColonyCount() != 1) {
@@ -99,9 +102,12 @@ void DestroyColony(classGalaxy& galaxy, int32_t planetSlot) {
     if (planet)
         planet->SetColonized(0);
     const int32_t owner = colony->QueryOwner();
-    if (classCivilization* civilization = galaxy.FindCivilization(owner))
-        civilization->SetColonyCount(civilization->QueryColonyCount() - 1);
+    classCivilization* ownerCivilization = galaxy.FindCivilization(owner);
+    if (ownerCivilization)
+        ownerCivilization->SetColonyCount(ownerCivilization->QueryColonyCount() - 1);
     galaxy.SetColony(planetSlot, nullptr);
+    if (ownerCivilization)
+        ownerCivilization->CalcPopulation();
     // Nothing keeps the colony by its slot for a later colony there to be taken for it.
     StarShipLinks& ships = QueryStarShipLinks();
     ships.ForEachShip([&](classStarship* ship) { ships.ForgetBuildingColony(ship, planetSlot); });

@@ -88,6 +88,9 @@ TEST(GalaxyColoniesTest, FoundingGivesTheStarItsOwnerAndRevealsTheFogOnce) {
     EXPECT_EQ(fog.Byte(10, 10), 1); // the second colony puts no second circle
     EXPECT_EQ(star->QueryNumColonies(), 2);
     EXPECT_EQ(world.Civ(0)->QueryColonyCount(), 2);
+    // The empire's total follows at once, as the star's does, not a month later.
+    EXPECT_EQ(world.Civ(0)->QueryPopulation(), 600);
+    EXPECT_EQ(world.Civ(0)->QueryPopulation(), int32_t(star->QueryPopulation()));
     EXPECT_EQ(FoundColony(*world.galaxy, nullptr, 0, 1), nullptr);
 }
 
@@ -135,6 +138,7 @@ TEST(GalaxyColoniesTest, RemovingTheLastColonyFreesTheStarAndRehomesItsShips) {
     EXPECT_EQ(view.removedRows, (std::vector<int32_t>{slotA}));
     DestroyColony(*world.galaxy, slotA); // nothing left to remove
     EXPECT_EQ(world.Civ(0)->QueryColonyCount(), 2);
+    EXPECT_EQ(world.Civ(0)->QueryPopulation(), 200);
 
     DestroyColony(*world.galaxy, star->QueryPlanetSlot(1));
     EXPECT_EQ(star->QueryOwner(), -1);
