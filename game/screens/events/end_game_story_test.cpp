@@ -118,3 +118,26 @@ TEST_F(EndGameStoryTest, TheTimelineKeepsAtMostTwoHundredPoints) {
 }
 
 } // namespace
+
+namespace {
+
+// The score window is given the galaxy's final score for the player with the figures behind it, not
+// the end screen's average of the ratings (which a quick victory leaves at 0).
+TEST(FinishedGameOf, TheScoreWindowTakesTheGalaxysFinalScoreAndItsFigures) {
+    testing_support::TestGalaxy galaxy;
+    ASSERT_EQ(galaxy->SetGalaxySize(16), 0);
+    classCivilization* player = galaxy->CreatePlainCivilization("Player", 0, nullptr);
+    galaxy->CreateCivilization("One", 1, 4, nullptr)->SetIntelligence(40);
+    galaxy->SetGameOutcome(kOutcomeAlliance);
+    ASSERT_EQ(OverallRating(*galaxy), 0);
+    std::string summary;
+    const uint32_t expected = galaxy->CalcFinalScore(0, kOutcomeAlliance, &summary);
+    ASSERT_GT(expected, 0u);
+    const FinishedGame game = FinishedGameOf(*galaxy);
+    EXPECT_EQ(game.score, static_cast<int32_t>(expected));
+    EXPECT_EQ(game.summary, summary);
+    EXPECT_EQ(game.endType, kOutcomeAlliance);
+    EXPECT_EQ(game.planetQuality, player->QueryAbility(18));
+}
+
+} // namespace
