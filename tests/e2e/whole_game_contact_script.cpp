@@ -1,12 +1,11 @@
 #include "whole_game_contact_script.h"
 
+#include "whole_game_script.h"
+
 namespace e2e {
 
 namespace {
 
-// The opening menu's Load and Quit; the load window's first row and its Load button.
-constexpr int kMenuX = 512, kLoadY = 454, kQuitY = 558;
-constexpr int kFirstRowX = 400, kFirstRowY = 158, kWindowButtonX = 312, kWindowButtonY = 630;
 // The message dialog's Done, and a question's Yes.
 constexpr int kMessageDoneX = 642, kMessageDoneY = 468, kYesX = 512, kYesY = 468;
 // The game screen: the Map and Foreign buttons, Find, and the sector map's centre, where Find
@@ -24,27 +23,11 @@ constexpr int kSendX = 354 + 75, kLeaveX = 520 + 75, kTradeButtonY = 710 + 17;
 constexpr int kAmountX = 332 + 60, kAmountY = 356 + 14, kAmountDoneX = 352 + 70, kAmountDoneY = 456 + 16;
 // The senate's Next (and Done).
 constexpr int kSenateNextX = 802 + 75, kSenateNextY = 640 + 20;
-// The options menu's Save and Main Menu.
-constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
-
-// Clears an entry from its end and types a word into it.
-void TypeOver(PlayerScript& s, const std::string& word) {
-    s.Key("end");
-    for (int i = 0; i < 16; ++i)
-        s.Key("backspace", 20);
-    s.Type(word);
-}
 
 } // namespace
 
 PlayerScript MeetTradeAndFight(const ContactPosition& position) {
-    PlayerScript s;
-    s.Wait("Opening menu: shown.");
-    s.Click(kMenuX, kLoadY, 600);
-    s.Click(kFirstRowX, kFirstRowY);
-    s.Click(kWindowButtonX, kWindowButtonY);
-    s.Wait("Loaded the save \"" + position.save + "\"");
-    s.Wait("Game screen: the date is");
+    PlayerScript s = LoadThroughTheMenu(position.save);
     s.Shot("30_loaded", 1000);
 
     // The meeting: at the month's update the destroyer's sight shows the empire's home star; its
@@ -95,16 +78,8 @@ PlayerScript MeetTradeAndFight(const ContactPosition& position) {
     s.Wait("Battle: " + position.warship);
     s.Shot("41_fought", 2500);
 
-    // Saved from the options menu as "Fought", for the test to look into; then the menu and Quit.
-    s.Key("escape", 600);
-    s.Click(kOptionsSaveX, kOptionsY, 600);
-    s.Pause(300);
-    TypeOver(s, "Fought");
-    s.Key("enter", 100);
-    s.Wait("Save window: saved \"Fought\".");
-    s.Click(kOptionsMainMenuX, kOptionsY, 600);
-    s.Wait("Opening menu: shown.");
-    s.Click(kMenuX, kQuitY);
+    // Saved as "Fought", for the test to look into; then the menu and Quit.
+    s.Append(SaveAndQuit("Fought"));
     return s;
 }
 

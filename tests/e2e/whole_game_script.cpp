@@ -27,15 +27,14 @@ constexpr int kEventDoneX = 850, kEventDoneY = 660;
 // The message dialog's Done.
 constexpr int kMessageDoneX = 642, kMessageDoneY = 468;
 
-// Clears an entry from its end and types a word into it.
+} // namespace
+
 void TypeOver(PlayerScript& s, const std::string& word) {
     s.Key("end");
     for (int i = 0; i < 16; ++i)
         s.Key("backspace", 20);
     s.Type(word);
 }
-
-} // namespace
 
 PlayerScript WholeGameFirstHalf() {
     PlayerScript s;

@@ -32,6 +32,8 @@ PlayerScript EndTurnsAfterTheMoves(int turns);
 // From the game: saved from the options menu as `name`, then the menu's Main Menu and the
 // opening menu's Quit.
 PlayerScript SaveAndQuit(const std::string& name);
+// The focused entry cleared from its end and `word` typed into it.
+void TypeOver(PlayerScript& s, const std::string& word);
 
 // The game folder's `files` with a small game that the galaxy tool played for a turn and saved
 // as "Won" with the player allied with every empire (its own option), listed by the load window
