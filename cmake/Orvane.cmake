@@ -7,8 +7,17 @@ set(ORVANE_WARNINGS -Wall -Wextra -Werror)
 # see into (FluidSynth's OpenMP pool), so a report always points at our own code.
 # The whole-program runs on the real backend under Xvfb take up to some 250 s when the suite runs
 # them beside the others on a loaded machine, so each test gets 600 s, as `./test.sh` asks of ctest.
-set(ORVANE_TEST_PROPERTIES TIMEOUT 600)
-set(ORVANE_TSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/scripts/tsan.supp halt_on_error=1")
+# ThreadSanitizer makes the whole-program runs some five to fifteen times slower: 1800 s there.
+if(ORVANE_TSAN)
+    set(ORVANE_TEST_PROPERTIES TIMEOUT 1800)
+else()
+    set(ORVANE_TEST_PROPERTIES TIMEOUT 600)
+endif()
+# ORVANE_TSAN_TEST_OPTIONS adds to them: "halt_on_error=0 second_deadlock_stack=1 log_path=<folder>/tsan"
+# keeps every test running past its first report and collects the reports of every process, the
+# programs the whole-program tests start included, in that folder.
+set(ORVANE_TSAN_TEST_OPTIONS "halt_on_error=1" CACHE STRING "ThreadSanitizer options of the tests beside the suppressions")
+set(ORVANE_TSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/scripts/tsan.supp ${ORVANE_TSAN_TEST_OPTIONS}")
 if(ORVANE_TSAN)
     list(APPEND ORVANE_TEST_PROPERTIES ENVIRONMENT "TSAN_OPTIONS=${ORVANE_TSAN_OPTIONS}")
 endif()

@@ -104,9 +104,9 @@ e2e::FolderFiles PlayedGame(const std::string& extra = "") {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
         dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' new --size 4 --seed 7 --turns 60 " + extra +
-                                " --save Met --game '" + dir.Path().string() + "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    if (e2e::RunGalaxyTool("new --size 4 --seed 7 --turns 60 " + extra + " --save Met --game '" + dir.Path().string() +
+                           "'")
+            .exitCode != 0)
         return {};
     e2e::FolderFiles files = Files();
     for (const auto& entry : fs::directory_iterator(dir / "Data/SaveGames/Met"))

@@ -7,14 +7,12 @@
 // buttons, the Hall of Fame window, the menu over its starfield, the yearly report with its poll.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "orvane_run.h"
 #include "player_script.h"
-#include "tests/support/temp_dir.h"
 #include "whole_game_script.h"
 
 namespace {
@@ -29,20 +27,8 @@ bool HaveData() {
 // The game folder with one save the galaxy tool made ("new --size 4 --seed 7" and `options`),
 // listed by the load window as the newest; empty when the tool failed.
 e2e::FolderFiles WithToolSave(const std::string& name, const std::string& options) {
-    testing_support::TempDir dir;
-    for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
-        dir.Write(path, contents);
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' new --size 4 --seed 7 " + options +
-                                " --save " + name + " --game '" + dir.Path().string() + "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    e2e::FolderFiles files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
-    const std::string folder = "Data/SaveGames/" + name;
-    for (const auto& entry : fs::directory_iterator(dir.Path() / folder))
-        files.emplace_back(folder + "/" + entry.path().filename().string(),
-                           dir.Read(folder + "/" + entry.path().filename().string()));
-    files.emplace_back(folder + ".sav", name + "\nTime: 1-1-2300 0:0:0\n");
-    return files;
+    return e2e::WithToolSave(e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+                             "new --size 4 --seed 7 " + options, name);
 }
 
 void KeepShots(const e2e::RunResult& run) {

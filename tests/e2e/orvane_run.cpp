@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -192,6 +194,7 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     std::ostringstream text;
     text << errors.rdbuf();
     result.errorOutput = text.str();
+    ExpectNoSanitizerReport(result.errorOutput, "orvane");
     ReadScreenshot(folder + "/shot.ppm", result);
     namespace fs = std::filesystem;
     std::error_code error;
@@ -267,37 +270,14 @@ RunResult RunOrvane(const std::string& script, int frames, const std::vector<std
     return Run(script, frames, arguments, false, files, environment);
 }
 
-namespace {
-
-// What a shell command printed (standard output and error); `status` takes its exit status.
-std::string CommandOutput(const std::string& command, int* status = nullptr) {
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        if (status)
-            *status = -1;
-        return {};
-    }
-    std::string out;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, read);
-    const int result = pclose(pipe);
-    if (status)
-        *status = result;
-    return out;
-}
-
-} // namespace
-
 std::string DumpSave(const RunResult& run, const std::string& name) {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : GameFolderFiles({"Data"}))
         dir.Write(path, contents);
     for (const auto& [path, contents] : run.saves)
         dir.Write(path, contents);
-    return CommandOutput(std::string("'") + ORVANE_GALAXY_TOOL + "' load '" + name + "' --game '" +
-                         dir.Path().string() + "' --dump");
+    const ToolRun dump = RunGalaxyTool("load '" + name + "' --game '" + dir.Path().string() + "' --dump");
+    return dump.out + dump.errors;
 }
 
 FolderFiles WithToolSave(FolderFiles files, const std::string& toolWords, const std::string& name,
@@ -305,14 +285,11 @@ FolderFiles WithToolSave(FolderFiles files, const std::string& toolWords, const 
     testing_support::TempDir dir;
     for (const auto& [path, contents] : GameFolderFiles({"Data"}))
         dir.Write(path, contents);
-    int status = 0;
-    const std::string out = CommandOutput(std::string("'") + ORVANE_GALAXY_TOOL + "' " + toolWords + " --save '" +
-                                              name + "' --game '" + dir.Path().string() + "'",
-                                          &status);
+    const ToolRun tool = RunGalaxyTool(toolWords + " --save '" + name + "' --game '" + dir.Path().string() + "'");
     if (toolOutput)
-        *toolOutput = out;
+        *toolOutput = tool.out + tool.errors;
     const std::filesystem::path folder = dir.Path() / "Data/SaveGames" / name;
-    if (status != 0 || !std::filesystem::is_directory(folder))
+    if (tool.exitCode != 0 || !std::filesystem::is_directory(folder))
         return {};
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string path = "Data/SaveGames/" + name + "/" + entry.path().filename().string();
@@ -320,6 +297,37 @@ FolderFiles WithToolSave(FolderFiles files, const std::string& toolWords, const 
     }
     files.emplace_back("Data/SaveGames/" + name + ".sav", name + "\nTime: 1-1-2300 0:0:0\n");
     return files;
+}
+
+ToolRun RunGalaxyTool(const std::string& arguments) {
+    testing_support::TempDir dir;
+    const std::string errorPath = (dir / "stderr.txt").string();
+    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' " + arguments + " 2>'" + errorPath + "'";
+    ToolRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[65536];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, read);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errors(errorPath);
+    std::ostringstream text;
+    text << errors.rdbuf();
+    run.errors = text.str();
+    ExpectNoSanitizerReport(run.errors, "galaxy");
+    return run;
+}
+
+void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& program) {
+    static const char* const kReports[] = {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer",
+                                           "ERROR: LeakSanitizer", ": runtime error: "};
+    for (const char* report : kReports)
+        if (errorOutput.find(report) != std::string::npos) {
+            ADD_FAILURE() << "a sanitizer reported in " << program << ":\n" << errorOutput;
+            return;
+        }
 }
 
 bool HaveVirtualDisplay() {

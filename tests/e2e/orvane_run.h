@@ -65,6 +65,19 @@ std::string DumpSave(const RunResult& run, const std::string& name);
 FolderFiles WithToolSave(FolderFiles files, const std::string& toolWords, const std::string& name,
                          std::string* toolOutput = nullptr);
 
+// What a run of the galaxy tool left: its exit code, its output and its error output.
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string errors;
+};
+// Runs the galaxy tool with the arguments, as the shell reads them (quote the paths).
+ToolRun RunGalaxyTool(const std::string& arguments);
+
+// Fails the test with the text when a sanitizer reported in a program the test started: what the
+// test checks of the run may not show it (a report of ThreadSanitizer changes only the exit code).
+void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& program);
+
 // `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},
                     const FolderFiles& files = {}, const std::vector<std::string>& environment = {});

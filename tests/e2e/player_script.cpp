@@ -496,6 +496,10 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
                                std::filesystem::copy_options::overwrite_existing, ignored);
     std::filesystem::copy_file(errorPath, shotFolder + "/" + name + ".stderr.txt",
                                std::filesystem::copy_options::overwrite_existing, ignored);
+    std::ifstream errors(errorPath);
+    std::ostringstream errorText;
+    errorText << errors.rdbuf();
+    ExpectNoSanitizerReport(errorText.str(), "orvane");
     return run;
 }
 

@@ -396,8 +396,10 @@ std::string Driver() {
     // The display is photographed at once, while the path is still drawn (the ship sets off and
     // the selection moves on once its moves are spent); it stands in for the program's own picture.
     s += "waitlog 'the path costs' && sleep 0.3 && import -window root -depth 8 ppm:display.ppm\n";
-    s += "wait $P\n";
+    // The run ends with the program's own exit code, so a fault at its end is not lost.
+    s += "wait $P\nstatus=$?\n";
     s += "[ -s display.ppm ] && mv display.ppm shot.ppm\n";
+    s += "exit $status\n";
     return s;
 }
 

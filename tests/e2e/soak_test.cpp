@@ -7,13 +7,8 @@
 // from a save that loses state. The full thousand turns are played by hand with scripts/soak.sh.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "orvane_run.h"
 #include "tests/support/temp_dir.h"
@@ -29,39 +24,13 @@ constexpr const char* kSeed = "44";
 constexpr const char* kTurns = "200";
 constexpr int kSaveEvery = 50;
 
-struct Played {
-    int exitCode = -1;
-    std::string out;
-    std::string errors;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One game in a game folder of its own (the saves of --save-every go into it).
-Played Play(const std::string& extra) {
+e2e::ToolRun Play(const std::string& extra) {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
         dir.Write(path, contents);
-    const fs::path errors = dir / "stderr.txt";
-    const std::string command = std::string("'") + ORVANE_GALAXY_TOOL + "' new --size " + kSize + " --seed " + kSeed +
-                                " --turns " + kTurns + " --dump" + extra + " --game '" + dir.Path().string() +
-                                "' 2>'" + errors.string() + "'";
-    Played played;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return played;
-    char buffer[65536];
-    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        played.out.append(buffer, read);
-    const int status = pclose(pipe);
-    played.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    played.errors = ReadFile(errors);
-    return played;
+    return e2e::RunGalaxyTool(std::string("new --size ") + kSize + " --seed " + kSeed + " --turns " + kTurns +
+                              " --dump" + extra + " --game '" + dir.Path().string() + "'");
 }
 
 // The first line where two texts part, with a few lines of each from there.
@@ -75,9 +44,9 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 TEST(Soak, TheLargestGalaxyPlaysTheSameStraightAndSavedEveryFiftyTurnsWithoutAFault) {
     auto straightRun = std::async(std::launch::async, [] { return Play(""); });
-    const Played saved = Play(" --save-every " + std::to_string(kSaveEvery));
-    const Played straight = straightRun.get();
-    for (const Played* game : {&straight, &saved}) {
+    const e2e::ToolRun saved = Play(" --save-every " + std::to_string(kSaveEvery));
+    const e2e::ToolRun straight = straightRun.get();
+    for (const e2e::ToolRun* game : {&straight, &saved}) {
         EXPECT_EQ(game->exitCode, 0) << game->errors.substr(0, 4000);
         EXPECT_EQ(game->errors, "") << "a sanitizer report or an error";
     }
@@ -86,7 +55,7 @@ TEST(Soak, TheLargestGalaxyPlaysTheSameStraightAndSavedEveryFiftyTurnsWithoutAFa
     ASSERT_NE(straight.out.find(firstLoaded), std::string::npos) << "the game ended before its first save";
     if (saved.out == straight.out)
         return;
-    const Played again = Play("");
+    const e2e::ToolRun again = Play("");
     EXPECT_TRUE(again.out == straight.out) << "two straight games differ:\n" << FirstDifference(again.out, straight.out);
     EXPECT_TRUE(saved.out == straight.out) << "the saved and loaded game differs:\n"
                                            << FirstDifference(saved.out, straight.out);
