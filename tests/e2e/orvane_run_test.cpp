@@ -1,0 +1,25 @@
+// The runner's own checks: a sanitizer's report in a started program's error output fails the
+// test even where the test looks only at the exit code (ThreadSanitizer can leave that at 0).
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvane_run.h"
+
+namespace {
+
+TEST(OrvaneRun, ASanitizerReportInAStartedProgramFailsTheTest) {
+    const std::string reports[] = {
+        "==1==WARNING: ThreadSanitizer: data race (pid=1)\n",
+        "==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x1\n",
+        "==1==ERROR: LeakSanitizer: detected memory leaks\n",
+        "game/map/star.cpp:10:5: runtime error: signed integer overflow\n",
+    };
+    for (const std::string& report : reports)
+        EXPECT_NONFATAL_FAILURE(e2e::ExpectNoSanitizerReport("orvane: 30 steps\n" + report, "orvane"),
+                                "a sanitizer reported in orvane");
+    e2e::ExpectNoSanitizerReport("orvane: 30 steps, 2 pictures\ngalaxy: the save is damaged\n", "orvane");
+}
+
+} // namespace
