@@ -89,9 +89,9 @@ std::string GameFiguresText(const std::string& summary) {
                 rivals += ' ';
             rivals += fields[i];
         }
-    if (rivals.empty())
-        rivals = "-";
-    return ScorePlayerStore::CleanText(FormatText(Words("OverviewGameFigures"), {fields[1], fields[0], rivals}), 200);
+    const std::string shownRivals = rivals.empty() ? std::string(1, '-') : rivals;
+    return ScorePlayerStore::CleanText(FormatText(Words("OverviewGameFigures"), {fields[1], fields[0], shownRivals}),
+                                       200);
 }
 
 } // namespace
