@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveData() {
-    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
-           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
-}
+using e2e::HaveData;
 
 // The game clock's time at which the run saw the wait, from its "the script saw" report; -1 if none.
 long SeenAt(const e2e::RunResult& run, const std::string& text) {

@@ -12,15 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveData() {
-    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
-           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
-}
+using e2e::HaveData;
 
-std::string Click(int at, int x, int y) {
-    const std::string where = std::to_string(x) + " " + std::to_string(y);
-    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
-}
+using e2e::Click;
 
 // The menu's new game and the setup screens' defaults: a small galaxy started at once.
 std::string NewGame() {

@@ -19,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveData() {
-    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
-           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
-}
+using e2e::HaveData;
 
 // The game folder with one save the galaxy tool made ("new --size 4 --seed 7" and `options`),
 // listed by the load window as the newest; empty when the tool failed.

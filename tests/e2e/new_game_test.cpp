@@ -17,10 +17,7 @@ bool HaveSetupData() {
     return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl");
 }
 
-std::string Click(int at, int x, int y) {
-    const std::string where = std::to_string(x) + " " + std::to_string(y);
-    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
-}
+using e2e::Click;
 
 // Centres of the controls in the setup layouts.
 std::string NewGameScript() {

@@ -233,6 +233,17 @@ bool IsPlayersLeftover(const std::filesystem::path& relative) {
 
 } // namespace
 
+bool HaveData() {
+    namespace fs = std::filesystem;
+    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
+           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
+}
+
+std::string Click(int at, int x, int y) {
+    const std::string where = std::to_string(x) + " " + std::to_string(y);
+    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
+}
+
 FolderFiles GameFolderFiles(const std::vector<std::string>& paths) {
     namespace fs = std::filesystem;
     const fs::path root = ORVANE_GAME_DIR;

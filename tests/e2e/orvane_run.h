@@ -53,6 +53,11 @@ using FolderFiles = std::vector<std::pair<std::string, std::string>>;
 
 // Files of the built game folder: all of them, or those under the given paths (files or folders);
 // a path that is missing gives nothing.
+// Whether the data set was built with the forge's layouts; the whole-program tests skip without.
+bool HaveData();
+// A headless script's lines for a left click at (x, y) at `at` ms, the pointer moved there first.
+std::string Click(int at, int x, int y);
+
 FolderFiles GameFolderFiles(const std::vector<std::string>& paths = {});
 
 // The galaxy tool's dump of a save the run left (its name as the load window lists it), read

@@ -19,10 +19,7 @@ bool HaveData() {
            fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Planets.mdl");
 }
 
-std::string Click(int at, int x, int y) {
-    const std::string where = std::to_string(x) + " " + std::to_string(y);
-    return std::to_string(at) + " move " + where + "\n" + std::to_string(at + 20) + " click left " + where + "\n";
-}
+using e2e::Click;
 
 std::string NewGame() {
     std::string s;

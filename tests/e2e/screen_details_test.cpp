@@ -21,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveData() {
-    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
-           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
-}
+using e2e::HaveData;
 
 struct Box {
     uint32_t x0, y0, x1, y1;

@@ -23,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveData() {
-    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
-           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
-}
+using e2e::HaveData;
 
 const e2e::FolderFiles& Files() {
     static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});

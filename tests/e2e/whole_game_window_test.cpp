@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kShots = "whole_game_window_shots";
 
-bool HaveData() {
-    return fs::exists(fs::path(ORVANE_GAME_DIR) / "Setup" / "Layouts.zkl") &&
-           fs::exists(fs::path(ORVANE_GAME_DIR) / "Gfx" / "Layouts.zkl");
-}
+using e2e::HaveData;
 
 const e2e::FolderFiles& Files() {
     static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
