@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "app/empire_screens.h"
 #include "engine/core/debug_log.h"
 #include "engine/shell/shell.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/pending_talks.h"
-#include "game/screens/empire/empire_screens.h"
 #include "game/screens/events/end_game_screen.h"
 #include "game/screens/events/event_screens.h"
 #include "game/screens/events/invasion_screen.h"
