@@ -27,8 +27,9 @@ void Tell(const classCivilization& helper, const char* key, std::initializer_lis
 } // namespace
 
 void AIP1::RunMilitaryStep(classCivilization* friendCiv) {
-    // Its own wars are its own business: with itself as the friend the step has nothing to add.
-    if (!IsLivingCivilization(friendCiv) || friendCiv == this || friendCiv->QueryRelation(QueryIndex()) <= 4 ||
+    // With itself as the friend (its relation toward itself is 5) the step runs and draws like
+    // for any friendly empire; only handing ships over to itself is nothing to do.
+    if (!IsLivingCivilization(friendCiv) || friendCiv->QueryRelation(QueryIndex()) <= 4 ||
         friendCiv->QueryClass() == kCivMonster)
         return;
     const int32_t strength = QueryMilitaryStrength();
@@ -73,7 +74,7 @@ void AIP1::RunMilitaryStep(classCivilization* friendCiv) {
             continue;
         if (strength < enemies)
             return;
-        if (friendCiv->QueryClass() != kCivMajorEmpire || friendCiv->QueryMilitaryShare() <= 15)
+        if (friendCiv == this || friendCiv->QueryClass() != kCivMajorEmpire || friendCiv->QueryMilitaryShare() <= 15)
             continue;
         const OVTileMap* map = QueryGalaxyMap().QueryGameMap();
         int32_t handed = 0;

@@ -1,8 +1,11 @@
 // The generic computer player's monthly colony planning: the count of planets worth a colony
 // ship, of its ships by kind and of free resources in reach; the abandoning of poor colonies; and
 // the improvement each idle colony builds next.
+#include <algorithm>
+
 #include "game/ai/ai_draw.h"
 #include "game/ai/computer_players.h"
+#include "game/ai/income_share.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
@@ -44,7 +47,9 @@ int32_t MarkListOf(int32_t kind) {
 } // namespace
 
 int32_t AIP1::QueryMaintenanceShare() {
-    return classGalaxy::QueryMapLinks().CalcShipMaintenance(QueryIndex()) * 100 / (QueryIncome() + 1);
+    const int64_t share =
+        PerIncomePlusOne(int64_t(classGalaxy::QueryMapLinks().CalcShipMaintenance(QueryIndex())) * 100, QueryIncome());
+    return static_cast<int32_t>(std::clamp<int64_t>(share, INT32_MIN, INT32_MAX));
 }
 
 bool AIP1::IsStarDefended(const classColony& colony) {
@@ -95,7 +100,7 @@ void AIP1::PlanProduction() {
             planet->SetClaim(self, 0);
     int32_t idleColonyShips = 0, constructors = 0, freighters = 0, colonyShips = 0;
     const OVTileMap* map = QueryGalaxyMap().QueryGameMap();
-    for (const classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext()) {
+    for (classStarship* ship = map ? map->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext()) {
         if (ship->QueryOwner() != self || ship->IsDestroyed())
             continue;
         if (ship->HasAbility(kShipColonize)) {
@@ -109,6 +114,10 @@ void AIP1::PlanProduction() {
             ++constructors;
         if (ship->HasAbility(kShipTrade))
             ++freighters;
+        // The counters were cleared with the month: the chases already under way count again, so
+        // the target finders' caps hold.
+        if (classStarship* target = ship->QueryTargetShip(); target && target->IsActive())
+            target->AddPursuer(self);
     }
     SetShipPlan(kShipPlanConstructors, constructors);
     SetShipPlan(kShipPlanFreighters, freighters);
@@ -167,7 +176,9 @@ void AIP1::PlanImprovements(int32_t weightFactor, int32_t treasuryFactor) {
         int32_t bestWeight = 0;
         for (int32_t j = 0; j < types; ++j) {
             const classImprovementType* type = galaxy->QueryImprovement(j);
-            if (!type || colony->QueryImprovementProgress(j) >= type->QueryCost())
+            // A finished improvement holds -1: compared as unsigned it is past any cost.
+            if (!type ||
+                static_cast<uint32_t>(colony->QueryImprovementProgress(j)) >= static_cast<uint32_t>(type->QueryCost()))
                 continue;
             if (type->QueryTechRequirement() >= 0 && !HasTech(type->QueryTechRequirement()))
                 continue;

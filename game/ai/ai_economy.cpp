@@ -116,7 +116,7 @@ void AIP1::ManageEconomy() {
             continue;
         const int32_t relation = QueryRelation(j);
         float grudge = QueryGrudge(j);
-        if (relation == kRelationWar && other->QueryWarMonth(self) < -10 && grudge < 1.8f)
+        if (relation == kRelationWar && QueryWarMonth(j) < -10 && grudge < 1.8f)
             grudge += 0.0025f;
         if (relation > 6 && grudge > 0.5f)
             grudge -= 0.003f;

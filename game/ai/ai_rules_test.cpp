@@ -284,6 +284,39 @@ TEST(AIRulesTest, TheEconomyKeepsItsRatesInBounds) {
     }
 }
 
+// The yearly step, in the month of its own number: a grudge grows toward an empire that declared
+// war on it, not toward the one it attacked itself.
+TEST(AIRulesTest, TheGrudgeGrowsTowardTheEmpireThatDeclaredTheWar) {
+    for (const bool declaredOnIt : {true, false}) {
+        SCOPED_TRACE(declaredOnIt ? "the other declared" : "it declared");
+        Harness h;
+        h.galaxy_->SetDate(2180, 1); // month 1 is civilization 1's; month 24 of the game
+        classCivilization* other = h.galaxy_->CreatePlainCivilization("Other", 2, "");
+        other->SetClass(kCivMajorEmpire);
+        other->SetRelation(1, 5);
+        h.civ_->SetRelation(2, 5);
+        ASSERT_EQ(declaredOnIt ? other->DeclareWar(1) : h.civ_->DeclareWar(2), 1);
+        h.civ_->SetGrudge(2, 1.0f);
+        ScriptedDraws draws({});
+        h.civ_->ManageEconomy();
+        EXPECT_NEAR(h.civ_->QueryGrudge(2), declaredOnIt ? 1.0025f : 1.0f, 1e-6f);
+    }
+}
+
+// A loaded game can hold an income of -1: the maintenance share divides by income + 1.
+TEST(AIRulesTest, AnIncomeOfMinusOneGivesTheMaintenanceShareWithoutDividingByZero) {
+    Harness h;
+    h.links_.maintenance = 7;
+    std::vector<int32_t> running = h.civ_->QueryRunningValues();
+    running[5] = -1; // the month's income
+    h.civ_->RestoreRunningValues(running);
+    ASSERT_EQ(h.civ_->QueryIncome(), -1);
+    EXPECT_EQ(h.civ_->QueryMaintenanceShare(), 700);
+    running[5] = 99;
+    h.civ_->RestoreRunningValues(running);
+    EXPECT_EQ(h.civ_->QueryMaintenanceShare(), 7);
+}
+
 // --- Improvements ---------------------------------------------------------------------------
 
 TEST(AIRulesTest, AUniqueImprovementIsStartedByOneColonyOnly) {
@@ -306,6 +339,33 @@ TEST(AIRulesTest, AUniqueImprovementIsStartedByOneColonyOnly) {
     h.civ_->PlanSocialProjects();
     EXPECT_EQ(h.colony_->QuerySocialProject(), -1);
     EXPECT_EQ(draws.Taken(), 0u);
+}
+
+// A finished improvement holds -1 (all bits set): read as unsigned it is past any cost, so the
+// colony is never set to build it again nor the treasury charged for it.
+TEST(AIRulesTest, AFinishedImprovementIsNotChosenAgain) {
+    Harness h;
+    auto* dome = static_cast<classImprovementType*>(h.galaxy_->QueryTypes().AddImprovementType("Dome"));
+    dome->cost = 100;
+    dome->aiValue = 20; // worth buying: 3 x I + 100 draws above 120 and 8 x cost is below the treasury
+    h.ResetTechs();
+    h.colony_->ResetImprovements(h.galaxy_->QueryImprovementTypeCount());
+    h.civ_->SetTreasury(5000);
+    h.colony_->SetImprovementProgress(dome->QueryID(), -1);
+    {
+        ScriptedDraws draws({30, 200});
+        h.civ_->PlanSocialProjects();
+        EXPECT_EQ(draws.Taken(), 0u);
+    }
+    EXPECT_EQ(h.colony_->QuerySocialProject(), -1);
+    EXPECT_EQ(h.civ_->QueryTreasury(), 5000);
+    // Unfinished, the same improvement is chosen and bought, which finishes it at once.
+    h.colony_->SetImprovementProgress(dome->QueryID(), 0);
+    ScriptedDraws draws({30, 200});
+    h.civ_->PlanSocialProjects();
+    EXPECT_EQ(draws.Taken(), 2u);
+    EXPECT_EQ(h.civ_->QueryTreasury(), 5000 - 4 * 100);
+    EXPECT_EQ(h.colony_->QueryImprovementProgress(dome->QueryID()), -1);
 }
 
 // --- The month's planning through the real registration -------------------------------------

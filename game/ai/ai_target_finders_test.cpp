@@ -319,6 +319,42 @@ TEST_F(FinderWorld, TheMonthsOrdersGiveHuntersTheirTargetsThroughTheRealRegistra
     EXPECT_EQ(hunter->QueryTargetShip(), enemy);
 }
 
+// The month's counters are cleared; the production plan counts the chases already under way
+// again, so a troop ship guarded by five escorts takes no sixth.
+TEST_F(FinderWorld, TheMonthsPlanCountsTheEscortsAlreadyUnderWay) {
+    AIP1* civ = Players(1, true);
+    classStarship* transport = Ship(kSelf, troops_, 7, 6);
+    for (int32_t i = 0; i < 5; ++i)
+        Ship(kSelf, warship_, 5, 5)->SetTargetShip(transport);
+    ASSERT_EQ(transport->QueryPursuers(kSelf), 0);
+    {
+        ScriptedDraws draws({});
+        civ->PlanProduction();
+    }
+    EXPECT_EQ(transport->QueryPursuers(kSelf), 5);
+    classStarship* late = Ship(kSelf, warship_, 4, 4);
+    EXPECT_EQ(civ->FindShipToEscort(late), 0);
+    EXPECT_EQ(late->QueryTargetShip(), nullptr);
+}
+
+// At the end of a turn every computer player is also asked about itself: the step runs and takes
+// its draws like for a friendly empire, but a "handover" to itself leaves its ships as they were.
+TEST_F(FinderWorld, TheMilitaryStepWithItselfAsFriendDrawsButHandsNothingOver) {
+    AIP1* civ = Players(1, true);
+    galaxy_->FindCivilization(kOther)->SetMilitaryStrength(50);
+    civ->SetMilitaryStrength(50);
+    classStarship* guard = Ship(kSelf, warship_, 5, 5);
+    classStarship* enemy = Ship(kOther, warship_, 9, 9);
+    guard->SetTargetShip(enemy);
+    // No declaration (the draw is not 5), then the handover draw (1).
+    ScriptedDraws draws({0, 1});
+    civ->RunMilitaryStep(civ);
+    EXPECT_EQ(draws.Taken(), 2u);
+    EXPECT_EQ(guard->QueryOwner(), kSelf);
+    EXPECT_EQ(guard->QueryTargetShip(), enemy); // a change of owner would have cancelled it
+    EXPECT_EQ(civ->QueryRelation(kOther), kRelationWar);
+}
+
 // A troop ship sent against stars aims at the nearest undefended star of an empire at war with its
 // owner, and at none while the owners are at peace.
 class StarAttack : public FinderWorld {

@@ -10,6 +10,7 @@
 #include "game/ai/computer_players.h"
 #include "game/ai/diplomacy_acts.h"
 #include "game/ai/diplomacy_trace.h"
+#include "game/ai/income_share.h"
 #include "game/empire/galaxy.h"
 #include "game/rules/tech_type.h"
 
@@ -31,11 +32,6 @@ void Log(const std::string& line) {
 void Learn(classCivilization& civ, const classTechType& tech) {
     civ.SetTechState(tech.QueryID(), kTechKnown);
     civ.AddTechAbilities(&tech);
-}
-
-// A divisor that is never 0: a value of -1 plus one would divide by zero.
-int64_t NonZero(int64_t value) {
-    return value != 0 ? value : 1;
 }
 
 } // namespace
@@ -65,7 +61,7 @@ void AIP1::DemandTribute(classCivilization* other) {
     const int32_t e = static_cast<int32_t>(QueryEconomicShare());
     const int32_t eo = static_cast<int32_t>(other->QueryEconomicShare());
     const int32_t a = static_cast<int32_t>(std::floor(1.1f * m + e));
-    const int64_t t = int64_t(4) * QueryTradeWith(index) / NonZero(int64_t(QueryIncome()) + 1) + 1;
+    const int64_t t = PerIncomePlusOne(int64_t(4) * QueryTradeWith(index), QueryIncome()) + 1;
     const float ratio = other->QueryDiplomacyRatio(this);
     const float r = ratio > 0.0f ? std::sqrt(ratio) : 1.0f;
     const double bar = std::floor(double(r) * double(t) * (1.1 * mo + eo));

@@ -10,6 +10,7 @@
 #include "game/ai/ai_draw.h"
 #include "game/ai/computer_players.h"
 #include "game/ai/diplomacy_acts.h"
+#include "game/ai/income_share.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/galaxy_links.h"
 #include "game/empire/planet.h"
@@ -66,8 +67,7 @@ void AIP1::ConsiderWarWith(classCivilization* other) {
         return;
     const int32_t bonus = sinceWar < 32 ? Floor(48 - 1.5 * sinceWar) : 0;
     const int32_t trade = QueryTradeWith(index);
-    const int64_t income = int64_t(QueryIncome()) + 1;
-    int32_t share = static_cast<int32_t>(int64_t(trade) * 100 / (income != 0 ? income : 1));
+    int32_t share = static_cast<int32_t>(PerIncomePlusOne(int64_t(trade) * 100, QueryIncome()));
     if (trade != 0)
         share += 10;
     int32_t q = DrawAIBelow(int64_t(bonus) + share + 4 * int64_t(d) + 100);
