@@ -57,7 +57,6 @@ int UnitedPlanetsCouncil::Open(classGalaxy& galaxy, const RandomDraw& draw) {
     outcome_.clear();
     std::fill(std::begin(members_), std::end(members_), kNone);
     std::fill(std::begin(influence_), std::end(influence_), 0u);
-    std::fill(std::begin(votes_), std::end(votes_), kNone);
     std::fill(std::begin(brought_), std::end(brought_), 0u);
     int count = 0;
     members_[count++] = 0;
@@ -94,7 +93,7 @@ int UnitedPlanetsCouncil::Open(classGalaxy& galaxy, const RandomDraw& draw) {
     }
     stage_ = Stage::Open;
     for (int slot = 1; slot < count; ++slot)
-        votes_[slot] = ChooseVote(galaxy, slot, draw);
+        votes_[members_[slot]] = ChooseVote(galaxy, slot, draw);
     return 1;
 }
 
@@ -236,9 +235,13 @@ int32_t UnitedPlanetsCouncil::DrawNo(const RandomDraw& draw) const {
 
 int32_t UnitedPlanetsCouncil::ChooseVote(classGalaxy& galaxy, int slot, const RandomDraw& draw) const {
     const int32_t index = QueryMember(slot);
+    if (index < 0 || index >= kSlots)
+        return kNone;
+    // A member that casts no new vote stands by its vote of the previous meeting.
+    const int32_t previous = votes_[index];
     const classCivilization* c = LivingCivilization(galaxy, index);
     if (!c || !issue_ || QueryRank(index) == 0 || offered_.empty())
-        return kNone;
+        return previous;
     const int32_t standing = QueryStanding(index);
     // An option whose value is a living civilization toward which the voter's relation lies in
     // [atLeast, below).
@@ -280,7 +283,7 @@ int32_t UnitedPlanetsCouncil::ChooseVote(classGalaxy& galaxy, int slot, const Ra
                 return option;
         return DrawAny(draw);
     default:
-        return kNone;
+        return previous;
     }
 }
 
@@ -293,7 +296,7 @@ int UnitedPlanetsCouncil::SelectAnswer(int option) {
 
 void UnitedPlanetsCouncil::VoteForPlayer(classGalaxy& galaxy, const RandomDraw& draw) {
     if (stage_ == Stage::Open)
-        votes_[0] = ChooseVote(galaxy, 0, draw);
+        votes_[QueryMember(0)] = ChooseVote(galaxy, 0, draw);
 }
 
 void UnitedPlanetsCouncil::GiveVerdict() {
@@ -303,7 +306,7 @@ void UnitedPlanetsCouncil::GiveVerdict() {
         o.votes = 0;
     leading_ = IsOffered(1) ? 1 : (offered_.empty() ? 1 : offered_.front());
     for (int slot = 0; slot < kSlots; ++slot) {
-        const int32_t vote = votes_[slot];
+        const int32_t vote = QueryVote(slot);
         if (members_[slot] == kNone || !IsOffered(vote))
             continue;
         options_[vote].votes += influence_[slot];
@@ -366,7 +369,7 @@ std::string UnitedPlanetsCouncil::Describe(const classGalaxy& galaxy) const {
         line += " with ";
         line += std::to_string(influence_[slot]);
         line += " for ";
-        line += OptionLetter(votes_[slot]);
+        line += OptionLetter(QueryVote(slot));
         between = ", ";
     }
     if (!outcome_.empty()) {

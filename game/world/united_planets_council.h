@@ -61,7 +61,8 @@ public:
     // The steps of a meeting, public for the window and the tests.
     void CalcStandings(classGalaxy& galaxy);
     void BuildOptions(classGalaxy& galaxy);
-    // The vote of the member in the slot by the issue's rule (kNone when it casts none).
+    // The vote of the member in the slot by the issue's rule; a member whose rule casts no new
+    // vote stands by its vote of the previous meeting (kNone when it never voted).
     int32_t ChooseVote(classGalaxy& galaxy, int slot, const RandomDraw& draw) const;
     void ApplyResolution(classGalaxy& galaxy, const RandomDraw& draw);
 
@@ -72,7 +73,11 @@ public:
     int32_t QueryMember(int slot) const { return slot >= 0 && slot < kSlots ? members_[slot] : kNone; }
     int QueryMemberCount() const;
     uint32_t QueryInfluence(int slot) const { return slot >= 0 && slot < kSlots ? influence_[slot] : 0; }
-    int32_t QueryVote(int slot) const { return slot >= 0 && slot < kSlots ? votes_[slot] : kNone; }
+    // The vote of the member in the slot, kept by civilization from meeting to meeting.
+    int32_t QueryVote(int slot) const {
+        const int32_t member = QueryMember(slot);
+        return member >= 0 && member < kSlots ? votes_[member] : kNone;
+    }
     const Option& QueryOption(int option) const;
     int QueryOptionCount() const { return static_cast<int>(offered_.size()); }
     int IsOffered(int option) const;
@@ -111,6 +116,7 @@ private:
     int32_t issueSlot_ = kNone;
     int32_t members_[kSlots] = {kNone, kNone, kNone, kNone, kNone, kNone};
     uint32_t influence_[kSlots] = {};
+    // By civilization 0..5, kept from meeting to meeting.
     int32_t votes_[kSlots] = {kNone, kNone, kNone, kNone, kNone, kNone};
     // What each civilization 0..5 brought, for an abandoned meeting.
     uint32_t brought_[kSlots] = {};

@@ -203,6 +203,33 @@ TEST_F(CouncilTest, TiesKeepTheEarlierLeaderAndAMeetingWithoutInfluencePassesThe
     }
 }
 
+// Votes are kept by civilization from meeting to meeting: under a rule that casts no new vote a
+// member stands by its last one, and its influence counts for that option.
+TEST_F(CouncilTest, AMemberWhoseRuleCastsNoVoteStandsByItsLastOne) {
+    AddIssue(9, 0, {{"Aye", 1}, {"Nay", 0}});
+    AddIssue(9, 8, {{"Aye", 1}, {"Nay", 0}});
+    // The first issue (random votes): empire 1 votes A, empire 2 B.
+    ASSERT_EQ(council.Open(galaxy(), ScriptedDraw({0, 0, 1}, 0).Draw()), 1);
+    ASSERT_EQ(council.QueryVote(1), 0);
+    ASSERT_EQ(council.QueryVote(2), 1);
+    council.SelectAnswer(1);
+    council.Close(galaxy(), ScriptedDraw({}, 0).Draw());
+
+    Reset();
+    // The second issue, four years on: no new computer votes.
+    ScriptedDraw draws({1}, 0);
+    ASSERT_EQ(council.Open(galaxy(), draws.Draw()), 1);
+    EXPECT_EQ(draws.drawn, 1);
+    EXPECT_EQ(council.QueryVote(1), 0);
+    EXPECT_EQ(council.QueryVote(2), 1);
+    council.SelectAnswer(1);
+    council.GiveVerdict();
+    // Empire 1's 30 for A outweigh the player's 10 and empire 2's 5 for B.
+    EXPECT_EQ(council.QueryOption(0).votes, 30u);
+    EXPECT_EQ(council.QueryOption(1).votes, 15u);
+    EXPECT_EQ(council.QueryLeading(), 0);
+}
+
 TEST_F(CouncilTest, EqualScoresAllStandAsTheLeader) {
     AddIssue(3, 0);
     ASSERT_EQ(council.Open(galaxy(), ScriptedDraw({}, 0).Draw()), 1);
@@ -336,7 +363,10 @@ TEST_F(CouncilTest, PassedResolutionsWriteTheirLaws) {
              t.Civ(1)->SetRelation(3, kRelationWar);
              t.Civ(3)->SetRelation(1, kRelationWar);
          },
-         [](CouncilTest& t) { return t.Civ(1)->QueryRelation(3) == 4 && t.Civ(3)->QueryRelation(1) == 4; }},
+         // Only the member's own side: empire 3, not met by the player, is no member and fights on.
+         [](CouncilTest& t) {
+             return t.Civ(1)->QueryRelation(3) == 4 && t.Civ(3)->QueryRelation(1) == kRelationWar;
+         }},
         {"the leader's dues", 31, 0, 0, 40, 1, 40, 0, nullptr,
          [](CouncilTest& t) { return t.galaxy().QueryLaw(31)->empireFlag[t.council.QuerySubject()] == 1; }},
     };

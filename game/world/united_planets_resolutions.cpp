@@ -26,6 +26,8 @@ constexpr int32_t kMostRouteAllowance = 10;
 constexpr int32_t kDuesPerLawPoint = 20;
 constexpr int32_t kColonyQualityFrom = 16;
 constexpr uint32_t kColonyQualitySpread = 4;
+// The relation a war ended by the council leaves.
+constexpr int32_t kRelationPeaceAfterWar = 4;
 constexpr const char* kTechNewsPicture = "gfx/Message_RobotNeutral.pcx";
 
 std::vector<bool> KnownTechs(const classGalaxy& galaxy, const classCivilization& c) {
@@ -135,8 +137,9 @@ void UnitedPlanetsCouncil::ApplyResolution(classGalaxy& galaxy, const RandomDraw
         if (w == 1) {
             for (classCivilization* m : members)
                 for (int32_t c = 0; c < kSlots; ++c)
+                    // Only the member's own side changes: the council decides for its members.
                     if (m->QueryRelation(c) == kRelationWar)
-                        m->MakePeace(c);
+                        m->SetRelation(c, kRelationPeaceAfterWar);
         }
         break;
     case 13:
