@@ -14,6 +14,8 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/galaxy_links.h"
 #include "game/empire/senate.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starbase.h"
 #include "game/map/starship.h"
@@ -38,6 +40,8 @@ SenateScreen* g_senate = nullptr;
 constexpr uint32_t kText = kFieldAddress, kCentred = kFieldAddress | kFieldAlignCentre,
                    kLabel = kFieldAddress | kFieldAlignLeft;
 constexpr int32_t kTerrorStar = 100;
+// The election's leftover points are drawn among party ids below this.
+constexpr int32_t kLeftoverIds = 9;
 
 #define PARTY_ROW(n)                                                                                                   \
     FieldRow(kFieldLabel, "PartyLogo0" #n, S::kKeyFirstLogo + n - 1, "", kLabel, 0, 0, 4),                             \
@@ -79,6 +83,15 @@ const char* Text(const char* key) {
 
 GalaxyMapLinks& Map() {
     return classGalaxy::QueryMapLinks();
+}
+
+// A refused attack stops the whole fleet the ship sails in, or the ship alone.
+void CallOffAttack(classStarship* ship) {
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    if (ship->QueryFleet() != -1 && map)
+        map->CancelFleetDestination(ship->QueryFleet());
+    else
+        Map().CancelShipDestination(ship);
 }
 
 std::string DateTitle(const char* key) {
@@ -201,7 +214,7 @@ void SenateScreen::Open(int page, int32_t attacker, int32_t targetShip, int32_t 
     if (page_ == kWarVote && QueryWarTarget() < 0) {
         // Nobody to go to war with: the attack is called off instead of voted on.
         if (classStarship* ship = GameDialogLinks::FindShip(attacker_))
-            Map().CancelShipDestination(ship);
+            CallOffAttack(ship);
         return;
     }
     SetText(kKeyTitle, FormatText(Text("SenateTitle"), {player->QueryName()}).c_str());
@@ -405,7 +418,7 @@ void SenateScreen::CarryOutWar() {
         return;
     GalaxyLock hold(*galaxy);
     if (!passed_) {
-        Map().CancelShipDestination(ship);
+        CallOffAttack(ship);
         return;
     }
     if (classStarship* target = GameDialogLinks::FindShip(targetShip_)) {
@@ -444,17 +457,20 @@ void SenateScreen::ElectSenate(classCivilization* civilization) {
         serve(own->QueryOpposingParty());
     for (int32_t id = 0; id < kSenatePartySlots; ++id)
         serve(id);
-    // The leftover goes to the first nine ids while any of them exists, else to any existing party.
+    // The leftover goes in random lumps to parties drawn among ids 0..8; a draw of an id no party
+    // has is drawn again. Without any party 0..8 that would never end: then the lumps go to the
+    // existing parties.
+    bool firstNine = false;
+    for (int32_t id = 0; id < kLeftoverIds; ++id)
+        firstNine = firstNine || seats[id] >= 0;
     std::vector<int32_t> takers;
-    for (int32_t id = 0; id < 9; ++id)
+    for (int32_t id = kLeftoverIds; !firstNine && id < kSenatePartySlots; ++id)
         if (seats[id] >= 0)
             takers.push_back(id);
-    if (takers.empty())
-        for (int32_t id = 9; id < kSenatePartySlots; ++id)
-            if (seats[id] >= 0)
-                takers.push_back(id);
-    while (left > 0 && !takers.empty()) {
-        const int32_t id = takers[static_cast<size_t>(Random()) % takers.size()];
+    while (left > 0 && (firstNine || !takers.empty())) {
+        const int32_t id = firstNine ? Random() % kLeftoverIds : takers[static_cast<size_t>(Random()) % takers.size()];
+        if (seats[id] < 0)
+            continue;
         const int32_t more = Random() % left + 1;
         seats[id] += more;
         left -= more;

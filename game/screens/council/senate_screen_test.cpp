@@ -7,11 +7,17 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/core/string_utils.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/senate.h"
 #include "game/empire/yearly_status.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/starship.h"
 #include "game/rules/political_party_type.h"
+#include "game/rules/ship_type.h"
+#include "game/rules/type_database.h"
 #include "game/screens/council/council_screens.h"
 #include "game/screens/council/domestic_graphs_screen.h"
 #include "game/screens/council/senate_screen.h"
@@ -137,6 +143,74 @@ TEST_F(SenateTest, ElectionsAlwaysFillTheHundredSeatsAndEndWhateverPartiesExist)
             }
         }
     }
+}
+
+// The seats left over go in lumps to party ids drawn as Random() % 9, an id without a party drawn
+// again. Party 40's opponent does not exist, so no party gets support of its own and the whole
+// hundred is leftover: replayed here draw by draw from the same seed.
+TEST_F(SenateTest, TheLeftoverSeatsGoToPartyIdsDrawnAmongTheFirstNine) {
+    AddParties({{40, 41}});
+    player_->SetParty(40);
+    player_->QuerySenate()->SetOwnParty(40);
+    for (uint32_t seed : {3u, 11u, 29u}) {
+        SeedRandom(seed);
+        int32_t expected[3] = {};
+        for (int32_t left = 100; left > 0;) {
+            const int32_t id = Random() % 9;
+            if (id >= 3)
+                continue;
+            const int32_t more = Random() % left + 1;
+            expected[id] += more;
+            left -= more;
+        }
+        SeedRandom(seed);
+        S::ElectSenate(player_);
+        for (int32_t party = 0; party < 3; ++party)
+            EXPECT_EQ(player_->QuerySenate()->QuerySeats(party), expected[party]) << "seed " << seed;
+        EXPECT_EQ(player_->QuerySenate()->QuerySeats(40), 0);
+    }
+}
+
+// The war vote on an attack by a ship sailing in a fleet: refused (the opposing party holds every
+// seat and gives at most 9 votes), the whole fleet stops, not the ship alone.
+TEST_F(SenateTest, ARefusedWarStopsTheWholeFleetTheShipSailsIn) {
+    InstallGalaxyMap();
+    ASSERT_EQ(galaxy_->SetGalaxySize(4), 0);
+    OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+    ASSERT_NE(map, nullptr);
+    galaxy_->CreatePlainCivilization("Rivals", 2, "");
+    auto* type = static_cast<classShipType*>(galaxy_->QueryTypes().AddShipType("Cruiser"));
+    SafeStrNCpy(type->model, "Probe", sizeof type->model);
+    type->attack = 5;
+    type->hitPoints = 20;
+    type->speed = 4;
+    auto ship = [&](int32_t owner, int32_t x, int32_t y) {
+        classStarship* made = map->CreateShipObject("Probe");
+        made->CreateFromType(type, owner);
+        made->PlaceAtSquare(x, y);
+        map->AddShip(made);
+        return made;
+    };
+    classStarship* attacker = ship(0, 5, 5);
+    classStarship* mate = ship(0, 5, 5);
+    classStarship* target = ship(2, 9, 9);
+    map->JoinFleetAt(attacker);
+    map->JoinFleetAt(mate);
+    ASSERT_NE(attacker->QueryFleet(), -1);
+    ASSERT_EQ(mate->QueryFleet(), attacker->QueryFleet());
+    map->SetFleetTargetShip(attacker->QueryFleet(), target);
+    SetSeats({{1, 100}});
+
+    senate_ = std::make_unique<SenateScreen>(&root_);
+    senate_->Open(S::kWarVote, attacker->QuerySerial(), target->QuerySerial());
+    ASSERT_FALSE(senate_->QueryHidden());
+    Press(senate_.get(), S::kKeyDone);
+    EXPECT_EQ(senate_->QueryPassed(), 0);
+    Press(senate_.get(), S::kKeyDone);
+    EXPECT_TRUE(senate_->QueryHidden());
+    EXPECT_EQ(attacker->QueryTargetShip(), nullptr);
+    EXPECT_EQ(mate->QueryTargetShip(), nullptr);
+    QueryGalaxyMap().ClearMap();
 }
 
 TEST_F(SenateTest, TheRowsScrollWithinTheFiftyParties) {
