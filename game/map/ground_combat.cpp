@@ -216,8 +216,9 @@ uint32_t GroundCombat::DrawPercent(uint32_t minimum, uint32_t maximum) {
 }
 
 void GroundCombat::StartFight() {
-    if (tactic_)
-        bonusPercent_ = DrawPercent(tactic_->bonusMin, tactic_->bonusMax);
+    // An empty bonus range gives no bonus; only the penalty draws fall back on their minimum.
+    bonusPercent_ =
+        tactic_ && tactic_->bonusMax > tactic_->bonusMin ? DrawPercent(tactic_->bonusMin, tactic_->bonusMax) : 0;
     if (tactic_ && tactic_->bonusKind == kTacticTurnUnhappy)
         TransferUnhappyCitizens();
     state_ = State::Fighting;

@@ -132,6 +132,7 @@ TEST_F(GroundCombatTest, TacticBonusesRaiseTheAttackAndLowerTheDefence) {
     Tactic("Siege", kTacticDefenderWeakness1, 50, 51);
     Tactic("Narrow", kTacticAttackerStrength2, 10, 11);
     Tactic("Empty", kTacticAttackerStrength2, 30, 30);
+    Tactic("Upside down", kTacticAttackerStrength2, 40, 20);
     struct Case {
         int32_t tactic;
         std::vector<int32_t> draws;
@@ -142,9 +143,11 @@ TEST_F(GroundCombatTest, TacticBonusesRaiseTheAttackAndLowerTheDefence) {
         {1, {0, 90, 3}, 20, 13.2f, 3.0f},
         // 50 %: the defence of 3 is halved.
         {2, {0, 90, 3}, 50, 11.0f, 1.5f},
-        // A range of one value always gives its minimum; an empty range its minimum too.
+        // A range of one value always gives its minimum.
         {3, {7, 90, 3}, 10, 12.1f, 3.0f},
-        {4, {90, 3}, 30, 14.3f, 3.0f},
+        // An empty range (the maximum not above the minimum) gives no bonus and draws nothing.
+        {4, {90, 3}, 0, 11.0f, 3.0f},
+        {5, {90, 3}, 0, 11.0f, 3.0f},
     };
     for (const Case& c : cases) {
         GroundCombat combat(Draws(c.draws));
@@ -161,7 +164,7 @@ TEST_F(GroundCombatTest, TurnedUnhappyCitizensChangeSides) {
     classStar* star = Star(0, 4, 4, 1, 1, 200);
     star->QueryColony(0)->SetApproval(50);
     Tactic("None", 0, 0, 0);
-    Tactic("Propaganda", kTacticTurnUnhappy, 40, 40);
+    Tactic("Propaganda", kTacticTurnUnhappy, 40, 41);
     GroundCombat combat(Draws({}));
     ASSERT_EQ(combat.Begin(Transport(2, 100), star), 1);
     combat.SetTactic(1);

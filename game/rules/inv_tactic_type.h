@@ -31,7 +31,8 @@ public:
     // draws nothing; one whose maximum is not above its minimum has no room to roll and gives the
     // minimum, also without drawing.
     static uint32_t RollPercent(uint32_t minimum, uint32_t maximum);
-    uint32_t RollBonus() const { return RollPercent(bonusMin, bonusMax); }
+    // An empty bonus range gives no bonus at all, not its minimum.
+    uint32_t RollBonus() const { return bonusMax > bonusMin ? RollPercent(bonusMin, bonusMax) : 0; }
     uint32_t RollPlanetQualityPenalty() const { return RollPercent(qualityPenaltyMin, qualityPenaltyMax); }
     uint32_t RollInfluencePenalty() const { return RollPercent(influencePenaltyMin, influencePenaltyMax); }
     uint32_t RollImprovementPenalty() const { return RollPercent(improvementPenaltyMin, improvementPenaltyMax); }
