@@ -322,6 +322,14 @@ public:
     // 1 when the United Planets vote is due (the between-turns sequence clears it).
     int32_t QueryUPVoteDue() const { return upVoteDue_; }
     void SetUPVoteDue(int32_t due) { upVoteDue_ = due; }
+    // The answer each major empire gave at the last United Planets meeting (-1: none yet): a member
+    // whose rule gives no new answer stands by it, so it belongs to the saved game.
+    static constexpr int32_t kUPVoters = 6;
+    int32_t QueryUPVote(int32_t civ) const { return civ >= 0 && civ < kUPVoters ? upVotes_[civ] : -1; }
+    void SetUPVote(int32_t civ, int32_t vote) {
+        if (civ >= 0 && civ < kUPVoters)
+            upVotes_[civ] = vote;
+    }
     // 1 when a living major empire 1..5 is in contact with the player.
     int32_t PlayerKnowsMajorEmpire() const;
     int32_t QueryGameEra() const;
@@ -507,6 +515,7 @@ private:
     int32_t anomalousScore_ = 0;
     int32_t turnsBeforeAutoSaving_ = 12;
     int32_t upVoteDue_ = 0;
+    int32_t upVotes_[kUPVoters] = {-1, -1, -1, -1, -1, -1};
     int32_t civilizationRanks_[kMaxCivilizations] = {};
     int32_t colonyRanks_[kRankedColonies] = {};
     // 37 once "Allies_2" was shown for a civilization; cleared with the civilizations.

@@ -1,6 +1,7 @@
 #include "game/empire/event_message.h"
 #include "game/world/galaxy_save.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "game/world/resources_file.h"
 #include "game/world/resume_file.h"
 #include "game/world/ships_file.h"
+#include "game/world/united_planets_council.h"
 #include "platform/files.h"
 
 namespace {
@@ -89,6 +91,19 @@ constexpr const char* kResearchedTechsFileName = "ResearchedTechList.sav";
 // No game announces more technologies than this; a longer list is not a save of ours.
 constexpr size_t kMostResearchedTechs = 10000;
 constexpr size_t kInfluenceValues = size_t(kMaxSectorsPerSide) * kMaxSectorsPerSide * kMaxCivilizations;
+
+// The United Planets answers of the last meeting, one line an empire, each answer + 1 (0: none).
+constexpr const char* kCouncilFileName = "Council.galaxy";
+
+std::vector<uint8_t> CouncilText(const classGalaxy& galaxy) {
+    std::vector<uint8_t> text;
+    char line[16];
+    for (int32_t c = 0; c < classGalaxy::kUPVoters; ++c) {
+        const int n = std::snprintf(line, sizeof line, "%ld\n", static_cast<long>(galaxy.QueryUPVote(c)) + 1);
+        text.insert(text.end(), line, line + n);
+    }
+    return text;
+}
 
 std::vector<uint8_t> ResearchedTechsText(const classGalaxy& galaxy) {
     std::vector<uint8_t> text;
@@ -181,6 +196,7 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
     good = good && WriteFile(folder, "game.galaxy", record);
     good = good && WriteFile(folder, kResearchedTechsFileName, ResearchedTechsText(galaxy));
     good = good && WriteFile(folder, "Influence.galaxy", InfluenceText(galaxy));
+    good = good && WriteFile(folder, kCouncilFileName, CouncilText(galaxy));
     good = good && WriteFile(folder, kResumeFileName, ResumeFileText(resume));
     return good ? 1 : 0;
 }
@@ -242,7 +258,7 @@ struct FolderImage {
     std::vector<std::unique_ptr<classPlanet>> planets;
     std::vector<uint8_t> colonized;
     ShipsFileImage ships;
-    std::vector<uint32_t> influence, researchedTechs;
+    std::vector<uint32_t> influence, researchedTechs, councilVotes;
     std::vector<int32_t> civilizations;
     ResumeState resume;
     bool resumed = false;
@@ -310,6 +326,17 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
                           unsigned(image.influence.size()), unsigned(kInfluenceValues));
             return 0;
         }
+    }
+    // Saves made before the council's answers were kept have none to read: every member starts anew.
+    if (ReadFile(folder, kCouncilFileName, text) &&
+        (!ParseNumberLines(text, classGalaxy::kUPVoters, kCouncilFileName, &image.councilVotes) ||
+         image.councilVotes.size() != size_t(classGalaxy::kUPVoters) ||
+         std::any_of(image.councilVotes.begin(), image.councilVotes.end(),
+                     [](uint32_t v) { return v > uint32_t(UnitedPlanetsCouncil::kOptions); }))) {
+        DebugMessageF("%s holds no answer of the council's for each of the %d empires; the save is not loaded.",
+                      kCouncilFileName,
+                      int(classGalaxy::kUPVoters));
+        return 0;
     }
     if (ReadFile(folder, kResearchedTechsFileName, text) &&
         !ParseNumberLines(text, kMostResearchedTechs, kResearchedTechsFileName, &image.researchedTechs))
@@ -483,6 +510,8 @@ int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersi
     }
     for (uint32_t tech : image.researchedTechs)
         galaxy.AppendResearchedTech(tech);
+    for (size_t c = 0; c < image.councilVotes.size(); ++c)
+        galaxy.SetUPVote(int32_t(c), int32_t(image.councilVotes[c]) - 1);
     ResumeLoadedGame(galaxy, *map, image);
     return 1;
 }

@@ -155,6 +155,8 @@ TEST_F(GalaxySaveTest, SaveLoadAndSaveAgainGiveTheSameFolder) {
     QueryGalaxyMap().RebuildFog(); // as the first month does; a load rebuilds it too
     (**galaxy_).AppendResearchedTech(3);
     (**galaxy_).AppendResearchedTech(1);
+    // The council's last answers: empire 2 chose the fourth option, the others none yet.
+    (**galaxy_).SetUPVote(2, 3);
     const int32_t anomalies = (**galaxy_).QueryAnomalyCount();
     ASSERT_GT(anomalies, 0);
     const std::string lastType = (**galaxy_).QueryAnomaly(anomalies - 1)->QueryType()->QueryName();
@@ -162,16 +164,19 @@ TEST_F(GalaxySaveTest, SaveLoadAndSaveAgainGiveTheSameFolder) {
     const Folder first = Read("First");
     for (const char* file :
          {"game.galaxy", "FOW.galaxy", "Stars.galaxy", "Planets.galaxy", "Colonies.galaxy", "Anomolies.galaxy",
-          "Ships.galaxy", "ResearchedTechList.sav", "Influence.galaxy", "Settings.sav", "Player.civ0"})
+          "Ships.galaxy", "ResearchedTechList.sav", "Influence.galaxy", "Council.galaxy", "Settings.sav", "Player.civ0"})
         EXPECT_EQ(first.count(file), 1u) << file;
     EXPECT_EQ(first.at("game.galaxy").size(), size_t(classGalaxy::kRecordSize));
     EXPECT_EQ(first.at("Settings.sav"), "22\n");
     EXPECT_EQ(first.at("ResearchedTechList.sav"), "3\n1\n");
+    EXPECT_EQ(first.at("Council.galaxy"), "0\n0\n4\n0\n0\n0\n");
     EXPECT_EQ(first.at("Anomolies.galaxy").size(), size_t(anomalies) * kAnomalyRecordSize);
 
     Fresh();
     ASSERT_EQ(LoadGame(**galaxy_, "First"), 1);
     EXPECT_EQ((**galaxy_).QueryResearchedTechs(), (std::vector<uint32_t>{3, 1}));
+    for (int32_t c = 0; c < classGalaxy::kUPVoters; ++c)
+        EXPECT_EQ((**galaxy_).QueryUPVote(c), c == 2 ? 3 : -1) << c;
     ASSERT_EQ((**galaxy_).QueryAnomalyCount(), anomalies);
     EXPECT_EQ((**galaxy_).QueryAnomaly(anomalies - 1)->QueryType()->QueryName(), lastType);
     ASSERT_EQ(SaveGame(**galaxy_, "Second"), 1);
@@ -592,6 +597,10 @@ TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
         {"Influence.galaxy", chop, "Influence.galaxy"},
         {"Influence.galaxy", letter, "Influence.galaxy is damaged"},
         {"ResearchedTechList.sav", letter, "ResearchedTechList.sav is damaged"},
+        {"Council.galaxy", [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 2); },
+         "Council.galaxy holds no answer"},
+        {"Council.galaxy", [](const std::string&) { return std::string("9\n0\n0\n0\n0\n0\n"); },
+         "Council.galaxy holds no answer"},
         {"FOW.galaxy", chop, "FOW.galaxy is damaged"},
         {"Player.civ1", chop, "Player.civ1 holds"},
         {"Events.civ0", [](const std::string&) { return std::string("2") + std::string(100, 'e'); },

@@ -58,6 +58,9 @@ int UnitedPlanetsCouncil::Open(classGalaxy& galaxy, const RandomDraw& draw) {
     std::fill(std::begin(members_), std::end(members_), kNone);
     std::fill(std::begin(influence_), std::end(influence_), 0u);
     std::fill(std::begin(brought_), std::end(brought_), 0u);
+    // The answers of the last meeting stand until a member gives a new one.
+    for (int32_t i = 0; i < kSlots; ++i)
+        votes_[i] = galaxy.QueryUPVote(i);
     int count = 0;
     members_[count++] = 0;
     for (int32_t i = 1; i < kSlots; ++i)
@@ -322,6 +325,8 @@ void UnitedPlanetsCouncil::Close(classGalaxy& galaxy, const RandomDraw& draw) {
     if (stage_ != Stage::Verdict)
         return;
     ApplyResolution(galaxy, draw);
+    for (int32_t i = 0; i < kSlots; ++i)
+        galaxy.SetUPVote(i, votes_[i]);
     stage_ = Stage::Closed;
     DebugMessageF("United Planets: %s", Describe(galaxy).c_str());
 }
