@@ -245,7 +245,9 @@ void PaceWatch::Observe(const classGalaxy& galaxy, int32_t turn) {
         }
         line << "research " << research[e] << ", " << known[e] << " known, " << c->QueryColonyCount()
              << " colonies, treasury " << c->QueryTreasury() << ", income " << c->QueryIncome() << ", expenses "
-             << c->QuerySpending() << ", spending rate " << c->QuerySpendingRate() << "\n";
+             << c->QuerySpending() << " (colony upkeep " << c->QueryColonyUpkeep() << ", ships "
+             << classGalaxy::QueryMapLinks().CalcShipMaintenance(e) << "), spending rate " << c->QuerySpendingRate()
+             << "\n";
     }
     checkpoints.push_back(line.str());
 }
@@ -259,9 +261,11 @@ void OrderColonyShip(classGalaxy& galaxy) {
 
 } // namespace
 
-int StartDefaultNewGame(classGalaxy& galaxy, int32_t sectors, uint32_t seed) {
+int StartDefaultNewGame(classGalaxy& galaxy, int32_t sectors, uint32_t seed, uint32_t intelligence) {
     const PlayerChoices player;
-    const OpponentChoices opponents;
+    OpponentChoices opponents;
+    for (uint32_t& level : opponents.intelligence)
+        level = intelligence;
     NewGameSetup setup;
     std::snprintf(setup.leaderName, sizeof setup.leaderName, "%s", player.leaderName);
     std::snprintf(setup.empireName, sizeof setup.empireName, "%s", player.empireName);
@@ -291,7 +295,10 @@ int WritePaceReport(classGalaxy& galaxy, const PaceOptions& options, std::ostrea
         if (galaxy.QueryGameOutcome() != kOutcomeNone)
             break;
     }
-    out << "pace: size " << options.sectors << ", seed " << options.seed << ", " << played << " turns\n";
+    out << "pace: size " << options.sectors << ", seed " << options.seed << ", " << played << " turns";
+    if (options.intelligence != 0)
+        out << ", opponents of intelligence " << options.intelligence;
+    out << "\n";
     out << "player (a turn is a month):\n";
     out << "  home colony in turn 1: " << watch.homeColony << "\n";
     WriteMilestone("first improvement", watch.improvement, 10, out);
@@ -314,7 +321,7 @@ int WritePaceReport(classGalaxy& galaxy, const PaceOptions& options, std::ostrea
 
 int PaceMain(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     auto usage = [&errors]() {
-        errors << "usage: galaxy pace --size N --seed S [--turns T] [--game FOLDER]\n";
+        errors << "usage: galaxy pace --size N --seed S [--turns T] [--intelligence 0-7] [--game FOLDER]\n";
         return 2;
     };
     PaceOptions options;
@@ -329,7 +336,12 @@ int PaceMain(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.turns = std::atoi(argv[++i]);
         else if (word == "--game" && hasValue)
             options.gameFolder = argv[++i];
-        else
+        else if (word == "--intelligence" && hasValue) {
+            const int32_t level = std::atoi(argv[++i]);
+            if (level < 0 || level > int32_t(kMaxIntelligence))
+                return usage();
+            options.intelligence = uint32_t(level);
+        } else
             return usage();
     }
     if (SizeChoiceOf(options.sectors) < 0) {
@@ -339,7 +351,7 @@ int PaceMain(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     if (options.turns < 1)
         return usage();
     return RunOnGameModel(options.gameFolder, "pace", [&](classGalaxy* galaxy, const std::filesystem::path& log) {
-        if (!galaxy || StartDefaultNewGame(*galaxy, options.sectors, options.seed) != 0) {
+        if (!galaxy || StartDefaultNewGame(*galaxy, options.sectors, options.seed, options.intelligence) != 0) {
             errors << "galaxy: the galaxy could not be generated (see " << log.string() << ")\n";
             return 1;
         }
