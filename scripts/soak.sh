@@ -8,7 +8,7 @@
 #   scripts/soak.sh BUILD_FOLDER [SEED] [TURNS] [SIZE]     e.g. scripts/soak.sh build/release 6 1000
 set -euo pipefail
 build=${1:?usage: scripts/soak.sh BUILD_FOLDER [SEED] [TURNS] [SIZE]}
-seed=${2:-44}
+seed=${2:-45}
 turns=${3:-1000}
 size=${4:-24}
 tool="$build/tools/galaxy"

@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seed 44 of the largest galaxy lasts the longest of the first sixty: 889 turns, to the player's
-// defeat.
+// Seed 45 of the largest galaxy lasts the longest of the first sixty: it plays all of its 1000
+// turns (the next longest, seed 6, ends in turn 529).
 constexpr const char* kSize = "24";
-constexpr const char* kSeed = "44";
+constexpr const char* kSeed = "45";
 constexpr const char* kTurns = "200";
 constexpr int kSaveEvery = 50;
 

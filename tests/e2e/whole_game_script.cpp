@@ -26,6 +26,8 @@ constexpr int kEndContinueX = 24 + 75, kEndContinueY = 660 + 20, kNoThanksX = 30
 constexpr int kEventDoneX = 850, kEventDoneY = 660;
 // The message dialog's Done.
 constexpr int kMessageDoneX = 642, kMessageDoneY = 468;
+// The research news's Done (over the game screen's event list, where a click only picks a row).
+constexpr int kResearchNewsDoneX = 820, kResearchNewsDoneY = 684;
 
 } // namespace
 
@@ -168,16 +170,20 @@ PlayerScript EndTurns(int turns) {
         // The message dialog's Done, for as many messages as a turn brings (over the map, where
         // no dialog is, a click selects nothing); Enter again, should a message have come in
         // between (while the turn is on, Enter does nothing). A first-time notice (the first
-        // anomaly studied) comes in the event window over the message: its Done first. On the
-        // real window a message may come later still (the survey ship's finds come as it
-        // flies): the three are tried again until the month changes.
+        // anomaly studied) comes in the event window over the message: its Done first. A
+        // technology completed comes in the research news, whose Done opens the research
+        // screen, which Map leaves (on the map, Map does nothing). On the real window a message
+        // may come later still (the survey ship's finds come as it flies): the five are tried
+        // again until the month changes.
         s.Click(kMessageDoneX, kMessageDoneY, 50);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 50);
+        s.Click(kResearchNewsDoneX, kResearchNewsDoneY, 100);
+        s.Click(kMapX, kMapY, 100);
         s.Click(kEventDoneX, kEventDoneY, 100);
         s.Click(kMessageDoneX, kMessageDoneY, 100);
         s.Key("enter", 50);
-        s.WaitTryingAgain("Game screen: the date is", 3, 1500);
+        s.WaitTryingAgain("Game screen: the date is", 5, 1500);
     }
     return s;
 }

@@ -212,7 +212,8 @@ constexpr const char* kContactGame = "new --size 4 --seed 2 --turns 3 --grant 0:
                                      "--ship 0:Destroyer@14,17";
 
 // The meeting, trade and fight with a computer empire: the prepared game loaded; the turn ended
-// and the empire's greeting; on the trade screen a technology for 50 of their money; the
+// and the empire's greeting; on the trade screen a technology for 40 of their money (the most
+// they give for the Universal Translator is a little under 50); the
 // destroyer sent onto their home star, the war question, the senate's vote, the battle; saved.
 TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
     if (!HaveData())
@@ -226,7 +227,7 @@ TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
     position.warship = "USS Destroyer";
     position.finds = 2;
     position.starDx = 1;
-    position.price = "50";
+    position.price = "40";
     const e2e::PlayerScript script = e2e::MeetTradeAndFight(position);
     const auto run = e2e::RunOrvane(script.HeadlessScript(), 5000, {}, files);
     KeepShots(run);
@@ -251,7 +252,7 @@ TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
     const std::string battle = LineWith(run, "Battle: USS Destroyer");
     EXPECT_NE(battle.find("of civilization 3: the defender is lost."), std::string::npos) << battle;
 
-    // The deal moved the typed 50 from their treasury into ours.
+    // The deal moved the typed 40 from their treasury into ours.
     const std::string deal = LineWith(run, "Trade: a deal with the Quorin Collective is carried out");
     const size_t from = deal.find("treasuries go from ");
     ASSERT_NE(from, std::string::npos) << deal;
@@ -260,8 +261,8 @@ TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
                           &ourAfter, &theirsAfter),
               4)
         << deal;
-    EXPECT_EQ(ourAfter - ourBefore, 50) << deal;
-    EXPECT_EQ(theirsBefore - theirsAfter, 50) << deal;
+    EXPECT_EQ(ourAfter - ourBefore, 40) << deal;
+    EXPECT_EQ(theirsBefore - theirsAfter, 40) << deal;
 
     // The screens showed it: the foreign policy screen, the trade screen and the amount pop-up
     // each over the last, and the treasury figure on the top bar changed by the deal.
@@ -286,7 +287,7 @@ TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
     const std::vector<int> wars = WarsOf(fought, 0);
     EXPECT_NE(std::find(wars.begin(), wars.end(), 3), wars.end()) << fought;
     EXPECT_EQ(fought.find("\"USS Corvette Fortune\""), std::string::npos);
-    EXPECT_NE(fought.find("\"USS Destroyer 540\""), std::string::npos);
+    EXPECT_NE(fought.find("\"USS Destroyer 728\""), std::string::npos);
 }
 
 } // namespace

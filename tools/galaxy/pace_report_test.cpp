@@ -1,0 +1,72 @@
+// The pace report on the default rule set: the figures of one game, the same text on every run,
+// and the options it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/galaxy/galaxy_tool_fixture.h"
+#include "tools/galaxy/pace_report.h"
+
+namespace {
+
+class PaceReport : public galaxy_tool_test::GameFolderTest {};
+
+// Recorded once from the tool and checked by hand against the pace the rule set is tuned for: the
+// first improvement within 10 turns, the first technology within 12, the first colony ship within
+// 15, the translator within 50, and at least half of the habitable stars owned by turn 150. The
+// last line is held as recorded, not as a target met: empire 5 of this seed sits at research 0
+// for 57 turns (its income of a few bc no longer covers its ships once its spending rate is 0).
+TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
+    std::string out;
+    ASSERT_EQ(RunCommand(galaxy_tool::PaceMain, {"pace", "--size", "8", "--seed", "1"}, &out, nullptr), 0);
+    const std::vector<std::string> lines = {
+        "pace: size 8, seed 1, 300 turns\n",
+        "  home colony in turn 1: production 10, social 3, military 3, research 3, population 1060, approval 100, "
+        "quality 20\n",
+        "  first improvement: turn 6 (Hydroponic Farms), target 10 met\n",
+        "  first technology: turn 11 (Communication Theory), target 12 met\n",
+        "  first colony ship: turn 10, target 15 met\n",
+        "  the translator (talks with every empire met): turn 34, target 50 met\n",
+        "  first contact (the automatic player does not explore): turn 188 (Selvarin Republic)\n",
+        "  turn 150: habitable stars owned 17 of 17 (100%), by the computer empires 13, idle colony ships 3; stars "
+        "with planets owned 17 of 53\n",
+        "  longest at research 0 / without a new technology, while some remain: 1:0/30 2:6/48 3:0/40 4:0/45 "
+        "5:57/76\n",
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;
+    EXPECT_EQ(out.find("missed"), std::string::npos) << out;
+}
+
+TEST_F(PaceReport, TwoRunsOfOneSeedPrintTheSameText) {
+    std::string first, second;
+    const std::vector<std::string> words = {"pace", "--size", "12", "--seed", "3", "--turns", "60"};
+    ASSERT_EQ(RunCommand(galaxy_tool::PaceMain, words, &first, nullptr), 0);
+    ASSERT_EQ(RunCommand(galaxy_tool::PaceMain, words, &second, nullptr), 0);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("  turn 50: habitable stars owned "), std::string::npos) << first;
+}
+
+TEST_F(PaceReport, RefusesWhatItCannotPlay) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"pace", "--size", "7"}, "the size must be 4, 5, 8, 12, 16 or 24"},
+        {{"pace", "--turns", "0"}, "usage: galaxy pace"},
+        {{"pace", "--turns", "-3"}, "usage: galaxy pace"},
+        {{"pace", "--colour", "red"}, "usage: galaxy pace"},
+        {{"pace", "--seed"}, "usage: galaxy pace"},
+        {{"pace", "--intelligence", "8"}, "usage: galaxy pace"},
+    };
+    for (const Case& c : cases) {
+        std::string out, errors;
+        EXPECT_EQ(RunCommand(galaxy_tool::PaceMain, c.words, &out, &errors), 2) << c.words.back();
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        EXPECT_TRUE(out.empty()) << out;
+    }
+}
+
+} // namespace
