@@ -42,6 +42,14 @@ PlayerScript& PlayerScript::Move(int x, int y, int pause) {
     return Add(Kind::Move, pause, x, y);
 }
 
+PlayerScript& PlayerScript::Press(int x, int y, int pause) {
+    return Add(Kind::Press, pause, x, y);
+}
+
+PlayerScript& PlayerScript::Release(int x, int y, int pause) {
+    return Add(Kind::Release, pause, x, y);
+}
+
 PlayerScript& PlayerScript::Key(const std::string& name, int pause) {
     return Add(Kind::Key, pause, 0, 0, name);
 }
@@ -125,6 +133,12 @@ std::string PlayerScript::HeadlessScript() const {
             line(at, "click left " + where);
             at += 100;
             line(at, "click left " + where);
+            break;
+        case Kind::Press:
+        case Kind::Release:
+            line(at, "move " + where);
+            at += 20;
+            line(at, std::string(step.kind == Kind::Press ? "down" : "up") + " left " + where);
             break;
         case Kind::Key:
             line(at, "key " + step.text);
@@ -397,8 +411,8 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
             timeline << step.x << "," << step.y;
         timeline << "\n" << std::flush;
     };
-    static const char* const kKindNames[] = {"move", "click", "double click", "right click",
-                                             "key",  "text",  "wait",         "shot"};
+    static const char* const kKindNames[] = {"move", "click", "double click", "right click", "key",
+                                             "text", "wait",  "shot",         "press",       "release"};
     // One input step after its pause; false when a tool failed.
     auto input = [&](const PlayerScript::Step& step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
@@ -413,6 +427,10 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
                    xdotool({"click", step.kind == PlayerScript::Kind::Click ? "1" : "3"});
         case PlayerScript::Kind::DoubleClick:
             return xdotool({"mousemove", x, y}) && xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
+        case PlayerScript::Kind::Press:
+        case PlayerScript::Kind::Release:
+            return xdotool({"mousemove", x, y}) && (std::this_thread::sleep_for(std::chrono::milliseconds(20)), true) &&
+                   xdotool({step.kind == PlayerScript::Kind::Press ? "mousedown" : "mouseup", "1"});
         case PlayerScript::Kind::Key:
             return xdotool({"key", XKeyName(step.text)});
         case PlayerScript::Kind::Text:

@@ -13,7 +13,7 @@ namespace e2e {
 
 class PlayerScript {
 public:
-    enum class Kind { Move, Click, DoubleClick, RightClick, Key, Text, Wait, Shot };
+    enum class Kind { Move, Click, DoubleClick, RightClick, Key, Text, Wait, Shot, Press, Release };
     struct Step {
         Kind kind = Kind::Move;
         // Milliseconds after the step before: on the headless clock, or on the wall clock.
@@ -30,6 +30,10 @@ public:
     PlayerScript& DoubleClick(int x, int y, int pause = 300);
     PlayerScript& RightClick(int x, int y, int pause = 300);
     PlayerScript& Move(int x, int y, int pause = 100);
+    // The left button goes down, or comes up, at the point (the pointer moved there first): a drag
+    // is a press, moves and a release.
+    PlayerScript& Press(int x, int y, int pause = 100);
+    PlayerScript& Release(int x, int y, int pause = 100);
     PlayerScript& Key(const std::string& name, int pause = 200);
     PlayerScript& Type(const std::string& word, int pause = 200);
     // Holds the script until a line after the last wait's holds the text.

@@ -16,11 +16,14 @@ constexpr int kCentreX = 380, kCentreY = 40 + 280, kSquare = 64;
 // The foreign policy screen's Speak.
 constexpr int kSpeakX = 119, kSpeakY = 462;
 // The trade screen: the first row of the player's technologies and of the partner's money and
-// influence, Send and Leave; the amount pop-up's sum and its Done.
+// influence, Send and Leave; the amount pop-up's sum and its Done, where the partner's anchor puts
+// the pop-up (its panel at 624, 420: the anchor's 686 less what keeps the panel on the screen).
 constexpr int kPlayerTechX = 182 + 60, kPlayerTechY = 456 + 9;
 constexpr int kPartnerMoneyX = 520 + 60, kPartnerMoneyY = 326 + 9;
 constexpr int kSendX = 354 + 75, kLeaveX = 520 + 75, kTradeButtonY = 710 + 17;
-constexpr int kAmountX = 332 + 60, kAmountY = 356 + 14, kAmountDoneX = 352 + 70, kAmountDoneY = 456 + 16;
+constexpr int kPopupDx = 624 - 312, kPopupDy = 420 - 246;
+constexpr int kAmountX = 332 + kPopupDx + 60, kAmountY = 356 + kPopupDy + 14, kAmountDoneX = 352 + kPopupDx + 70,
+              kAmountDoneY = 456 + kPopupDy + 16;
 // The senate's Next (and Done).
 constexpr int kSenateNextX = 802 + 75, kSenateNextY = 640 + 20;
 

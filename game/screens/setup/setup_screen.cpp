@@ -1,12 +1,16 @@
 #include "game/screens/setup/setup_screen.h"
 
+#include <algorithm>
+
 #include <cstdio>
+#include <functional>
 
 #include "engine/core/debug_log.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -84,6 +88,37 @@ void SetupScreen::SetButtonCaption(uint16_t key, const char* book, const char* s
 
 void SetupScreen::SetControlFont(uint16_t key, const char* font) {
     fields_.SetFieldFont(key, font);
+}
+
+void SetupScreen::PlaceControlAt(uint16_t key, const MWin& anchor) {
+    const MWin* control = QueryControl(key);
+    if (!control)
+        return;
+    int16_t ax = 0, ay = 0, ox = 0, oy = 0;
+    anchor.QueryScreenPosition(anchor.QueryX(), anchor.QueryY(), &ax, &ay);
+    const MWin* parent = QueryParent();
+    if (parent)
+        parent->QueryScreenPosition(parent->QueryX(), parent->QueryY(), &ox, &oy);
+    // The control lies at its layout place inside this window: the window moves by the difference.
+    int32_t left = ax - ox - control->QueryX(), top = ay - oy - control->QueryY();
+    if (parent) {
+        left = std::clamp<int32_t>(left, -control->QueryX(),
+                                   std::max<int32_t>(parent->QueryWidth() - control->QueryX() - control->QueryWidth(),
+                                                     -control->QueryX()));
+        top = std::clamp<int32_t>(top, -control->QueryY(),
+                                  std::max<int32_t>(parent->QueryHeight() - control->QueryY() - control->QueryHeight(),
+                                                    -control->QueryY()));
+    }
+    SetPosition(static_cast<int16_t>(left), static_cast<int16_t>(top));
+    // A text window draws through a canvas cut at its place on the screen: it is cut again there.
+    std::function<void(MWin*)> recut = [&recut](MWin* window) {
+        for (MWin* child = window->QueryFirstChild(); child; child = child->QueryNextSibling()) {
+            if (auto* text = dynamic_cast<FTDisplayWindow*>(child))
+                text->SetPosition(text->QueryX(), text->QueryY());
+            recut(child);
+        }
+    };
+    recut(this);
 }
 
 void SetupScreen::ShowControl(uint16_t key, bool shown) {

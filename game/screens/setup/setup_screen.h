@@ -19,6 +19,9 @@ public:
 
     // The control of a key, or null.
     MWin* QueryControl(uint16_t key);
+    // Moves the window so that its control `key` has its corner on the corner of `anchor` (a
+    // control of another window), kept within the parent.
+    void PlaceControlAt(uint16_t key, const MWin& anchor);
 
 protected:
     // Builds the controls of `table` from the layout book; ids count from `firstId`.

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/ft_display_window.h"
+#include "engine/windows/mwin_edit_fields.h"
+#include "engine/windows/mwin_scroll_bar.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -37,10 +40,8 @@ const std::vector<MWinFieldDef>& FieldTable() {
         FieldRow(kFieldString, "InputTotal", P::kMonths, "", 0, TEXT(months), 0, 3),
         FieldRow(kFieldLabel, "InputTotalText", P::kMonthsLabel, "", kFieldAlignLeft, TEXT(monthsLabel), 0,
                  P::kNumberSize),
-        FieldRow(kFieldButton, "MonthsDown", P::kMonthsDown),
-        FieldRow(kFieldButton, "MonthsUp", P::kMonthsUp),
-        FieldRow(kFieldButton, "AmountDown", P::kAmountDown),
-        FieldRow(kFieldButton, "AmountUp", P::kAmountUp),
+        FieldRow(kFieldScrollBar, "SliderPerYear", P::kMonthsBar, "", 0, TEXT(monthsPercent), 0, 100),
+        FieldRow(kFieldScrollBar, "SliderTotal", P::kAmountBar, "", 0, TEXT(amountPercent), 0, 100),
         FieldRow(kFieldGroup, "MoneyDialog", P::kMoneyFrame, "Frame", kFieldParent),
         FieldRow(kFieldEndNested, "", 0),
         FieldRow(kFieldFormattedText, "InfluencePrompt", P::kInfluencePrompt, "", kFieldHidden, TEXT(influencePrompt),
@@ -48,8 +49,8 @@ const std::vector<MWinFieldDef>& FieldTable() {
         FieldRow(kFieldString, "InfluencePoints", P::kInfluence, "", kFieldHidden, TEXT(influence), 0, 10),
         FieldRow(kFieldLabel, "InfluenceLabel", P::kInfluenceLabel, "", kFieldAlignLeft | kFieldHidden, TEXT(points), 0,
                  P::kNumberSize),
-        FieldRow(kFieldButton, "InfluenceDown", P::kInfluenceDown, "", kFieldHidden),
-        FieldRow(kFieldButton, "InfluenceUp", P::kInfluenceUp, "", kFieldHidden),
+        FieldRow(kFieldScrollBar, "SliderInfluence", P::kInfluenceBar, "", kFieldHidden, TEXT(influencePercent), 0,
+                 100),
         FieldRow(kFieldGroup, "InfluenceDialog", P::kInfluenceFrame, "Frame", kFieldParent | kFieldHidden),
         FieldRow(kFieldEndNested, "", 0),
         FieldRow(kFieldEnd, "", 0),
@@ -59,10 +60,22 @@ const std::vector<MWinFieldDef>& FieldTable() {
 
 #undef TEXT
 
-const uint16_t kMoneyControls[] = {P::kMoneyFrame,  P::kMoneyPrompt, P::kAmount,   P::kAmountLabel, P::kMonths,
-                                   P::kMonthsLabel, P::kMonthsDown,  P::kMonthsUp, P::kAmountDown,  P::kAmountUp};
-const uint16_t kInfluenceControls[] = {P::kInfluenceFrame, P::kInfluencePrompt, P::kInfluence,
-                                       P::kInfluenceLabel, P::kInfluenceDown,   P::kInfluenceUp};
+const uint16_t kMoneyControls[] = {P::kMoneyFrame,  P::kMoneyPrompt, P::kAmount,   P::kAmountLabel,
+                                   P::kMonths,      P::kMonthsLabel, P::kMonthsBar, P::kAmountBar};
+const uint16_t kInfluenceControls[] = {P::kInfluenceFrame, P::kInfluencePrompt, P::kInfluence, P::kInfluenceLabel,
+                                       P::kInfluenceBar};
+
+// Each arrow of a bar moves it by this share: the months by one month, the amount by 1 % and the
+// influence by 5 %.
+struct BarStep {
+    uint16_t bar;
+    int32_t line;
+};
+const BarStep kBarSteps[] = {{P::kMonthsBar, 2}, {P::kAmountBar, 1}, {P::kInfluenceBar, 5}};
+
+int32_t Share(int64_t part, int64_t whole) {
+    return whole > 0 ? static_cast<int32_t>(std::clamp<int64_t>(part * 100 / whole, 0, 100)) : 0;
+}
 
 } // namespace
 
@@ -100,6 +113,9 @@ TradePopup::TradePopup(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTD
             entry->SetCaretColour(0xBF9104);
             entry->SetForeColour(0x433705);
         }
+    for (const BarStep& step : kBarSteps)
+        if (auto* bar = dynamic_cast<MWinScrollBar*>(QueryControl(step.bar)))
+            bar->SetSteps(10, step.line);
     MWin::Hide(0);
 }
 
@@ -131,12 +147,19 @@ void TradePopup::Open(const AmountRequest& request) {
     const std::string amount = std::to_string(std::clamp(request.amount, 0, Holding()));
     CopyText(mode_ == 1 ? texts_.amount : texts_.influence, kNumberSize, amount.c_str());
     CopyText(texts_.months, kNumberSize, std::to_string(std::min<uint32_t>(request.months, kTradeMaxMonths)).c_str());
+    texts_.amountPercent = mode_ == 1 ? Share(QueryAmount(), Holding()) : 0;
+    texts_.monthsPercent = mode_ == 1 ? Share(QueryMonths(), kTradeMaxMonths) : 0;
+    texts_.influencePercent = mode_ == 2 ? Share(QueryAmount(), Holding()) : 0;
     for (uint16_t key : kMoneyControls)
         ShowControl(key, mode_ == 1);
     for (uint16_t key : kInfluenceControls)
         ShowControl(key, mode_ == 2);
     UpdatePrompt();
     Apply();
+    if (const classCivilization* civ = QueryTradeTable().QuerySide(side_))
+        DebugMessageF("Trade: the amount pop-up opens for the %s's %s: %s of %d.", civ->QueryName(),
+                      mode_ == 1 ? "money" : "influence", mode_ == 1 ? texts_.amount : texts_.influence,
+                      int(Holding()));
     // Made after the trade screen, the pop-up lies under it among the root's windows: it comes to
     // the top (painted last, hit first), or the player could neither see nor press it.
     if (QueryParent())
@@ -216,14 +239,20 @@ void TradePopup::Close() {
     MWin::Hide(1);
 }
 
-void TradePopup::Step(uint16_t key, int32_t percent) {
-    const int32_t holding = key == kMonths ? kTradeMaxMonths : Holding();
-    char* field = key == kAmount ? texts_.amount : key == kMonths ? texts_.months : texts_.influence;
-    const int64_t step = std::max<int64_t>(int64_t(holding) * std::abs(percent) / 100, 1);
-    int64_t value = ReadTypedAmount(field, holding) + (percent < 0 ? -step : step);
-    value = std::clamp<int64_t>(value, 0, holding);
-    CopyText(field, kNumberSize, std::to_string(value).c_str());
+void TradePopup::FollowBar(uint16_t bar) {
+    int32_t* percent = bar == kMonthsBar ? &texts_.monthsPercent
+                       : bar == kAmountBar ? &texts_.amountPercent
+                                           : &texts_.influencePercent;
+    *percent = std::clamp(*percent, 0, 100);
+    const int64_t whole = bar == kMonthsBar ? kTradeMaxMonths : Holding();
+    char* field = bar == kMonthsBar ? texts_.months : bar == kAmountBar ? texts_.amount : texts_.influence;
+    CopyText(field, kNumberSize, std::to_string(int64_t(*percent) * whole / 100).c_str());
     UpdatePrompt();
+    Apply();
+    if (const classCivilization* civ = QueryTradeTable().QuerySide(side_))
+        DebugMessageF("Trade: the %s's %s bar stands at %d %% of %lld: %s.", civ->QueryName(),
+                      bar == kMonthsBar ? "months" : bar == kAmountBar ? "money" : "influence", int(*percent),
+                      static_cast<long long>(whole), field);
 }
 
 uint32_t TradePopup::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
@@ -246,24 +275,23 @@ uint32_t TradePopup::HandleMessage(uint32_t message, MWinValue value, uint32_t v
         case kCancel:
             Cancel();
             return 1;
-        case kMonthsDown:
-        case kMonthsUp:
-            Step(kMonths, key == kMonthsDown ? -2 : 2);
-            return 1;
-        case kAmountDown:
-        case kAmountUp:
-            Step(kAmount, key == kAmountDown ? -1 : 1);
-            return 1;
-        case kInfluenceDown:
-        case kInfluenceUp:
-            Step(kInfluence, key == kInfluenceDown ? -5 : 5);
-            return 1;
         default:
             return 0;
         }
+    case kEventFieldChanged:
+        if (key == kMonthsBar || key == kAmountBar || key == kInfluenceBar) {
+            FollowBar(key);
+            return 1;
+        }
+        return 0;
     case kEventEntryChanged:
     case kEventEntryEnter:
         Apply();
+        // The bars follow what was typed.
+        texts_.amountPercent = mode_ == 1 ? Share(QueryAmount(), Holding()) : texts_.amountPercent;
+        texts_.monthsPercent = mode_ == 1 ? Share(QueryMonths(), kTradeMaxMonths) : texts_.monthsPercent;
+        texts_.influencePercent = mode_ == 2 ? Share(QueryAmount(), Holding()) : texts_.influencePercent;
+        UpdateFields();
         return 1;
     case kEventKeyPress:
     case kEventKeyDown: {

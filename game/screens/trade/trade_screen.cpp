@@ -8,6 +8,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "engine/media/sound_system.h"
+#include "engine/shell/shell.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
@@ -159,6 +160,10 @@ TradeScreen::TradeScreen(MWin* parent, Canvas* canvas, SpriteManager* sprites, F
                 box->SetAutoArrows(1);
                 box->SetAlwaysRedraw(0);
             }
+    // A click with Shift on a marked offer entry takes the mark off again.
+    for (uint16_t list : {uint16_t(kPlayerOffer), uint16_t(kPartnerOffer)})
+        if (auto* box = static_cast<MWinListBox*>(QueryControl(list)))
+            box->SetFlag(MWinListBox::kToggle, 1);
     CopyText(texts_.summary, kSummarySize, "");
     CopyText(texts_.partnerLine, kLineSize, "Initializing");
     MWin::Hide(0);
@@ -265,6 +270,11 @@ void TradeScreen::ShowTable() {
     SetButtonLabel(kSend, answer ? "Accept" : "Send");
     ShowControl(kSend, mode != kTalkStarbaseConcern && mode != kTalkWarning);
     SetButtonLabel(kLeave, answer ? "Reject" : "Leave");
+    if (answer != labelsAnswer_) {
+        labelsAnswer_ = answer;
+        DebugMessageF("Trade: the buttons read \"%s\" and \"%s\".", String(kBook, answer ? "Accept" : "Send"),
+                      String(kBook, answer ? "Reject" : "Leave"));
+    }
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t kind = 1; kind <= kTradeKinds; ++kind) {
             auto* box = static_cast<MWinListBox*>(QueryControl(CategoryListFor(kind, side)));
@@ -461,18 +471,30 @@ void TradeScreen::ChooseRows(uint16_t list) {
         return;
     removing_[side] = false;
     ReadSelections();
+    // With Shift held the row only joins the chosen ones; the next plain click or Add takes them.
+    const bool collecting = (QueryMouseKeyFlags() & kModifierShift) != 0;
     if (kind == kTradeTreaty) {
         for (const TradeCategoryRow& row : table_.QueryCategoryList(side, kind))
             if (row.selected && (row.key == kTreatyAttack || row.key == kTreatyMakePeace)) {
-                if (TradeRacesDialog* dialog = QueryTradeRacesDialog())
+                if (TradeRacesDialog* dialog = QueryTradeRacesDialog()) {
                     dialog->Open(side, row.key);
+                    if (const MWin* anchor = QueryControl(side == TradeTable::kPlayerSide ? kRacesYou : kRacesThem))
+                        dialog->PlaceControlAt(TradeRacesDialog::kBackground, *anchor);
+                }
                 return;
             }
     }
+    if (collecting) {
+        RecomposePlayerLine();
+        return;
+    }
     const AmountRequest request = table_.TakeRows(side, kind);
     if (request.side >= 0)
-        if (TradePopup* popup = QueryTradePopup())
+        if (TradePopup* popup = QueryTradePopup()) {
             popup->Open(request);
+            if (const MWin* anchor = QueryControl(request.side == TradeTable::kPlayerSide ? kMoneyYou : kMoneyThem))
+                popup->PlaceControlAt(popup->QueryPanel(), *anchor);
+        }
     table_.SetTalkFlags(0);
     RecomposePlayerLine();
     ShowTable();
@@ -483,6 +505,12 @@ void TradeScreen::ChooseOfferEntry(int32_t side, uint32_t key) {
     if (table_.IsProposalLocked())
         return;
     removing_[side] = true;
+    // With Shift or Ctrl held the entry is only marked: Remove takes every marked one.
+    if (QueryMouseKeyFlags() & (kModifierShift | kModifierCtrl)) {
+        ReadSelections();
+        RecomposePlayerLine();
+        return;
+    }
     table_.RemoveOfferEntry(side, key);
     RecomposePlayerLine();
     ShowTable();

@@ -8,6 +8,7 @@
 //
 // Made hidden once at start-up; QueryTradeScreen gives the one instance.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/ai/trade_table.h"
@@ -113,6 +114,8 @@ private:
     // The add buttons' states: true once an offer entry of that side was clicked (they remove).
     bool removing_[2] = {false, false};
     bool musicSuspended_ = false;
+    // Whether Send and Leave read Accept and Reject, for the log of each change.
+    std::optional<bool> labelsAnswer_;
     std::string portrait_;
 };
 
