@@ -5,6 +5,7 @@
 
 #include "tools/sprite/drawn_battle.h"
 #include "tools/sprite/drawn_economy_icons.h"
+#include "tools/sprite/drawn_trade_icons.h"
 #include "tools/sprite/drawn_emblems.h"
 #include "tools/sprite/drawn_event_icons.h"
 #include "tools/sprite/drawn_map_objects.h"
@@ -82,6 +83,8 @@ const std::vector<std::string>& DrawnPictureNames() {
         for (const char* kind : {"mil", "soc", "res"})
             for (int level = 0; level < kEconomyIconLevels; ++level)
                 list.push_back(std::string("deicon:") + kind + ":" + std::to_string(level));
+        for (int kind = 1; kind <= kTradeIconKinds; ++kind)
+            list.push_back("tradeicon:" + std::to_string(kind));
         return list;
     }();
     return names;
@@ -132,6 +135,8 @@ bool DrawPicture(const std::string& name, Picture* picture) {
         return DrawPanelPicture(name, picture);
     if (name.rfind("deicon:", 0) == 0)
         return DrawEconomyIconPicture(name, picture);
+    if (name.rfind("tradeicon:", 0) == 0)
+        return DrawTradeIconPicture(name, picture);
     if (name.rfind("planet:", 0) == 0 || name.rfind("prodicon:", 0) == 0)
         return DrawPlanetPicture(name, picture);
     if (name.rfind("logo:", 0) == 0 || name.rfind("flogo:", 0) == 0 || name.rfind("icon:", 0) == 0 ||

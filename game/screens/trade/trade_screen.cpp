@@ -8,8 +8,9 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "engine/media/sound_system.h"
-#include "engine/shell/shell.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/shell/shell.h"
+#include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
 #include "engine/windows/ft_display_window.h"
@@ -69,6 +70,12 @@ std::vector<MWinFieldDef> BuildTable() {
         for (int32_t k = 0; k < kTradeKinds; ++k) {
             std::snprintf(graphic, sizeof graphic, "TradeList%02dLB", first + k);
             rows.push_back(FieldRow(kFieldList, graphic, uint16_t(lists + k), "", listFlags, 1));
+        }
+        const uint16_t icons = side == 0 ? T::kPlayerIcons : T::kPartnerIcons;
+        for (int32_t k = 0; k < kTradeKinds; ++k) {
+            std::snprintf(graphic, sizeof graphic, "TradeIcon%02d", first + k);
+            rows.push_back(FieldRow(kFieldGroup, graphic, uint16_t(icons + k), "IconFrame", kFieldParent));
+            rows.push_back(FieldRow(kFieldEndNested, "", 0));
         }
         for (int32_t k = 0; k < kTradeKinds; ++k) {
             std::snprintf(graphic, sizeof graphic, "Title%02d", first + k);
@@ -174,6 +181,28 @@ TradeScreen::~TradeScreen() {
         g_screen = nullptr;
 }
 
+void TradeScreen::ShowKindIcons() {
+    SpriteManager* sprites = sprites_;
+    if (!sprites || kindIconsShown_)
+        return;
+    for (int32_t kind = 1; kind <= kTradeKinds; ++kind) {
+        uint16_t book = 0xFFFF;
+        if (sprites->RequestBook(FormatText("TradeIcons%02d", {kind}).c_str(), &book, 0) != ERRORSTATUS_OK)
+            continue;
+        for (uint16_t first : {uint16_t(kPlayerIcons), uint16_t(kPartnerIcons)}) {
+            MWin* icon = QueryControl(uint16_t(first + kind - 1));
+            if (!icon)
+                continue;
+            icon->SetSpriteManager(sprites);
+            icon->SetBackgroundSprite(book, 0);
+            icon->SetDrawStyle(kStyleSpriteCentred);
+            // The glyph's hot spot is its own middle, not a place in the layout.
+            icon->SetSelfCentred(1);
+            kindIconsShown_ = true;
+        }
+    }
+}
+
 uint16_t TradeScreen::CategoryListFor(int32_t kind, int32_t side) const {
     return uint16_t((side == TradeTable::kPlayerSide ? kPlayerLists : kPartnerLists) + kind - 1);
 }
@@ -214,6 +243,7 @@ void TradeScreen::BeginTalk(int32_t civilization, int32_t mode) {
     if (mode == kTalkTributeDemand)
         table_.LockProposal();
     removing_[0] = removing_[1] = false;
+    ShowKindIcons();
     Refresh();
     StartTalk();
     // The screen covers the game screen, whose map and panels repaint on every frame and would

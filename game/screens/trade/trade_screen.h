@@ -102,6 +102,10 @@ private:
     void ChooseOfferEntry(int32_t side, uint32_t entry);
     void ShowSummary(int32_t mode);
     void ShowPortrait();
+    // Each category list's title gets its kind's icon, the first sprite of "TradeIcons01".."06".
+    // The books are in the game's pictures, scanned after the screen is made: the first talk
+    // sets them.
+    void ShowKindIcons();
     // The widgets' selections copied into the table.
     void ReadSelections();
     void SetLines();
@@ -114,6 +118,7 @@ private:
     // The add buttons' states: true once an offer entry of that side was clicked (they remove).
     bool removing_[2] = {false, false};
     bool musicSuspended_ = false;
+    bool kindIconsShown_ = false;
     // Whether Send and Leave read Accept and Reject, for the log of each change.
     std::optional<bool> labelsAnswer_;
     std::string portrait_;
