@@ -66,9 +66,9 @@ TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTh
     s.Move(kThumbAtZero + 34, kBarY, 100);
     s.Release(kThumbAtZero + 34, kBarY, 100);
     s.Shot("03_dragged", 600);
-    const auto run = e2e::RunOrvane(s.HeadlessScript(), 2400, {},
-                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
-                                    {"ORVANE_QUEUE_TALKS=1:9"});
+    const auto run =
+        e2e::RunOrvane(s.HeadlessScript(), 2400, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+                       {"ORVANE_QUEUE_TALKS=1:9"});
     fs::create_directories("trade_screen_shots");
     for (const e2e::Picture& picture : run.pictures)
         e2e::WritePng(picture, "trade_screen_shots/" + picture.name + ".png");
@@ -82,8 +82,8 @@ TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTh
     EXPECT_GT(LabelPixels(*demand, kSend), 40) << "Send shows no words";
     EXPECT_GT(LabelPixels(*demand, kLeave), 40) << "Leave shows no words";
     std::string missing;
-    EXPECT_TRUE(run.LoggedInOrder({"Trade: the buttons read \"Accept\" and \"Reject\".", "Trade: a deal with the "},
-                                  &missing))
+    EXPECT_TRUE(
+        run.LoggedInOrder({"Trade: the buttons read \"Accept\" and \"Reject\".", "Trade: a deal with the "}, &missing))
         << missing;
 
     // The last figure the money bar gave: its share of the treasury, as the amount.
