@@ -5,7 +5,8 @@
 // amount pop-up opens at his side's place, where he drags its scroll bar to a share of his
 // treasury. The shots are kept as PNG files in "trade_screen_shots"; checked by eye once: the
 // demand with "Accept" and "Reject" on the two buttons, the pop-up over the player's lower lists
-// with its two scroll bars, the amount half of the treasury after the drag.
+// with its two scroll bars, the amount half of the treasury after the drag, the money entry with
+// its coin in the offer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +24,17 @@ namespace fs = std::filesystem;
 struct Box {
     uint32_t x0, y0, x1, y1;
 };
+
+// The coin's gold.
+long GoldPixels(const e2e::Picture& picture, Box box) {
+    long count = 0;
+    for (uint32_t y = box.y0; y < box.y1; ++y)
+        for (uint32_t x = box.x0; x < box.x1; ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            count += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 140 && (p & 0xFF) < 90 ? 1 : 0;
+        }
+    return count;
+}
 
 // The label's pixels: brighter than the button's dark face.
 long LabelPixels(const e2e::Picture& picture, Box box) {
@@ -43,6 +55,9 @@ constexpr int kMoneyRowX = 80, kMoneyRowY = 335;
 // The pop-up's money bar where the player's anchor puts it: the track from x 286 to 378 at y 544,
 // its thumb 23 wide.
 constexpr int kTrackLeft = 287, kThumbAtZero = 298, kBarY = 544;
+// The pop-up's Done there, and the player's offer list's first row with its icon column.
+constexpr int kPopupDoneX = 58 + 70, kPopupDoneY = 630 + 16;
+constexpr Box kFirstOfferIcon{18, 590, 38, 608};
 
 TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTheScrollBar) {
     if (!e2e::HaveData())
@@ -66,6 +81,8 @@ TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTh
     s.Move(kThumbAtZero + 34, kBarY, 100);
     s.Release(kThumbAtZero + 34, kBarY, 100);
     s.Shot("03_dragged", 600);
+    s.Click(kPopupDoneX, kPopupDoneY, 300);
+    s.Shot("04_offer", 600);
     const auto run =
         e2e::RunOrvane(s.HeadlessScript(), 2400, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
                        {"ORVANE_QUEUE_TALKS=1:9"});
@@ -99,6 +116,11 @@ TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTh
     EXPECT_LE(percent, 70);
     EXPECT_GT(treasury, 0);
     EXPECT_EQ(amount, percent * treasury / 100);
+
+    // Done: the money entry stands in the player's offer behind its kind's icon, the coin.
+    const e2e::Picture* offer = run.FindPicture("04_offer");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_GT(GoldPixels(*offer, kFirstOfferIcon), 30) << "the money entry shows no coin";
 }
 
 } // namespace

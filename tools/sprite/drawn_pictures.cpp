@@ -84,7 +84,8 @@ const std::vector<std::string>& DrawnPictureNames() {
             for (int level = 0; level < kEconomyIconLevels; ++level)
                 list.push_back(std::string("deicon:") + kind + ":" + std::to_string(level));
         for (int kind = 1; kind <= kTradeIconKinds; ++kind)
-            list.push_back("tradeicon:" + std::to_string(kind));
+            for (const char* size : {"", "small:", "lit:"})
+                list.push_back(std::string("tradeicon:") + size + std::to_string(kind));
         return list;
     }();
     return names;

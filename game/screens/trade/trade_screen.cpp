@@ -1,6 +1,8 @@
 #include "game/screens/trade/trade_screen.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -106,6 +108,9 @@ const std::vector<MWinFieldDef>& FieldTable() {
 }
 
 constexpr const char* kBook = "TradeScreen";
+// An offer entry's icon: its column's width and the sprites of its kind's book.
+constexpr int16_t kEntryIconWidth = 20;
+constexpr uint16_t kEntrySprite = 1, kEntryLitSprite = 2;
 
 void Copy(char* field, size_t size, const std::string& text) {
     CopyText(field, size, text.c_str());
@@ -189,6 +194,7 @@ void TradeScreen::ShowKindIcons() {
         uint16_t book = 0xFFFF;
         if (sprites->RequestBook(FormatText("TradeIcons%02d", {kind}).c_str(), &book, 0) != ERRORSTATUS_OK)
             continue;
+        kindBooks_[kind - 1] = book;
         for (uint16_t first : {uint16_t(kPlayerIcons), uint16_t(kPartnerIcons)}) {
             MWin* icon = QueryControl(uint16_t(first + kind - 1));
             if (!icon)
@@ -201,6 +207,40 @@ void TradeScreen::ShowKindIcons() {
             kindIconsShown_ = true;
         }
     }
+    if (!kindIconsShown_)
+        return;
+    // The offer lists' entries lead with the icon of their kind.
+    for (uint16_t list : {uint16_t(kPlayerOffer), uint16_t(kPartnerOffer)})
+        if (auto* box = static_cast<MWinListBox*>(QueryControl(list))) {
+            box->SetColumnCount(2);
+            box->SetColumnType(0, MWinListBox::kSpriteColumn);
+            box->SetColumnWidth(0, kEntryIconWidth);
+            box->SetColumnType(1, MWinListBox::kTextColumn);
+            box->SetColumnWidth(1, uint16_t(std::max(box->QueryWidth() - kEntryIconWidth, 0)));
+        }
+}
+
+void TradeScreen::AddOfferEntry(MWinListBox& box, const TradeOfferEntry& entry, uint32_t key) const {
+    const uint16_t book = entry.kind >= 1 && entry.kind <= kTradeKinds ? kindBooks_[entry.kind - 1] : 0xFFFF;
+    if (!kindIconsShown_ || book == 0xFFFF) {
+        if (kindIconsShown_) {
+            // The icon column stays: an entry of no known kind shows none.
+            std::vector<uint8_t> data(6, 0xFF);
+            data.insert(data.end(), entry.text.begin(), entry.text.end());
+            data.push_back(0);
+            box.AddItem(data.data(), key, MWinListBox::kAtTail, 0);
+        } else {
+            box.AddItem(entry.text.c_str(), key, MWinListBox::kAtTail, 0);
+        }
+        return;
+    }
+    // The sprite column's words (book, sprite, chosen sprite), then the text.
+    const uint16_t words[3] = {book, kEntrySprite, kEntryLitSprite};
+    std::vector<uint8_t> data(sizeof words);
+    std::memcpy(data.data(), words, sizeof words);
+    data.insert(data.end(), entry.text.begin(), entry.text.end());
+    data.push_back(0);
+    box.AddItem(data.data(), key, MWinListBox::kAtTail, 0);
 }
 
 uint16_t TradeScreen::CategoryListFor(int32_t kind, int32_t side) const {
@@ -321,7 +361,7 @@ void TradeScreen::ShowTable() {
         offer->Clear();
         const std::vector<TradeOfferEntry>& entries = table_.QueryOffer(side);
         for (size_t i = 0; i < entries.size(); ++i)
-            offer->AddItem(entries[i].text.c_str(), uint32_t(i), MWinListBox::kAtTail, 0);
+            AddOfferEntry(*offer, entries[i], uint32_t(i));
     }
     Copy(texts_.raceName, kTitleSize, FormatText("%s: %s", {partner->QueryLeaderName(), partner->QueryName()}));
     Copy(texts_.weHave, kHeadingSize, String(kBook, "We Have"));

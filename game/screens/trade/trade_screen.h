@@ -14,6 +14,7 @@
 #include "game/ai/trade_table.h"
 #include "game/screens/setup/setup_screen.h"
 
+class MWinListBox;
 class TradePopup;
 class TradeRacesDialog;
 
@@ -106,6 +107,8 @@ private:
     // The books are in the game's pictures, scanned after the screen is made: the first talk
     // sets them.
     void ShowKindIcons();
+    // An offer entry as a row of its list: its kind's icon (once the books are there) and its text.
+    void AddOfferEntry(MWinListBox& box, const TradeOfferEntry& entry, uint32_t key) const;
     // The widgets' selections copied into the table.
     void ReadSelections();
     void SetLines();
@@ -119,6 +122,7 @@ private:
     bool removing_[2] = {false, false};
     bool musicSuspended_ = false;
     bool kindIconsShown_ = false;
+    uint16_t kindBooks_[kTradeKinds] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     // Whether Send and Leave read Accept and Reject, for the log of each change.
     std::optional<bool> labelsAnswer_;
     std::string portrait_;
