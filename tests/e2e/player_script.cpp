@@ -54,6 +54,14 @@ PlayerScript& PlayerScript::Key(const std::string& name, int pause) {
     return Add(Kind::Key, pause, 0, 0, name);
 }
 
+PlayerScript& PlayerScript::Hold(const std::string& name, int pause) {
+    return Add(Kind::Hold, pause, 0, 0, name);
+}
+
+PlayerScript& PlayerScript::LetGo(const std::string& name, int pause) {
+    return Add(Kind::LetGo, pause, 0, 0, name);
+}
+
 PlayerScript& PlayerScript::Type(const std::string& word, int pause) {
     return Add(Kind::Text, pause, 0, 0, word);
 }
@@ -142,6 +150,10 @@ std::string PlayerScript::HeadlessScript() const {
             break;
         case Kind::Key:
             line(at, "key " + step.text);
+            break;
+        case Kind::Hold:
+        case Kind::LetGo:
+            line(at, std::string(step.kind == Kind::Hold ? "keydown " : "keyup ") + step.text);
             break;
         case Kind::Text:
             line(at, "text " + step.text);
@@ -233,6 +245,7 @@ std::string XKeyName(const std::string& name) {
         {"backspace", "BackSpace"}, {"left", "Left"},     {"right", "Right"},   {"up", "Up"},
         {"down", "Down"},           {"home", "Home"},     {"end", "End"},       {"pageup", "Prior"},
         {"pagedown", "Next"},       {"delete", "Delete"}, {"insert", "Insert"}, {"pause", "Pause"},
+        {"shift", "Shift_L"},       {"ctrl", "Control_L"},
     };
     for (const auto& [headless, x] : kNames)
         if (name == headless)
@@ -411,8 +424,8 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
             timeline << step.x << "," << step.y;
         timeline << "\n" << std::flush;
     };
-    static const char* const kKindNames[] = {"move", "click", "double click", "right click", "key",
-                                             "text", "wait",  "shot",         "press",       "release"};
+    static const char* const kKindNames[] = {"move", "click", "double click", "right click", "key",  "text",
+                                             "wait", "shot",  "press",        "release",     "hold", "let go"};
     // One input step after its pause; false when a tool failed.
     auto input = [&](const PlayerScript::Step& step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
@@ -435,6 +448,9 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
             return xdotool({"key", XKeyName(step.text)});
         case PlayerScript::Kind::Text:
             return xdotool({"type", "--delay", "40", step.text});
+        case PlayerScript::Kind::Hold:
+        case PlayerScript::Kind::LetGo:
+            return xdotool({step.kind == PlayerScript::Kind::Hold ? "keydown" : "keyup", XKeyName(step.text)});
         default:
             return true;
         }

@@ -13,7 +13,7 @@ namespace e2e {
 
 class PlayerScript {
 public:
-    enum class Kind { Move, Click, DoubleClick, RightClick, Key, Text, Wait, Shot, Press, Release };
+    enum class Kind { Move, Click, DoubleClick, RightClick, Key, Text, Wait, Shot, Press, Release, Hold, LetGo };
     struct Step {
         Kind kind = Kind::Move;
         // Milliseconds after the step before: on the headless clock, or on the wall clock.
@@ -35,6 +35,9 @@ public:
     PlayerScript& Press(int x, int y, int pause = 100);
     PlayerScript& Release(int x, int y, int pause = 100);
     PlayerScript& Key(const std::string& name, int pause = 200);
+    // A key held down (Shift, Ctrl) while the steps after it are done, until it is let go.
+    PlayerScript& Hold(const std::string& name, int pause = 100);
+    PlayerScript& LetGo(const std::string& name, int pause = 100);
     PlayerScript& Type(const std::string& word, int pause = 200);
     // Holds the script until a line after the last wait's holds the text.
     PlayerScript& Wait(const std::string& logText, int pause = 0);

@@ -3,10 +3,11 @@
 // it) opens over the game screen with both of its buttons labelled; the player accepts it by the
 // button that reads "Accept"; then, in the talk that goes on, he chooses his money row, and the
 // amount pop-up opens at his side's place, where he drags its scroll bar to a share of his
-// treasury. The shots are kept as PNG files in "trade_screen_shots"; checked by eye once: the
+// treasury; with Shift held he chooses two of the partner's ships and asks for both with one Add.
+// The shots are kept as PNG files in "trade_screen_shots"; checked by eye once: the
 // demand with "Accept" and "Reject" on the two buttons, the pop-up over the player's lower lists
 // with its two scroll bars, the amount half of the treasury after the drag, the money entry with
-// its coin in the offer.
+// its coin in the offer, the two ships chosen with Shift asked for by Add, each behind its hull.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,6 +37,17 @@ long GoldPixels(const e2e::Picture& picture, Box box) {
     return count;
 }
 
+// The hull's blue.
+long BluePixels(const e2e::Picture& picture, Box box) {
+    long count = 0;
+    for (uint32_t y = box.y0; y < box.y1; ++y)
+        for (uint32_t x = box.x0; x < box.x1; ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            count += (p & 0xFF) > 170 && ((p >> 16) & 0xFF) < 150 ? 1 : 0;
+        }
+    return count;
+}
+
 // The label's pixels: brighter than the button's dark face.
 long LabelPixels(const e2e::Picture& picture, Box box) {
     long count = 0;
@@ -58,6 +70,10 @@ constexpr int kTrackLeft = 287, kThumbAtZero = 298, kBarY = 544;
 // The pop-up's Done there, and the player's offer list's first row with its icon column.
 constexpr int kPopupDoneX = 58 + 70, kPopupDoneY = 630 + 16;
 constexpr Box kFirstOfferIcon{18, 590, 38, 608};
+// The partner's ships list (its first row), his Add, and his offer list's first two icons.
+constexpr int kPartnerShipsX = 848 + 60, kPartnerShipsY = 456 + 9, kRow = 18, kTheyAddX = 520 + 75,
+              kTheyAddY = 590 + 14;
+constexpr Box kPartnerOfferIcons[2] = {{676, 590, 696, 608}, {676, 608, 696, 626}};
 
 TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTheScrollBar) {
     if (!e2e::HaveData())
@@ -83,6 +99,14 @@ TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTh
     s.Shot("03_dragged", 600);
     s.Click(kPopupDoneX, kPopupDoneY, 300);
     s.Shot("04_offer", 600);
+    // With Shift held two of the partner's ships are only chosen; his Add asks for both.
+    s.Hold("shift", 200);
+    s.Click(kPartnerShipsX, kPartnerShipsY, 300);
+    s.Click(kPartnerShipsX, kPartnerShipsY + kRow, 300);
+    s.LetGo("shift", 200);
+    s.Shot("05_chosen", 400);
+    s.Click(kTheyAddX, kTheyAddY, 300);
+    s.Shot("06_asked", 600);
     const auto run =
         e2e::RunOrvane(s.HeadlessScript(), 2400, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
                        {"ORVANE_QUEUE_TALKS=1:9"});
@@ -121,6 +145,15 @@ TEST(TradeScreen, AProposalBetweenTurnsShowsLabelledButtonsAndTheAmountFollowsTh
     const e2e::Picture* offer = run.FindPicture("04_offer");
     ASSERT_NE(offer, nullptr);
     EXPECT_GT(GoldPixels(*offer, kFirstOfferIcon), 30) << "the money entry shows no coin";
+
+    // The rows chosen with Shift wait; Add puts both ships into the partner's offer.
+    const e2e::Picture* chosen = run.FindPicture("05_chosen");
+    const e2e::Picture* asked = run.FindPicture("06_asked");
+    ASSERT_TRUE(chosen && asked);
+    for (const Box& icon : kPartnerOfferIcons) {
+        EXPECT_EQ(BluePixels(*chosen, icon), 0) << "a ship was taken while Shift was held";
+        EXPECT_GT(BluePixels(*asked, icon), 15) << "Add did not take both chosen ships";
+    }
 }
 
 } // namespace
