@@ -510,4 +510,41 @@ TEST(DiplomacyRulesTest, ADespisedWeakerEmpireIsAttackedFromTwoSoTheWarCounts) {
     EXPECT_EQ(f.Elapsed(), f.self_->QueryWarMonth(2));
 }
 
+// --- Surrender -----------------------------------------------------------------------------------
+
+// A major empire long at war, with no share of strength or wealth to speak of and a tenth of its
+// enemies' people, gives itself up: one draw in ten (2), then the victor drawn among slots 0..5.
+TEST(DiplomacyRulesTest, AHopelessEmpireSurrendersToTheVictorItDraws) {
+    const struct {
+        const char* what;
+        int32_t warYear;            // the other declared war in January of this year
+        int32_t ownPeople;          // its people last month (the enemy's are 1000)
+        std::vector<int32_t> draws; // the one in ten, then the victor's slot
+        size_t taken;               // the draws it comes to
+        bool surrenders;
+    } cases[] = {
+        {"hopeless, the draw falls", 2190, 100, {2, 2}, 2, true},
+        {"hopeless, the draw misses", 2190, 100, {3, 2}, 1, false},
+        {"the victor drawn is no empire", 2190, 100, {2, 4}, 2, false},
+        // Elapsed months since the declaration of January 2178: 0, not above 11.
+        {"a war of less than a year", 2178, 100, {2, 2}, 0, false},
+        {"more people than its enemies", 2190, 1500, {2, 2}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diplomacy f;
+        f.SetStrength(f.self_, 0);
+        f.galaxy_->SetDate(c.warYear, 1);
+        ASSERT_EQ(f.other_->DeclareWar(1), 1);
+        f.galaxy_->SetDate(2200, 1);
+        f.self_->SetHistory(kHistoryPopulation, f.Elapsed() - 1, c.ownPeople);
+        f.other_->SetHistory(kHistoryPopulation, f.Elapsed() - 1, 1000);
+        f.self_->SetGrudge(2, 1.0f);
+        ScriptedDraws draws(c.draws);
+        f.self_->ConsiderSurrender();
+        EXPECT_EQ(f.self_->QueryEliminated() != 0, c.surrenders);
+        EXPECT_EQ(draws.Taken(), c.taken);
+    }
+}
+
 } // namespace

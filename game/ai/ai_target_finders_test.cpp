@@ -1,6 +1,7 @@
-// The computer players' single-ship target finders and a few of the orders built on them, on the
-// program's galaxy map: ships of a computer player (1) and of another empire (2) in one sector,
-// with scripted draws where the finders draw.
+// The computer players' single-ship target finders and a few of the orders built on them, and the
+// border watch that counts the player's ships in an empire's sectors, on the program's galaxy map:
+// ships of a computer player (1), of another empire (2) and of the player (0), with scripted draws
+// where the steps draw.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -354,6 +355,51 @@ TEST_F(FinderWorld, TheMilitaryStepWithItselfAsFriendDrawsButHandsNothingOver) {
     EXPECT_EQ(guard->QueryTargetShip(), enemy); // a change of owner would have cancelled it
     EXPECT_EQ(civ->QueryRelation(kOther), kRelationWar);
 }
+
+// The border watch counts the player's warships (attack above 5) and troop ships that sail in the
+// empire's sectors: many make an incursion, few clear the count; the sixth incursion means war
+// when the player is the weaker. The first draw lets the watch run (200 or more), the second
+// passes over the colonies' sectors.
+struct BorderCase {
+    const char* what;
+    int32_t warships, troopShips, incidentsBefore, playerStrength;
+    int32_t incidentsAfter;
+    bool war;
+};
+
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.what; }
+
+class BorderWatch : public FinderWorld, public testing::WithParamInterface<BorderCase> {};
+
+TEST_P(BorderWatch, IncursionsAreCountedAndTheSixthMeansWar) {
+    const BorderCase& c = GetParam();
+    classShipType* cruiser = Type("Cruiser", 8, 0, 40);
+    AIP1* civ = Players(1, false);
+    classCivilization* player = galaxy_->FindCivilization(0);
+    civ->SetRelation(0, kRelationSelf);
+    player->SetRelation(kSelf, kRelationSelf);
+    civ->SetMilitaryStrength(100);
+    player->SetMilitaryStrength(c.playerStrength);
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 4; ++y)
+            galaxy_->SetSectorOwner(x, y, kSelf);
+    for (int32_t i = 0; i < c.warships; ++i)
+        Ship(0, cruiser, 5 + i % 4, 5 + i / 4);
+    for (int32_t i = 0; i < c.troopShips; ++i)
+        Ship(0, troops_, 9, 5 + i);
+    civ->SetBorderIncidents(0, c.incidentsBefore);
+    ScriptedDraws draws({300, 0});
+    civ->WatchPlayerBorders();
+    EXPECT_EQ(civ->QueryBorderIncidents(0), c.incidentsAfter);
+    EXPECT_EQ(civ->QueryRelation(0) == kRelationWar, c.war);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BorderWatch,
+                         testing::Values(BorderCase{"eight warships, the player weaker", 8, 0, 5, 50, 1, true},
+                                         BorderCase{"eight warships, the player as strong", 8, 0, 5, 95, 6, false},
+                                         BorderCase{"three troop ships", 0, 3, 2, 50, 3, false},
+                                         BorderCase{"two warships clear the count", 2, 0, 4, 50, 0, false},
+                                         BorderCase{"one troop ship keeps it", 0, 1, 4, 50, 4, false}));
 
 // A troop ship sent against stars aims at the nearest undefended star of an empire at war with its
 // owner, and at none while the owners are at peace.
