@@ -16,6 +16,8 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/pending_talks.h"
 #include "game/empire/test_galaxy.h"
+#include "game/empire/trade_route.h"
+#include "game/map/star.h"
 #include "game/rules/tech_type.h"
 #include "game/rules/type_database.h"
 
@@ -508,6 +510,158 @@ TEST(DiplomacyRulesTest, ADespisedWeakerEmpireIsAttackedFromTwoSoTheWarCounts) {
     f.self_->AdjustRelationsByAlignment(f.other_);
     EXPECT_EQ(kRelationWar, f.self_->QueryRelation(2));
     EXPECT_EQ(f.Elapsed(), f.self_->QueryWarMonth(2));
+}
+
+// --- Relations by trade --------------------------------------------------------------------------
+
+// An empire whose routes to the other bring in a share of its income warms to it: a first draw of
+// 25 (times 1.25 when both are good) must reach twice the other's regard, then a draw below
+// 4 x trunc((r + 1)^1.7) + 10 (r weighted by 1.5 above 5) must fall under the share. With a
+// relation of 5 that range is 94, with 7 (weighted 10) 242.
+TEST(DiplomacyRulesTest, TradeWarmsTheRelationByTheShareOfIncomeItBrings) {
+    const struct {
+        const char* what;
+        bool withPlayer;  // the partner is the player, whose own regard moves with it
+        int32_t relation; // the empire's relation toward the partner (the partner's is 5)
+        int32_t alignment;
+        int32_t routeValue; // of the one route, against an income of 100
+        bool banned;        // the partner bans trade with the empire
+        std::vector<int32_t> draws;
+        size_t taken;
+        int32_t after;        // the empire's relation after
+        int32_t partnerAfter; // the partner's
+    } cases[] = {
+        {"a share of 30, the draw falls under it", false, 5, 50, 30, false, {12, 29}, 2, 6, 5},
+        {"a share of 30, the draw reaches it", false, 5, 50, 30, false, {12, 30}, 2, 5, 5},
+        {"a share of 30 at the range's top", false, 5, 50, 30, false, {12, 93}, 2, 5, 5},
+        {"a draw of 100 wraps under 94 to 6", false, 5, 50, 30, false, {12, 100}, 2, 6, 5},
+        {"the first draw under twice the partner's regard", false, 5, 50, 30, false, {9, 0}, 1, 5, 5},
+        {"good empires: 8 counts as 10", false, 5, 60, 30, false, {8, 29}, 2, 6, 5},
+        {"no trade", false, 5, 50, 0, false, {12, 0}, 1, 5, 5},
+        {"trade banned by the partner", false, 5, 50, 30, true, {12, 0}, 1, 5, 5},
+        {"at war", false, 1, 50, 30, false, {12, 0}, 1, 1, 5},
+        {"a relation of 7 weighs more", false, 7, 50, 30, false, {12, 29}, 2, 8, 5},
+        // Unweighted the range would be 146 and 150 would wrap to 4.
+        {"a relation of 7: 150 stays under 242", false, 7, 50, 30, false, {12, 150}, 2, 7, 5},
+        {"already at 8", false, 8, 50, 30, false, {12, 0}, 1, 8, 5},
+        {"with the player both move", true, 5, 50, 30, false, {12, 29}, 2, 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diplomacy f;
+        classCivilization* partner = c.withPlayer ? f.player_ : static_cast<classCivilization*>(f.other_);
+        f.self_->SetRelation(partner->QueryIndex(), c.relation);
+        f.self_->SetAlignment(c.alignment);
+        partner->SetAlignment(c.alignment);
+        if (c.banned)
+            partner->SetTradeBan(1, 1);
+        std::vector<int32_t> running = f.self_->QueryRunningValues();
+        running[5] = 100; // the month's income
+        f.self_->RestoreRunningValues(running);
+        // One route to a star the partner holds.
+        classStar partnerStar;
+        f.links_.starOwner = partner->QueryIndex();
+        classTradeRoute* route = f.self_->QueryTradeRoute(0);
+        route->SetPartnerStar(&partnerStar);
+        route->SetValue(c.routeValue);
+        ScriptedDraws draws(c.draws);
+        f.self_->AdjustRelationsByTrade(partner);
+        EXPECT_EQ(f.self_->QueryRelation(partner->QueryIndex()), c.after);
+        EXPECT_EQ(partner->QueryRelation(1), c.partnerAfter);
+        EXPECT_EQ(draws.Taken(), c.taken);
+        route->SetPartnerStar(nullptr);
+    }
+}
+
+// --- Calls for help ------------------------------------------------------------------------------
+
+// A weak empire facing an enemy of more than twice its strength plus 50 asks a friend (regard
+// above 5) whose shares of strength and wealth pass 200: a draw of 20 below 11, then one of six
+// at 2. A rich computer friend (above 1000) sends 300 to an empire holding under 100; the player
+// is asked through the trade screen once he has the translator. One call a year to each friend.
+class HelpCall {
+public:
+    explicit HelpCall(bool playerIsFriend) {
+        enemy_ = f.AddThird("Brelith", 300);
+        Diplomacy::Meet(f.self_, enemy_, kRelationWar);
+        friend_ = playerIsFriend ? f.player_ : static_cast<classCivilization*>(f.other_);
+        classCivilization* bystander = playerIsFriend ? static_cast<classCivilization*>(f.other_) : f.player_;
+        f.SetStrength(f.self_, 10);
+        f.SetStrength(bystander, 50);
+        f.SetStrength(friend_, 500);
+        f.SetStrength(enemy_, 300);
+        Diplomacy::Meet(f.self_, friend_, 6);
+        f.self_->SetTreasury(50);
+        friend_->SetTreasury(2000);
+    }
+    void Ask(std::vector<int32_t> draws) {
+        ScriptedDraws scripted(std::move(draws));
+        f.self_->ProposeAgreements(friend_);
+    }
+    bool Helped() const { return f.self_->QueryTreasury() == 350 && friend_->QueryTreasury() == 1700; }
+
+    Diplomacy f;
+    AIP1* enemy_ = nullptr;
+    classCivilization* friend_ = nullptr;
+};
+
+TEST(DiplomacyRulesTest, AWeakEmpireCallsAStrongFriendForHelpAgainstAStrongerEnemy) {
+    {
+        HelpCall h(false);
+        ASSERT_GT(h.friend_->QueryMilitaryShare() + h.friend_->QueryEconomicShare(), 200u);
+        h.Ask({0, 2});
+        EXPECT_TRUE(h.Helped());
+        ASSERT_FALSE(g_trace.empty());
+        EXPECT_EQ(g_trace.front(), "Jan 2200: Quorin help Vorlash against Brelith");
+    }
+    const struct {
+        const char* what;
+        int32_t friendRegard, enemyStrength, friendTreasury;
+        std::vector<int32_t> draws;
+    } refused[] = {
+        {"the draw of twenty at 11", 6, 300, 2000, {11, 2}},
+        {"the draw of six misses", 6, 300, 2000, {0, 3}},
+        {"the friend's regard only 5", 5, 300, 2000, {0, 2}},
+        // 2 x 10 + 50 = 70.
+        {"an enemy of 70 is not too strong", 6, 70, 2000, {0, 2}},
+        {"a friend of 1000 spares nothing", 6, 300, 1000, {0, 2}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        HelpCall h(false);
+        h.friend_->SetRelation(1, c.friendRegard);
+        h.f.SetStrength(h.enemy_, c.enemyStrength);
+        h.friend_->SetTreasury(c.friendTreasury);
+        h.Ask(c.draws);
+        EXPECT_EQ(h.f.self_->QueryTreasury(), 50);
+        EXPECT_EQ(h.friend_->QueryTreasury(), c.friendTreasury);
+    }
+}
+
+TEST(DiplomacyRulesTest, AFriendIsCalledForHelpOnceAYear) {
+    HelpCall h(false);
+    h.Ask({0, 2});
+    ASSERT_TRUE(h.Helped());
+    h.f.self_->SetTreasury(50);
+    h.friend_->SetTreasury(2000);
+    h.Ask({0, 2});
+    EXPECT_EQ(h.f.self_->QueryTreasury(), 50);
+    h.f.galaxy_->SetDate(2201, 1);
+    h.Ask({0, 2});
+    EXPECT_TRUE(h.Helped());
+}
+
+TEST(DiplomacyRulesTest, ThePlayerIsCalledForHelpThroughTheTradeScreenOnceHeHasTheTranslator) {
+    HelpCall h(true);
+    h.Ask({0, 2});
+    EXPECT_EQ(0, TakeTalk(1));
+    h.f.player_->SetTechState(kTranslatorTech, kTechKnown);
+    h.Ask({0, 2});
+    EXPECT_EQ(kTalkCallForHelp, TakeTalk(1));
+    // The player's money is his own to give.
+    EXPECT_EQ(h.friend_->QueryTreasury(), 2000);
+    h.Ask({0, 2});
+    EXPECT_EQ(0, TakeTalk(1));
 }
 
 // --- Surrender -----------------------------------------------------------------------------------
