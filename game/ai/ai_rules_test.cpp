@@ -303,6 +303,84 @@ TEST(AIRulesTest, TheGrudgeGrowsTowardTheEmpireThatDeclaredTheWar) {
     }
 }
 
+// The tax follows the colonies' approval: up while they approve (71 and above) and the treasury
+// is under 5000, down while they do not (under 50) from above 33, down in a treasury above 20000
+// from 11 and above, else up toward 33.
+TEST(AIRulesTest, TheTaxFollowsTheColoniesApproval) {
+    const struct {
+        const char* what;
+        int32_t approval, tax, treasury, after;
+    } cases[] = {
+        {"approving colonies", 71, 20, 1000, 21},
+        {"approving colonies at 39", 71, 39, 1000, 40},
+        {"approving colonies at the cap of 40", 71, 40, 1000, 40},
+        {"approving colonies, a treasury of 5000, above 33", 71, 35, 5000, 35},
+        {"approving colonies, a treasury of 5000, under 33", 71, 20, 5000, 21},
+        {"disapproving colonies above 33", 49, 35, 1000, 34},
+        {"disapproving colonies at 33", 49, 33, 1000, 33},
+        {"disapproving colonies under 33", 49, 20, 1000, 21},
+        {"a rich treasury", 60, 20, 20001, 19},
+        {"a rich treasury at 11", 60, 11, 20001, 10},
+        {"a rich treasury at 10 rises again", 60, 10, 20001, 11},
+        {"content colonies toward 33", 60, 32, 1000, 33},
+        {"content colonies at 33", 60, 33, 1000, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.galaxy_->SetDate(2183, 2);
+        h.colony_->SetApproval(c.approval);
+        h.civ_->SetTaxRate(c.tax);
+        h.civ_->SetTreasury(c.treasury);
+        ScriptedDraws draws({});
+        h.civ_->ManageEconomy();
+        EXPECT_EQ(h.civ_->QueryTaxRate(), c.after);
+    }
+}
+
+// Once a year, in the month of its number, the spies' effort against each other major empire
+// grows by one on a draw below 10 I + 400 above 500 while the month's balance is positive and the
+// treasury above 1000, unless that empire thinks well of it (above 4) or not at all (0); it falls
+// by one while the balance is negative and the treasury under 1000. (The harness's colony, taxed
+// at 30, brings 18 against 15 of expenses.)
+TEST(AIRulesTest, TheSpiesEffortToUnsettleAnEmpireFollowsItsRegardAndTheBalance) {
+    const struct {
+        const char* what;
+        int32_t month, theirRegard, effort, treasury, maintenance;
+        std::vector<int32_t> draws; // with I = 60 the draw is below 1000
+        int32_t after;
+        size_t taken;
+    } cases[] = {
+        {"a hostile empire, the draw above 500", 1, 3, 2, 2000, 0, {501, 0}, 3, 2},
+        {"a hostile empire, the draw at 500", 1, 3, 2, 2000, 0, {500}, 2, 1},
+        {"a hostile empire, the draw wraps past 1000", 1, 3, 2, 2000, 0, {1501, 0}, 3, 2},
+        {"the effort stays at most 100", 1, 1, 100, 2000, 0, {999, 0}, 100, 2},
+        {"a friendly empire ends it", 1, 5, 7, 2000, 0, {999}, 0, 0},
+        {"an empire that does not know it", 1, 0, 7, 2000, 0, {999}, 0, 0},
+        {"a treasury of 1000 changes nothing", 1, 3, 2, 1000, 0, {999}, 2, 0},
+        {"a negative balance and a small treasury", 1, 3, 2, 900, 500, {999}, 1, 0},
+        {"a negative balance and a treasury of 1000", 1, 3, 2, 1000, 500, {999}, 2, 0},
+        {"another month", 2, 3, 2, 2000, 0, {999}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.galaxy_->SetDate(2183, c.month);
+        classCivilization* other = h.galaxy_->CreatePlainCivilization("Other", 2, "");
+        other->SetClass(kCivMajorEmpire);
+        other->SetRelation(1, c.theirRegard);
+        h.civ_->SetRelation(2, 4);
+        h.civ_->SetTaxRate(30);
+        h.civ_->SetTreasury(c.treasury);
+        h.civ_->SetDestabilizeShare(2, int16_t(c.effort));
+        h.links_.maintenance = c.maintenance;
+        ScriptedDraws draws(c.draws);
+        h.civ_->ManageEconomy();
+        EXPECT_EQ(h.civ_->QueryDestabilizeShare(2), c.after);
+        EXPECT_EQ(draws.Taken(), c.taken);
+    }
+}
+
 // A loaded game can hold an income of -1: the maintenance share divides by income + 1.
 TEST(AIRulesTest, AnIncomeOfMinusOneGivesTheMaintenanceShareWithoutDividingByZero) {
     Harness h;
