@@ -430,4 +430,169 @@ TEST_F(StarAttack, AtPeaceNoStarIsAttacked) {
     EXPECT_FALSE(troops->HasDestination());
 }
 
+// --- The Brelith's and the Quorin's orders ----------------------------------------------------
+
+constexpr int32_t kBrelith = 10, kQuorin = 8;
+constexpr int32_t kHunt = 3, kPatrolMission = 12, kEscortMission = 13;
+
+// A Brelith hunter of a role, at (5, 5), hunting while the empire has enemies.
+class BrelithHunt : public FinderWorld {
+protected:
+    classStarship* Hunter(int32_t role) {
+        civ_ = Players(kBrelith, true);
+        civ_->SetEnemyStrength(10);
+        classStarship* hunter = Ship(kSelf, warship_, 5, 5);
+        hunter->SetAIRole(role);
+        hunter->SetAIMission(kHunt);
+        return hunter;
+    }
+    // The draws it took out of a script of six.
+    size_t Order() {
+        ScriptedDraws draws({7, 7, 7, 7, 7, 7});
+        civ_->OrderShips();
+        return draws.Taken();
+    }
+    AIP1* civ_ = nullptr;
+};
+
+// A light warship (role 4) takes the first enemy of its sector by distance alone: no draws, and
+// the trade law that shields freighters from the other finders does not hold it back.
+TEST_F(BrelithHunt, ALightWarshipTakesTheFirstEnemyOfItsSectorWithoutDrawsOrTheTradeLaw) {
+    galaxy_->QueryLaw(7)->inForce = 1;
+    classStarship* hunter = Hunter(4);
+    classStarship* freighter = Ship(kOther, freighter_, 8, 8);
+    EXPECT_EQ(Order(), 0u);
+    EXPECT_EQ(hunter->QueryTargetShip(), freighter);
+    EXPECT_EQ(freighter->QueryPursuers(kSelf), 1);
+}
+
+// Any other role hunts with the generic finder, which spares the freighter under the law.
+TEST_F(BrelithHunt, AnotherRoleHuntsWithTheGenericFinder) {
+    galaxy_->QueryLaw(7)->inForce = 1;
+    classStarship* hunter = Hunter(2);
+    Ship(kOther, freighter_, 8, 8);
+    Order();
+    EXPECT_EQ(hunter->QueryTargetShip(), nullptr);
+}
+
+// A clever empire's light warship gives up a target only for one strictly nearer; a dull one
+// keeps it without looking. Without enemies it does not hunt at all.
+struct KeepCase {
+    const char* what;
+    int32_t intelligence, enemyStrength;
+    bool nearer; // the target it ends with is the near ship
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.what; }
+
+class BrelithKeep : public BrelithHunt, public testing::WithParamInterface<KeepCase> {};
+
+TEST_P(BrelithKeep, ALightWarshipChangesOnlyToANearerTargetAndOnlyWhenClever) {
+    const KeepCase& c = GetParam();
+    classStarship* hunter = Hunter(4);
+    civ_->SetIntelligence(c.intelligence);
+    civ_->SetEnemyStrength(c.enemyStrength);
+    classStarship* far = Ship(kOther, warship_, 11, 11);
+    classStarship* near = Ship(kOther, warship_, 6, 6);
+    hunter->SetTargetShip(far);
+    EXPECT_EQ(Order(), 0u);
+    EXPECT_EQ(hunter->QueryTargetShip(), c.nearer ? near : far);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrelithKeep,
+                         testing::Values(KeepCase{"clever", 60, 10, true}, KeepCase{"dull", 45, 10, false},
+                                         KeepCase{"without enemies", 60, 0, false}));
+
+// With no enemy in its sector it takes the nearest in range on the whole map, by pixels alone.
+TEST_F(BrelithHunt, WithNoneInItsSectorTheNearestOnTheMapIsTaken) {
+    classStarship* hunter = Hunter(4);
+    Ship(kOther, warship_, 40, 40);
+    classStarship* near = Ship(kOther, warship_, 16, 5);
+    Ship(kOther, warship_, 5, 30);
+    EXPECT_EQ(Order(), 0u);
+    EXPECT_EQ(hunter->QueryTargetShip(), near);
+}
+
+// An escort with no troop ship to go with turns hunter on one draw in ten (1); otherwise it is left
+// on patrol, as the generic finder leaves it.
+class BrelithLoneEscort : public FinderWorld, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(BrelithLoneEscort, HuntsOnOneDrawInTen) {
+    const int32_t draw = GetParam();
+    AIP1* civ = Players(kBrelith, true);
+    classStarship* escort = Ship(kSelf, warship_, 5, 5);
+    escort->SetAIMission(kEscortMission);
+    ScriptedDraws draws({draw});
+    civ->OrderShips();
+    EXPECT_EQ(escort->QueryAIMission(), draw % 10 == 1 ? kHunt : kPatrolMission);
+    EXPECT_EQ(draws.Taken(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, BrelithLoneEscort, testing::Values(1, 0, 11));
+
+TEST_F(FinderWorld, ABrelithEscortGoesWithAnOwnTroopShip) {
+    AIP1* civ = Players(kBrelith, true);
+    classStarship* escort = Ship(kSelf, warship_, 5, 5);
+    escort->SetAIMission(kEscortMission);
+    classStarship* transport = Ship(kSelf, troops_, 7, 6);
+    ScriptedDraws draws({1, 1});
+    civ->OrderShips();
+    EXPECT_EQ(escort->QueryTargetShip(), transport);
+    EXPECT_EQ(escort->QueryAIMission(), kEscortMission);
+    EXPECT_EQ(draws.Taken(), 0u);
+}
+
+// A Quorin escort goes with an own troop ship, else attacks an enemy of its sector; with neither it
+// turns hunter on one draw in twenty (1), or when four or more of the empire's ships already chase
+// the target it holds.
+struct QuorinEscortCase {
+    const char* what;
+    bool ownTroops, enemy;
+    int32_t heldTargetChasers; // -1: it holds no target; else the chasers of its enemy target
+    int32_t draw;              // the one in twenty
+    bool pursuesTroops, pursuesEnemy;
+    int32_t mission;
+};
+
+void PrintTo(const QuorinEscortCase& c, std::ostream* os) { *os << c.what; }
+
+class QuorinEscort : public FinderWorld, public testing::WithParamInterface<QuorinEscortCase> {};
+
+TEST_P(QuorinEscort, GoesWithATroopShipOrAttacksOrLeavesACrowdedTarget) {
+    const QuorinEscortCase& c = GetParam();
+    AIP1* civ = Players(kQuorin, true);
+    classStarship* escort = Ship(kSelf, warship_, 5, 5);
+    escort->SetAIMission(kEscortMission);
+    classStarship* transport = c.ownTroops ? Ship(kSelf, troops_, 7, 6) : nullptr;
+    classStarship* enemy = c.enemy ? Ship(kOther, warship_, 8, 8) : nullptr;
+    if (c.heldTargetChasers >= 0) {
+        // A dull empire keeps the enemy it holds without looking for another; the enemy sails in
+        // another sector, so the attack finder finds nothing new.
+        civ->SetIntelligence(45);
+        classStarship* held = Ship(kOther, warship_, 30, 30);
+        escort->SetTargetShip(held);
+        for (int32_t i = 0; i < c.heldTargetChasers; ++i)
+            held->AddPursuer(kSelf);
+    }
+    ScriptedDraws draws({c.draw});
+    civ->OrderShips();
+    const classStarship* expected = c.pursuesTroops ? transport : c.pursuesEnemy ? enemy : nullptr;
+    if (expected) {
+        EXPECT_EQ(escort->QueryTargetShip(), expected);
+    }
+    EXPECT_EQ(escort->QueryAIMission(), c.mission);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuorinEscort,
+    testing::Values(QuorinEscortCase{"an own troop ship", true, true, -1, 0, true, false, kEscortMission},
+                    // The escort finder found none and left it on patrol before the attack finder ran.
+                    QuorinEscortCase{"an enemy in its sector", false, true, -1, 0, false, true, kPatrolMission},
+                    QuorinEscortCase{"nothing, the draw of twenty at 1", false, false, -1, 1, false, false, kHunt},
+                    QuorinEscortCase{"nothing, the draw of twenty at 21", false, false, -1, 21, false, false, kHunt},
+                    QuorinEscortCase{"nothing, the draw missing", false, false, -1, 0, false, false, kPatrolMission},
+                    QuorinEscortCase{"a target four others chase", false, false, 4, 0, false, false, kHunt},
+                    QuorinEscortCase{"a target three others chase", false, false, 3, 0, false, false,
+                                     kEscortMission}));
+
 } // namespace
