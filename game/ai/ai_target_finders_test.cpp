@@ -595,4 +595,79 @@ INSTANTIATE_TEST_SUITE_P(
                     QuorinEscortCase{"a target three others chase", false, false, 3, 0, false, false,
                                      kEscortMission}));
 
+// --- Troop ships to intercept and to join -----------------------------------------------------
+
+// A warship (attack 5, 4 moves) at (5, 5) looks for a foreign troop ship afloat in its sector
+// within its moves that none of its empire's ships chases yet: at war it takes it at once; short of
+// 7 it may declare war for it, on a draw below r x r + 1 under 4 and then one in five at 1.
+struct InterceptCase {
+    const char* what;
+    int32_t relation;
+    int32_t x, y;  // the troop ship's square
+    int32_t chasers;
+    std::vector<int32_t> draws;
+    bool taken, war;
+};
+
+void PrintTo(const InterceptCase& c, std::ostream* os) { *os << c.what; }
+
+class Intercept : public FinderWorld, public testing::WithParamInterface<InterceptCase> {};
+
+TEST_P(Intercept, AForeignTroopShipInReachIsStopped) {
+    const InterceptCase& c = GetParam();
+    AIP1* civ = Players(1, false);
+    civ->SetRelation(kOther, c.relation);
+    galaxy_->FindCivilization(kOther)->SetRelation(kSelf, c.relation);
+    classStarship* guard = Ship(kSelf, warship_, 5, 5);
+    classStarship* transport = Ship(kOther, troops_, c.x, c.y);
+    for (int32_t i = 0; i < c.chasers; ++i)
+        transport->AddPursuer(kSelf);
+    ScriptedDraws draws(c.draws);
+    EXPECT_EQ(civ->FindTroopShipToIntercept(guard), c.taken ? transport : nullptr);
+    EXPECT_EQ(transport->QueryPursuers(kSelf), c.chasers + (c.taken ? 1 : 0));
+    EXPECT_EQ(civ->QueryRelation(kOther) == kRelationWar, c.war);
+    EXPECT_EQ(galaxy_->FindCivilization(kOther)->QueryRelation(kSelf) == kRelationWar, c.war);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Intercept,
+    testing::Values(InterceptCase{"at war", kRelationWar, 7, 6, 0, {}, true, true},
+                    InterceptCase{"at war, four squares off", kRelationWar, 9, 9, 0, {}, true, true},
+                    InterceptCase{"at war, five squares off", kRelationWar, 10, 9, 0, {}, false, true},
+                    InterceptCase{"at war, already chased", kRelationWar, 7, 6, 1, {}, false, true},
+                    // 5 x 5 + 1 = 26: a draw of 3 is under 4.
+                    InterceptCase{"at 5, both draws fall", 5, 7, 6, 0, {3, 1}, true, true},
+                    InterceptCase{"at 5, the first draw at 4", 5, 7, 6, 0, {4, 1}, false, false},
+                    InterceptCase{"at 5, the draw of five missing", 5, 7, 6, 0, {3, 2}, false, false},
+                    // 6 x 6 + 1 = 37: 40 wraps to 3.
+                    InterceptCase{"at 6, a draw wrapping under 4", 6, 7, 6, 0, {40, 1}, true, true},
+                    InterceptCase{"a friend at 7", 7, 7, 6, 0, {0, 1}, false, false}));
+
+TEST_F(FinderWorld, AWarshipOfAttackOneInterceptsNothing) {
+    AIP1* civ = Players(1, true);
+    classShipType* weak = Type("Picket", 1, 0, 20);
+    classStarship* guard = Ship(kSelf, weak, 5, 5);
+    Ship(kOther, troops_, 7, 6);
+    EXPECT_EQ(civ->FindTroopShipToIntercept(guard), nullptr);
+}
+
+// Clever Quorin hunters join the empire's troop ships, one hunter to a troop ship: the first
+// becomes its escort, the second, finding it taken, hunts the enemy instead.
+TEST_F(FinderWorld, QuorinHuntersJoinTroopShipsOneEach) {
+    AIP1* civ = Players(kQuorin, true);
+    civ->SetEnemyStrength(10);
+    classStarship* first = Ship(kSelf, warship_, 5, 5);
+    classStarship* second = Ship(kSelf, warship_, 5, 6);
+    for (classStarship* hunter : {first, second})
+        hunter->SetAIMission(kHunt);
+    classStarship* transport = Ship(kSelf, troops_, 7, 6);
+    classStarship* enemy = Ship(kOther, warship_, 9, 9);
+    ScriptedDraws draws({0, 0, 0});
+    civ->OrderShips();
+    EXPECT_EQ(first->QueryTargetShip(), transport);
+    EXPECT_EQ(first->QueryAIMission(), kEscortMission);
+    EXPECT_EQ(second->QueryTargetShip(), enemy);
+    EXPECT_EQ(second->QueryAIMission(), kHunt);
+}
+
 } // namespace
