@@ -381,6 +381,48 @@ TEST(AIRulesTest, TheSpiesEffortToUnsettleAnEmpireFollowsItsRegardAndTheBalance)
     }
 }
 
+// The yearly step lets a grudge fade: by 0.003 toward an empire it thinks well of (above 6) while
+// above 0.5, by 0.002 toward one above 2 while above 1.25, both at once where both hold. A grudge
+// toward an empire at war grows no further from 1.8.
+TEST(AIRulesTest, TheGrudgeFadesWithTheRelation) {
+    const struct {
+        const char* what;
+        int32_t relation;
+        float grudge, after;
+    } cases[] = {
+        {"well liked", 7, 1.0f, 0.997f},
+        {"well liked, a deep grudge", 7, 1.5f, 1.495f},
+        {"well liked, a grudge of 0.5", 7, 0.5f, 0.5f},
+        {"at 3, a deep grudge", 3, 1.5f, 1.498f},
+        {"at 3, a grudge of 1.25", 3, 1.25f, 1.25f},
+        {"at 2", 2, 1.5f, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.galaxy_->SetDate(2180, 1);
+        classCivilization* other = h.galaxy_->CreatePlainCivilization("Other", 2, "");
+        other->SetClass(kCivMajorEmpire);
+        other->SetRelation(1, 5);
+        h.civ_->SetRelation(2, c.relation);
+        h.civ_->SetGrudge(2, c.grudge);
+        ScriptedDraws draws({});
+        h.civ_->ManageEconomy();
+        EXPECT_NEAR(h.civ_->QueryGrudge(2), c.after, 1e-6f);
+    }
+    Harness h;
+    h.galaxy_->SetDate(2180, 1);
+    classCivilization* other = h.galaxy_->CreatePlainCivilization("Other", 2, "");
+    other->SetClass(kCivMajorEmpire);
+    other->SetRelation(1, 5);
+    h.civ_->SetRelation(2, 5);
+    ASSERT_EQ(other->DeclareWar(1), 1);
+    h.civ_->SetGrudge(2, 1.8f);
+    ScriptedDraws draws({});
+    h.civ_->ManageEconomy();
+    EXPECT_FLOAT_EQ(h.civ_->QueryGrudge(2), 1.8f);
+}
+
 // A loaded game can hold an income of -1: the maintenance share divides by income + 1.
 TEST(AIRulesTest, AnIncomeOfMinusOneGivesTheMaintenanceShareWithoutDividingByZero) {
     Harness h;
