@@ -670,4 +670,65 @@ TEST_F(FinderWorld, QuorinHuntersJoinTroopShipsOneEach) {
     EXPECT_EQ(second->QueryAIMission(), kHunt);
 }
 
+// --- An enemy to attack ------------------------------------------------------------------------
+
+// An escort looks in its sector for an enemy to attack, scored by tile distance plus a draw below
+// 6, troop ships at three quarters for an empire cleverer than 55. A clever empire's escort holding
+// a target six squares off (the draw for it comes first) changes only to a score below 6; a dull
+// one keeps it without looking.
+struct AttackCase {
+    const char* what;
+    int32_t intelligence;
+    bool troops;               // the candidate is a troop ship seven squares off, else a warship four off
+    std::vector<int32_t> draws; // the held target's, then the candidate's
+    bool changes;
+    size_t taken;
+};
+
+void PrintTo(const AttackCase& c, std::ostream* os) { *os << c.what; }
+
+class ShipToAttack : public FinderWorld, public testing::WithParamInterface<AttackCase> {};
+
+TEST_P(ShipToAttack, ANearerScoreThanTheHeldTargetWins) {
+    const AttackCase& c = GetParam();
+    AIP1* civ = Players(1, true);
+    civ->SetIntelligence(c.intelligence);
+    classStarship* escort = Ship(kSelf, warship_, 1, 1);
+    classStarship* held = Ship(kOther, warship_, 7, 7);
+    classStarship* candidate = c.troops ? Ship(kOther, troops_, 8, 1) : Ship(kOther, warship_, 5, 1);
+    escort->SetTargetShip(held);
+    ScriptedDraws draws(c.draws);
+    EXPECT_EQ(civ->FindShipToAttack(escort), c.changes ? 1 : 0);
+    EXPECT_EQ(escort->QueryTargetShip(), c.changes ? candidate : held);
+    EXPECT_EQ(draws.Taken(), c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShipToAttack,
+    testing::Values(AttackCase{"a warship scored 4 + 1", 60, false, {0, 1}, true, 2},
+                    AttackCase{"a warship scored 4 + 2", 60, false, {0, 2}, false, 2},
+                    AttackCase{"a troop ship scored 7 x 0.75", 60, true, {0, 0}, true, 2},
+                    AttackCase{"a troop ship, intelligence 55", 55, true, {0, 0}, false, 2},
+                    AttackCase{"a dull empire keeps its target", 45, false, {0, 0}, false, 0}));
+
+// Without a target the first enemy of the sector is taken, whatever its draw; the trade law keeps
+// freighters out of it, and an enemy in another sector is not looked for.
+TEST_F(FinderWorld, WithoutATargetTheFirstEnemyOfTheSectorIsAttacked) {
+    AIP1* civ = Players(1, true);
+    galaxy_->QueryLaw(7)->inForce = 1;
+    classStarship* escort = Ship(kSelf, warship_, 5, 5);
+    Ship(kOther, freighter_, 6, 5);
+    Ship(kOther, warship_, 20, 20);
+    {
+        ScriptedDraws draws({5});
+        EXPECT_EQ(civ->FindShipToAttack(escort), 0);
+        EXPECT_EQ(escort->QueryTargetShip(), nullptr);
+    }
+    classStarship* enemy = Ship(kOther, warship_, 10, 10);
+    ScriptedDraws draws({5});
+    EXPECT_EQ(civ->FindShipToAttack(escort), 1);
+    EXPECT_EQ(escort->QueryTargetShip(), enemy);
+    EXPECT_EQ(enemy->QueryPursuers(kSelf), 1);
+}
+
 } // namespace
