@@ -731,4 +731,36 @@ TEST_F(FinderWorld, WithoutATargetTheFirstEnemyOfTheSectorIsAttacked) {
     EXPECT_EQ(enemy->QueryPursuers(kSelf), 1);
 }
 
+// --- A star to fortify ---------------------------------------------------------------------------
+
+// A fortifier afloat sails for the first own star (by slot) with no defence in orbit; one already
+// bound for an own star keeps its course.
+TEST_F(FinderWorld, AFortifierSailsForTheFirstUnguardedOwnStar) {
+    AIP1* civ = Players(1, true);
+    Star(0, kOther, 3, 3);
+    classStar* first = Star(1, kSelf, 20, 20);
+    classStar* second = Star(2, kSelf, 8, 8);
+    classStarship* fortifier = Ship(kSelf, warship_, 5, 5);
+    fortifier->SetAIMission(11);
+    civ->FindStarToFortify(fortifier);
+    EXPECT_EQ(fortifier->QueryTargetStar(), first);
+    EXPECT_TRUE(fortifier->HasDestination());
+    EXPECT_EQ(fortifier->QueryAIMission(), 11);
+    classStarship* bound = Ship(kSelf, warship_, 6, 6);
+    bound->SetTargetStar(second);
+    civ->FindStarToFortify(bound);
+    EXPECT_EQ(bound->QueryTargetStar(), second);
+}
+
+// With no own star to go to, a fortifier afloat turns hunter.
+TEST_F(FinderWorld, AFortifierWithNoOwnStarToGoToHunts) {
+    AIP1* civ = Players(1, true);
+    classStar* foreign = Star(0, kOther, 3, 3);
+    classStarship* fortifier = Ship(kSelf, warship_, 5, 5);
+    fortifier->SetAIMission(11);
+    civ->FindStarToFortify(fortifier);
+    EXPECT_NE(fortifier->QueryTargetStar(), foreign);
+    EXPECT_EQ(fortifier->QueryAIMission(), kHunt);
+}
+
 } // namespace
