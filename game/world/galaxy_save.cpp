@@ -32,6 +32,9 @@
 
 namespace {
 
+// The star a planet record names when its slot holds no planet.
+constexpr int32_t kEmptyPlanetSlotStar = -2;
+
 std::string PathIn(const std::string& folder, const char* name) {
     return folder + "\\" + name;
 }
@@ -163,11 +166,19 @@ int SaveGalaxy(classGalaxy& galaxy, const std::string& folder) {
 
     std::vector<uint8_t> planets, colonies;
     for (int32_t slot = 0; good && slot < galaxy.QueryPlanetCount(); ++slot) {
+        // A slot a load left empty keeps its place as a record that reads back as the same empty
+        // slot: the count saved stays the number of records, and the later planets keep the slots
+        // the stars and colonies name them by.
+        uint8_t record[kPlanetRecordSize] = {};
         if (const classPlanet* planet = galaxy.QueryPlanet(slot)) {
-            uint8_t record[kPlanetRecordSize] = {};
             good &= planet->SaveToRecord(record);
-            Append(planets, record);
+        } else {
+            classPlanet hole;
+            hole.SetIndex(slot);
+            hole.SetStarIndex(kEmptyPlanetSlotStar);
+            good &= hole.SaveToRecord(record);
         }
+        Append(planets, record);
         if (const classColony* colony = galaxy.QueryColony(slot)) {
             uint8_t record[kColonyRecordSize] = {};
             colony->ToSaveRecord(record);
@@ -300,7 +311,9 @@ int ReadFolder(const std::string& folder, int32_t saveVersion, FolderImage& imag
         colonized += planet->QueryColonized() ? 1 : 0;
         image.colonized.push_back(planet->QueryColonized() ? 1 : 0);
         const int32_t star = planet->QueryStarIndex();
-        if (star < -1 || star >= image.starCount) {
+        if (star == kEmptyPlanetSlotStar) {
+            planet.reset();
+        } else if (star < -1 || star >= image.starCount) {
             DebugMessageF("Planets.galaxy: planet %d names star %d of %d; the planet is left out.", int(slot),
                           int(star), int(image.starCount));
             planet.reset();

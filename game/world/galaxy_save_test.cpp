@@ -507,6 +507,51 @@ TEST_F(GalaxySaveTest, APlanetOfNoStarIsLeftOutAndAResourceCountOfZeroStays) {
     }
 }
 
+// A game that lost planets at its load saves every slot again: the next load takes it, the
+// slots left empty stay empty and every other planet and colony keeps its slot.
+TEST_F(GalaxySaveTest, AGameThatLostAPlanetAtItsLoadSavesAndLoadsAgain) {
+    classGalaxy& galaxy = **galaxy_;
+    int32_t colonized = -1;
+    for (int32_t slot = 0; slot < galaxy.QueryPlanetCount() && colonized < 0; ++slot)
+        if (galaxy.QueryColony(slot))
+            colonized = slot;
+    ASSERT_GE(colonized, 0);
+    galaxy.QueryPlanet(colonized)->SetStarIndex(galaxy.QueryStarCount() + 1);
+    ASSERT_EQ(SaveGame(galaxy, "Lost"), 1);
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Lost"), 1);
+    ASSERT_EQ((**galaxy_).QueryPlanet(colonized), nullptr);
+    const int32_t planets = (**galaxy_).QueryPlanetCount();
+    std::vector<std::string> names(static_cast<size_t>(planets));
+    std::vector<int32_t> owners(size_t(planets), -1);
+    for (int32_t slot = 0; slot < planets; ++slot) {
+        if (const classPlanet* planet = (**galaxy_).QueryPlanet(slot))
+            names[size_t(slot)] = planet->QueryName();
+        if (const classColony* colony = (**galaxy_).QueryColony(slot))
+            owners[size_t(slot)] = colony->QueryOwner();
+    }
+    ASSERT_EQ(SaveGame(**galaxy_, "Lost"), 1);
+    const Folder first = Read("Lost");
+    EXPECT_EQ(first.at("Planets.galaxy").size(), size_t(planets) * kPlanetRecordSize);
+    Fresh();
+    testing_support::ScopedLog log;
+    ASSERT_EQ(LoadGame(**galaxy_, "Lost"), 1) << log.Text();
+    EXPECT_FALSE(log.Contains("names star")) << log.Text();
+    ASSERT_EQ((**galaxy_).QueryPlanetCount(), planets);
+    EXPECT_EQ((**galaxy_).QueryPlanet(colonized), nullptr);
+    EXPECT_EQ((**galaxy_).QueryColony(colonized), nullptr);
+    for (int32_t slot = 0; slot < planets; ++slot) {
+        const classPlanet* planet = (**galaxy_).QueryPlanet(slot);
+        EXPECT_EQ(planet ? std::string(planet->QueryName()) : std::string(), names[size_t(slot)]) << slot;
+        const classColony* colony = (**galaxy_).QueryColony(slot);
+        EXPECT_EQ(colony ? colony->QueryOwner() : -1, owners[size_t(slot)]) << slot;
+    }
+    // And the third save is the second one byte for byte.
+    ASSERT_EQ(SaveGame(**galaxy_, "Lost"), 1);
+    EXPECT_EQ(Read("Lost").at("Planets.galaxy"), first.at("Planets.galaxy"));
+    EXPECT_EQ(Read("Lost").at("Colonies.galaxy"), first.at("Colonies.galaxy"));
+}
+
 TEST_F(GalaxySaveTest, DamagedOrMissingGameFilesAreRefused) {
     ASSERT_EQ(SaveGame(**galaxy_, "Game"), 1);
     const fs::path folder = dir_ / "Data" / "SaveGames" / "Game";
