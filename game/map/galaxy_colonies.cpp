@@ -27,10 +27,18 @@ classColony* Found(classGalaxy& galaxy, classPlanet* planet, int32_t owner, uint
     if (!planet)
         return nullptr;
     const int32_t slot = planet->QueryIndex();
+    classColony* colony = galaxy.QueryColony(slot);
+    // Another empire's colony is already there: nothing is founded and a ship keeps its colonists.
+    if (colony && colony->QueryOwner() != owner)
+        return nullptr;
+    const bool joining = colony != nullptr;
     planet->SetColonized(1);
     galaxy.SetOwnershipChanged(1);
-    classColony* colony = galaxy.QueryColony(slot);
-    if (!colony) {
+    if (joining) {
+        // The newcomers settle in the empire's own colony, which the empire already counts.
+        colony->AddPopulation(int32_t(population));
+        colony->CalcRankValue();
+    } else {
         colony = new classColony;
         if (galaxy.SetColony(slot, colony) != 0) {
             delete colony;
@@ -61,7 +69,8 @@ classColony* Found(classGalaxy& galaxy, classPlanet* planet, int32_t owner, uint
 
     classCivilization* civilization = galaxy.FindCivilization(owner);
     if (civilization) {
-        civilization->SetColonyCount(civilization->QueryColonyCount() + 1);
+        if (!joining)
+            civilization->SetColonyCount(civilization->QueryColonyCount() + 1);
         // The empire's total is read by the top bar between monthly updates: it counts the newcomers now.
         civilization->CalcPopulation();
     }

@@ -115,6 +115,57 @@ TEST(GalaxyColoniesTest, TheFirstColonyNoticeComesOnceWhenTheShipLeavesOtherThan
     EXPECT_EQ(view.pictures.size(), 1u);
 }
 
+// A colony ship reaching a planet that was colonised while it flew loses none of its people.
+TEST(GalaxyColoniesTest, AShipAtAColonisedPlanetJoinsItsOwnColonyAndKeepsItsColonistsFromAnother) {
+    StarWorld world;
+    FakeShips ships;
+    classStar* star = world.AddStar(0, 10, 10, {10, 12});
+    classColony* own = FoundColony(*world.galaxy, star->QueryPlanet(0), 1, 300);
+    FakeShip colonist;
+    colonist.owner = 1;
+    colonist.troops = 40;
+    classStarship* joining = ships.Add(colonist);
+    EXPECT_EQ(FoundColonyFromShip(*world.galaxy, star->QueryPlanet(0), joining), own);
+    EXPECT_EQ(own->QueryPopulation(), 340u);
+    EXPECT_EQ(ships[joining].destroyed, 1);
+    EXPECT_EQ(world.Civ(1)->QueryColonyCount(), 1);
+
+    colonist.owner = 2;
+    classStarship* stranger = ships.Add(colonist);
+    EXPECT_EQ(FoundColonyFromShip(*world.galaxy, star->QueryPlanet(0), stranger), nullptr);
+    EXPECT_EQ(own->QueryOwner(), 1);
+    EXPECT_EQ(own->QueryPopulation(), 340u);
+    EXPECT_EQ(ships[stranger].destroyed, 0);
+    EXPECT_EQ(world.Civ(2)->QueryColonyCount(), 0);
+    EXPECT_EQ(world.Civ(1)->QueryColonyCount(), 1);
+    EXPECT_EQ(star->QueryOwner(), 1);
+    // The free planet of the same star still takes it.
+    ASSERT_NE(FoundColonyFromShip(*world.galaxy, star->QueryPlanet(1), stranger), nullptr);
+    EXPECT_EQ(world.Civ(2)->QueryColonyCount(), 1);
+}
+
+// Conquest, defection and surrender all hand a star over; the counts follow each colony.
+TEST(GalaxyColoniesTest, ColonyCountsFollowTheColoniesAStarHandsOver) {
+    StarWorld world;
+    classStar* star = world.AddStar(0, 10, 10, {10, 12});
+    classStar* other = world.AddStar(1, 30, 10, {10});
+    FoundColony(*world.galaxy, star->QueryPlanet(0), 1, 300);
+    FoundColony(*world.galaxy, star->QueryPlanet(1), 1, 300);
+    FoundColony(*world.galaxy, other->QueryPlanet(0), 1, 300);
+    ASSERT_EQ(world.Civ(1)->QueryColonyCount(), 3);
+    star->Conquer(2);
+    EXPECT_EQ(world.Civ(1)->QueryColonyCount(), 1);
+    EXPECT_EQ(world.Civ(2)->QueryColonyCount(), 2);
+    star->ChangeOwner(7, 1, 1, 3);
+    EXPECT_EQ(world.Civ(2)->QueryColonyCount(), 0);
+    EXPECT_EQ(world.Civ(7)->QueryColonyCount(), 2);
+    star->ChangeOwner(7, 1, 1, -1); // handed to its own owner: nothing moves
+    EXPECT_EQ(world.Civ(7)->QueryColonyCount(), 2);
+    other->ChangeOwner(2, 0, 1, 3);
+    EXPECT_EQ(world.Civ(1)->QueryColonyCount(), 0);
+    EXPECT_EQ(world.Civ(2)->QueryColonyCount(), 1);
+}
+
 TEST(GalaxyColoniesTest, RemovingTheLastColonyFreesTheStarAndRehomesItsShips) {
     StarWorld world;
     BoundFog fog(world.map);

@@ -1,5 +1,6 @@
 // How a star changes hands: destroyed, conquered or handed over, and the player's sensor circle
 // it puts on the fog of war.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/text_formatter.h"
@@ -60,6 +61,13 @@ void classStar::HandColoniesTo(int32_t former, int32_t owner) {
         classColony* colony = QueryColony(i);
         if (!colony)
             continue;
+        // The empires' colony counts follow the colony: the border watch and the star lists read them.
+        if (colony->QueryOwner() != owner) {
+            if (classCivilization* losing = Civilization(colony->QueryOwner()))
+                losing->SetColonyCount(std::max(0, losing->QueryColonyCount() - 1));
+            if (classCivilization* gaining = Civilization(owner))
+                gaining->SetColonyCount(gaining->QueryColonyCount() + 1);
+        }
         colony->SetOwner(owner);
         if (playerInvolved)
             view.RefreshPlanetRow(colony->QueryPlanetIndex());
