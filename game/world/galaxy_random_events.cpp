@@ -338,7 +338,9 @@ int EventRoll::NewMinorRace() {
         return kGoOn;
     const int32_t r = Draw() % kNewRaces;
     const int32_t slot = kFirstNewRaceSlot + r;
-    if (!IsEmpty(slot))
+    // A race once in the game keeps its slot after its end: founding there would bring it back
+    // with its old relations, tallies and records.
+    if (galaxy_.FindCivilization(slot))
         return kGoOn;
     const std::string name = Text(FormatText("NewCiv_%d", {r + 1}).c_str());
     const std::string description = Text(FormatText("NewCiv_Description_%d", {r + 1}).c_str());

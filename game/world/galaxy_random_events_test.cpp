@@ -230,6 +230,22 @@ TEST_F(RandomEventTest, AMiracleEnrichesTheUnsettledPlanetsOfAStar) {
     EXPECT_EQ(Messages().at(0).text, "Miracle_2");
 }
 
+TEST_F(RandomEventTest, ANewMinorRaceTakesAnUnusedSlotAndAnEliminatedOneStaysOut) {
+    ScriptedDraw zeros({}, 0);
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 16, zeros.Draw()), 1);
+    classCivilization* race = world.Civ(20);
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->QueryClass(), 3);
+    race->SetEliminated(1);
+    race->SetTreasury(7);
+    Messages();
+    // The same draw names slot 20 again: the race stays out and nothing else is founded.
+    EXPECT_EQ(RunRandomEventRow(*world.galaxy, 16, zeros.Draw()), 0);
+    EXPECT_EQ(race->QueryEliminated(), 1);
+    EXPECT_EQ(race->QueryTreasury(), 7);
+    EXPECT_TRUE(Messages().empty());
+}
+
 // The player's empire is unhappy and evil: revolutionaries, moralists and a religious order
 // take its stars.
 class UprisingTest : public RandomEventTest {
