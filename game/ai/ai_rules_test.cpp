@@ -216,6 +216,46 @@ TEST(AIRulesTest, AWeightThatRoundsToZeroNeverWinsAndNeverDivides) {
     EXPECT_EQ(h.civ_->QueryCurrentResearch(), 6);
 }
 
+// The month's plan never leaves an empire paying for research with nothing to research while a
+// technology is open to it.
+TEST(AIRulesTest, AChoiceOfNothingTakesTheCheapestOpenTechnology) {
+    struct Case {
+        const char* what;
+        int32_t intelligence;
+        std::vector<int32_t> draws;
+    };
+    const Case cases[] = {
+        // Weights that round to zero never win the draw.
+        {"no draw wins", 10, {}},
+        // The fixed order's first unknown id is not in the rules: that branch sets nothing.
+        {"the listed technology is missing", 60, {26}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.AddTech(5, "Idle", 0);
+        h.AddTech(6, "Cheap Idle", 1);
+        h.AddTech(7, "Closed", 0);
+        h.galaxy_->QueryTech(6)->researchCost = 40;
+        h.galaxy_->QueryTech(7)->researchCost = 10;
+        h.galaxy_->QueryTech(7)->requirements[0] = 5;
+        h.ResetTechs();
+        h.civ_->SetIntelligence(c.intelligence);
+        ScriptedDraws draws(c.draws);
+        h.civ_->PlanEmpire();
+        EXPECT_EQ(h.civ_->QueryCurrentResearch(), 6);
+    }
+    // With everything known nothing is chosen.
+    Harness h;
+    h.AddTech(5, "Idle", 0);
+    h.ResetTechs();
+    h.Know(5);
+    h.civ_->SetIntelligence(10);
+    ScriptedDraws draws({});
+    h.civ_->PlanEmpire();
+    EXPECT_EQ(h.civ_->QueryCurrentResearch(), -1);
+}
+
 struct GovernmentCase {
     const char* what;
     int32_t government, approval;

@@ -442,6 +442,9 @@ public:
     int32_t CanResearchTech(int32_t id) const;
     // Makes an unknown technology the current research; gives HasTech of it.
     int32_t SetResearch(int32_t id);
+    // Makes the cheapest unknown technology whose prerequisites are known the current research;
+    // 0 when none is left.
+    int32_t SetCheapestOpenResearch();
     int32_t QueryResearchPercent(int32_t id) const;
     // Months left at the present research output; 1000 when nothing is produced.
     uint32_t QueryTurnsToResearch(int32_t id) const;

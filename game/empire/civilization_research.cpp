@@ -99,6 +99,19 @@ int32_t classCivilization::SetResearch(int32_t id) {
     return known;
 }
 
+int32_t classCivilization::SetCheapestOpenResearch() {
+    const int32_t highest = std::min(HighestTech(), techBound_);
+    int32_t cheapest = -1;
+    for (int32_t id = 1; id <= highest; ++id)
+        if (TechOf(id) && !HasTech(id) && CanResearchTech(id) &&
+            (cheapest < 0 || QueryTechCost(id) < QueryTechCost(cheapest)))
+            cheapest = id;
+    if (cheapest < 0)
+        return 0;
+    currentResearch_ = cheapest;
+    return 1;
+}
+
 int32_t classCivilization::QueryResearchPercent(int32_t id) const {
     if (id < 0 || id > techBound_)
         return 0;

@@ -43,6 +43,11 @@ void classCivilization::PlanProduction() {
 void classCivilization::PlanEmpire() {
     if (currentResearch_ == -1) {
         ChooseResearch();
+        // A choice of nothing (a listed technology the rules lack, or a draw no technology won)
+        // would leave the colonies' research output buying nothing until a later month's
+        // choice: the cheapest open technology is taken instead.
+        if (currentResearch_ == -1)
+            SetCheapestOpenResearch();
         ChooseShipyardColony();
         CacheBestProjects();
         ChooseGovernment();
