@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/core/book_string_table.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/random.h"
 #include "game/ai/computer_players.h"
@@ -401,9 +402,15 @@ int RunOnGameModel(const std::string& gameFolder, const char* command,
     SetDebugLogPath(log.c_str());
     platform::GameFiles().SetRoot(gameFolder);
     RegisterToolGameModel();
+    // The model names and tells things from the game's string table: an event's new
+    // civilization gets its name there, not its key, and saves keep that name.
+    BookStringTable strings;
+    strings.LoadTextFiles("Data\\English.str");
+    classGalaxy::SetStringTable(&strings);
     GalaxyInitialize();
     const int result = body(QueryGalaxy(), log);
     GalaxyUninitialize();
+    classGalaxy::SetStringTable(nullptr);
     if (result == 0)
         std::filesystem::remove(log);
     return result;

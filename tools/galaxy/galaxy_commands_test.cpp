@@ -16,6 +16,7 @@
 
 #include "engine/core/debug_log.h"
 #include "game/ai/computer_players.h"
+#include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
@@ -88,6 +89,21 @@ TEST_F(GalaxyTool, SummaryNamesTheCivilizationsAndMonthsMoveTheCalendar) {
     EXPECT_NE(out.find("date 2178 3 first-month 0"), std::string::npos);
     // Sol's sector is the player's after a month of influence.
     EXPECT_NE(out.find(" 0/1"), std::string::npos);
+}
+
+// A civilization an event brings into the game takes its name from the game's strings.
+TEST_F(GalaxyTool, TheModelReadsTheGamesStringTable) {
+    std::filesystem::copy_file(std::filesystem::path(ORVANE_SOURCE_DIR) / "data" / "strings" / "English.str",
+                               folder_ / "Data" / "English.str");
+    std::string name;
+    const int result = galaxy_tool::RunOnGameModel(folder_.Path().string(), "strings",
+                                                   [&](classGalaxy*, const std::filesystem::path&) {
+                                                       name = QueryGameText("EventScreen", "NewCiv_1");
+                                                       return 0;
+                                                   });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(name, "Varnii Compact");
+    EXPECT_EQ(classGalaxy::QueryStringTable(), nullptr);
 }
 
 TEST_F(GalaxyTool, BadArgumentsAreRefused) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/book_string_table.h"
 #include "engine/core/random.h"
 #include "game/ai/trade_table.h"
 #include "game/empire/civilization.h"
@@ -159,9 +158,6 @@ int Trade(int32_t partnerIndex, const std::vector<TradeItem>& give, const std::v
         errors << "galaxy: no civilization " << partnerIndex << " to trade with\n";
         return 2;
     }
-    BookStringTable strings;
-    strings.LoadTextFiles("Data\\English.str");
-    classGalaxy::SetStringTable(&strings);
     TradeTable table;
     table.SetPartner(partnerIndex);
     if (list)
@@ -171,10 +167,8 @@ int Trade(int32_t partnerIndex, const std::vector<TradeItem>& give, const std::v
         ok = PutItem(table, TradeTable::kPlayerSide, item, errors) && ok;
     for (const TradeItem& item : ask)
         ok = PutItem(table, TradeTable::kPartnerSide, item, errors) && ok;
-    if (!ok) {
-        classGalaxy::SetStringTable(nullptr);
+    if (!ok)
         return 2;
-    }
     out << "partner: " << partnerIndex << " " << partner->QueryName() << ", relation " << partner->QueryRelation(0)
         << "\n";
     WriteOffer(table, TradeTable::kPlayerSide, out);
@@ -192,7 +186,6 @@ int Trade(int32_t partnerIndex, const std::vector<TradeItem>& give, const std::v
     out << "line: " << (line.key.empty() ? "(none)" : line.key) << "\n";
     out << "text: " << line.text << "\n";
     WriteTreasuries("after", *player, *partner, out);
-    classGalaxy::SetStringTable(nullptr);
     return 0;
 }
 
