@@ -24,6 +24,7 @@ public:
     ~YearlyStatsWin() override;
 
     // Shows the report; without a picture the neutral advisor's.
+    using MWin::Show;
     void Show(int32_t pollKind, const std::string& title, const std::string& text, const std::string& picture);
     void Close();
 

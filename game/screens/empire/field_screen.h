@@ -28,6 +28,7 @@ public:
     void SetSelected(uint16_t key, int selected);
     // A toggle's on state (its lamp lit).
     void SetDown(uint16_t key, int down);
+    using MWin::SetFont;
     void SetFont(uint16_t key, const char* font);
     // Fills a label's background with the colour (0xBBGGRR), or makes it transparent again.
     void SetFilled(uint16_t key, int filled, uint32_t colour);

@@ -41,6 +41,7 @@ public:
     // Takes the player's news of the month; comes up when "GNN" is on and there is any.
     void Show() override;
     // Hides, clears the between-turns mark of the news.
+    using MWin::Hide;
     void Hide();
     void AddItem(const Item& item);
     void Reset();

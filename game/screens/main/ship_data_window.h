@@ -59,6 +59,7 @@ private:
     void ApplySkin(const char* model, const char* book);
     void ShowContents(int show);
     void ShowButtons(int sentry, int guard, int construct, int disband);
+    using MWin::Show;
     void Show(uint16_t key, int show);
     void PlayBackground(const char* animation, uint32_t flags, int32_t ended);
     void FinishAnimation();

@@ -31,6 +31,7 @@ public:
     // Shows the chooser for the colony's ships (kind 1) or improvements (kind 2); a null colony, a
     // colony without a planet or another kind leaves the window as it was.
     void ShowFor(classColony* colony, int32_t kind);
+    using MWin::Hide;
     void Hide();
     // Writes the selected row's project to the colony (the list's choice).
     void ApplyChoice();

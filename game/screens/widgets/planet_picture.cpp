@@ -19,8 +19,8 @@ std::string Bounded(std::string s) {
 
 } // namespace
 
-classPlanetPicture::classPlanetPicture(MWin* parent, MemManager* pool, SpriteManager* sprites)
-    : MWin(parent), pool_(pool) {
+classPlanetPicture::classPlanetPicture(MWin* parent, MemManager* /*pool*/, SpriteManager* sprites)
+    : MWin(parent) {
     SetSpriteManager(sprites);
     SetMessageCallback(PictureMessages);
     SetPaintCallback(Paint);

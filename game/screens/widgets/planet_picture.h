@@ -18,6 +18,7 @@ public:
         bool large;
     };
 
+    // The pool is the one the window tree draws from; the pictures take nothing of their own.
     classPlanetPicture(MWin* parent, MemManager* pool, SpriteManager* sprites);
 
     // Names keep at most kNameSize - 1 characters, the appended "Large" and "Small" included.
@@ -37,6 +38,5 @@ private:
     int32_t large_ = 0, small_ = 0;
     std::string base_, largeName_, smallName_;
     uint16_t largeBook_ = kNoSprite, largeSprite_ = kNoSprite, smallBook_ = kNoSprite, smallSprite_ = kNoSprite;
-    MemManager* pool_ = nullptr;
     int16_t left_ = 5, top_ = 5;
 };
