@@ -29,7 +29,10 @@ classStar* SettleHome(classCivilization* civilization, int32_t quality) {
 }
 
 void CreatePlayer(GalaxyGeneration& g) {
-    classCivilization* human = g.galaxy.CreatePlainCivilization(g.setup.empireName, 0, "The Humans are Wacky!");
+    const char* description = "The Humans are Wacky!";
+    classCivilization* human =
+        g.setup.playerRaceCode ? g.galaxy.CreateCivilization(g.setup.empireName, 0, g.setup.playerRaceCode, description)
+                               : g.galaxy.CreatePlainCivilization(g.setup.empireName, 0, description);
     if (!human)
         return;
     human->SetLeaderName(g.setup.leaderName);

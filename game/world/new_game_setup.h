@@ -27,4 +27,7 @@ struct NewGameSetup {
     int32_t starDensity = 0;
     int32_t victorySwitches[4] = {};
     int32_t tutorialMode = 0;
+    // The race code of the computer player who plays the player's empire (the galaxy tool's
+    // --player-ai); 0 when the player plays it himself.
+    int32_t playerRaceCode = 0;
 };

@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "tools/galaxy/galaxy_saves.h"
 #include "tools/galaxy/galaxy_turns.h"
+#include "tools/galaxy/player_ai.h"
 
 namespace galaxy_tool {
 
@@ -130,6 +131,7 @@ int StartNewGame(classGalaxy& galaxy, const NewGameOptions& options) {
     }
     for (int32_t& on : setup.victorySwitches)
         on = 1;
+    setup.playerRaceCode = options.playerRaceCode;
     SeedRandom(options.seed);
     return ::StartNewGame(galaxy, &setup, 1);
 }
@@ -277,7 +279,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
         errors << "usage: galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K]\n"
                   "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--ally CIV]...\n"
                   "                  [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--grant CIV:TECH]...\n"
-                  "                  [--save NAME]\n"
+                  "                  [--player-ai AIP1|AIVorlash|AIQuorin|AISelvarin|AIBrelith] [--save NAME]\n"
                   "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
                   "                  [--save NAME]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
@@ -287,7 +289,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                   "  --law: the United Planets law of that kind (1..109) is in force with the value\n"
                   "  --ally: the empire (1..5) and the player are allies\n"
                   "  --ship, --population: a ship placed on a square, a star's population (ship_placement.h)\n"
-                  "  --grant: the civilization (0..35) knows the technology (its name or id)\n";
+                  "  --grant: the civilization (0..35) knows the technology (its name or id)\n"
+                  "  --player-ai: that computer player plays the player's empire (a save keeps it)\n";
         return 2;
     };
     const bool load = argc >= 3 && std::strcmp(argv[1], "load") == 0;
@@ -335,6 +338,10 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                 errors << "galaxy: " << error << "\n";
                 return 2;
             }
+        } else if (word == "--player-ai" && hasValue && !load) {
+            options.playerRaceCode = PlayerAIRaceCode(argv[++i]);
+            if (options.playerRaceCode == 0)
+                return usage();
         } else if (word == "--grant" && hasValue) {
             TechGrant grant;
             if (!ParseTechGrant(argv[++i], &grant))

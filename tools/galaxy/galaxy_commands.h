@@ -3,7 +3,7 @@
 // advanced with what the model has, and its whole state written in a stable text form that tests
 // and benchmarks compare.
 //   galaxy new --size N --seed S [--game FOLDER] [--months M] [--turns T] [--save-every K] [--dump]
-//              [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--save NAME]
+//              [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--player-ai NAME] [--save NAME]
 //   galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--dump] [--save NAME]
 // N is the sectors a side (4, 5, 8, 12, 16 or 24), or below 4 the new-game screen's size choice
 // (0 to 3: 4, 5, 8 or 12 sectors); the game folder defaults to the current one. The T turns after
@@ -48,6 +48,9 @@ struct NewGameOptions {
     Placements placements;
     // Technologies given once the turns are played, before the save (tech_grant.h).
     std::vector<TechGrant> grants;
+    // The computer player who plays the player's empire in a new game (player_ai.h); 0: the
+    // automatic governor.
+    int32_t playerRaceCode = 0;
 };
 
 // Seeds the generator and builds the galaxy of a new game with five computer empires on the

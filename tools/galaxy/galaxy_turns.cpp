@@ -26,6 +26,7 @@
 #include "game/world/united_planets_council.h"
 #include "tools/galaxy/automatic_player.h"
 #include "tools/galaxy/build_mix.h"
+#include "tools/galaxy/player_ai.h"
 #include "tools/galaxy/relation_watch.h"
 
 namespace galaxy_tool {
@@ -273,6 +274,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
     mix.Observe(galaxy, out);
     const bool contacts = IsDiplomacyTraced() != 0;
     relations.Observe(galaxy, out, contacts);
+    InstallComputerPlayedPlayer(galaxy);
     if (galaxy.StartThreads() != 0) {
         errors << "galaxy: the worker threads could not be started\n";
         return 1;
@@ -293,7 +295,8 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
         }
         {
             GalaxyLock hold(galaxy);
-            RunAutomaticGovernor(galaxy);
+            if (!PlanComputerPlayedPlayer(galaxy))
+                RunAutomaticGovernor(galaxy);
             sequence.RequestNextTurn();
         }
         const int32_t ended = sequence.QueryTurnsEnded();
