@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,9 +32,11 @@ inline std::filesystem::path SaveFolder(const std::string& name) {
     return platform::GameFiles().Root() / "Data" / "SaveGames" / name;
 }
 
-inline Files ReadFolder(const std::string& name) {
+// Every file of the folder by name; none when there is no such folder.
+inline Files ReadFiles(const std::filesystem::path& folder) {
     Files files;
-    for (const auto& entry : std::filesystem::directory_iterator(SaveFolder(name))) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -42,6 +45,8 @@ inline Files ReadFolder(const std::string& name) {
     return files;
 }
 
+inline Files ReadFolder(const std::string& name) { return ReadFiles(SaveFolder(name)); }
+
 inline void WriteFolder(const std::string& name, const Files& files) {
     std::filesystem::remove_all(SaveFolder(name));
     std::filesystem::create_directories(SaveFolder(name));
@@ -49,7 +54,9 @@ inline void WriteFolder(const std::string& name, const Files& files) {
         std::ofstream(SaveFolder(name) / file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// The files of the base game, made on the first call.
+// The files of the base game, made on the first call: the save folder ORVANE_FUZZ_SAVE names (a
+// game the galaxy tool played and saved; scripts/fuzz.sh makes one), or else a small galaxy
+// generated here and saved.
 inline const Files& BaseGame() {
     static const Files files = [] {
         SetDebugLogPath("/dev/null");
@@ -62,6 +69,11 @@ inline const Files& BaseGame() {
         RegisterComputerPlayers();
         InstallGalaxyMap();
         GalaxyInitialize();
+        if (const char* saved = std::getenv("ORVANE_FUZZ_SAVE"); saved && *saved) {
+            Files tool = ReadFiles(saved);
+            if (!tool.empty())
+                return tool;
+        }
         SeedRandom(7);
         NewGameSetup setup;
         std::snprintf(setup.empireName, sizeof setup.empireName, "Terrans");
