@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The soak by hand: a galaxy (the largest unless SIZE says) played by the galaxy tool of a build,
-# every computer player at work and the player's empire played by one too (PLAYER_AI, default
-# AIP1; "none" leaves it to the tool's automatic governor), for up to TURNS turns (the game may
-# end sooner). Plays the game twice straight and once saved and loaded every 100 turns, each with
+# every computer player at work, and the player's empire on the tool's automatic governor or,
+# with PLAYER_AI=AIP1 (or another computer player's class), played by a computer player too, for
+# up to TURNS turns (the game may end sooner). Plays the game twice straight and once saved and loaded every 100 turns, each with
 # the final dump, and fails when the three texts are not the same or a run reports an error.
 # Prints the turns played, the wall time per turn and the peak memory of a straight game, and the
 # wall time per turn and peak memory of its first 100 turns for comparison.
@@ -13,7 +13,7 @@ seed=${2:-45}
 turns=${3:-1000}
 size=${4:-24}
 player=()
-[ "${PLAYER_AI:-AIP1}" != none ] && player=(--player-ai "${PLAYER_AI:-AIP1}")
+[ -n "${PLAYER_AI:-}" ] && player=(--player-ai "$PLAYER_AI")
 tool="$build/tools/galaxy"
 game="$build/game"
 [ -x "$tool" ] || { echo "soak: no galaxy tool in $build" >&2; exit 2; }
@@ -51,7 +51,7 @@ ending=$(grep -o 'game over in turn .*' "$work/straight.txt" || echo "no ending"
 read -r seconds kib <"$work/straight.time"
 read -r seconds100 kib100 <"$work/first100.time"
 read -r _ kibSaved <"$work/saved.time"
-echo "size $size, seed $seed, player ${PLAYER_AI:-AIP1}: $played turns ($ending); the same text on every run and with a save every 100 turns"
+echo "size $size, seed $seed, player ${PLAYER_AI:-governor}: $played turns ($ending); the same text on every run and with a save every 100 turns"
 awk -v s="$seconds" -v t="$played" -v f="$seconds100" \
     'BEGIN { printf "wall time %.1f s, %.1f ms a turn (%.1f ms a turn in the first 100; four games side by side)\n", s, 1000 * s / t, 10 * f }'
 awk -v a="$kib" -v b="$kib100" -v c="$kibSaved" \

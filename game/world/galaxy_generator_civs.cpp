@@ -1,5 +1,6 @@
 // The peoples of a new game: the human player, the computer empires with their home systems and
 // first ships, the monsters, the pirates and the minor races; then the player's first ships.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug_log.h"
@@ -28,6 +29,8 @@ classStar* SettleHome(classCivilization* civilization, int32_t quality) {
     return home;
 }
 
+void RollPersonality(classCivilization* c, int32_t n);
+
 void CreatePlayer(GalaxyGeneration& g) {
     const char* description = "The Humans are Wacky!";
     classCivilization* human =
@@ -45,6 +48,15 @@ void CreatePlayer(GalaxyGeneration& g) {
     for (int32_t ability = 0; ability < kCivAbilityCount; ++ability)
         human->AddBaseAbility(ability, ability == 3 ? g.setup.abilities[ability] * 10 : g.setup.abilities[ability]);
     human->RecalcAbilities();
+    // A computer player who plays the player's empire thinks as well as the cleverest opponent.
+    if (g.setup.playerRaceCode) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < kSetupOpponents; ++i)
+            if (g.setup.opponentPresent[i])
+                n = std::max(n, g.setup.opponentIntelligence[i]);
+        human->SetIntelligence(n);
+        RollPersonality(human, n);
+    }
 }
 
 // A first ship next to its home star, full of troops.
