@@ -4,6 +4,7 @@
 #include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_state.h"
 
 namespace mwin_state {
@@ -80,6 +81,8 @@ MWin::MWin(MWin* parent) {
 }
 
 MWin::~MWin() {
+    if (frontWindow_)
+        FrontWindows::Withdraw(this);
     if (State().modal == this)
         UnlockFocus();
     // A destroyed focus window must not be told later that it lost the focus.
@@ -187,6 +190,24 @@ void MWin::RemoveChild(MWin* child) {
     if (childList_.QueryCurrent() == &child->hotSpot_)
         childList_.SetCurrent(nullptr);
     RelinkChildSpots();
+}
+
+void MWin::RaiseOverSiblings() {
+    if (!parent_ || !nextSibling_)
+        return;
+    MWin** link = &parent_->firstChild_;
+    while (*link && *link != this)
+        link = &(*link)->nextSibling_;
+    if (!*link)
+        return;
+    *link = nextSibling_;
+    MWin* last = *link;
+    while (last->nextSibling_)
+        last = last->nextSibling_;
+    last->nextSibling_ = this;
+    nextSibling_ = nullptr;
+    parent_->RelinkChildSpots();
+    InvalidateAll(0);
 }
 
 void MWin::SetZOrder(int position) {
@@ -306,6 +327,8 @@ void MWin::Hide(int redrawParent) {
     MWinInputCallback(this, MakeMessage(kEventLeave, 0), 0, 0);
     if (parent_ && parent_->childList_.QueryCurrent() == &hotSpot_)
         parent_->childList_.SetCurrent(nullptr);
+    if (frontWindow_)
+        FrontWindows::Hidden(this);
     flags_ |= kHidden;
     InvalidateAll(0);
     hotSpot_.flags |= _HotSpot::kDisabled;
@@ -319,9 +342,15 @@ void MWin::Hide(int redrawParent) {
 }
 
 void MWin::Show() {
-    if (!(flags_ & kHidden))
+    if (!(flags_ & kHidden)) {
+        // Shown again while up, a window in front still comes to the top.
+        if (frontWindow_)
+            FrontWindows::Shown(this);
         return;
+    }
     flags_ &= ~kHidden;
+    if (frontWindow_)
+        FrontWindows::Shown(this);
     hotSpot_.flags &= ~_HotSpot::kDisabled;
     RestoreFocus();
     repaintAfterShow_ = 1;

@@ -97,6 +97,13 @@ public:
 
     // Showing and hiding.
     int QueryHidden() const;
+    // Set by FrontWindows::Enrol: Show puts the window on the stack of windows in front, Hide and
+    // the destructor take it off (front_windows.h).
+    void SetFrontWindow(bool on) { frontWindow_ = on; }
+    bool QueryFrontWindow() const { return frontWindow_; }
+    // Moves the window to the end of its parent's child list, where it is drawn last and hit first,
+    // keeping its notify window and canvas.
+    void RaiseOverSiblings();
 
     // Drawing.
     void Draw(uint32_t passFlags);
@@ -225,6 +232,7 @@ private:
     uint16_t nextFocus_[5] = {};
     MWin* focusedChild_ = nullptr;
     uint32_t repaintAfterShow_ = 1;
+    bool frontWindow_ = false;
 };
 
 // The standard painter: fills, pictures and sprites by the draw style; marks children for repaint.

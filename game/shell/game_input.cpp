@@ -1,24 +1,23 @@
-// The root window's message callback: every event goes first to the one full-screen window the
-// player is looking at; what is left over is the game's own keys and the worker threads' messages.
+// The root window's message callback: every event goes first to the window the player sees in front
+// (the top of the stack of windows in front, front_windows.h), and to nothing under it; only with no
+// window in front does the game screen see it, and what it leaves is the game's own keys. The worker
+// threads' messages act whatever stands in front.
 #include <cctype>
 
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/key_map.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/shell/game_screen_hooks.h"
-#include "game/shell/event_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/save_screen_hooks.h"
-#include "game/shell/setup_screen_hooks.h"
-#include "game/shell/submit_screen.h"
-#include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -31,21 +30,12 @@ bool Visible(const MWin* window) {
     return window && !window->QueryHidden();
 }
 
-// The screens in the order they are offered input; the first visible one takes it.
-MWin* FirstVisibleScreen() {
-    MWin* setup = QuerySetupScreens().inputScreen ? QuerySetupScreens().inputScreen() : nullptr;
-    MWin* trade = QueryTradeTalks().inputScreen ? QueryTradeTalks().inputScreen() : nullptr;
-    // The save and load window and the play-list window lie over the menus that open them.
-    MWin* saves = QuerySaveScreens().inputScreen ? QuerySaveScreens().inputScreen() : nullptr;
-    const EventScreenHooks& events = QueryEventScreenHooks();
-    MWin* invasion = events.invasionScreen ? events.invasionScreen() : nullptr;
-    MWin* ending = events.endGameScreen ? events.endGameScreen() : nullptr;
-    MWin* screens[] = {saves, ShellState().submitScreen, ShellState().openingMenu, setup, trade, invasion, ending};
-    for (MWin* screen : screens)
-        if (Visible(screen))
-            return screen;
-    // The game screen comes last: every window over it is asked first.
-    return QueryVisibleGameScreen();
+uint32_t Offer(MWin* screen, uint32_t message, MWinValue value, uint32_t value2) {
+    return screen->QueryMessageCallback() ? screen->QueryMessageCallback()(screen, message, value, value2) : 0;
+}
+
+bool IsVolumeKey(uint32_t key) {
+    return key == kKeypadPlus || key == kKeypadMinus;
 }
 
 void ShowOptionsMenu() {
@@ -66,9 +56,25 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
         if (code == kEventKeyPress || code == kEventKeyDown)
             s.movieWindow->SendMessage(message, value, value2);
         result = (code == kEventLeftClick || code == kEventKeyPress || code == kEventKeyDown) ? 1 : 0;
-    } else if (MWin* screen = FirstVisibleScreen()) {
-        if (screen->QueryMessageCallback())
-            result = screen->QueryMessageCallback()(screen, message, value, value2);
+    } else if (MWin* front = FrontWindows::QueryTop()) {
+        // A window stands in front: it alone is offered the keys. A raw key down it leaves goes back
+        // to the shell unconsumed, so that the window also gets the key press; what it leaves of the
+        // key presses is nobody's. Key ups still reach the key maps, which only let go of held keys.
+        result = Offer(front, message, value, value2);
+        if (result == 1)
+            return 1;
+        const uint32_t key = static_cast<uint32_t>(value) & 0xFFFF;
+        if (code == kEventKeyPress)
+            return 1;
+        if (code == kEventKeyDown) {
+            if (s.screensCreated && s.sound && IsVolumeKey(key)) {
+                GameMusicVolume() += key == kKeypadPlus ? kVolumeStep : -kVolumeStep;
+                return 1;
+            }
+            return 0;
+        }
+    } else if (MWin* screen = QueryVisibleGameScreen()) {
+        result = Offer(screen, message, value, value2);
     }
     if (result == 1)
         return 1;
@@ -103,7 +109,7 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
     case kEventKeyDown:
         if (!s.screensCreated)
             return 1;
-        if (key == kKeypadPlus || key == kKeypadMinus) {
+        if (IsVolumeKey(key)) {
             if (s.sound)
                 GameMusicVolume() += key == kKeypadPlus ? kVolumeStep : -kVolumeStep;
             return 1;

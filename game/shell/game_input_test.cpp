@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/media/sound_system.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/key_map.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -73,6 +75,50 @@ TEST_F(GameInputTest, KeysDownAndUpGoToTheActiveKeyMaps) {
     EXPECT_EQ(Send(kEventKeyUp, 'D'), 1u);
     EXPECT_EQ(KeyMapQueryMask(QueryKeyMapList(), "GameScr"), 0u);
     EXPECT_EQ(Send(kEventKeyDown, 'Z'), 0u);
+}
+
+// A window in front takes the keys it wants and nothing under it sees any: not the key maps, not
+// the options menu's Escape. A raw key down it leaves goes back unconsumed, so that its key press
+// comes to it too; the worker threads' messages act whatever stands in front.
+TEST_F(GameInputTest, AWindowInFrontIsOfferedEveryKeyAndNothingUnderItSeesOne) {
+    static std::vector<uint32_t> offered;
+    static uint32_t answer = 0;
+    offered.clear();
+    MWin front(nullptr);
+    front.SetMessageCallback([](void*, uint32_t message, MWinValue value, uint32_t) -> uint32_t {
+        offered.push_back((MessageCode(message) << 16) | (static_cast<uint32_t>(value) & 0xFFFF));
+        return answer;
+    });
+    FrontWindows::Enrol(&front);
+    ShellState().screensCreated = true;
+    ASSERT_EQ(KeyMapActivate(QueryKeyMapList(), "GameScr", 0), 0);
+    struct Case {
+        uint16_t code;
+        uint32_t key;
+        uint32_t taken; // what the window answers
+        uint32_t result;
+    } cases[] = {
+        {kEventKeyDown, 'D', 0, 0},          {kEventKeyPress, 'd', 0, 1},   {kEventKeyDown, kKeyEscape, 0, 0},
+        {kEventKeyPress, kKeyEscape, 0, 1},  {kEventKeyDown, kKeyEnter, 1, 1}, {kEventKeyUp, 'D', 0, 1},
+        {kEventKeyDown, kKeypadPlus, 0, 1},
+    };
+    for (const Case& c : cases) {
+        answer = c.taken;
+        EXPECT_EQ(Send(c.code, c.key), c.result) << std::hex << c.code << " " << c.key;
+        ASSERT_FALSE(offered.empty());
+        EXPECT_EQ(offered.back(), (uint32_t(c.code) << 16) | c.key);
+    }
+    // D never reached the screen's key map (its key up only lets go of the key).
+    EXPECT_EQ(KeyMapQueryMask(QueryKeyMapList(), "GameScr"), 0u);
+    EXPECT_EQ(GameMusicVolume(), -950);
+    EXPECT_EQ(Send(0x0401, 0), 0u);
+    EXPECT_TRUE(ShellState().betweenTurnsPending);
+    // Hidden, it is no longer asked: the key maps have the keys again.
+    front.Hide(0);
+    offered.clear();
+    EXPECT_EQ(Send(kEventKeyDown, 'D'), 1u);
+    EXPECT_TRUE(offered.empty());
+    FrontWindows::Withdraw(&front);
 }
 
 TEST_F(GameInputTest, HotkeysMatchInEitherCaseAndOnlyTheQuickSaveReportsOne) {

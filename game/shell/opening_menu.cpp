@@ -6,6 +6,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_button.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell.h"
@@ -62,6 +63,7 @@ constexpr uint32_t kCaption = Rgb(206, 198, 25), kCaptionLit = Rgb(223, 149, 25)
 
 OpeningMenu::OpeningMenu(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites, FTDataManager* fonts)
     : MWin(parent), pool_(pool), sprites_(sprites), link_(this), fields_(sprites) {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     if (canvas)
         SetSize(static_cast<int16_t>(canvas->QueryWidth()), static_cast<int16_t>(canvas->QueryHeight()));

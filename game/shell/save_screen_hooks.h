@@ -1,8 +1,9 @@
 #pragma once
 // The save and load window, the options menu and the play-list window are built by a library
-// above the shell. The program registers them here before the start; the shell offers them input
-// while one is shown, opens the save and load window from the opening menu, and the options
-// menu when the player presses Escape in a game (the game screen calls OpenOptionsMenu).
+// above the shell. The program registers them here before the start; the shell opens the save and
+// load window from the opening menu, and the options menu when the player presses Escape in a
+// game (the game screen calls OpenOptionsMenu). Each takes its keys as the window in front
+// (engine/windows/front_windows.h).
 class MWin;
 
 // The modes of the save and load window.
@@ -16,8 +17,6 @@ struct SaveScreenHooks {
     // for the player on top (null: none).
     void (*showSaveWindow)(int mode, const char* message) = nullptr;
     void (*showOptionsMenu)() = nullptr;
-    // The window of these that takes the input now, or null when none is shown.
-    MWin* (*inputScreen)() = nullptr;
 };
 
 void RegisterSaveScreens(const SaveScreenHooks& hooks);

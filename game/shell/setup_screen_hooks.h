@@ -1,8 +1,7 @@
 #pragma once
 // The screens of a new game (the player setup, the ability points window and the race setup) are
 // built by a library above the shell. The program registers them here before the start; the
-// shell builds them with the opening menu, offers them input while one is shown, opens them from
-// the menu's new-game button and hands them the end of the colony-ship movie.
+// shell builds them with the opening menu, opens them from the menu's new-game button and hands them the end of the colony-ship movie.
 class MWin;
 
 struct SetupScreenHooks {
@@ -14,8 +13,6 @@ struct SetupScreenHooks {
     void (*showNewGame)() = nullptr;
     // The colony-ship movie has ended: the new game is made from the setup record.
     void (*startNewGame)() = nullptr;
-    // The setup screen that takes the input now, or null when none is shown.
-    MWin* (*inputScreen)() = nullptr;
 };
 
 void RegisterSetupScreens(const SetupScreenHooks& hooks);

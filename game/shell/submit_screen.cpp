@@ -11,6 +11,7 @@
 #include "engine/graphics/canvas.h"
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_button.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell.h"
@@ -100,6 +101,7 @@ SubmitScreen::SubmitScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteMana
                            ScorePlayerStore store)
     : MWin(parent), store_(std::move(store)), form_(store_, Words("NewPlayerAlias"), Words("NewEMail")), link_(this),
       fields_(sprites), submitAddress_(ReadRankingSettings().SubmitAddress()) {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     if (canvas)
         SetSize(static_cast<int16_t>(canvas->QueryWidth()), static_cast<int16_t>(canvas->QueryHeight()));

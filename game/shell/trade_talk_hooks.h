@@ -1,7 +1,7 @@
 #pragma once
 // The talks with other empires are held on the trade screen, a library above the shell. The
 // program registers it here; the shell opens the talks the computer players asked for between
-// turns, one after another, offers the screen its input while it is shown, and other screens
+// turns, one after another, and other screens
 // (the foreign policy hub's Talk button) open a talk with one civilization through
 // TalkToCivilization.
 #include <cstdint>
@@ -15,9 +15,6 @@ struct TradeTalkHooks {
     int (*showPendingTalks)() = nullptr;
     // 1 while a talk is on the screen.
     int (*isTalkOpen)() = nullptr;
-    // The window of the trade screen that takes the input now (its pop-up or dialog when one is
-    // open), or null when the screen is hidden.
-    MWin* (*inputScreen)() = nullptr;
 };
 
 void RegisterTradeTalks(const TradeTalkHooks& hooks);

@@ -9,6 +9,7 @@
 #include "engine/core/text_formatter.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -146,6 +147,7 @@ void InstallSenateScreen() {
 }
 
 SenateScreen::SenateScreen(MWin* parent) : FieldScreen(parent, "SenateScreen") {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     Build(kTable, kLayout, "Background", "VerdanaLtBlue12", nullptr, nullptr, 0, "Senate Screen", kFirstControlId);
     for (int row = 0; row < kRows; ++row) {

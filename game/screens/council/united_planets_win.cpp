@@ -8,6 +8,7 @@
 #include "engine/shell/shell.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -155,6 +156,7 @@ void InstallUnitedPlanetsWin() {
 }
 
 UnitedPlanetsWin::UnitedPlanetsWin(MWin* parent) : FieldScreen(parent, "UnitedPlanetsWin") {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     Build(kTable, kLayout, "Background", "VerdanaLtBlue12B", nullptr, nullptr, 0, "UnitedPlanetsWin", kFirstControlId,
           RegisterMovieType);

@@ -6,6 +6,7 @@
 #include "engine/core/text_formatter.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
@@ -87,6 +88,7 @@ void InstallYearlyStatsWin() {
 }
 
 YearlyStatsWin::YearlyStatsWin(MWin* parent) : FieldScreen(parent, "YearlyStatsWin") {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     Build(kTable, kLayout, "Background", "VerdanaLtBlue12", nullptr, nullptr, 0, "Yearly Stats Window",
           kFirstControlId);

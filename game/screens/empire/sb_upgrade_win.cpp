@@ -12,6 +12,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
@@ -149,6 +150,7 @@ void InstallSBUpgradeWin() {
 
 SBUpgradeWin::SBUpgradeWin(MWin* parent, Canvas* canvas, MemManager*, SpriteManager* sprites, FTDataManager* fonts)
     : MWin(parent), fields_(sprites) {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     if (canvas)
         SetSize(static_cast<int16_t>(canvas->QueryWidth()), static_cast<int16_t>(canvas->QueryHeight()));

@@ -14,6 +14,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
@@ -130,6 +131,7 @@ void InstallTechTreeScreen() {
 
 TechTreeScreen::TechTreeScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteManager* sprites, FTDataManager* fonts)
     : MWin(parent), fields_(sprites) {
+    FrontWindows::Enrol(this);
     SetCanvas(canvas);
     SetPosition(kHomeX, kHomeY);
     SetSize(kWidth, kHeight);

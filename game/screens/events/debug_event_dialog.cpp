@@ -5,6 +5,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "game/screens/events/event_window_links.h"
@@ -28,6 +29,7 @@ const MWinFieldDef kTable[] = {
 classDebugEventDialog::classDebugEventDialog(MWin* parent, Canvas* canvas, SpriteManager* sprites,
                                              FTDataManager* fonts)
     : MWin(parent), fields_(sprites) {
+    FrontWindows::Enrol(this);
     SetCanvas(canvas);
     SetName("Event dialog");
     SetMessageCallback(Callback);

@@ -11,6 +11,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
@@ -112,6 +113,7 @@ EndGameScreen* QueryEndGameScreen() {
 
 EndGameScreen::EndGameScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteManager* sprites, FTDataManager* fonts)
     : MWin(parent), fields_(sprites) {
+    FrontWindows::Enrol(this);
     shown_.fill(-1);
     SetPosition(0, 0);
     if (canvas)

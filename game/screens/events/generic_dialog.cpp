@@ -10,6 +10,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
@@ -68,6 +69,7 @@ void CloseGenericDialog() {
 classGenericDialog::classGenericDialog(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites,
                                        FTDataManager* fonts)
     : MWin(parent), pool_(pool), sprites_(sprites), fields_(sprites) {
+    FrontWindows::Enrol(this);
     SetPosition(0, 0);
     if (canvas)
         SetSize(static_cast<int16_t>(canvas->QueryWidth()), static_cast<int16_t>(canvas->QueryHeight()));

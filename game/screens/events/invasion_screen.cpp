@@ -14,6 +14,7 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
@@ -206,6 +207,7 @@ std::string InvasionScreen::TacticPicturePath(const char* image) {
 InvasionScreen::InvasionScreen(MWin* parent, Canvas* canvas, SpriteManager* sprites, SpriteManager* layoutSprites,
                                FTDataManager* fonts)
     : MWin(parent), link_(this), fields_(layoutSprites), layoutSprites_(layoutSprites) {
+    FrontWindows::Enrol(this);
     link_.AddToList(&ShellState().timerBroadcastList);
     SetPosition(0, 0);
     if (canvas)

@@ -7,6 +7,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_list_box.h"
@@ -74,6 +75,7 @@ ModAbilitiesWin* QueryModAbilitiesWin() {
 
 ModAbilitiesWin::ModAbilitiesWin(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr) {
+    FrontWindows::Enrol(this);
     g_modAbilities = this;
     SetID(1);
     SetName("ModAbilities");

@@ -11,6 +11,7 @@
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_slider.h"
 #include "game/ai/turn_sequence.h"
@@ -153,6 +154,7 @@ int32_t OptionsMenuScreen::SliderFromVolume(int32_t volume) {
 
 OptionsMenuScreen::OptionsMenuScreen(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr), values_(texts_.values) {
+    FrontWindows::Enrol(this);
     g_optionsMenu = this;
     SetID(1299);
     SetName("OptionsMainMenu");

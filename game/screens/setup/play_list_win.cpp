@@ -8,6 +8,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_list_box.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "game/shell/field_row.h"
@@ -59,9 +60,10 @@ PlayListWin* QueryPlayListWin() {
 
 PlayListWin::PlayListWin(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr) {
+    FrontWindows::Enrol(this);
     g_playListWin = this;
     SetID(999);
-    SetName("SaveGameScreen");
+    SetName("PlayListScreen");
     SetMessageCallback(Callback);
     SetFlags(QueryFlags() | kOpaqueToParent);
     _FontDef font;

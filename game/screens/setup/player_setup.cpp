@@ -8,6 +8,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_list_box.h"
@@ -146,6 +147,7 @@ std::string PlayerSetup::PartyLogoPath(const char* logo, const char* size) {
 
 PlayerSetup::PlayerSetup(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, kBackground) {
+    FrontWindows::Enrol(this);
     g_playerSetup = this;
     SetID(300);
     SetName("Player Setup Screen");

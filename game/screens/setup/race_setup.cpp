@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_text_entry.h"
@@ -109,6 +110,7 @@ RaceSetup* QueryRaceSetup() {
 
 RaceSetup::RaceSetup(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, kBackground) {
+    FrontWindows::Enrol(this);
     g_raceSetup = this;
     SetID(300);
     SetName("Race Setup Screen");

@@ -5,6 +5,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_list_box.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "game/shell/field_row.h"
@@ -57,6 +58,7 @@ SaveGameWin* QuerySaveGameWin() {
 
 SaveGameWin::SaveGameWin(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr) {
+    FrontWindows::Enrol(this);
     g_saveGameWin = this;
     SetID(1099);
     SetName("SaveGameScreen");

@@ -1,7 +1,5 @@
 #include "game/screens/setup/save_screens.h"
 
-#include <initializer_list>
-
 #include "engine/core/debug_log.h"
 #include "engine/shell/shell.h"
 #include "game/screens/setup/options_menu_screen.h"
@@ -49,13 +47,6 @@ void ShowOptionsMenu() {
         menu->Show();
 }
 
-MWin* InputScreen() {
-    for (MWin* screen : std::initializer_list<MWin*>{QuerySaveGameWin(), QueryPlayListWin(), QueryOptionsMenuScreen()})
-        if (screen && !screen->QueryHidden())
-            return screen;
-    return nullptr;
-}
-
 } // namespace
 
 void RegisterGameSaveScreens() {
@@ -64,6 +55,5 @@ void RegisterGameSaveScreens() {
     hooks.destroy = DestroyScreens;
     hooks.showSaveWindow = ShowSaveWindow;
     hooks.showOptionsMenu = ShowOptionsMenu;
-    hooks.inputScreen = InputScreen;
     RegisterSaveScreens(hooks);
 }

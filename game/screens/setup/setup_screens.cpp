@@ -41,13 +41,6 @@ void ShowNewGame() {
         setup->Show();
 }
 
-MWin* InputScreen() {
-    for (MWin* screen : std::initializer_list<MWin*>{QueryPlayerSetup(), QueryRaceSetup()})
-        if (screen && !screen->QueryHidden())
-            return screen;
-    return nullptr;
-}
-
 } // namespace
 
 void RegisterGameSetupScreens() {
@@ -56,7 +49,6 @@ void RegisterGameSetupScreens() {
     hooks.destroy = DestroyScreens;
     hooks.showNewGame = ShowNewGame;
     hooks.startNewGame = StartNewGameFromSetup;
-    hooks.inputScreen = InputScreen;
     RegisterSetupScreens(hooks);
     RegisterGameSaveScreens();
 }

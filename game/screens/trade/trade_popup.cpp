@@ -11,6 +11,7 @@
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_edit_fields.h"
 #include "engine/windows/mwin_scroll_bar.h"
@@ -85,6 +86,7 @@ TradePopup* QueryTradePopup() {
 
 TradePopup::TradePopup(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr) {
+    FrontWindows::Enrol(this);
     g_popup = this;
     SetID(998);
     SetName("TradePopup");

@@ -7,6 +7,7 @@
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_list_box.h"
 #include "game/ai/trade_table.h"
 #include "game/empire/civilization.h"
@@ -40,6 +41,7 @@ TradeRacesDialog* QueryTradeRacesDialog() {
 
 TradeRacesDialog::TradeRacesDialog(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr) {
+    FrontWindows::Enrol(this);
     g_dialog = this;
     SetID(998);
     SetName("TradeRacesDialog");

@@ -15,6 +15,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_list_box.h"
@@ -133,6 +134,7 @@ TradeScreen* QueryTradeScreen() {
 
 TradeScreen::TradeScreen(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, nullptr), table_(QueryTradeTable()) {
+    FrontWindows::Enrol(this);
     g_screen = this;
     SetName("Trade");
     SetMessageCallback(Callback);

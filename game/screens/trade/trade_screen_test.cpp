@@ -10,6 +10,7 @@
 
 #include "engine/core/book_string_table.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
@@ -258,7 +259,7 @@ TEST_F(TradeScreenTest, TheShellOpensTalksThroughTheRegisteredScreen) {
     Civ(0)->SetTechState(1, kTechKnown);
     EXPECT_EQ(TalkToCivilization(1), 1);
     EXPECT_EQ(QueryTradeTalks().isTalkOpen(), 1);
-    EXPECT_EQ(QueryTradeTalks().inputScreen(), QueryTradeScreen());
+    EXPECT_EQ(FrontWindows::QueryTop(), QueryTradeScreen());
     QueryTradeScreen()->CloseTalk();
     EXPECT_EQ(QueryTradeTalks().isTalkOpen(), 0);
     Table().SetPendingTalk(2, kTalkWarning);
@@ -290,7 +291,7 @@ TEST_F(TradeScreenTest, BetweenTurnsTheQueuedTalksOpenAndTheirDealsAreCarriedOut
     // The sequence waits while the talk is open.
     RunBetweenTurnsSequence();
     EXPECT_TRUE(shell.betweenTurnsPending);
-    EXPECT_EQ(QueryTradeTalks().inputScreen(), trade);
+    EXPECT_EQ(FrontWindows::QueryTop(), trade);
     // Accept the tribute demand: the player pays it.
     ASSERT_EQ(Table().QueryOffer(0).size(), 1u);
     const int32_t demand = Table().QueryOffer(0)[0].amount;

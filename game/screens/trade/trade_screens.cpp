@@ -33,14 +33,6 @@ int IsTalkOpen() {
     return Shown(QueryTradeScreen()) ? 1 : 0;
 }
 
-MWin* InputScreen() {
-    if (Shown(QueryTradePopup()))
-        return QueryTradePopup();
-    if (Shown(QueryTradeRacesDialog()))
-        return QueryTradeRacesDialog();
-    return Shown(QueryTradeScreen()) ? QueryTradeScreen() : nullptr;
-}
-
 } // namespace
 
 void InstallTradeScreens() {
@@ -59,7 +51,6 @@ void CreateTradeScreens() {
     hooks.talkTo = TalkTo;
     hooks.showPendingTalks = ShowPendingTalks;
     hooks.isTalkOpen = IsTalkOpen;
-    hooks.inputScreen = InputScreen;
     RegisterTradeTalks(hooks);
 }
 
