@@ -14,6 +14,9 @@
 //                             player in talk mode m, as its diplomacy would ask (headless only)
 //   ORVANE_COUNCIL_DUE=1      as soon as a game is on, the player has met computer player 1 and
 //                             the United Planets council is due to meet (headless only)
+//   ORVANE_SHOW_WINDOW=name   once the game screen shows, the named window is put up over it
+//                             (on either backend, to try its keys in a real window too;
+//                             show_window_switch.h)
 // With ORVANE_FRAMES the program ends by writing "orvane: S steps, P pictures" to standard error:
 // the frames the game stepped and the pictures it drew.
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "app/empire_screens.h"
+#include "app/show_window_switch.h"
 #include "engine/core/debug_log.h"
 #include "engine/shell/shell.h"
 #include "game/empire/civilization.h"
@@ -284,6 +288,8 @@ int main(int argc, char** argv) {
         g_idleBeforeCouncil = hooks.idle;
         hooks.idle = CouncilDueIdle;
     }
+    if (const char* window = std::getenv("ORVANE_SHOW_WINDOW"); window && *window)
+        InstallShowWindowSwitch(window, hooks);
     SetShellGameHooks(hooks);
     if (const char* trace = std::getenv("ORVANE_EVENT_TRACE"); trace && *trace) {
         g_trace = std::fopen(trace, "w");

@@ -50,6 +50,8 @@ inline constexpr uint16_t kEventEntryChanged = 0x802D;
 inline constexpr uint16_t kEventRowCurrent = 0x802E;
 inline constexpr uint16_t kEventRowChosen = 0x802F;
 inline constexpr uint16_t kEventRowRightClick = 0x8041;
+// A list row was double-clicked: sent after the row was chosen, with the row's key.
+inline constexpr uint16_t kEventRowDoubleClicked = 0x8042;
 inline constexpr uint16_t kEventControlClicked = 0x8036;
 
 // Kinds of change carried in the first value of kEventPositionChanged.

@@ -327,6 +327,7 @@ uint32_t MWinEditFields::ProcessMessage(MWinFieldGroup* group, uint32_t* message
     case kEventRowCurrent:
     case kEventRowChosen:
     case kEventRowRightClick:
+    case kEventRowDoubleClicked:
         if (row->type == kFieldList) {
             *message = translated;
             return 0;

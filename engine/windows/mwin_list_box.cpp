@@ -574,8 +574,12 @@ uint32_t MWinListBox::HandleMessage(uint32_t message, MWinValue p1, uint32_t p2)
         return 1;
     case kEventLeftDoubleClick:
         SetFocus();
-        if (lineHeight_ != 0)
+        if (lineHeight_ != 0) {
             RowEvent(p2, id, kEventRowChosen);
+            const int32_t y = PositionY(p2);
+            if (MWinListItem* item = y < 0 ? nullptr : QueryItemAtRow(y / lineHeight_))
+                SendToOwner(MakeMessage(kEventRowDoubleClicked, id), item->key, 0);
+        }
         return 1;
     case kEventRightClick:
         if (lineHeight_ != 0)

@@ -269,8 +269,8 @@ TEST_F(ListTest, ClicksKeysAndRightClicksReportTheirRows) {
     Send(kEventLeftClick, 0, 15); // row 1: made current
     EXPECT_EQ(TakeHeard(), Strings({"802E 6 12 0"}));
     EXPECT_EQ(list_.QueryCurrent()->key, 12u);
-    Send(kEventLeftDoubleClick, 0, 30); // row 2: chosen, after the focus came
-    EXPECT_EQ(TakeHeard(), Strings({"8038 6 0 0", "802F 6 13 0"}));
+    Send(kEventLeftDoubleClick, 0, 30); // row 2: chosen, after the focus came, then double-clicked
+    EXPECT_EQ(TakeHeard(), Strings({"8038 6 0 0", "802F 6 13 0", "8042 6 13 0"}));
     EXPECT_EQ(list_.QuerySelectedKey(), 13);
     Send(kEventRightClick, 0, 2);
     EXPECT_EQ(TakeHeard(), Strings({"8041 6 11 0"}));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/galaxy_links.h"
+#include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/type_database.h"
 #include "game/shell/game_shell_state.h"
@@ -58,6 +60,41 @@ int GameDialogLinks::CivilizationExists(int32_t civilization) {
     classGalaxy* galaxy = QueryGalaxy();
     classCivilization* civ = galaxy && civilization >= 0 ? galaxy->FindCivilization(civilization) : nullptr;
     return civ && !civ->QueryEliminated() ? 1 : 0;
+}
+
+namespace {
+
+int32_t (*g_shownStar)() = nullptr;
+void (*g_starNamed)(int) = nullptr;
+
+} // namespace
+
+void SetStarWindowNaming(int32_t (*shownStar)(), void (*named)(int launchMode)) {
+    g_shownStar = shownStar;
+    g_starNamed = named;
+}
+
+int32_t GameDialogLinks::QueryStarWindowStar() {
+    return g_shownStar ? g_shownStar() : -1;
+}
+
+void GameDialogLinks::NameStar(const char* name, int launchMode) {
+    classGalaxy* galaxy = QueryGalaxy();
+    const int32_t slot = QueryStarWindowStar();
+    if (!galaxy || slot < 0)
+        return;
+    {
+        GalaxyLock hold(*galaxy);
+        classStar* star = galaxy->QueryStar(slot);
+        if (!star)
+            return;
+        if (name && *name) {
+            star->SetName(name);
+            DebugMessageF("Star system: the star is named %.60s.", star->QueryName());
+        }
+    }
+    if (g_starNamed)
+        g_starNamed(launchMode);
 }
 
 namespace {

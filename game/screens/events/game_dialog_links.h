@@ -15,6 +15,11 @@ void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t
 // windows that show the council's state bring themselves up to date. Each listener is kept once.
 void AddUnitedPlanetsLeftListener(void (*listener)(int left));
 
+// The star-system window, registered by it: the star slot it shows (-1 for none), and what follows
+// once the player has named that star (launchMode 1: the window goes on to the ship launch). Nulls
+// withdraw it.
+void SetStarWindowNaming(int32_t (*shownStar)(), void (*named)(int launchMode));
+
 class GameDialogLinks : public DialogLinks {
 public:
     int ShipExists(int32_t serial) override;
@@ -31,6 +36,9 @@ public:
     void LeaveUnitedPlanets(int yes) override;
     void SetGovernment(int32_t government) override;
     int GiveFirstTimeHint(int32_t kind) override;
+    int32_t QueryStarWindowStar() override;
+    // The star of the star-system window takes the typed name (an empty one keeps the old name).
+    void NameStar(const char* name, int launchMode) override;
     void PlaySound(const char* name) override;
     int IsEventMusicPlaying() override;
 

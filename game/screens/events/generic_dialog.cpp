@@ -331,6 +331,12 @@ uint32_t classGenericDialog::HandleMessage(uint32_t message, MWinValue value, ui
         if (key == kKeyEscape) {
             CloseByPlayer();
         } else if (key == kKeyEnter) {
+            // Return is the Done button of a notice (a naming question takes its typed name so);
+            // a yes/no question has no default answer, so Return leaves it up.
+            if (!isQuestion_) {
+                PlaySound("click5");
+                CloseByPlayer();
+            }
         } else if (isQuestion_) {
             if (key == 'Y') {
                 answer_ = 1;
@@ -359,6 +365,8 @@ uint32_t classGenericDialog::HandleMessage(uint32_t message, MWinValue value, ui
 }
 
 void classGenericDialog::Close() {
+    if (!QueryHidden())
+        DebugMessageF("Message dialog: closed with %s.", isQuestion_ ? (answer_ ? "Yes" : "No") : "Done");
     MWin::Hide(1);
     QueryDialogLinks().SetMessageDialogUp(0);
     RunAction();

@@ -141,6 +141,28 @@ TEST_F(DialogTest, EscapeOnAWarQuestionCancelsTheAttackersDestinationAndLeavesTh
     EXPECT_EQ(links.log, (std::vector<std::string>{"vote 7 9 -1"}));
 }
 
+// Return is a notice's Done and closes it, putting up the next queued message; on a question it
+// answers nothing and the question stays up.
+TEST_F(DialogTest, ReturnClosesANoticeAndLeavesAQuestionUp) {
+    PostEventMessage("pic", "First", nullptr, -1, -1, 0, -1);
+    PostEventMessage("pic", "Second", nullptr, -1, -1, 1, -1);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Key(kEventKeyDown, kKeyEnter), 1u);
+    // The queued notice came up in its place; Return closes that too.
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(QueryEventMessages().QueryCount(), 0u);
+    EXPECT_EQ(Key(kEventKeyDown, kKeyEnter), 1u);
+    EXPECT_FALSE(Shown());
+
+    links.log.clear();
+    AskWar();
+    EXPECT_EQ(Key(kEventKeyDown, kKeyEnter), 1u);
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(links.log.empty());
+    EXPECT_EQ(Key(kEventKeyDown, 'Y'), 1u);
+    EXPECT_FALSE(Shown());
+}
+
 TEST_F(DialogTest, AnAnswerDoesNotCarryOverToTheNextQuestion) {
     dialog->SetMessage(nullptr, "Stand with our ally?");
     dialog->SetAction(D::kHonorAlliance);

@@ -14,6 +14,7 @@
 #include "game/empire/galaxy.h"
 #include "game/map/battle_display.h"
 #include "game/map/starship.h"
+#include "game/screens/events/modal_windows.h"
 #include "game/screens/main/sector_map.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
@@ -149,11 +150,15 @@ classGameScreen::classGameScreen(MWin* parent, Canvas* canvas, MemManager* pool,
     SafeStrNCpy(captionText_, "100.0%");
     Refresh();
     g_screen = this;
+    // A battle shown on the map blocks it.
+    SetModalTest(ModalRow::Battle, [] { return g_screen && g_screen->QueryBattleFlag() ? 1 : 0; });
 }
 
 classGameScreen::~classGameScreen() {
-    if (g_screen == this)
+    if (g_screen == this) {
         g_screen = nullptr;
+        SetModalTest(ModalRow::Battle, nullptr);
+    }
     DeleteAllChildren();
     if (timerList_)
         link_.RemoveFromList(timerList_);

@@ -27,6 +27,7 @@
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
+#include "game/screens/events/modal_windows.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/planet/planet_details_win.h"
 #include "game/screens/planet/planet_window_fields.h"
@@ -316,11 +317,20 @@ CPlanetDataWin::CPlanetDataWin(MWin* parent, Canvas* canvas, SpriteManager* layo
     ShowControl(kKeyTextWindow, 0);
     SelectLeaseOption(kKeyLeaseOption);
     g_window = this;
+    // Opened by the news walk, the star-system window or an event, the planet screen blocks the map
+    // until the player leaves it.
+    SetModalTest(ModalRow::PlanetScreenByEvent, [] {
+        return g_window && (g_window->newsWalkActive || g_window->openedFromStarSystem || g_window->openedFromEvent)
+                   ? 1
+                   : 0;
+    });
 }
 
 CPlanetDataWin::~CPlanetDataWin() {
-    if (g_window == this)
+    if (g_window == this) {
         g_window = nullptr;
+        SetModalTest(ModalRow::PlanetScreenByEvent, nullptr);
+    }
     DeleteAllChildren();
 }
 

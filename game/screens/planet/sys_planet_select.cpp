@@ -25,6 +25,8 @@
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
+#include "game/screens/events/game_dialog_links.h"
+#include "game/screens/events/modal_windows.h"
 #include "game/screens/events/standard_dialogs.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/ship_data_window.h"
@@ -118,6 +120,21 @@ classSysPlanetSelect* QuerySysPlanetSelect() {
     return g_window;
 }
 
+namespace {
+
+// After the player named the window's star: the window shows the new name, and a naming on a colony
+// ship's arrival goes on to the ship launch.
+void StarNamed(int launchMode) {
+    classSysPlanetSelect* window = QuerySysPlanetSelect();
+    if (!window)
+        return;
+    if (launchMode)
+        window->SetMode(classSysPlanetSelect::kLaunch);
+    window->Refresh();
+}
+
+} // namespace
+
 void RegisterSysPlanetSelectType() {
     ProvideGameWindowType(kTypeSysPlanetSelect, CreateSysPlanetSelect);
     ProvideGameWindowType(kTypeMiniPlanetData, CreateMiniPlanetData);
@@ -162,6 +179,10 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
     group_.parent = this;
     group_.table = kTable;
     g_window = this;
+    SetStarWindowNaming([] { return g_window ? g_window->starIndex_ : -1; }, StarNamed);
+    // In the ship launch the star-system window blocks the map.
+    SetModalTest(ModalRow::ShipLaunch,
+                 [] { return g_window && !g_window->QueryHidden() && g_window->QueryMode() == kLaunch ? 1 : 0; });
     int16_t y = 0, next = kFirstControlId;
     haveControls_ = QueryUISpriteManager() && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
     fields_.BindField(kKeyStarName, starName_, &group_);
@@ -188,8 +209,11 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
 }
 
 classSysPlanetSelect::~classSysPlanetSelect() {
-    if (g_window == this)
+    if (g_window == this) {
         g_window = nullptr;
+        SetStarWindowNaming(nullptr, nullptr);
+        SetModalTest(ModalRow::ShipLaunch, nullptr);
+    }
     DeleteAllChildren();
 }
 

@@ -152,6 +152,7 @@ const char* PlayListWin::QuerySelectedTitle() {
 void PlayListWin::LoadSelected() {
     SoundSystem* sound = ShellState().sound;
     if (const char* title = QuerySelectedTitle(); title && sound) {
+        DebugMessageF("Play-list window: playing %.80s.", title);
         sound->LoadPlayList(title);
         QueryGameOptions().currentPlayList = title;
         platform::Profile profile(kPreferencesFile);
@@ -222,8 +223,13 @@ uint32_t PlayListWin::HandleMessage(uint32_t message, MWinValue value, uint32_t 
             SetFolder(TypedFolder());
         return 1;
     case kEventRowChosen:
-        // A click chooses a row; Load plays it.
+        // A click chooses a row; Load or a double click plays it.
         return key == kList ? 1 : 0;
+    case kEventRowDoubleClicked:
+        if (key != kList)
+            return 0;
+        LoadSelected();
+        return 1;
     default:
         return 0;
     }

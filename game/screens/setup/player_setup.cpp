@@ -447,18 +447,15 @@ uint32_t PlayerSetup::HandleMessage(uint32_t message, MWinValue value, uint32_t 
         fields_.Update(&group_, kOverview);
         return 1;
     case kEventKeyPress:
+    case kEventKeyDown:
+        // Escape goes back to the opening menu on whichever comes; a key down taken here sends no
+        // key press after it.
         if ((value & 0xFFFF) == kKeyEscape) {
             Hide();
             if (OpeningMenu* menu = ShellState().openingMenu)
                 menu->Show();
             return 1;
         }
-        if (MWin* focus = MWinQueryFocusWindow())
-            focus->SendMessage(message, value, value2);
-        return 1;
-    case kEventKeyDown:
-        if ((value & 0xFFFF) == kKeyEscape)
-            return 1;
         if (MWin* focus = MWinQueryFocusWindow())
             focus->SendMessage(message, value, value2);
         return 1;

@@ -362,6 +362,9 @@ uint32_t RaceSetup::HandleMessage(uint32_t message, MWinValue value, uint32_t va
         fields_.Update(&group_, kSelectedName);
         return 1;
     case kEventKeyPress:
+    case kEventKeyDown:
+        // Escape goes back to the opening menu on whichever comes; a key down taken here sends no
+        // key press after it.
         if ((value & 0xFFFF) == kKeyEscape) {
             Hide();
             if (OpeningMenu* menu = ShellState().openingMenu)
@@ -370,11 +373,6 @@ uint32_t RaceSetup::HandleMessage(uint32_t message, MWinValue value, uint32_t va
         }
         if (MWin* focus = MWinQueryFocusWindow())
             focus->SendMessage(message, value, value2);
-        return 1;
-    case kEventKeyDown:
-        if ((value & 0xFFFF) != kKeyEscape)
-            if (MWin* focus = MWinQueryFocusWindow())
-                focus->SendMessage(message, value, value2);
         return 1;
     default:
         return 0;

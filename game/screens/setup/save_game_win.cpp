@@ -332,6 +332,15 @@ uint32_t SaveGameWin::HandleMessage(uint32_t message, MWinValue value, uint32_t 
             SetTypedName(save->name.c_str());
         SetMessage("");
         return 1;
+    case kEventRowDoubleClicked:
+        // The row was chosen just before: a double click is the window's own button on it.
+        if (key != kList)
+            return 0;
+        if (mode_ == kSaveWindowSave)
+            SaveUnderTypedName();
+        else if (mode_ == kSaveWindowLoad)
+            LoadSelected();
+        return 1;
     default:
         return 0;
     }

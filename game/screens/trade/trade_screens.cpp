@@ -3,6 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
+#include "game/screens/events/modal_windows.h"
 #include "game/screens/trade/trade_popup.h"
 #include "game/screens/trade/trade_races_dialog.h"
 #include "game/screens/trade/trade_screen.h"
@@ -52,10 +53,12 @@ void CreateTradeScreens() {
     hooks.showPendingTalks = ShowPendingTalks;
     hooks.isTalkOpen = IsTalkOpen;
     RegisterTradeTalks(hooks);
+    SetModalTest(ModalRow::Trade, IsTalkOpen);
 }
 
 void DestroyTradeScreens() {
     RegisterTradeTalks(TradeTalkHooks{});
+    SetModalTest(ModalRow::Trade, nullptr);
     delete QueryTradeRacesDialog();
     delete QueryTradePopup();
     delete QueryTradeScreen();

@@ -1,0 +1,123 @@
+#include "app/show_window_switch.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/debug_log.h"
+#include "engine/shell/shell.h"
+#include "game/empire/event_message.h"
+#include "game/empire/galaxy.h"
+#include "game/map/star.h"
+#include "game/screens/council/yearly_stats_win.h"
+#include "game/screens/empire/tech_tree_screen.h"
+#include "game/screens/events/event_screens.h"
+#include "game/screens/events/random_event_win.h"
+#include "game/screens/events/standard_dialogs.h"
+#include "game/screens/planet/sys_planet_select.h"
+#include "game/shell/game_screen_hooks.h"
+#include "game/shell/save_screen_hooks.h"
+#include "game/shell/ui_layer.h"
+
+namespace {
+
+std::string g_name;
+void (*g_idleBefore)() = nullptr;
+// The game screen shows for a few frames first, so that what the first month puts up has come.
+constexpr int kSettleFrames = 40;
+int g_framesShown = 0;
+
+classStar* PlayerHomeStar(classGalaxy& galaxy) {
+    for (int32_t slot = 0; slot < 1000; ++slot)
+        if (classStar* star = galaxy.QueryStar(slot); star && star->QueryOwner() == 0)
+            return star;
+    return nullptr;
+}
+
+// Puts the window up; false when the name is none of ours or the window is missing.
+bool PutUp(const std::string& name) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (name == "notice") {
+        EventMessage message;
+        message.text = "A notice for the test.";
+        PostEventMessage(std::move(message));
+        return true;
+    }
+    if (name == "question") {
+        DialogGovernment(1);
+        return true;
+    }
+    if (name == "rename") {
+        classStar* star = galaxy ? PlayerHomeStar(*galaxy) : nullptr;
+        classSysPlanetSelect* window = QuerySysPlanetSelect();
+        if (!star || !window)
+            return false;
+        window->SetStar(star);
+        DialogRenameStar(star);
+        return true;
+    }
+    if (name == "yearly") {
+        YearlyStatsWin* window = QueryYearlyStatsWin();
+        if (!window)
+            return false;
+        window->Show(0, "The Year in Review", "A year of the test.", "");
+        return true;
+    }
+    if (name == "news") {
+        OpenNewsScreen();
+        return true;
+    }
+    if (name == "research-news") {
+        OpenResearchNews();
+        return true;
+    }
+    if (name == "event") {
+        RandomEventWin* window = QueryRandomEventWin();
+        if (!window)
+            return false;
+        window->ShowPopup("An event for the test.", "", "", 0);
+        return true;
+    }
+    if (name == "options") {
+        OpenOptionsMenu();
+        return true;
+    }
+    if (name == "save" || name == "load") {
+        if (!QuerySaveScreens().showSaveWindow)
+            return false;
+        QuerySaveScreens().showSaveWindow(name == "save" ? kSaveWindowSave : kSaveWindowLoad, nullptr);
+        return true;
+    }
+    if (name == "tech-tree") {
+        TechTreeScreen* window = QueryTechTreeScreen();
+        if (!window)
+            return false;
+        window->Open(0, 1024, 768);
+        return true;
+    }
+    return false;
+}
+
+void ShowWindowIdle() {
+    if (g_idleBefore)
+        g_idleBefore();
+    if (g_name.empty() || !IsGameInProgress() || !QueryVisibleGameScreen())
+        return;
+    if (++g_framesShown < kSettleFrames)
+        return;
+    const std::string name = g_name;
+    g_name.clear();
+    if (PutUp(name))
+        DebugMessageF("Test switch: %s is up.", name.c_str());
+    else
+        DebugMessageF("Test switch: %s cannot be put up.", name.c_str());
+}
+
+} // namespace
+
+void InstallShowWindowSwitch(const char* name, ShellGameHooks& hooks) {
+    if (!name || !*name)
+        return;
+    g_name = name;
+    g_idleBefore = hooks.idle;
+    hooks.idle = ShowWindowIdle;
+}
