@@ -19,8 +19,17 @@ Registry& Get() {
     return registry;
 }
 
+// The window in front is drawn over everything else: it and each window it lies in are raised over
+// their siblings (a dialog that lies in the game screen comes over a full-screen report that does
+// not), so what takes the keys is what the player sees.
+void RaiseTop() {
+    for (MWin* window = FrontWindows::QueryTop(); window && window->QueryParent(); window = window->QueryParent())
+        window->RaiseOverSiblings();
+}
+
 // The log says when the window in front changes: the one line that tells where keys go now.
 void ReportTop(const MWin* before) {
+    RaiseTop();
     const MWin* after = FrontWindows::QueryTop();
     if (after == before)
         return;
@@ -88,8 +97,6 @@ void Shown(MWin* window) {
     const MWin* before = QueryTop();
     TakeOff(window);
     Get().stack.push_back(window);
-    // Drawn last among its siblings and hit first by the mouse, as it takes the keys first.
-    window->RaiseOverSiblings();
     ReportTop(before);
 }
 

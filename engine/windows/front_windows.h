@@ -4,9 +4,11 @@
 //
 // A window that stands over the screens under it (a full-screen screen, a dialog, a pop-up, a menu)
 // enrols once, when it is made: FrontWindows::Enrol(window). From then on the stack follows the
-// window by itself: MWin::Show puts it on top (and raises it over its siblings, so that what takes
-// the keys is also what is drawn on top and what the mouse hits first), MWin::Hide takes it off,
-// and deleting it withdraws it. No window has to remember to leave.
+// window by itself: MWin::Show puts it on top, MWin::Hide takes it off, and deleting it withdraws
+// it. No window has to remember to leave. Whenever the top changes, the window now on top is raised
+// over its siblings, and so is each window it lies in, so that what takes the keys is also what is
+// drawn over everything and what the mouse hits first (a dialog shown over a full-screen report
+// comes in front of it, and the report comes back in front when the dialog closes).
 //
 // The game's input callback offers every key to QueryTop() and, when a window stands there, to
 // nothing under it; the game screen's own keys run only while the stack is empty.

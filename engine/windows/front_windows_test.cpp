@@ -72,6 +72,23 @@ TEST_F(FrontWindowsTest, AWindowShownIsRaisedOverItsSiblings) {
     EXPECT_EQ(ordered[1], Window(0));
 }
 
+// A window in front that lies inside another window comes over a window in front that does not,
+// and the other comes back over it when it is hidden.
+TEST_F(FrontWindowsTest, TheWindowOnTopIsDrawnOverEverythingWithTheWindowsItLiesIn) {
+    Window(0)->Show();
+    auto inner = std::make_unique<MWin>(Window(0));
+    inner->Hide(0);
+    FrontWindows::Enrol(inner.get());
+    Window(1)->Show();
+    EXPECT_EQ(LastChild(), Window(1));
+    inner->Show();
+    EXPECT_EQ(FrontWindows::QueryTop(), inner.get());
+    EXPECT_EQ(LastChild(), Window(0));
+    inner->Hide(0);
+    EXPECT_EQ(FrontWindows::QueryTop(), Window(1));
+    EXPECT_EQ(LastChild(), Window(1));
+}
+
 // A window whose parent is hidden is not seen, so it takes no keys; a deleted one leaves no pointer.
 TEST_F(FrontWindowsTest, HiddenParentsAndDeletedWindowsLeaveTheTop) {
     Window(0)->Show();
