@@ -66,6 +66,19 @@ void TurnSequence::SelectShip(classStarship* ship) {
         hooks_.shipSelected(ship);
 }
 
+classStarship* TurnSequence::QueryCurrentShip() const {
+    const OVTileMap* map = Map();
+    return map && currentShip_ != -1 ? map->FindShip(currentShip_) : nullptr;
+}
+
+void TurnSequence::SetCurrentShip(classStarship* ship) {
+    // A ship in the middle of its step finishes it first, unless it is let go (it left play).
+    if (const classStarship* current = QueryCurrentShip();
+        ship && current && current != ship && current->QueryMoving())
+        return;
+    currentShip_ = ship ? ship->QuerySerial() : -1;
+}
+
 void TurnSequence::SkipSelectedShip() {
     if (classStarship* ship = QuerySelectedShip()) {
         ship->SetMovesLeft(0);
@@ -185,7 +198,10 @@ void TurnSequence::EnterPlayerTurn() {
     }
     DebugTrace("Mode Player \n");
     startOfTurn_ = 1;
-    SelectShip(FindPlayerShipAwaitingOrders());
+    if (hooks_.beginPlayerTurn)
+        hooks_.beginPlayerTurn();
+    else
+        SelectShip(FindPlayerShipAwaitingOrders());
     DebugTrace("EndTurn: Set Turn Mode - Manual Enabled \n");
     SetShipUpdateMode(ShipUpdateMode::Manual);
     if (hooks_.refresh)
@@ -234,6 +250,10 @@ void TurnSequence::SetShipUpdateMode(int32_t value) {
         if (QueryTurnMode() != TurnMode::ModePlayer)
             break;
         startOfTurn_ = 0;
+        if (hooks_.checkAutoTurnEnd) {
+            hooks_.checkAutoTurnEnd();
+            break;
+        }
         // The auto-turn check: the player's ordered ships have moved and the selected one is spent.
         const classStarship* selected = QuerySelectedShip();
         if (options_.autoTurn && turnRequested_ && autoPilotRequest_ && !IsBlockingWindowOpen() && selected &&

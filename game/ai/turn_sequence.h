@@ -45,6 +45,12 @@ struct TurnScreenHooks {
     void (*shipSelected)(classStarship* ship) = nullptr;
     // The game screen, its treasury text and the star windows are redrawn.
     void (*refresh)() = nullptr;
+    // The player's turn begins: the screen chooses what is selected and shown (unset: the first
+    // own ship that awaits orders is selected).
+    void (*beginPlayerTurn)() = nullptr;
+    // The player's ships are done moving: 1 when the screen ended the turn by itself (unset: the
+    // sequence's own check).
+    int (*checkAutoTurnEnd)() = nullptr;
     void (*autosave)() = nullptr;
     // The game is over: its outcome and the ending movie to play (-1: the end-of-game screen).
     void (*gameEnded)(int32_t outcome, int32_t movie) = nullptr;
@@ -113,6 +119,11 @@ public:
     void MarkStartOfTurn() { startOfTurn_ = 1; }
     classStarship* QuerySelectedShip() const;
     void SelectShip(classStarship* ship);
+    // The ship the mover works on, or null. Another ship becomes current only while none is in the
+    // middle of a step; null lets go of it (a ship that left play).
+    classStarship* QueryCurrentShip() const;
+    void SetCurrentShip(classStarship* ship);
+    int QueryStartOfTurn() const { return startOfTurn_; }
     // The Skip button: the selected ship gives up the rest of its moves.
     void SkipSelectedShip();
     int QuerySkipShown() const { return skipShown_; }

@@ -14,6 +14,7 @@
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
@@ -197,6 +198,7 @@ void ShowExtShipData(classStarship* ship) {
 ExtShipDataWin::ExtShipDataWin(MWin* parent, Canvas* canvas, MemManager* pool, SpriteManager* sprites,
                                FTDataManager* fonts, MWinLink** timerList)
     : MWin(parent), pool_(pool), timerList_(timerList), link_(this), fields_(sprites) {
+    FrontWindows::Enrol(this);
     fields_.SetDataManager(fonts);
     SetCanvas(canvas);
     SetMessageCallback(Callback);
@@ -612,16 +614,21 @@ uint32_t ExtShipDataWin::Callback(void* window, uint32_t message, MWinValue valu
     auto* self = static_cast<ExtShipDataWin*>(static_cast<MWin*>(window));
     if (uint32_t result = self->fields_.ProcessMessage(&self->group_, &message, &value, &value2))
         return result;
-    return self->HandleMessage(message);
+    return self->HandleMessage(message, value);
 }
 
-uint32_t ExtShipDataWin::HandleMessage(uint32_t message) {
+uint32_t ExtShipDataWin::HandleMessage(uint32_t message, MWinValue value) {
     const uint16_t code = MessageCode(message);
     const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
     if (code == kEventGameTimer) {
         if (!QueryHidden())
             AnimateRatings();
         return 0;
+    }
+    // It stands in front of the game screen, which sees none of its keys; Escape is its Done.
+    if ((code == kEventKeyDown || code == kEventKeyPress) && (value & 0xFFFF) == kKeyEscape) {
+        Close();
+        return 1;
     }
     if (code == kEventLeftClick) {
         if (key >= kFirstSlotButtonKey && key < kFirstSlotButtonKey + kSlots) {

@@ -70,7 +70,7 @@ private:
         int32_t kind = kNone;
     };
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
-    uint32_t HandleMessage(uint32_t message);
+    uint32_t HandleMessage(uint32_t message, MWinValue value);
     void ComputeMaxima();
     void FillStatistics(classStarship* ship);
     // A starbase shows its module list in the description's place.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/graphics/canvas.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/model_mwin.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/main/map_screen_test_fixture.h"
@@ -167,6 +168,23 @@ TEST_F(ExtShipDataWinTest, TheArrowsStepThroughThePlayersShipsOnly) {
     EXPECT_NE(next, nullptr);
     window_->Close();
     EXPECT_TRUE(window_->QueryHidden());
+}
+
+// Shown, the window stands in front of the game screen and takes its keys: Enter ends no turn
+// under it, and Escape is its Done.
+TEST_F(ExtShipDataWinTest, ItStandsInFrontAndEscapeClosesIt) {
+    classStarship* scout = ShipOfKind(0, Surveyor);
+    ASSERT_NE(scout, nullptr);
+    window_->Open(scout);
+    ASSERT_EQ(FrontWindows::QueryTop(), window_);
+    const auto key = [this](uint16_t code, uint16_t pressed) {
+        return window_->QueryMessageCallback()(window_, uint32_t(code) << 16, pressed, 0);
+    };
+    key(kEventKeyDown, kKeyEnter);
+    EXPECT_FALSE(window_->QueryHidden());
+    EXPECT_EQ(key(kEventKeyDown, kKeyEscape), 1u);
+    EXPECT_TRUE(window_->QueryHidden());
+    EXPECT_NE(FrontWindows::QueryTop(), window_);
 }
 
 // The big picture of the ship: the player's own model, and owner 35's for a computer player's ship.

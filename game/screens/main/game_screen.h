@@ -186,8 +186,18 @@ public:
     classStarship* FindNextShipWithMoves(int32_t owner);
     void FindNextShip();
     int IsSelectedShipReady();
+    // The next own ship on auto pilot that awaits orders, selected and shown when the player
+    // watches such ships (the mark flag is the callers'; the map's search for it keeps no marks).
+    classStarship* SelectNextAutoPilotShip(int mark);
+    // The player's turn begins: a ship of his is selected and in view, or the view is on his own
+    // star nearest to it when it looks into the fog.
+    void BeginPlayerTurn();
+    // The ships are done moving: ends the turn by itself, when the options want it and the player
+    // has nothing left to do with the selected ship; 1 when it did.
+    int CheckAutoTurnEnd();
     void KeepSelectedShipInView(int flag);
     void CentreOnSelectedShip();
+    void CentreOnNearestOwnStar();
     int32_t QueryViewX() const { return viewX_; }
     int32_t QueryViewY() const { return viewY_; }
     int32_t QueryViewWidth();
@@ -260,6 +270,7 @@ public:
     void SelectObject(OVObject* object, int context);
     void RefreshBrackets();
     void ClickShip(classStarship* ship);
+    void PostShipTutorials(const classStarship& ship);
     void ClickStar(classStar* star);
     void OpenStarColony(classStar* star);
     void ShowShipData(classStarship* ship);

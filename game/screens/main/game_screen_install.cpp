@@ -163,6 +163,14 @@ void RegisterTurnHooks() {
     };
     hooks.showTurnButton = ShowTurnButton;
     hooks.showSkipButton = ShowSkipButton;
+    hooks.beginPlayerTurn = [] {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->BeginPlayerTurn();
+    };
+    hooks.checkAutoTurnEnd = [] {
+        classGameScreen* screen = QueryGameScreen();
+        return screen ? screen->CheckAutoTurnEnd() : 0;
+    };
     hooks.refresh = [] {
         if (classGameScreen* screen = QueryGameScreen()) {
             screen->Refresh();
@@ -219,6 +227,8 @@ void UnregisterTurnHooks() {
     hooks.refresh = nullptr;
     hooks.isBlockingWindowOpen = nullptr;
     hooks.shipSelected = nullptr;
+    hooks.beginPlayerTurn = nullptr;
+    hooks.checkAutoTurnEnd = nullptr;
     QueryTurnSequence().SetScreenHooks(hooks);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/media/sound_system.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/colony.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/anomaly.h"
@@ -13,12 +14,14 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
+#include "game/rules/ship_type.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/mini_map.h"
 #include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
 #include "game/screens/main/tactical_mini_map.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/ui_layer.h"
 
 namespace {
 
@@ -224,8 +227,35 @@ void classGameScreen::ClickShip(classStarship* ship) {
     SelectObject(nullptr, 1);
     if (QuerySelectedShip() == ship)
         DebugMessageF("Game screen: %s is selected.", ship->QueryName());
+    PostShipTutorials(*ship);
     if (classShipDataWindow* panel = QueryShipDataWindow())
         panel->SetPanelState(classShipDataWindow::kOpening, 0);
+}
+
+// The first click on a ship of each kind explains the kind, once per game (a game without the
+// tutorial has these flags set from the start).
+void classGameScreen::PostShipTutorials(const classStarship& ship) {
+    struct Tutorial {
+        uint32_t ability;
+        int32_t flag;
+        const char* key;
+    };
+    static constexpr Tutorial kTutorials[] = {
+        {kShipColonize, 25, "TutorialColonyShip"},        {kShipSurvey, 26, "TutorialSurveyShip"},
+        {kShipStarbase, 27, "TutorialConstructorShip"},   {kShipTrade, 28, "TutorialFreighterShip"},
+        {kShipTroops, 29, "TutorialTransportShip"},
+    };
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    for (const Tutorial& tutorial : kTutorials) {
+        if (!(ship.QueryAbilities() & tutorial.ability) || galaxy->QueryFirstTimeFlag(tutorial.flag))
+            continue;
+        galaxy->SetFirstTimeFlag(tutorial.flag, 1);
+        EventMessage message;
+        message.text = QueryUIString("TutorialText", tutorial.key);
+        PostEventMessage(std::move(message));
+    }
 }
 
 void classGameScreen::ClickStar(classStar* star) {

@@ -9,6 +9,7 @@
 #include "game/map/starship.h"
 #include "game/screens/events/standard_dialogs.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/ui_layer.h"
@@ -158,6 +159,9 @@ void classGameScreen::KeyCommand(uint32_t command, int down) {
         return;
     switch (command) {
     case C::kTurn: {
+        // Enter loads the troop panel's ship, not the turn's end.
+        if (modes_.panel == classTroopLoadingWin::kPanelMode)
+            break;
         const ShipUpdateMode mode = QueryTurnSequence().QueryShipUpdateMode();
         if (mode == ShipUpdateMode::Manual || mode == ShipUpdateMode::AutoPilot || !QueryGameOptions().autoTurn)
             TurnButtonPressed();

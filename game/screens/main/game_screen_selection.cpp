@@ -1,6 +1,8 @@
 // The game screen's selection: the one selected ship (the turn sequence keeps it by serial, so a
 // purged wreck is never touched), the cycling through the player's ships that wait for orders,
 // and keeping the selected ship in view.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -9,11 +11,13 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
+#include "game/map/ov_fog_of_war.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -54,9 +58,11 @@ int classGameScreen::IsSelectedShipOwn() const {
 }
 
 void classGameScreen::SelectShip(classStarship* ship, int centre) {
-    if (ship && (ship->IsDead() || IsTradeShip(ship)))
+    if (ship && (ship->IsDestroyed() || IsTradeShip(ship)))
         return;
-    // The turn sequence keeps the selection and tells the screen through its hook.
+    // The turn sequence keeps the selection and tells the screen through its hook. (The mover
+    // chooses the ship it works on itself: made current here, a ship would skip the mover's own
+    // checks of its next step.)
     QueryTurnSequence().SelectShip(ship);
     if (ship && centre)
         KeepSelectedShipInView(1);
@@ -83,16 +89,17 @@ void classGameScreen::SelectionChanged() {
     }
     selectionDirty_ = 0;
     classStarship* ship = QuerySelectedShip();
-    // "Ship01" steers the selected ship; "GameScr" stays on whatever is selected, so Enter ends
-    // the turn on every screen.
+    // "Ship01" steers the selected ship; the screen's own keys ("GameScr") are for an own, active
+    // ship. With nothing selected no map is on until the main map is shown again.
     if (KeyMapList* keys = QueryKeyMapList()) {
         if (ship) {
             KeyMapActivate(keys, "Ship01", 1);
             KeyMapSetCallback(keys, "Ship01", nullptr, ShipKeyCallback);
+            if (ship->QueryOwner() == 0 && ship->IsActive())
+                KeyMapActivate(keys, "GameScr", 0);
         } else {
             KeyMapDeactivateAll(keys);
         }
-        KeyMapActivate(keys, "GameScr", 0);
     }
     UpdateStackedShips();
     RefreshBrackets();
@@ -105,13 +112,19 @@ void classGameScreen::ApplyPendingSelection() {
         SelectionChanged();
 }
 
-// A ship leaves play (destroyed, or a starbase now): another is chosen in its place, the one the
-// ship mover takes up next, when the player watches such ships.
+// A ship leaves play (destroyed, or a starbase now): the mover lets go of it, and when it was
+// selected the ship the mover takes up next is selected in its place when the player watches such
+// ships.
 void classGameScreen::ReleaseShip(classStarship* ship) {
-    if (!ship || ship != QuerySelectedShip())
+    if (!ship)
+        return;
+    TurnSequence& turn = QueryTurnSequence();
+    if (ship == turn.QueryCurrentShip())
+        turn.SetCurrentShip(nullptr);
+    if (ship != QuerySelectedShip())
         return;
     SelectShip(nullptr, 0);
-    classStarship* next = QueryTurnSequence().PickNextShipToMove();
+    classStarship* next = turn.PickNextShipToMove();
     if (!next)
         return;
     const GameOptions& options = QueryGameOptions();
@@ -158,6 +171,9 @@ classStarship* classGameScreen::FindNextShipWithMoves(int32_t owner) {
         if (turn.QueryShipUpdateMode() == ShipUpdateMode::Manual) {
             DebugTrace("FindNextShipWithMoves: Set Turn Mode - Auto Pilot \n ");
             turn.SetShipUpdateMode(ShipUpdateMode::AutoPilot);
+        } else if (turn.QueryShipUpdateMode() == ShipUpdateMode::AutoPilot) {
+            // The mover takes up the auto-pilot ships itself; the player sees the next one.
+            SelectNextAutoPilotShip(0);
         }
         next = nullptr;
     } else if (turn.QueryShipUpdateMode() != ShipUpdateMode::Manual && !turn.QueryTurnRequested()) {
@@ -184,6 +200,89 @@ void classGameScreen::FindNextShip() {
         const int32_t y = sy + static_cast<int32_t>(ship->QueryY()) - (viewY_ - QueryViewHeight() / 2);
         DebugMessageF("Game screen: Find shows %s at (%d, %d).", ship->QueryName(), int(x), int(y));
     }
+}
+
+classStarship* classGameScreen::SelectNextAutoPilotShip(int) {
+    OVTileMap* map = GameScreenMap();
+    if (!map)
+        return nullptr;
+    const bool watched = QueryGameOptions().watchAutoPilot && IsMainMapShown();
+    classStarship* current = QueryTurnSequence().QueryCurrentShip();
+    classStarship* next = nullptr;
+    if (!current || current->QueryOwner() != 0) {
+        for (classStarship* ship = map->QueryFirstShip(); ship && !next;
+             ship = static_cast<classStarship*>(ship->QueryNext()))
+            if (ship->QueryOwner() == 0 && ship->QueryAutoPilot() && ship->IsAwaitingOrders() && !IsTradeShip(ship))
+                next = ship;
+    } else if (!current->QueryAutoPilot() || !current->IsAwaitingOrders()) {
+        next = map->FindNearestShipNeedingOrders(current);
+    } else {
+        next = current;
+    }
+    if (next && watched) {
+        if (next != QuerySelectedShip())
+            SelectShip(next, 1);
+        else
+            KeepSelectedShipInView(1);
+    }
+    return next;
+}
+
+void classGameScreen::BeginPlayerTurn() {
+    QueryTurnSequence().MarkStartOfTurn();
+    // A troop panel left open over the turn's end closes: its ship may have moved on or be gone.
+    if (modes_.panel == classTroopLoadingWin::kPanelMode)
+        if (classTroopLoadingWin* panel = QueryTroopLoadingWin())
+            panel->Cancel();
+    if (!QuerySelectedShip())
+        SelectNextShip(0, 0);
+    const classStarship* ship = QuerySelectedShip();
+    if (ship && ship->QueryOwner() == 0) {
+        KeepSelectedShipInView(1);
+    } else {
+        SelectShip(nullptr, 1);
+        if (HasGalaxyMap() && FogOfWar().IsFoggedAtPixel(viewX_, viewY_))
+            CentreOnNearestOwnStar();
+    }
+    Refresh();
+}
+
+int classGameScreen::CheckAutoTurnEnd() {
+    TurnSequence& turn = QueryTurnSequence();
+    const classStarship* ship = QuerySelectedShip();
+    // The turn ends by itself only when nothing is left for the player to do: no window in front
+    // of the map, the turn under way (not one just begun) and the selected ship spent.
+    if (!QueryGameOptions().autoTurn || turn.QueryTurnRequested() || !turn.QueryAutoPilotRequest() || popup_ ||
+        IsModalWindowOpen() || turn.QueryStartOfTurn() || !ship || ship->QueryOwner() != 0 || !ship->IsActive() ||
+        ship->QueryMovesLeft() > 0)
+        return 0;
+    turn.SetAutoPilotRequest(0);
+    DebugMessage("Game screen: the turn ends by itself.");
+    turn.RequestNextTurn();
+    return 1;
+}
+
+void classGameScreen::CentreOnNearestOwnStar() {
+    OVTileMap* map = GameScreenMap();
+    SectorMap* sector = QuerySectorMap();
+    if (!map || !sector)
+        return;
+    const int32_t viewColumn = map->PixelToColumn(viewX_), viewRow = map->PixelToRow(viewY_);
+    OVObject* nearest = nullptr;
+    int32_t best = 0;
+    for (OVObject* star = map->QueryFirstStar(); star; star = star->QueryNext()) {
+        if (!star->IsActive() || star->QueryOwner() != 0)
+            continue;
+        const int32_t dx = map->PixelToColumn(static_cast<int32_t>(star->QueryX())) - viewColumn;
+        const int32_t dy = map->PixelToRow(static_cast<int32_t>(star->QueryY())) - viewRow;
+        const int32_t distance = std::max(std::abs(dx), std::abs(dy));
+        if (!nearest || distance < best) {
+            nearest = star;
+            best = distance;
+        }
+    }
+    if (nearest)
+        sector->ScrollToIfNearEdge(static_cast<int32_t>(nearest->QueryX()), static_cast<int32_t>(nearest->QueryY()));
 }
 
 int classGameScreen::IsSelectedShipReady() {

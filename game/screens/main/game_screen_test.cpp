@@ -417,8 +417,13 @@ TEST_F(GameScreenTest, SelectingAShipFlagsItAndTheTurnSequenceKeepsIt) {
     second->SetHitPoints(0);
     screen_->Refresh();
     EXPECT_EQ(screen_->QuerySelectedShip(), nullptr);
+    // Out of hit points it may still be looked at; destroyed, it is refused.
     screen_->SelectShip(second, 0);
-    EXPECT_EQ(screen_->QuerySelectedShip(), nullptr) << "a dead ship is refused";
+    EXPECT_EQ(screen_->QuerySelectedShip(), second);
+    screen_->SelectShip(nullptr, 0);
+    second->SetDestroyed(1, 0);
+    screen_->SelectShip(second, 0);
+    EXPECT_EQ(screen_->QuerySelectedShip(), nullptr) << "a destroyed ship is refused";
     UnregisterGameScreenLinks();
 }
 

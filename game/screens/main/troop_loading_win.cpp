@@ -11,6 +11,7 @@
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_slider.h"
 #include "game/empire/colony.h"
+#include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
@@ -29,7 +30,7 @@ classTroopLoadingWin* g_panel = nullptr;
 
 constexpr int32_t kModel = static_cast<int32_t>(MakeTypeId('M', 'D', 'L', 'W'));
 // The game screen's lower panel: 1 the event list, 2 this panel.
-constexpr int32_t kEventListPanel = 1, kTroopPanel = 2;
+constexpr int32_t kEventListPanel = 1, kTroopPanel = T::kPanelMode;
 
 const MWinFieldDef kRows[] = {
     FieldRow(kFieldButton, "Launch", T::kLaunchKey),
@@ -143,7 +144,7 @@ void classTroopLoadingWin::SetTransport(classStarship* ship, classStar* star) {
     const classShipType* type = ship ? ship->QueryShipType() : nullptr;
     maximum_ =
         type && star ? LoadableAmount(type->QueryMaxCapacity(), ship->QueryTroops(), star->QueryPopulation()) : 0;
-    ship_ = ship;
+    shipSerial_ = ship ? ship->QuerySerial() : -1;
     star_ = star;
     if (auto* slider = dynamic_cast<MWinSlider*>(QueryControl(kSliderKey)))
         slider->SetRange(static_cast<int32_t>(maximum_));
@@ -166,9 +167,15 @@ void classTroopLoadingWin::SetAmount(int32_t amount) {
     UpdateText();
 }
 
+classStarship* classTroopLoadingWin::Ship() const {
+    OVTileMap* map = shipSerial_ != -1 ? GameScreenMap() : nullptr;
+    classStarship* ship = map ? map->FindShip(shipSerial_) : nullptr;
+    return ship && !ship->IsDead() && !ship->IsDestroyed() ? ship : nullptr;
+}
+
 void classTroopLoadingWin::UpdateText() {
-    if (ship_) {
-        const uint32_t abilities = ship_->QueryAbilities();
+    if (classStarship* ship = Ship()) {
+        const uint32_t abilities = ship->QueryAbilities();
         if ((abilities & kShipTroops) && !(abilities & kShipColonize))
             std::snprintf(amountText_, sizeof amountText_, troopsFormat_, int(amount_));
         else if (abilities & kShipColonize)
@@ -179,9 +186,9 @@ void classTroopLoadingWin::UpdateText() {
 }
 
 void classTroopLoadingWin::Show() {
-    if (ship_) {
+    if (classStarship* ship = Ship()) {
         if (auto* image = dynamic_cast<ModelMWin*>(QueryControl(kShipImageKey)))
-            if (image->SetModel(ship_->QueryModelName()) == 0)
+            if (image->SetModel(ship->QueryModelName()) == 0)
                 image->PlayAnimation("Default", 10);
         if (SectorMap* map = QuerySectorMap(); map && star_)
             map->ScrollTo(int32_t(star_->QueryX()), int32_t(star_->QueryY()));
@@ -190,7 +197,8 @@ void classTroopLoadingWin::Show() {
 }
 
 void classTroopLoadingWin::Launch(int leave) {
-    if (!ship_ || !star_) {
+    classStarship* ship = Ship();
+    if (!ship || !star_) {
         ClosePanel();
         return;
     }
@@ -207,11 +215,11 @@ void classTroopLoadingWin::Launch(int leave) {
     const uint32_t taken = TakeFromColonies(populations, count, wanted);
     for (int i = 0; i < count; ++i)
         colonies[i]->SetPopulation(populations[i]);
-    ship_->SetTroops(ship_->QueryTroops() + static_cast<int32_t>(taken));
-    DebugMessageF("Troop loading: %u go aboard %s at %s, %u stay.", unsigned(taken), ship_->QueryName(),
+    ship->SetTroops(ship->QueryTroops() + static_cast<int32_t>(taken));
+    DebugMessageF("Troop loading: %u go aboard %s at %s, %u stay.", unsigned(taken), ship->QueryName(),
                   star_->QueryName(), unsigned(star_->QueryPopulation()));
     if (taken > 0 && leave)
-        star_->LeaveOrbit(ship_);
+        star_->LeaveOrbit(ship);
     ClosePanel();
 }
 
@@ -220,7 +228,7 @@ void classTroopLoadingWin::Cancel() {
 }
 
 void classTroopLoadingWin::ClosePanel() {
-    ship_ = nullptr;
+    shipSerial_ = -1;
     star_ = nullptr;
     maximum_ = 0;
     amount_ = 0;

@@ -17,6 +17,8 @@ class classStarship;
 class classTroopLoadingWin : public MWin {
 public:
     static constexpr const char* kLayout = "TroopLoading";
+    // The game screen's panel mode while this panel shows in its lower frame.
+    static constexpr int32_t kPanelMode = 2;
     static constexpr uint16_t kHeaderKey = 1, kAmountTextKey = 2, kLaunchKey = 3, kLeftKey = 4, kRightKey = 5,
                               kSliderKey = 6, kArrowsKey = 8, kShipImageKey = 9;
 
@@ -53,13 +55,15 @@ private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     uint32_t HandleMessage(uint32_t message, MWinValue value);
     void ClosePanel();
+    // The transport, looked up by its serial: null once it is gone (destroyed, purged at a turn's end).
+    classStarship* Ship() const;
 
     MemManager* pool_;
     MWinLink** timerList_;
     MWinLink link_;
     MWinEditFields fields_;
     MWinFieldGroup group_;
-    classStarship* ship_ = nullptr;
+    int32_t shipSerial_ = -1;
     classStar* star_ = nullptr;
     uint32_t maximum_ = 0;
     int32_t amount_ = 0;
