@@ -18,6 +18,8 @@ public:
     int Release();
     // 1 when another thread holds the mutex; a free mutex is left free.
     int IsOwned();
+    // 1 when the calling thread holds the mutex.
+    int IsHeldByCaller() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id() ? 1 : 0; }
     // 0, or 1008 when the mutex could not be made (never, with the standard library's mutex).
     uint16_t QueryStatus() const { return status_; }
 

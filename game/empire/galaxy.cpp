@@ -55,30 +55,37 @@ classGalaxy::~classGalaxy() {
 }
 
 classStar* classGalaxy::QueryStar(int32_t slot) const {
+    CheckLockHeld("classGalaxy::QueryStar");
     return SlotOf(stars_, slot);
 }
 
 classPlanet* classGalaxy::QueryPlanet(int32_t slot) const {
+    CheckLockHeld("classGalaxy::QueryPlanet");
     return SlotOf(planets_, slot);
 }
 
 classColony* classGalaxy::QueryColony(int32_t slot) const {
+    CheckLockHeld("classGalaxy::QueryColony");
     return SlotOf(colonies_, slot);
 }
 
 classAnomaly* classGalaxy::QueryAnomaly(int32_t slot) const {
+    CheckLockHeld("classGalaxy::QueryAnomaly");
     return SlotOf(anomalies_, slot);
 }
 
 classResource* classGalaxy::QueryResource(int32_t slot) const {
+    CheckLockHeld("classGalaxy::QueryResource");
     return SlotOf(resources_, slot);
 }
 
 classCivilization* classGalaxy::QueryCivilizationSlot(int32_t slot) const {
+    CheckLockHeld("classGalaxy::QueryCivilizationSlot");
     return SlotOf(civilizations_, slot);
 }
 
 classCivilization* classGalaxy::FindCivilization(int32_t index) const {
+    CheckLockHeld("classGalaxy::FindCivilization");
     for (classCivilization* civilization : civilizations_) {
         if (civilization && civilization->QueryIndex() == index)
             return civilization;
@@ -87,6 +94,7 @@ classCivilization* classGalaxy::FindCivilization(int32_t index) const {
 }
 
 int classGalaxy::SetStar(int32_t slot, classStar* star) {
+    CheckLockHeld("classGalaxy::SetStar");
     if (slot < 0 || slot >= kMaxStars)
         return RefuseSlot("star", slot);
     stars_[slot] = star;
@@ -103,6 +111,7 @@ int classGalaxy::SetPlanet(int32_t slot, classPlanet* planet) {
 }
 
 int classGalaxy::SetColony(int32_t slot, classColony* colony) {
+    CheckLockHeld("classGalaxy::SetColony");
     if (slot < 0 || slot >= kMaxColonies)
         return RefuseSlot("colony", slot);
     if (colonies_[slot] != colony)

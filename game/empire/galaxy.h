@@ -18,6 +18,7 @@
 #include "engine/core/thread.h"
 #include "engine/graphics/vector3.h"
 #include "game/empire/galaxy_links.h"
+#include "game/empire/galaxy_lock_check.h"
 #include "game/empire/random_draw.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/up_issue_type.h"
@@ -404,6 +405,11 @@ public:
 
     // --- Threads ---------------------------------------------------------------------------
     MutexSem& QueryLock() { return lock_; }
+    // Debug builds: while the workers may run, reports a caller that does not hold the lock.
+    void CheckLockHeld(const char* what) const;
+    // Takes the lock. A thread kept waiting is counted, and the workers let it in before their
+    // next step, so the user-interface thread is not starved by steps that follow each other.
+    void RequestLock();
     // Starts the AI-planning and AI threads (and the ship mover when enabled); nothing when they
     // run already. 1 when a thread could not be started (the others are stopped again).
     int StartThreads();
@@ -459,6 +465,8 @@ private:
     static uint32_t AIThreadRoutine(void* galaxy);
     static uint32_t ShipMoverRoutine(void* galaxy);
     void RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*step)(classGalaxy*, int32_t), int isPlanning);
+    // Between two steps: a while for the threads waiting for the lock to get it first.
+    void YieldToLockWaiters() const;
     // Ends a pending month-advance request and wakes the planning worker.
     void SignalMonthAdvanced();
     int InGrid(int32_t x, int32_t y) const;
@@ -566,12 +574,25 @@ private:
     std::atomic<int32_t> aiPlanningDone_{1};
     std::atomic<int32_t> aiThreadDone_{1};
     int shipMoverEnabled_ = 0;
+    // Set from the workers' start to their join: game state checks the caller holds the lock.
+    std::atomic<int32_t> lockChecked_{0};
+    // Threads waiting in RequestLock.
+    std::atomic<int32_t> lockWaiters_{0};
 };
+
+#if ORVANE_GALAXY_LOCK_CHECK
+inline void classGalaxy::CheckLockHeld(const char* what) const {
+    if (lockChecked_.load(std::memory_order_relaxed) && !lock_.IsHeldByCaller())
+        ReportUnlockedGalaxyAccess(what);
+}
+#else
+inline void classGalaxy::CheckLockHeld(const char*) const {}
+#endif
 
 // Holds the galaxy lock for a scope.
 class GalaxyLock {
 public:
-    explicit GalaxyLock(classGalaxy& galaxy) : lock_(galaxy.QueryLock()) { lock_.Request(); }
+    explicit GalaxyLock(classGalaxy& galaxy) : lock_(galaxy.QueryLock()) { galaxy.RequestLock(); }
     ~GalaxyLock() { lock_.Release(); }
     GalaxyLock(const GalaxyLock&) = delete;
     GalaxyLock& operator=(const GalaxyLock&) = delete;

@@ -2,6 +2,8 @@
 // Each waits for its wake-up, runs its steps under the galaxy lock, sets its done flag and
 // reports to the user-interface thread. A stop request ends the waits and is checked between
 // steps; the galaxy joins every thread before its data goes.
+#include <thread>
+
 #include "engine/core/debug_log.h"
 #include "game/empire/galaxy.h"
 
@@ -36,6 +38,7 @@ void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*st
         int32_t number = 0;
         int more = step != nullptr;
         while (more) {
+            YieldToLockWaiters();
             {
                 GalaxyLock hold(*this);
                 more = step(this, number++);
@@ -70,6 +73,7 @@ uint32_t classGalaxy::ShipMoverRoutine(void* galaxy) {
     auto* self = static_cast<classGalaxy*>(galaxy);
     while (Thread::Sleep(kShipMoverPeriodMs) == WaitResult::kPosted) {
         if (g_steps.moveShips) {
+            self->YieldToLockWaiters();
             GalaxyLock hold(*self);
             g_steps.moveShips(self);
         }
@@ -84,6 +88,7 @@ int classGalaxy::StartThreads() {
     aiThreadEvent_.Reset();
     aiDoneEvent_.Reset();
     shipsMoving_.store(0);
+    lockChecked_.store(1);
     // A thread that cannot be made throws from the standard library: the only place where the
     // game meets an exception, turned at once into the usual failure result.
     try {
@@ -115,6 +120,21 @@ void classGalaxy::StopThreads() {
     shipMoverThread_.reset();
     aiPlanningThread_.reset();
     aiThread_.reset();
+    lockChecked_.store(0);
+}
+
+void classGalaxy::RequestLock() {
+    if (lock_.RequestIfFree())
+        return;
+    ++lockWaiters_;
+    lock_.Request();
+    --lockWaiters_;
+}
+
+void classGalaxy::YieldToLockWaiters() const {
+    constexpr int kLongestYield = 1000;
+    for (int i = 0; i < kLongestYield && lockWaiters_.load() > 0; ++i)
+        std::this_thread::yield();
 }
 
 void classGalaxy::RequestMonthAdvance() {

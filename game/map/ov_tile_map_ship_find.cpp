@@ -57,6 +57,7 @@ classStarship* OVTileMap::FindEnemyShipAt(const classStarship* ship, const Vecto
 
 int32_t OVTileMap::FindShipsAt(const Vector3& point, std::vector<classStarship*>* list, int32_t owner,
                                int onlyActive) const {
+    CheckGalaxyLockHeld("OVTileMap::FindShipsAt");
     int32_t count = 0;
     auto [first, last] = shipIndex_.equal_range(SectorKeyOf(point));
     for (auto it = first; it != last; ++it) {

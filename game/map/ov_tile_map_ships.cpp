@@ -1,4 +1,5 @@
 // The game map's ships: their lists, the sector and starbase indexes, and the turn start.
+#include "game/empire/galaxy_lock_check.h"
 #include "game/map/anomaly.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
@@ -28,6 +29,7 @@ classStarship* OVTileMap::CreateShipObject(const char* modelName) {
 }
 
 classStarship* OVTileMap::QueryFirstShip() const {
+    CheckGalaxyLockHeld("OVTileMap::QueryFirstShip");
     return AsShip(shipList_);
 }
 

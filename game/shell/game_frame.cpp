@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/thread.h"
@@ -91,15 +92,22 @@ void GameFrameStep() {
     // shows a game and the loader is done.
     if (IsGameScreenVisible() && !s.loaderThread && QueryGalaxy()) {
         if (s.betweenTurnsPending || s.betweenTurns.running) {
+            // The event windows read the month's results.
+            GalaxyLock hold(*QueryGalaxy());
             RunBetweenTurnsSequence();
         } else {
             MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
             PollToolTip();
         }
     }
-    if (s.timerBroadcastList)
+    if (s.timerBroadcastList) {
+        // The windows' timers animate what they show of the game.
+        std::optional<GalaxyLock> game;
+        if (classGalaxy* galaxy = QueryGalaxy())
+            game.emplace(*galaxy);
         MWinBroadcast(s.timerBroadcastList, MakeMessage(kEventGameTimer, 0),
                       static_cast<MWinValue>(static_cast<uint32_t>(s.frameTime * 1000.0f)), 0);
+    }
 
     // A cursor drawn from sprites is part of the picture, so it is drawn every step.
     if (!MWinQueryScreenChanged() && QuerySpriteCursorMode() != 1)
@@ -107,6 +115,10 @@ void GameFrameStep() {
     Canvas* canvas = QueryMainCanvas();
     if (!canvas)
         return;
+    // The windows paint game state: they are drawn between two steps of the workers.
+    std::optional<GalaxyLock> game;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        game.emplace(*galaxy);
     // While the loader adds to the sprite directories the picture of the last step stays.
     std::unique_lock<std::mutex> hold(s.uiRegistryLock, std::try_to_lock);
     if (!hold.owns_lock())
@@ -125,6 +137,9 @@ void RedrawScreenNow() {
         DebugTrace("Main canvas is locked.\n");
         return;
     }
+    std::optional<GalaxyLock> game;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        game.emplace(*galaxy);
     std::lock_guard<std::mutex> hold(ShellState().uiRegistryLock);
     DrawAndPresent(canvas);
 }

@@ -17,6 +17,7 @@
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/text_overlay.h"
 #include "game/empire/event_message.h"
+#include "game/empire/galaxy_lock_check.h"
 #include "game/map/map_labels.h"
 #include "game/shell/game_options.h"
 #include "game/shell/game_shell.h"
@@ -65,6 +66,9 @@ void ReleaseStartupFont() {
 void GameInitialize() {
     GameShellState& s = ShellState();
     DebugMessage("***** Initializing Game *****");
+    // The program tells of each call that reads the game without the galaxy lock once, in the log
+    // and the error output with its stack, and goes on; the unit tests stop at the first.
+    SetUnlockedGalaxyAccessHandler(&LogUnlockedGalaxyAccessOnce);
     s.lastRateTime = 0;
     ShellFrameCounter.Init();
     ShellFrameCounter.SetEventMode(0);

@@ -85,8 +85,10 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
         if (classGalaxy* galaxy = QueryGalaxy()) {
             GalaxyLock hold(*galaxy);
             galaxy->AdvanceMonth();
+            PrepareBetweenTurnsSequence();
+        } else {
+            PrepareBetweenTurnsSequence();
         }
-        PrepareBetweenTurnsSequence();
         return 1;
     case kWorkerDone:
         if (QueryTurnSequence().QueryShipUpdateMode() == ShipUpdateMode::Manual &&

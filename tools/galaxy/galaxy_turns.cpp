@@ -312,6 +312,8 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
                 HandleMessages(galaxy, std::chrono::milliseconds(10));
         }
         if (g_gameEnded != kOutcomeNone) {
+            // The workers are idle, but they are there: the reports read under the lock.
+            GalaxyLock hold(galaxy);
             WriteTurnReport(galaxy, turn, out);
             WriteDiplomacy(out);
             mix.Observe(galaxy, out);
@@ -332,6 +334,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
             result = 1;
             break;
         }
+        GalaxyLock hold(galaxy);
         WriteTurnReport(galaxy, turn, out);
         WriteDiplomacy(out);
         mix.Observe(galaxy, out);

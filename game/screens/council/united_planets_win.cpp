@@ -1,5 +1,6 @@
 #include "game/screens/council/united_planets_win.h"
 
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -391,6 +392,10 @@ void UnitedPlanetsWin::Leave() {
 }
 
 uint32_t UnitedPlanetsWin::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (uint32_t used = OfferToFields(&message, &value, &value2))
         return used;
     const uint16_t code = MessageCode(message);

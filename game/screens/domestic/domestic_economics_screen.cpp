@@ -188,6 +188,7 @@ void DomesticEconomicsScreen::LoadFromPlayer() {
 }
 
 void DomesticEconomicsScreen::Refresh() {
+    PlayerChange change;
     LoadFromPlayer();
     Recalculate();
 }
@@ -217,6 +218,8 @@ bool DomesticEconomicsScreen::NormaliseShares(int32_t military, int32_t social, 
 }
 
 void DomesticEconomicsScreen::Recalculate() {
+    // The income and expenses are computed from the player's colonies under the lock as well.
+    PlayerChange whole;
     classCivilization* player = QueryDomesticPlayer();
     if (!player)
         return;

@@ -1,5 +1,6 @@
 #include "game/screens/domestic/domestic_policy_screen.h"
 
+#include <optional>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -396,6 +397,10 @@ std::string DomesticPolicyScreen::ShowSenateBonuses() {
 }
 
 uint32_t DomesticPolicyScreen::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (uint32_t used = OfferToFields(&message, &value, &value2))
         return used;
     int handled = 0;

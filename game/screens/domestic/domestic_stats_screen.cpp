@@ -149,8 +149,11 @@ DomesticStatsScreen::~DomesticStatsScreen() {
 }
 
 void DomesticStatsScreen::Show() {
-    if (classGalaxy* galaxy = QueryGalaxy())
+    // The rankings are the galaxy's, which the month's workers rewrite.
+    if (classGalaxy* galaxy = QueryGalaxy()) {
+        GalaxyLock hold(*galaxy);
         galaxy->UpdateCivRankings();
+    }
     Refresh();
     SelectSection(kSectionAbilities);
     MWin::Show();
@@ -313,8 +316,12 @@ void DomesticStatsScreen::BuildTallyRows(classCivilization* player) {
 }
 
 void DomesticStatsScreen::Refresh() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
     classCivilization* player = QueryDomesticPlayer();
-    if (!QueryDomesticPolicyScreen() || !player || !QueryGalaxy())
+    if (!QueryDomesticPolicyScreen() || !player)
         return;
     BuildRankings(player);
     BuildEconomicSection(player);

@@ -1,6 +1,7 @@
 #include "game/screens/domestic/domestic_trade_screen.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,10 @@ void DomesticTradeScreen::Refresh() {
     SetText(kKeyEmpireValue, "");
     for (int i = 0; i < kRows; ++i)
         ShowControl(uint16_t(kFirstRowLight + i), i == selected_);
+    // The routes and their freighters are read under the lock, the rows' texts kept for drawing.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     const classCivilization* player = Player();
     const int32_t limit = player ? player->QueryMaxTradeRoutes() : 0;
     for (int i = 0; i < kRows; ++i) {
@@ -206,6 +211,7 @@ void DomesticTradeScreen::Refresh() {
         if (i < limit)
             FillRow(i);
     }
+    hold.reset();
     const std::string values = std::string(QueryCell(selected_, 0)) + "\nN/A\n" + QueryCell(selected_, 2) + "\n" +
                                QueryCell(selected_, 3) + "\n" + QueryCell(selected_, 4) + "\nN/A\nN/A\n";
     SetText(kKeyStatsValues, values.c_str());

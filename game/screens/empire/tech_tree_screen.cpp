@@ -280,6 +280,8 @@ void TechTreeScreen::Refresh() {
     const classTechType* shown = galaxy ? galaxy->QueryTech(shownTech_) : nullptr;
     if (!shown)
         return;
+    // The entries read the player's research, which the month's workers change.
+    GalaxyLock hold(*galaxy);
     ShowIcon(kKeyIcon, shown->category, true);
     PlayClip(shown->QueryID());
     SafeStrNCpy(title_, shown->QueryName());

@@ -1,5 +1,6 @@
 #include "game/screens/events/end_game_screen.h"
 
+#include <optional>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -203,7 +204,11 @@ void EndGameScreen::UpdateFields() {
 }
 
 void EndGameScreen::Show() {
-    const classGalaxy* galaxy = QueryGalaxy();
+    classGalaxy* galaxy = QueryGalaxy();
+    // The figures are read from the empires, which the workers may still be updating.
+    std::optional<GalaxyLock> hold;
+    if (galaxy)
+        hold.emplace(*galaxy);
     shown_.fill(-1);
     int32_t next = 0;
     for (int32_t slot = 0; galaxy && slot < kShownEmpires; ++slot)
@@ -364,9 +369,13 @@ void EndGameScreen::FillTimeline() {
 
 void EndGameScreen::Done() {
     MWin::Hide(1);
-    const classGalaxy* galaxy = QueryGalaxy();
+    classGalaxy* galaxy = QueryGalaxy();
     // The ranking takes the galaxy's final score, not the ratings this screen shows.
-    const FinishedGame game = galaxy ? FinishedGameOf(*galaxy) : FinishedGame{};
+    FinishedGame game{};
+    if (galaxy) {
+        GalaxyLock hold(*galaxy);
+        game = FinishedGameOf(*galaxy);
+    }
     if (SubmitScreen* submit = ShellState().submitScreen)
         submit->Open(game);
     else

@@ -621,7 +621,13 @@ void InvasionScreen::OnKey() {
 }
 
 void InvasionScreen::Finish() {
-    combat_.ApplyResult();
+    if (classGalaxy* galaxy = QueryGalaxy()) {
+        // Owner, troops and colonies change under the month's workers.
+        GalaxyLock hold(*galaxy);
+        combat_.ApplyResult();
+    } else {
+        combat_.ApplyResult();
+    }
     const bool wasOpen = open_;
     open_ = false;
     combat_.SetState(GroundCombat::State::Idle);

@@ -1,5 +1,6 @@
 #include "game/screens/events/random_event_win.h"
 
+#include <optional>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -370,7 +371,11 @@ void RandomEventWin::Choose(int answer) {
 
 void RandomEventWin::ApplyChoice() {
     classGalaxy* galaxy = QueryGalaxy();
-    classCivilization* player = galaxy ? galaxy->FindCivilization(0) : nullptr;
+    if (!galaxy)
+        return;
+    // The answer changes the player and a planet, which the month's workers read and change.
+    GalaxyLock hold(*galaxy);
+    classCivilization* player = galaxy->FindCivilization(0);
     const classEventType* type = EventTypeOf(eventType_);
     if (!player || !type || chosen_ == 0)
         return;
@@ -467,6 +472,10 @@ void RandomEventWin::Paint(MWin* window) {
 }
 
 uint32_t RandomEventWin::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (haveControls_ && fields_.ProcessMessage(&group_, &message, &value, &value2))
         return 1;
     const uint16_t code = MessageCode(message);

@@ -3,6 +3,7 @@
 #include "engine/core/string_utils.h"
 #include "engine/shell/shell.h"
 
+#include <optional>
 #include <cstdio>
 #include <cstring>
 
@@ -365,7 +366,12 @@ void CResearchWin::ChangeSort(int step) {
 void CResearchWin::SetResearchFromSelection() {
     EFListBox* list = QueryList(kKeyTechList);
     classListBoxEntry* entry = list ? list->QuerySelectedEntry() : nullptr;
-    if (classCivilization* player = Player(); player && entry)
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy || !entry)
+        return;
+    // The month's research step reads and clears the current research on a worker.
+    GalaxyLock hold(*galaxy);
+    if (classCivilization* player = Player())
         player->SetResearch(static_cast<int32_t>(entry->QueryKey()));
 }
 
@@ -503,6 +509,10 @@ uint32_t CResearchWin::Callback(void* window, uint32_t message, MWinValue value,
 }
 
 uint32_t CResearchWin::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (haveControls_) {
         if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
             return used;

@@ -1,5 +1,6 @@
 #include "game/screens/foreign/foreign_policy_screen.h"
 
+#include <optional>
 #include <algorithm>
 
 #include "engine/core/debug_log.h"
@@ -450,6 +451,11 @@ void ForeignPolicyScreen::UpdateButtons() {
 }
 
 void ForeignPolicyScreen::ApplyDestabilizeShare() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    // The monthly payments read the shares on a worker.
+    GalaxyLock hold(*galaxy);
     classCivilization* race = QueryCurrentRace();
     classCivilization* player = Player();
     if (!race || !player)
@@ -461,6 +467,11 @@ void ForeignPolicyScreen::ApplyDestabilizeShare() {
 }
 
 void ForeignPolicyScreen::ApplyEspionageShare() {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    // The monthly payments read the shares on a worker.
+    GalaxyLock hold(*galaxy);
     classCivilization* race = QueryCurrentRace();
     classCivilization* player = Player();
     if (!race || !player)
@@ -548,6 +559,10 @@ uint32_t ForeignPolicyScreen::Callback(void* window, uint32_t message, MWinValue
 }
 
 uint32_t ForeignPolicyScreen::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (haveControls_) {
         if (uint32_t used = editFields_.ProcessMessage(&group_, &message, &value, &value2))
             return used;

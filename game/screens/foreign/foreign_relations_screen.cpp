@@ -222,6 +222,8 @@ void ForeignRelationsScreen::WriteClasses() {
     ForeignPolicyScreen* hub = QueryForeignPolicyScreen();
     if (!galaxy)
         return;
+    // The standings are the galaxy's, which the month's workers rewrite.
+    GalaxyLock hold(*galaxy);
     galaxy->UpdateMilitaryStandings(6);
     galaxy->UpdateEconomicStandings(6);
     for (int r = 0; r < kRows; ++r) {

@@ -182,8 +182,11 @@ ForeignStatsScreen::~ForeignStatsScreen() {
 }
 
 void ForeignStatsScreen::Show() {
-    if (classGalaxy* galaxy = QueryGalaxy())
+    // The rankings are the galaxy's, which the month's workers rewrite.
+    if (classGalaxy* galaxy = QueryGalaxy()) {
+        GalaxyLock hold(*galaxy);
         galaxy->UpdateCivRankings();
+    }
     Refresh();
     MWin::Show();
 }
@@ -208,8 +211,10 @@ void ForeignStatsScreen::AddLine(int section, const char* title, const char* val
 
 void ForeignStatsScreen::Refresh() {
     ForeignPolicyScreen* hub = QueryForeignPolicyScreen();
-    if (!hub)
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!hub || !galaxy)
         return;
+    GalaxyLock hold(*galaxy);
     classCivilization* race = hub->QueryCurrentRace();
     if (race && race->QueryIndex() == 0)
         race = nullptr;

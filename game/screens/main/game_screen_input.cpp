@@ -1,5 +1,6 @@
 // The game screen's input: clicks on its controls (by field key), the toolbar's Find, Turn and
 // Skip, the keys of the key map "GameScr" and the screen keys F1 to F9.
+#include <optional>
 #include <cstdio>
 
 #include "engine/core/debug_log.h"
@@ -57,6 +58,8 @@ void classGameScreen::PlayClick(const char* sound) {
 uint32_t classGameScreen::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
     if (!QueryGalaxy())
         return 0;
+    // Selection, orders and the panels read and change the ships and the player's empire.
+    GalaxyLock hold(*QueryGalaxy());
     if (fields_.ProcessMessage(&group_, &message, &value, &value2))
         return 1;
     const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
@@ -277,6 +280,9 @@ void classGameScreen::ShowSkipButton(int shown) {
 }
 
 int classGameScreen::HotKey(uint16_t key) {
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     const bool shown = !QueryHidden();
     switch (key) {
     case kKeyF1:

@@ -7,6 +7,7 @@
 #include "engine/windows/key_map.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/event_message.h"
+#include "game/empire/galaxy.h"
 #include "game/map/battle_display.h"
 #include "game/map/ship_move_hooks.h"
 #include "game/map/starbase_hooks.h"
@@ -34,8 +35,12 @@
 namespace {
 
 void GameScreenKeyCallback(void*, uint32_t command, uintptr_t down) {
-    if (classGameScreen* screen = QueryGameScreen(); screen && command != 0xFFFFFFFFu)
+    classGalaxy* galaxy = QueryGalaxy();
+    if (classGameScreen* screen = QueryGameScreen(); galaxy && screen && command != 0xFFFFFFFFu) {
+        // The screen's keys give the selected ship its orders.
+        GalaxyLock hold(*galaxy);
         screen->KeyCommand(command, down == 1 ? 1 : 0);
+    }
 }
 
 MWin* Screen() {

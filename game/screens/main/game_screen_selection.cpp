@@ -32,6 +32,11 @@ constexpr int32_t kViewMargin = 64;
 
 // The key map "Ship01" steers the selected ship, whichever it is when the key comes.
 void ShipKeyCallback(void*, uint32_t command, uintptr_t down) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    // The order changes the ship's path, which the ship mover walks and frees.
+    GalaxyLock hold(*galaxy);
     classStarship* ship = QueryTurnSequence().QuerySelectedShip();
     if (ship && command != 0xFFFFFFFFu)
         ship->KeyCallback(static_cast<int32_t>(command), down == 1 ? 1 : 0);

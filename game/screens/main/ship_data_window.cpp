@@ -1,5 +1,6 @@
 #include "game/screens/main/ship_data_window.h"
 
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_text_label.h"
+#include "game/empire/galaxy.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starbase.h"
@@ -449,6 +451,10 @@ uint32_t classShipDataWindow::Callback(void* window, uint32_t message, MWinValue
 }
 
 uint32_t classShipDataWindow::HandleMessage(uint32_t message, MWinValue value) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     const uint16_t code = MessageCode(message);
     const uint16_t key = static_cast<uint16_t>(message & 0xFFFF);
     classGameScreen* screen = QueryGameScreen();

@@ -1,5 +1,6 @@
 #include "game/screens/planet/mini_planet_data.h"
 
+#include <optional>
 #include <cstdio>
 
 #include "engine/core/debug_log.h"
@@ -200,6 +201,10 @@ void classMiniPlanetData::Refresh() {
 }
 
 uint32_t classMiniPlanetData::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (haveControls_) {
         if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
             return used;

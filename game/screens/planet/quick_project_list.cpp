@@ -310,10 +310,11 @@ void QuickProjectList::ApplyChoice() {
             return;
         }
         planet = galaxy->QueryPlanet(planetIndex_);
+        // The list's row reads the colony: still under the lock.
+        if (PlanetList* planets = QueryPlanetList(); planets && planet)
+            planets->UpdatePlanet(planet);
     }
     UpdateFields();
-    if (PlanetList* planets = QueryPlanetList(); planets && planet)
-        planets->UpdatePlanet(planet);
     if (planet)
         DebugMessageF("Quick project list: the colony on %s builds %s.", planet->QueryName(),
                       row->QueryText()[0] ? row->QueryText() : "nothing");

@@ -1,5 +1,6 @@
 #include "game/screens/planet/side_frame_list.h"
 
+#include <optional>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -10,6 +11,7 @@
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_text_label.h"
+#include "game/empire/galaxy.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
@@ -207,6 +209,10 @@ void SideFrameList::ToggleDirection() {
 }
 
 uint32_t SideFrameList::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (haveControls_) {
         if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
             return used;

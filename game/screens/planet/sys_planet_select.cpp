@@ -1,5 +1,6 @@
 #include "game/screens/planet/sys_planet_select.h"
 
+#include <optional>
 #include <cstdio>
 #include <cstring>
 
@@ -547,6 +548,10 @@ void classSysPlanetSelect::LaunchShip(classStarship* ship) {
 }
 
 uint32_t classSysPlanetSelect::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
+    // Its input reads and changes the game, which the workers' steps change too.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (haveControls_) {
         if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
             return used;
