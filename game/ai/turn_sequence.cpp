@@ -16,7 +16,54 @@ namespace {
 
 constexpr int32_t kMayMonth = 5;
 
+thread_local int t_onShipMoverThread = 0;
+ShipMoverGate g_moverGate;
+
 } // namespace
+
+int IsOnShipMoverThread() {
+    return t_onShipMoverThread;
+}
+
+void SetShipMoverGate(const ShipMoverGate& gate) {
+    g_moverGate = gate;
+}
+
+void TurnSequence::MoveShipsOnShipMoverThread(float frameSeconds) {
+    t_onShipMoverThread = 1;
+    MoveShipsOneByOne(frameSeconds);
+    t_onShipMoverThread = 0;
+}
+
+void TurnSequence::CallScreen(std::function<void()> call) {
+    if (!t_onShipMoverThread) {
+        call();
+        return;
+    }
+    std::lock_guard<std::mutex> hold(postedLock_);
+    posted_.push_back(std::move(call));
+}
+
+void TurnSequence::RunPostedScreenCalls() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> hold(postedLock_);
+        calls.swap(posted_);
+    }
+    for (auto& call : calls)
+        call();
+}
+
+int TurnSequence::QueryPostedScreenCalls() {
+    std::lock_guard<std::mutex> hold(postedLock_);
+    return static_cast<int>(posted_.size());
+}
+
+void TurnSequence::DropPostedScreenCalls() {
+    std::lock_guard<std::mutex> hold(postedLock_);
+    posted_.clear();
+    wakePending_.store(0);
+}
 
 TurnSequence::TurnSequence(classGalaxy* galaxy, OVTileMap* map) : galaxy_(galaxy), map_(map) {}
 
@@ -39,14 +86,14 @@ ShipUpdateMode TurnSequence::QueryShipUpdateMode() const {
 }
 
 void TurnSequence::ShowTurnButton(int shown) {
-    if (hooks_.showTurnButton)
-        hooks_.showTurnButton(shown);
+    if (auto show = hooks_.showTurnButton)
+        CallScreen([show, shown] { show(shown); });
 }
 
 void TurnSequence::ShowSkipButton(int shown) {
     skipShown_ = shown;
-    if (hooks_.showSkipButton)
-        hooks_.showSkipButton(shown);
+    if (auto show = hooks_.showSkipButton)
+        CallScreen([show, shown] { show(shown); });
 }
 
 int TurnSequence::IsBlockingWindowOpen() const {
@@ -62,8 +109,19 @@ classStarship* TurnSequence::QuerySelectedShip() const {
 
 void TurnSequence::SelectShip(classStarship* ship) {
     selectedShip_ = ship ? ship->QuerySerial() : -1;
-    if (hooks_.shipSelected)
-        hooks_.shipSelected(ship);
+    auto selected = hooks_.shipSelected;
+    if (!selected)
+        return;
+    if (!t_onShipMoverThread) {
+        selected(ship);
+        return;
+    }
+    // Carried out later: the ship is looked up again then, as it may be gone.
+    const int32_t serial = selectedShip_;
+    CallScreen([this, selected, serial] {
+        const OVTileMap* map = Map();
+        selected(map && serial != -1 ? map->FindShip(serial) : nullptr);
+    });
 }
 
 classStarship* TurnSequence::QueryCurrentShip() const {
@@ -100,8 +158,8 @@ int TurnSequence::IsShipSound(const classStarship* ship) {
 void TurnSequence::RequestNextTurn() {
     DebugTrace("Next Turn Requested\n");
     ShowTurnButton(0);
-    if (hooks_.refresh)
-        hooks_.refresh();
+    if (auto refresh = hooks_.refresh)
+        CallScreen(refresh);
     // The button stays hidden; the next mode entry shows it again.
     if ((hooks_.isShipDataWindowShown && hooks_.isShipDataWindowShown()) || IsBlockingWindowOpen())
         return;
@@ -184,6 +242,30 @@ void TurnSequence::EnterPlayerTurn() {
         map->UpdateFleetRecords();
         map->StartTurnForShips(0);
     }
+    // A save is taken on the user-interface thread, and before the workers start on the month.
+    if (t_onShipMoverThread) {
+        wakePending_.store(1);
+        CallScreen([this] { AutoSaveAndWakeWorkers(); });
+    } else {
+        AutoSaveAndWakeWorkers();
+    }
+    DebugTrace("Mode Player \n");
+    startOfTurn_ = 1;
+    if (auto begin = hooks_.beginPlayerTurn)
+        CallScreen(begin);
+    else
+        SelectShip(FindPlayerShipAwaitingOrders());
+    DebugTrace("EndTurn: Set Turn Mode - Manual Enabled \n");
+    SetShipUpdateMode(ShipUpdateMode::Manual);
+    if (auto refresh = hooks_.refresh)
+        CallScreen(refresh);
+}
+
+void TurnSequence::AutoSaveAndWakeWorkers() {
+    classGalaxy* galaxy = Galaxy();
+    wakePending_.store(0);
+    if (!galaxy)
+        return;
     if (galaxy->QueryPendingAutosave()) {
         if (hooks_.autosave)
             hooks_.autosave();
@@ -196,16 +278,6 @@ void TurnSequence::EnterPlayerTurn() {
             DebugMessage("ERROR: Thread starting when it shouldn't.");
         galaxy->WakeWorkers();
     }
-    DebugTrace("Mode Player \n");
-    startOfTurn_ = 1;
-    if (hooks_.beginPlayerTurn)
-        hooks_.beginPlayerTurn();
-    else
-        SelectShip(FindPlayerShipAwaitingOrders());
-    DebugTrace("EndTurn: Set Turn Mode - Manual Enabled \n");
-    SetShipUpdateMode(ShipUpdateMode::Manual);
-    if (hooks_.refresh)
-        hooks_.refresh();
 }
 
 void TurnSequence::EnterPlayerDone() {
@@ -214,8 +286,8 @@ void TurnSequence::EnterPlayerDone() {
     if (outcome == 0)
         return;
     DebugMessageF("The game is over: outcome %d", outcome);
-    if (hooks_.gameEnded)
-        hooks_.gameEnded(outcome, EndingMovieFor(outcome));
+    if (auto ended = hooks_.gameEnded)
+        CallScreen([ended, outcome] { ended(outcome, EndingMovieFor(outcome)); });
 }
 
 void TurnSequence::SetShipUpdateMode(int32_t value) {
@@ -362,11 +434,19 @@ int32_t EndingMovieFor(int32_t outcome) {
 namespace {
 
 void MoveShipsOnMoverThread(classGalaxy* galaxy) {
-    // The thread holds the galaxy lock; the busy flag keeps the frame step's mover out.
-    if (!galaxy || !galaxy->TryBeginShipMoves())
+    // The gate gives the thread its turn beside the program's windows, the galaxy lock keeps the
+    // workers' steps out, and the busy flag the frame step's mover.
+    if (!galaxy || (g_moverGate.enter && !g_moverGate.enter()))
         return;
-    QueryTurnSequence().MoveShipsOneByOne(0.08f);
-    galaxy->EndShipMoves();
+    {
+        GalaxyLock hold(*galaxy);
+        if (galaxy->TryBeginShipMoves()) {
+            QueryTurnSequence().MoveShipsOnShipMoverThread(0.08f);
+            galaxy->EndShipMoves();
+        }
+    }
+    if (g_moverGate.leave)
+        g_moverGate.leave();
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 // the galaxy keeps the two words, this class moves them. The game screen and the frame step call
 // it with the galaxy lock held (the frame step with a try-lock); it never waits: the end of a
 // turn that finds the workers still busy leaves a state that the next frames poll.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 class OVTileMap;
@@ -100,6 +102,8 @@ public:
     int IsWaitingForWorkers() const { return waitingForWorkers_; }
     // One step of the ship mover (the frame step's, or the mover thread's with 0.08 seconds).
     void MoveShipsOneByOne(float frameSeconds);
+    // The step as the ship-mover thread takes it: what it asks of the screens is posted.
+    void MoveShipsOnShipMoverThread(float frameSeconds);
 
     // The computer ships that come for civilization `civ` this turn, queued to move first.
     void QueueApproachingComputerShips(int32_t civ);
@@ -129,7 +133,14 @@ public:
     int QuerySkipShown() const { return skipShown_; }
     // Turns ended since the sequence was made.
     int32_t QueryTurnsEnded() const { return turnsEnded_; }
-    // Told of every mode change (`turn` 1 for the turn mode, 0 for the ship-update mode).
+    // The screen calls the ship-mover thread asks for (the hooks above but the two questions, and
+    // the autosave with the workers' wake-up that follows it) wait here for the user-interface
+    // thread, which carries them out in order on its next frame.
+    void RunPostedScreenCalls();
+    int QueryPostedScreenCalls();
+    // The game the calls were posted for is gone.
+    void DropPostedScreenCalls();
+        // Told of every mode change (`turn` 1 for the turn mode, 0 for the ship-update mode).
     using ModeObserver = std::function<void(int turn, int32_t mode)>;
     void SetModeObserver(ModeObserver observer) { observer_ = std::move(observer); }
 
@@ -152,6 +163,10 @@ private:
     void FinishTurn();
     void EnterPlayerTurn();
     void EnterPlayerDone();
+    // Runs a screen call at once, or posts it when the ship-mover thread asks.
+    void CallScreen(std::function<void()> call);
+    // The autosave of a new turn and the workers' wake-up after it.
+    void AutoSaveAndWakeWorkers();
 
     classGalaxy* galaxy_;
     OVTileMap* map_;
@@ -176,15 +191,30 @@ private:
     uint32_t waitStart_ = 0;
     int32_t shipSwitches_ = 0;
     int32_t turnsEnded_ = 0;
+    std::mutex postedLock_;
+    std::vector<std::function<void()>> posted_;
+    // Set from a new turn begun on the ship-mover thread until the user-interface thread has taken
+    // its autosave and woken the workers: until then the turn cannot go on.
+    std::atomic<int> wakePending_{0};
 };
 
 // The program's turn sequence.
 TurnSequence& QueryTurnSequence();
 // The movie that ends a game of the outcome, -1 for the end-of-game screen.
 int32_t EndingMovieFor(int32_t outcome);
-// The frame step's moves on the user-interface thread: nothing while a worker holds the galaxy
-// lock, and no ship moves while the ship-mover thread runs or is moving ships. A battle being
-// shown is advanced instead, and the ships wait for it.
+// The frame step's moves on the user-interface thread: first the screen calls the ship-mover
+// thread posted; then nothing while a worker holds the galaxy lock, and no ship moves while the
+// ship-mover thread runs or is moving ships. A battle being shown is advanced instead, and the
+// ships wait for it.
 void MoveTurnShipsInFrame(classGalaxy& galaxy, float frameSeconds);
 // Installs the ship-mover thread's pass: the program's turn sequence with 0.08 seconds.
 void InstallTurnSequenceMover();
+// What the ship-mover thread asks of the program before each pass: `enter` gives 1 when the ships
+// may move now (the windows are the mover's until `leave`), 0 to skip the pass.
+struct ShipMoverGate {
+    int (*enter)() = nullptr;
+    void (*leave)() = nullptr;
+};
+void SetShipMoverGate(const ShipMoverGate& gate);
+// 1 on the ship-mover thread while it moves ships.
+int IsOnShipMoverThread();

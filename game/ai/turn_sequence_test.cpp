@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -398,3 +399,62 @@ TEST_F(TurnSequenceTest, AFleetSailsAtItsSlowestMembersPaceEveryTurn) {
 }
 
 } // namespace
+
+// What a turn asks of the screens while the ship-mover thread ends it waits for the user-interface
+// thread, which carries it out in order; the new turn's autosave is among it, and the turn does
+// not go on before it is taken.
+TEST_F(TurnSequenceTest, TheShipMoverThreadPostsItsScreenCallsAndTheAutosaveToTheInterfaceThread) {
+    // Every hook notes its call and whether it ran off the test's thread.
+    static std::vector<std::string> calls;
+    static std::thread::id interfaceThread;
+    static bool offTheInterfaceThread;
+    calls.clear();
+    interfaceThread = std::this_thread::get_id();
+    offTheInterfaceThread = false;
+    static void (*note)(const char*) = [](const char* what) {
+        calls.emplace_back(what);
+        offTheInterfaceThread = offTheInterfaceThread || std::this_thread::get_id() != interfaceThread;
+    };
+    TurnScreenHooks hooks;
+    hooks.showTurnButton = [](int shown) { note(shown ? "button" : "no button"); };
+    hooks.refresh = [] { note("refresh"); };
+    hooks.autosave = [] { note("autosave"); };
+    hooks.shipSelected = [](classStarship*) { note("selected"); };
+    sequence_.SetScreenHooks(hooks);
+
+    sequence_.RequestNextTurn();
+    calls.clear();
+    galaxy_->SetPendingAutosave(1);
+    std::thread mover([this] {
+        for (int frame = 0; frame < 20000 && sequence_.QueryTurnsEnded() == 0; ++frame)
+            sequence_.MoveShipsOnShipMoverThread(0.02f);
+        // The new turn waits for its autosave: nothing moves on.
+        for (int frame = 0; frame < 20; ++frame)
+            sequence_.MoveShipsOnShipMoverThread(0.02f);
+    });
+    mover.join();
+    EXPECT_EQ(sequence_.QueryTurnsEnded(), 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_GT(sequence_.QueryPostedScreenCalls(), 0);
+    EXPECT_EQ(galaxy_->QueryPendingAutosave(), 1);
+    EXPECT_EQ(trace_, "AutoPilot Done ModePlayerDone Wait ModeAI AIShips ModeAIDone ModePlayer Manual");
+
+    sequence_.RunPostedScreenCalls();
+    EXPECT_FALSE(offTheInterfaceThread);
+    EXPECT_EQ(sequence_.QueryPostedScreenCalls(), 0);
+    EXPECT_EQ(galaxy_->QueryPendingAutosave(), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "autosave"), 1);
+    // In the order asked: the turn's end hid the button, the new turn shows it and saves first.
+    const auto at = [&](const char* what) { return std::find(calls.begin(), calls.end(), what) - calls.begin(); };
+    EXPECT_LT(at("no button"), at("button"));
+    EXPECT_LT(at("button"), at("autosave"));
+
+    // Taken up again, the next turn runs.
+    trace_.clear();
+    sequence_.RequestNextTurn();
+    std::thread([this] {
+        for (int frame = 0; frame < 20000 && sequence_.QueryTurnsEnded() == 1; ++frame)
+            sequence_.MoveShipsOnShipMoverThread(0.02f);
+    }).join();
+    EXPECT_EQ(sequence_.QueryTurnsEnded(), 2);
+}

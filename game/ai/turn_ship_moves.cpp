@@ -110,8 +110,9 @@ int TurnSequence::SettleRemainingMoves() {
 void TurnSequence::MoveShipsOneByOne(float frameSeconds) {
     classGalaxy* galaxy = Galaxy();
     OVTileMap* map = Map();
-    // The ships wait while a battle is shown.
-    if (!galaxy || !map || IsBlockingWindowOpen() || QueryBattleDisplay().IsShowing())
+    // The ships wait while a battle is shown, and a new turn begun on the ship-mover thread waits
+    // for its autosave and the workers' wake-up.
+    if (!galaxy || !map || wakePending_.load() || IsBlockingWindowOpen() || QueryBattleDisplay().IsShowing())
         return;
     // After the game's end nothing moves any more.
     if (galaxy->QueryGameOutcome() != kOutcomeNone && QueryTurnMode() == TurnMode::ModePlayerDone)
@@ -247,6 +248,11 @@ void TurnSequence::ReleaseComputerShipsFromOrbit() {
 }
 
 void MoveTurnShipsInFrame(classGalaxy& galaxy, float frameSeconds) {
+    // What the ship-mover thread asked of the screens comes first, after a worker's step if need be.
+    if (QueryTurnSequence().QueryPostedScreenCalls() > 0) {
+        GalaxyLock hold(galaxy);
+        QueryTurnSequence().RunPostedScreenCalls();
+    }
     GalaxyTryLock hold(galaxy);
     if (!hold.IsHeld())
         return;

@@ -72,11 +72,9 @@ uint32_t classGalaxy::AIThreadRoutine(void* galaxy) {
 uint32_t classGalaxy::ShipMoverRoutine(void* galaxy) {
     auto* self = static_cast<classGalaxy*>(galaxy);
     while (Thread::Sleep(kShipMoverPeriodMs) == WaitResult::kPosted) {
-        if (g_steps.moveShips) {
-            self->YieldToLockWaiters();
-            GalaxyLock hold(*self);
+        // The pass takes the galaxy lock itself, once the program lets it move the ships.
+        if (g_steps.moveShips)
             g_steps.moveShips(self);
-        }
     }
     return 0;
 }
@@ -95,7 +93,7 @@ int classGalaxy::StartThreads() {
         aiThread_ = std::make_unique<Thread>(&classGalaxy::AIThreadRoutine, this);
         aiPlanningThread_ = std::make_unique<Thread>(&classGalaxy::AIPlanningRoutine, this, kPlanningStackSize);
         if (shipMoverEnabled_) {
-            DebugTrace("Starting the ship mover thread\n");
+            DebugMessage("Starting the ship mover thread");
             shipMoverThread_ = std::make_unique<Thread>(&classGalaxy::ShipMoverRoutine, this);
         }
     } catch (...) {

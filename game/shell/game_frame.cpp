@@ -19,6 +19,7 @@
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
+#include "game/shell/ship_mover_handoff.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/title_model.h"
 #include "game/shell/ui_layer.h"
@@ -96,6 +97,7 @@ void GameFrameStep() {
             GalaxyLock hold(*QueryGalaxy());
             RunBetweenTurnsSequence();
         } else {
+            LetShipMoverRun();
             MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
             PollToolTip();
         }

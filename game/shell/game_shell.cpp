@@ -9,6 +9,7 @@
 #include "engine/windows/bink_window.h"
 #include "engine/windows/text_overlay.h"
 #include "engine/windows/tool_tip_window.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/map/map_labels.h"
 #include "game/shell/control_gallery.h"
@@ -116,6 +117,10 @@ void GameUninitialize() {
     StopSampleScreen();
     StopMapEditor();
     ShellRootWindow.SetMessageCallback(nullptr);
+    // The workers and the ship mover call into the screens: they stop before the screens go.
+    if (classGalaxy* galaxy = QueryGalaxy())
+        galaxy->StopThreads();
+    QueryTurnSequence().DropPostedScreenCalls();
     if (QueryGameScreenHooks().destroy)
         QueryGameScreenHooks().destroy();
     GalaxyUninitialize();

@@ -20,6 +20,7 @@
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/ship_mover_handoff.h"
 #include "game/shell/save_screen_hooks.h"
 #include "game/shell/submit_screen.h"
 #include "game/shell/ui_layer.h"
@@ -135,6 +136,7 @@ void CreateGalaxyAndScreens() {
     host.report = &PostWorkerMessage;
     host.showAnomalyPopup = [] { return int(QueryGameOptions().showAnomalyPopup); };
     RegisterGameModelLinks(host);
+    InstallShipMoverHandoff();
     GalaxyInitialize();
     if (classGalaxy* galaxy = QueryGalaxy())
         galaxy->SetShipMoverEnabled(QueryGameOptions().hyperthreadEnhancement == 1 ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "engine/core/book_string_table.h"
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
+#include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/save_folder.h"
 #include "game/shell/game_options.h"
@@ -235,6 +236,8 @@ int SaveGameManager::Load(std::string_view name) {
             galaxy->StartThreads();
         return Fail(Outcome::kDamaged, "The save \"%s\" is damaged and was not loaded; the game goes on.", name);
     }
+    // What the ship-mover thread asked of the screens was for the game that is gone.
+    QueryTurnSequence().DropPostedScreenCalls();
     DebugMessageF("Loaded the save \"%s\" of version %d.", std::string(name).c_str(), int(version));
     // An older save is written again at once in the current form, with its summary and options.
     if (version < kSaveFormatVersion && !Save(name))

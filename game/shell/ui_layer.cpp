@@ -197,6 +197,7 @@ void ResetGalaxy() {
         return;
     if (classGalaxy* galaxy = QueryGalaxy())
         galaxy->StopThreads();
+    QueryTurnSequence().DropPostedScreenCalls();
     g_gameShown = false;
     if (QueryGameScreenHooks().reset)
         QueryGameScreenHooks().reset();
