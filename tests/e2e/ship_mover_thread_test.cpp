@@ -29,6 +29,9 @@ TEST(ShipMoverThread, AGameSavedLoadedAndPlayedOnForAYearWithTheShipsMovedOnThei
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput;
     EXPECT_TRUE(run.Logged("Starting the ship mover thread"));
+    // Every screen on the way read and changed the game under the galaxy lock.
+    for (const std::string& line : run.log)
+        EXPECT_EQ(line.find("Galaxy lock not held"), std::string::npos) << line;
     EXPECT_TRUE(run.Logged("Main Shell terminating normally"));
     EXPECT_NE(run.preferences.find("HyperthreadEnhancement=1"), std::string::npos) << run.preferences;
     // The year's autosave, which the new turn asks of the user-interface thread, holds the game
