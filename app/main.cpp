@@ -17,6 +17,9 @@
 //   ORVANE_SHOW_WINDOW=name   once the game screen shows, the named window is put up over it
 //                             (on either backend, to try its keys in a real window too;
 //                             show_window_switch.h)
+//   ORVANE_OPENING_REPORT=0   a new or loaded game opens without the state of the empire
+//   ORVANE_TURN_WINDOWS_DUE=1 the first turn the player ends brings a queued message, a story,
+//                             the research news, an election and the month's news (headless only)
 // With ORVANE_FRAMES the program ends by writing "orvane: S steps, P pictures" to standard error:
 // the frames the game stepped and the pictures it drew.
 #include <cstdio>
@@ -28,6 +31,7 @@
 
 #include "app/empire_screens.h"
 #include "app/show_window_switch.h"
+#include "app/turn_windows_due.h"
 #include "engine/core/debug_log.h"
 #include "engine/shell/shell.h"
 #include "game/empire/civilization.h"
@@ -290,6 +294,12 @@ int main(int argc, char** argv) {
     }
     if (const char* window = std::getenv("ORVANE_SHOW_WINDOW"); window && *window)
         InstallShowWindowSwitch(window, hooks);
+    if (const char* report = std::getenv("ORVANE_OPENING_REPORT"); report && *report == '0')
+        SetOpeningReportShown(false);
+    if (const char* due = std::getenv("ORVANE_TURN_WINDOWS_DUE"); due && *due == '1' && backendName == "headless") {
+        InstallTurnWindowsDue(hooks.idle);
+        hooks.idle = TurnWindowsDueIdle;
+    }
     SetShellGameHooks(hooks);
     if (const char* trace = std::getenv("ORVANE_EVENT_TRACE"); trace && *trace) {
         g_trace = std::fopen(trace, "w");

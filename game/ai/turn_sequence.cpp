@@ -211,10 +211,27 @@ void TurnSequence::SetTurnMode(TurnMode mode) {
     }
 }
 
-void TurnSequence::ResumeTurn() {
+void TurnSequence::ResumeTurn(bool waitForPlayer) {
     classGalaxy* galaxy = Galaxy();
     if (!galaxy)
         return;
+    // The automatic turn end acts on a turn the player has begun, never on one of the last game.
+    autoPilotRequest_ = turnRequested_ = 0;
+    currentShip_ = -1;
+    handled_.clear();
+    if (galaxy->QueryMonthDue() && waitForPlayer && !galaxy->QueryFirstMonth()) {
+        // Its ships' turn began before the save; the month goes to the workers at the turn's end.
+        DebugTrace("Loaded game: the player's turn as saved.\n");
+        galaxy->SetTurnMode(static_cast<int32_t>(TurnMode::ModePlayer));
+        if (observer_)
+            observer_(1, static_cast<int32_t>(TurnMode::ModePlayer));
+        startOfTurn_ = 1;
+        SelectShip(FindPlayerShipAwaitingOrders());
+        SetShipUpdateMode(ShipUpdateMode::Manual);
+        if (hooks_.refresh)
+            hooks_.refresh();
+        return;
+    }
     if (galaxy->QueryMonthDue()) {
         SetTurnMode(TurnMode::ModePlayer);
         return;
@@ -267,9 +284,10 @@ void TurnSequence::AutoSaveAndWakeWorkers() {
     if (!galaxy)
         return;
     if (galaxy->QueryPendingAutosave()) {
+        // Cleared first, so the autosave does not carry the request for itself.
+        galaxy->SetPendingAutosave(0);
         if (hooks_.autosave)
             hooks_.autosave();
-        galaxy->SetPendingAutosave(0);
     }
     // A galaxy without its workers (a test, a tool that computes no months) keeps the done flags
     // set, so its turns still end.

@@ -87,8 +87,11 @@ public:
     void SetTurnMode(TurnMode mode);
     // Takes up the galaxy's turn where it stands: a new game, or a loaded one whose turn still
     // waits for its month, enters the player's turn; a loaded game whose month was computed before
-    // its save goes on in its saved modes.
-    void ResumeTurn();
+    // its save goes on in its saved modes. With `waitForPlayer` a loaded game saved as its
+    // player's turn began (the autosave) is shown as it was saved instead, the workers asleep: the
+    // month it owes is computed when the player ends that turn, and nothing is written before.
+    // No turn request of an earlier game is kept either way.
+    void ResumeTurn(bool waitForPlayer = false);
     // A value outside the modes becomes Manual, logged, without Manual's entry actions.
     void SetShipUpdateMode(int32_t mode);
     void SetShipUpdateMode(ShipUpdateMode mode) { SetShipUpdateMode(static_cast<int32_t>(mode)); }

@@ -398,6 +398,46 @@ TEST_F(TurnSequenceTest, AFleetSailsAtItsSlowestMembersPaceEveryTurn) {
     EXPECT_EQ(squares, (std::vector<int32_t>{12, 14, 16, 17}));
 }
 
+
+int g_autosaves = 0;
+
+// A loaded game saved as its player's turn began (the autosave) is shown as saved and waits for
+// him: nothing is written, its ships keep their moves as saved and no request of the game before
+// ends the turn by itself. A new game's first month, and the galaxy tool's resume, enter the turn.
+TEST_F(TurnSequenceTest, ALoadedGameWaitsForItsPlayerAndAFreshOneEntersItsTurn) {
+    const struct {
+        int32_t firstMonth;
+        bool waitForPlayer;
+        bool entersTurn;
+    } cases[] = {{0, true, false}, {1, true, true}, {0, false, true}};
+    for (const auto& c : cases) {
+        TurnSequence sequence(&*galaxy_, &map_);
+        TurnScreenHooks hooks;
+        hooks.autosave = [] { ++g_autosaves; };
+        sequence.SetScreenHooks(hooks);
+        g_autosaves = 0;
+        classStarship* ship = ShipAt(3, 3, 0);
+        ship->SetMovesLeft(0);
+        galaxy_->SetMonthDue(1);
+        galaxy_->SetFirstMonth(c.firstMonth);
+        galaxy_->SetPendingAutosave(1);
+        galaxy_->SetShipUpdateMode(static_cast<int32_t>(ShipUpdateMode::AIShips));
+        // Left over from the game played before this one was loaded.
+        sequence.SetAutoPilotRequest(1);
+        sequence.ResumeTurn(c.waitForPlayer);
+        EXPECT_EQ(sequence.QueryTurnMode(), TurnMode::ModePlayer);
+        EXPECT_EQ(sequence.QueryShipUpdateMode(), ShipUpdateMode::Manual);
+        EXPECT_EQ(sequence.QueryAutoPilotRequest(), 0);
+        EXPECT_EQ(g_autosaves, c.entersTurn ? 1 : 0) << c.firstMonth << c.waitForPlayer;
+        EXPECT_EQ(ship->QueryMovesLeft() > 0, c.entersTurn) << c.firstMonth << c.waitForPlayer;
+        for (int frame = 0; frame < 500; ++frame)
+            sequence.MoveShipsOneByOne(0.02f);
+        EXPECT_EQ(sequence.QueryTurnsEnded(), 0) << "no turn ends before the player acts";
+        map_.KillShip(ship);
+    }
+    galaxy_->SetPendingAutosave(0);
+}
+
 } // namespace
 
 // What a turn asks of the screens while the ship-mover thread ends it waits for the user-interface

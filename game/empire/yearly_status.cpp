@@ -390,8 +390,11 @@ void SetYearlyStatusWindow(YearlyStatusWindow show) {
 
 void classGalaxy::ShowYearlyStatus() {
     const YearlyStatusReport report = ComposeYearlyStatus();
-    if (report.text.empty())
-        return;
+    if (!report.text.empty())
+        ShowYearlyStatusReport(report);
+}
+
+void ShowYearlyStatusReport(const YearlyStatusReport& report) {
     if (g_yearlyWindow) {
         g_yearlyWindow(report);
         return;

@@ -20,6 +20,8 @@ struct YearlyStatusReport {
 // player's messages. Null withdraws it.
 using YearlyStatusWindow = void (*)(const YearlyStatusReport& report);
 void SetYearlyStatusWindow(YearlyStatusWindow show);
+// Puts a composed report up: in the window, or without one among the player's messages.
+void ShowYearlyStatusReport(const YearlyStatusReport& report);
 
 // 1 when the report is due at the start of a turn: half-way through each year after the first,
 // or while the window still shows last year's.

@@ -98,6 +98,9 @@ void GameFrameStep() {
             RunBetweenTurnsSequence();
         } else {
             LetShipMoverRun();
+            // A message queued for the player in his turn (behind a window that blocked) comes up
+            // once nothing blocks any more.
+            ShowQueuedMessageInPlayerTurn();
             MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
             PollToolTip();
         }

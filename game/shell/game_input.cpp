@@ -91,7 +91,8 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
         }
         return 1;
     case kWorkerDone:
-        if (QueryTurnSequence().QueryShipUpdateMode() == ShipUpdateMode::Manual &&
+        // While the month's windows are still to come the sequence shows the button at its end.
+        if (QueryTurnSequence().QueryShipUpdateMode() == ShipUpdateMode::Manual && !s.betweenTurns.running &&
             QueryGameScreenHooks().showTurnButton)
             QueryGameScreenHooks().showTurnButton(1);
         s.betweenTurnsPending = true;

@@ -57,6 +57,8 @@ struct GameScreenOpeners {
     void (*starbaseUpgrade)() = nullptr;
     // The planet screen on the colony of a planet slot (an event of the list, the screen key).
     void (*planetScreen)(int32_t planetIndex) = nullptr;
+    // The planet screen walks the planets of the month's news (closing the news screen).
+    void (*newsWalk)() = nullptr;
     // Hides the quick project list (any screen mode but the planet screen).
     void (*hideQuickProjects)() = nullptr;
     // The side frame leaves the ship list or the turn ends: the waypoints placed from the list

@@ -34,6 +34,8 @@ struct BetweenTurnsFlags {
     // The sequence has offered the due council meeting (the sequence goes on past it when run again).
     uint32_t councilOffered = 0;
     uint32_t planetScreenPending = 0;
+    // The research screen was put up for the research choice (the sequence waits until it closes).
+    uint32_t researchScreenOpened = 0;
     uint32_t running = 0;
 
     void Clear() { *this = BetweenTurnsFlags{}; }

@@ -22,6 +22,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/opening_status.h"
 #include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_object.h"
@@ -212,6 +213,29 @@ void ForgetShownGame() {
     g_gameShown = false;
 }
 
+namespace {
+
+bool g_openingReport = true;
+
+// A new or loaded game opens with the state of the empire; over a window that blocks the map it
+// waits for the between-turns sequence, as the yearly report does.
+void ShowOpeningReport(classGalaxy& galaxy) {
+    if (!g_openingReport)
+        return;
+    if (IsModalWindowOpen()) {
+        ShellState().betweenTurns.yearlyStatusDue = 1;
+        return;
+    }
+    if (ShowOpeningStatus(galaxy))
+        DebugMessage("The game opens with the state of the empire.");
+}
+
+} // namespace
+
+void SetOpeningReportShown(bool shown) {
+    g_openingReport = shown;
+}
+
 // The galaxy holds a game (new or loaded): the game screen shows it, and the turn goes on from
 // where the galaxy stands with its worker threads running.
 void ShowGameScreen() {
@@ -235,18 +259,18 @@ void ShowGameScreen() {
     // The turning title star belongs to the start: over the game's screens, which paint their
     // pictures only when they change, it would turn on top of them.
     StopTitleModel();
-    BetweenTurnsFlags& flags = ShellState().betweenTurns;
     {
         GalaxyLock hold(*galaxy);
         hooks.show();
-        flags.researchChoicePending = 1;
+        ShowOpeningReport(*galaxy);
     }
     if (galaxy->StartThreads() != 0) {
         DebugMessage("The galaxy's worker threads could not be started.");
         return;
     }
     GalaxyLock hold(*galaxy);
-    QueryTurnSequence().ResumeTurn();
+    // A loaded game waits for its player: no month is computed and no turn ends before he acts.
+    QueryTurnSequence().ResumeTurn(true);
     DebugMessage("The game screen shows the game.");
 }
 
@@ -259,109 +283,6 @@ void UpdateGameScreen() {
 }
 
 void RefreshStarWindows() {}
-
-// What the sequence is to show after this month. The research, news and trade marks are raised by
-// their windows, which are not made yet, so only the galaxy's own dates count for now.
-void PrepareBetweenTurnsSequence() {
-    BetweenTurnsFlags& flags = ShellState().betweenTurns;
-    flags.running = 1;
-    flags.researchChoicePending |= flags.newResearch;
-    const classGalaxy* galaxy = QueryGalaxy();
-    if (!galaxy)
-        return;
-    const int32_t months = galaxy->QueryElapsedMonths();
-    const classCivilization* player = galaxy->QueryCivilizationSlot(0);
-    flags.electionDue = player && months == player->QueryNextElection() ? 1 : 0;
-    flags.yearlyStatusDue = IsYearlyStatusDue(months, 0);
-}
-
-namespace {
-
-void (*g_betweenTurnsWindows)() = nullptr;
-
-} // namespace
-
-void SetBetweenTurnsWindows(void (*show)()) {
-    g_betweenTurnsWindows = show;
-}
-
-namespace {
-
-void (*g_electionWindow)() = nullptr;
-
-} // namespace
-
-void SetElectionWindow(void (*open)()) {
-    g_electionWindow = open;
-}
-
-namespace {
-
-int (*g_councilWindow)() = nullptr;
-
-} // namespace
-
-void SetCouncilWindow(int (*open)()) {
-    g_councilWindow = open;
-}
-
-int OfferCouncilMeeting() {
-    classGalaxy* galaxy = QueryGalaxy();
-    if (!galaxy)
-        return 0;
-    if (g_councilWindow)
-        return g_councilWindow();
-    GalaxyLock hold(*galaxy);
-    if (!galaxy->QueryUPVoteDue())
-        return 0;
-    galaxy->SetUPVoteDue(0);
-    HoldCouncilMeetingWithoutWindow(*galaxy, nullptr);
-    return 0;
-}
-
-// The talks the computer players asked for come first, one after another, each waited for; then
-// a due council meeting, waited for as well; then the messages the worker threads queued for the
-// player (a first contact's greeting, a war declared on him), one at a time, each waited for; then
-// the event windows of the turn, each put up when the one before it closes.
-void RunBetweenTurnsSequence() {
-    GameShellState& s = ShellState();
-    const TradeTalkHooks& trade = QueryTradeTalks();
-    if (trade.isTalkOpen && trade.isTalkOpen())
-        return;
-    if (!s.betweenTurns.tradeTalkPending && trade.showPendingTalks) {
-        s.betweenTurns.tradeTalkPending = 1;
-        if (trade.showPendingTalks())
-            return;
-    }
-    // The council's window hides the game screen, so the sequence goes on when the meeting ends.
-    if (!s.betweenTurns.councilOffered) {
-        s.betweenTurns.councilOffered = 1;
-        if (OfferCouncilMeeting())
-            return;
-    }
-    // Closing a message shows the next queued one; while one is up (or another window blocks the
-    // map) the sequence waits.
-    if (QueryEventMessages().QueryCount() > 0 && (IsModalWindowOpen() || ShowNextEventMessage()))
-        return;
-    if (g_betweenTurnsWindows)
-        g_betweenTurnsWindows();
-    if (s.betweenTurns.electionDue && g_electionWindow)
-        g_electionWindow();
-    // No yearly statistics window waits to be closed yet: a due report goes to the player's
-    // messages at once.
-    if (classGalaxy* galaxy = QueryGalaxy(); galaxy && s.betweenTurns.yearlyStatusDue) {
-        GalaxyLock hold(*galaxy);
-        galaxy->ShowYearlyStatus();
-    }
-    s.betweenTurns.Clear();
-    s.betweenTurnsPending = false;
-    // The sequence is over: on the player's turn the turn button comes back.
-    const GameScreenHooks& hooks = QueryGameScreenHooks();
-    if (QueryTurnSequence().QueryTurnMode() == TurnMode::ModePlayer && hooks.showTurnButton &&
-        !(hooks.isTurnButtonShown && hooks.isTurnButtonShown()))
-        hooks.showTurnButton(1);
-    UpdateGameScreen();
-}
 
 bool IsGameInProgress() {
     const classGalaxy* galaxy = QueryGalaxy();

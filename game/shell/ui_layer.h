@@ -5,6 +5,8 @@
 // screen owns: resetting the galaxy, showing the game screen and the between-turns sequence.
 #include <cstdint>
 
+#include "game/shell/between_turns_sequence.h"
+
 class BookStringTable;
 class FTDataManager;
 class Font;
@@ -47,22 +49,10 @@ void ResetGalaxy();
 void ShowGameScreen();
 // The next ShowGameScreen shows the galaxy's game afresh, as for a new game (after a load).
 void ForgetShownGame();
+// Whether a new or loaded game opens with the state of the empire (on unless switched off).
+void SetOpeningReportShown(bool shown);
 void UpdateGameScreen();
 void RefreshStarWindows();
-void PrepareBetweenTurnsSequence();
-void RunBetweenTurnsSequence();
-// The windows of the turn (the random events, the research news, the news) are a screen folder's:
-// it registers what puts them up, one after another, when the sequence runs. Null withdraws it.
-void SetBetweenTurnsWindows(void (*show)());
-// What opens the player's election when one is due (the senate's window); null withdraws it.
-void SetElectionWindow(void (*open)());
-// What holds a due United Planets meeting in the council's window: it clears the galaxy's mark
-// when it opens the meeting (1) and leaves it while another window blocks (0). Null withdraws it.
-void SetCouncilWindow(int (*open)());
-// A meeting the month advance made due, offered by the between-turns sequence: 1 when the
-// council's window opened it; without a window the meeting is held at once (the player voting by
-// the rule for computer members), 0.
-int OfferCouncilMeeting();
 // True while a game exists that the player can return to (and its end type is 0).
 bool IsGameInProgress();
 // True when the galaxy and its game map exist.

@@ -148,6 +148,11 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     env.push_back("ORVANE_FRAMES=" + std::to_string(frames));
     env.push_back("ORVANE_EVENT_TRACE=" + folder + "/trace.txt");
     env.push_back("ORVANE_SCREENSHOT=" + folder + "/shot.ppm");
+    // The state of the empire a game opens with is left out unless the test asks for it: the
+    // scripts of the other screens go straight from the start to the map.
+    if (std::none_of(environment.begin(), environment.end(),
+                     [](const std::string& e) { return e.rfind("ORVANE_OPENING_REPORT=", 0) == 0; }))
+        env.push_back("ORVANE_OPENING_REPORT=0");
     env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& e : env)

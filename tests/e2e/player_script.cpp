@@ -387,6 +387,8 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
     // The system's X and D-Bus libraries keep memory to the end on purpose.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    // As on the headless backend, the game's opening report is left out of the scripted play.
+    env.push_back("ORVANE_OPENING_REPORT=0");
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

@@ -1,6 +1,7 @@
 #include "game/screens/events/event_screens.h"
 
 #include "engine/core/debug_log.h"
+#include "engine/media/sound_system.h"
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "game/empire/event_message.h"
@@ -9,6 +10,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/galaxy_links.h"
+#include "game/screens/events/event_window_links.h"
 #include "game/screens/events/game_dialog_links.h"
 #include "game/screens/events/generic_dialog.h"
 #include "game/screens/events/modal_windows.h"
@@ -19,6 +21,7 @@
 #include "game/screens/events/standard_dialogs.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
+#include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -44,8 +47,6 @@ void RegisterQuestions() {
     SetArrivalHooks(hooks);
     SetShipBattleLinks(&g_battleLinks);
 }
-
-bool g_turnWindows = false;
 
 void ShowEventOfModel(classEventType* type, classPlanet* planet) {
     if (RandomEventWin* window = QueryRandomEventWin())
@@ -75,6 +76,53 @@ void TakeNewTechnologies(classResearchNewsWin* news) {
         news->QueueTech(galaxy->QueryTech(id));
 }
 
+int ShowNextRandomEvent() {
+    RandomEventWin* events = QueryRandomEventWin();
+    return events && events->QueryHidden() && events->QueryQueued() > 0 && events->ShowNext() ? 1 : 0;
+}
+
+int ShowResearchNews() {
+    classResearchNewsWin* news = QueryResearchNewsWin();
+    if (!news || !news->QueryHidden())
+        return 0;
+    TakeNewTechnologies(news);
+    if (!news->QueryShowing())
+        return 0;
+    news->Show();
+    if (news->QueryHidden())
+        return 0;
+    if (SoundSystem* sound = ShellState().sound)
+        sound->PlaySound("DISC", 0);
+    return 1;
+}
+
+int IsResearchScreenShown() {
+    const CResearchWin* research = QueryResearchWin();
+    return research && !research->QueryHidden() ? 1 : 0;
+}
+
+void OpenResearchScreen() {
+    QueryEventWindowLinks().OpenResearchScreen();
+}
+
+int ShowNews() {
+    NewsScreen* screen = QueryNewsScreen();
+    if (!screen || !screen->QueryHidden())
+        return 0;
+    screen->Show();
+    return screen->QueryHidden() ? 0 : 1;
+}
+
+BetweenTurnsWindows TurnWindows() {
+    BetweenTurnsWindows windows;
+    windows.showNextRandomEvent = ShowNextRandomEvent;
+    windows.showResearchNews = ShowResearchNews;
+    windows.isResearchScreenShown = IsResearchScreenShown;
+    windows.openResearchScreen = OpenResearchScreen;
+    windows.showNews = ShowNews;
+    return windows;
+}
+
 } // namespace
 
 void InstallEventScreens() {
@@ -102,42 +150,16 @@ void CreateEventWindows() {
                    &QueryFontManager());
     SetRandomEventWindow(ShowEventOfModel);
     SetRandomEventPopup(ShowPopupOfModel);
-    SetBetweenTurnsWindows(StartTurnWindows);
+    SetBetweenTurnsWindows(TurnWindows());
 }
 
 void DestroyEventWindows() {
-    SetBetweenTurnsWindows(nullptr);
+    SetBetweenTurnsWindows(BetweenTurnsWindows{});
     SetRandomEventPopup(nullptr);
     SetRandomEventWindow(nullptr);
-    g_turnWindows = false;
     delete QueryNewsScreen();
     delete QueryRandomEventWin();
     delete QueryResearchNewsWin();
-}
-
-void StartTurnWindows() {
-    if (classResearchNewsWin* news = QueryResearchNewsWin())
-        TakeNewTechnologies(news);
-    g_turnWindows = true;
-    ContinueTurnWindows();
-}
-
-void ContinueTurnWindows() {
-    if (!g_turnWindows || IsModalWindowOpenNow())
-        return;
-    if (RandomEventWin* events = QueryRandomEventWin(); events && events->QueryQueued() && events->ShowNext())
-        return;
-    if (classResearchNewsWin* news = QueryResearchNewsWin(); news && news->QueryShowing()) {
-        news->Show();
-        if (!news->QueryHidden())
-            return;
-    }
-    if (NewsScreen* screen = QueryNewsScreen()) {
-        screen->Show();
-        if (!screen->QueryHidden())
-            return;
-    }
-    g_turnWindows = false;
 }
 
 void OpenNewsScreen() {

@@ -17,12 +17,6 @@ void DestroyMessageDialog();
 void CreateEventWindows();
 void DestroyEventWindows();
 
-// The windows of the turn, one after another: the queued random events and stories, the research
-// news of the technologies completed in the month, and the month's news (with "GNN" on). Each
-// window that closes asks for the next; the sequence ends when none has anything to show.
-void StartTurnWindows();
-void ContinueTurnWindows();
-
 // For the game screen's buttons: the month's news and the research news, put up at once.
 void OpenNewsScreen();
 void OpenResearchNews();

@@ -23,6 +23,8 @@ public:
     virtual void OpenPlanetScreen() {}
     // After the news: the planet screen walks the news planets (false: there were none).
     virtual void StartNewsWalk(bool) {}
+    // The game screen back on its map (the research window's Done).
+    virtual void ReturnToMap() {}
 };
 
 // Null puts the quiet links back.

@@ -32,6 +32,7 @@ public:
     void OpenResearchScreen() override { log += "research;"; }
     void OpenPlanetScreen() override { log += "planet;"; }
     void StartNewsWalk(bool any) override { log += any ? "walk;" : "map;"; }
+    void ReturnToMap() override { log += "back to the map;"; }
     std::string log;
 };
 

@@ -246,6 +246,7 @@ void NewsScreen::Show() {
     BuildItemPage();
     QueryEventWindowLinks().HideGameScreen();
     MWin::Show();
+    DebugMessageF("News screen: shown, %d items.", static_cast<int>(items_.size()));
 }
 
 void NewsScreen::Hide() {

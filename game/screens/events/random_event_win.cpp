@@ -301,6 +301,7 @@ void RandomEventWin::ShowEventNow(int32_t typeSlot, int32_t planetSlot) {
         box->HideAll();
     ShowControl(kKeyParagraphFrame, 0);
     MWin::Show();
+    DebugMessage("Random-event window: an event shown.");
     UpdateAnswerButtons();
 }
 
@@ -351,6 +352,7 @@ void RandomEventWin::ShowPopupNow(const Item& item) {
     ShowControl(kKeyParagraph, 1);
     ShowControl(kKeyParagraphFrame, 1);
     MWin::Show();
+    DebugMessage("Random-event window: a story shown.");
     UpdateAnswerButtons();
     SuspendMusicForEventWindow(silent ? 0 : 1);
 }
@@ -456,7 +458,6 @@ void RandomEventWin::Finish() {
     isBusy_ = 0;
     mode_ = kNone;
     eventType_ = -1;
-    ContinueTurnWindows();
 }
 
 uint32_t RandomEventWin::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {

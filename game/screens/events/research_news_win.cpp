@@ -215,6 +215,7 @@ void classResearchNewsWin::Show() {
     PlayMovies();
     QueryEventWindowLinks().HideGameScreen();
     MWin::Show();
+    DebugMessageF("Research news: shown (%.60s).", title_);
     if (haveControls_)
         fields_.Update(&group_);
 }
@@ -290,7 +291,6 @@ void classResearchNewsWin::ShowNext() {
         QueryEventWindowLinks().ShowGameScreen();
         QueryEventWindowLinks().OpenResearchScreen();
     }
-    ContinueTurnWindows();
 }
 
 uint32_t classResearchNewsWin::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {

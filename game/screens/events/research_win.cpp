@@ -530,7 +530,7 @@ uint32_t CResearchWin::HandleMessage(uint32_t message, MWinValue value, uint32_t
             break;
         case kKeyDone:
         case kKeyArchDone:
-            QueryEventWindowLinks().ShowGameScreen();
+            QueryEventWindowLinks().ReturnToMap();
             break;
         case kKeyNext:
             ShellState().betweenTurns.researchChoicePending = 0;

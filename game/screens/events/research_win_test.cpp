@@ -144,4 +144,14 @@ TEST_F(ResearchWinTest, TheGameScreensFieldSetMakesTheWindowThroughItsType) {
     ProvideGameWindowType(kTypeResearchWin, nullptr);
 }
 
+
+// Both pages' Done take the player back to the map.
+TEST_F(ResearchWinTest, DoneOnEitherPageGoesBackToTheMap) {
+    for (uint16_t key : {CResearchWin::kKeyDone, CResearchWin::kKeyArchDone}) {
+        screen_.log.clear();
+        Press(key);
+        EXPECT_EQ(screen_.log, "back to the map;") << key;
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/screens/events/news_screen.h"
 #include "game/screens/events/random_event_win.h"
 #include "game/screens/events/research_win.h"
+#include "game/shell/game_screen_hooks.h"
 #include "game/shell/ui_layer.h"
 #include "game/screens/main/game_screen.h"
 
@@ -37,6 +38,16 @@ public:
         screen->SetScreenMode(M::kResearch, 1, 1);
         screen->SetButtonGroup(K::kMainMap, K::kResearch, K::kResearch, 0);
         screen->KeepSelectedShipInView(0);
+    }
+    // The planet screen's folder walks the news planets; with none the map stays.
+    void StartNewsWalk(bool any) override {
+        if (any && QueryGameScreenOpeners().newsWalk)
+            QueryGameScreenOpeners().newsWalk();
+    }
+    // The research window's Done: back to the map.
+    void ReturnToMap() override {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->SetScreenMode(M::kMainMap, 0, 1);
     }
     // The planet screen is a window of the action area; without it the screen stays as it is.
     void OpenPlanetScreen() override {

@@ -246,6 +246,12 @@ void classGameScreen::TurnButtonPressed() {
     DebugTrace("Turn Button Pressed\n");
     ShowTurnButton(0);
     BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    // While the turn's windows are still being put up the press waits for them: it would wipe
+    // what is still to come. The sequence shows the button again when it is over.
+    if (flags.running || ShellState().betweenTurnsPending) {
+        DebugMessage("Turn button: the turn's windows come first.");
+        return;
+    }
     flags.Clear();
     classGalaxy* galaxy = QueryGalaxy();
     if (!galaxy || !HasGalaxyMap())

@@ -28,6 +28,7 @@
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/events/modal_windows.h"
+#include "game/screens/events/news_screen.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/planet/planet_details_win.h"
 #include "game/screens/planet/planet_window_fields.h"
@@ -721,11 +722,38 @@ void CPlanetDataWin::StepByColonies(int step) {
     }
 }
 
-void CPlanetDataWin::StepNews() {
-    // The month's news planets come from the news screen's walk; without one the walk ends.
+void CPlanetDataWin::EndNewsWalk() {
     returnMode_ = kFromStarSystem;
     walkPosition_ = 0;
     SetButtonText(kKeyDone, kGameBook, "Done");
+}
+
+// The planet of the news item at the walk's position, then the position moves on past the items
+// about the same planet; after the last one Done leaves for the map.
+void CPlanetDataWin::StepNews() {
+    const NewsScreen* news = QueryNewsScreen();
+    const int32_t count = news ? news->QueryItemCount() : 0;
+    classGalaxy* galaxy = Galaxy();
+    if (!news || !galaxy || walkPosition_ >= count) {
+        EndNewsWalk();
+        return;
+    }
+    const int32_t shown = news->QueryItemPlanet(walkPosition_);
+    if (classPlanet* planet = galaxy->QueryPlanet(shown)) {
+        SetColony(galaxy->QueryColony(shown), planet);
+        SelectStar(planet->QueryStarIndex());
+    }
+    if (walkPosition_ + 1 >= count) {
+        EndNewsWalk();
+        return;
+    }
+    ++walkPosition_;
+    if (news->QueryItemPlanet(walkPosition_) != shown)
+        return;
+    if (walkPosition_ + 1 < count)
+        ++walkPosition_;
+    else
+        EndNewsWalk();
 }
 
 void CPlanetDataWin::StepColony(int step) {

@@ -140,6 +140,7 @@ private:
     void StepByStars(int step);
     void StepByColonies(int step);
     void StepNews();
+    void EndNewsWalk();
     void UpdateFields();
 
     SpriteManager* layoutSprites_;

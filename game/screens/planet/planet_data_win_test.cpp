@@ -22,6 +22,7 @@
 #include "game/rules/type_database.h"
 #include "game/screens/events/generic_dialog.h"
 #include "game/screens/events/invasion_screen.h"
+#include "game/screens/events/news_screen.h"
 #include "game/screens/main/game_screen.h"
 #include "game/screens/planet/new_game_test_fixture.h"
 #include "game/screens/planet/planet_details_win.h"
@@ -326,6 +327,44 @@ TEST_F(PlanetScreensTest, AWonInvasionAndAnEventOfTheListOpenTheColonyOnThePlane
     ArrivalHooks arrival = QueryArrivalHooks();
     arrival.choosePlanet = nullptr;
     SetArrivalHooks(arrival);
+}
+
+
+// Closing the month's news walks its colonies: each shown once in the news order, items about the
+// same planet in a row shown once, and after the last one Done leaves for the map.
+TEST_F(PlanetScreensTest, TheNewsWalkShowsEachNewsPlanetInTurnAndThenLeaves) {
+    NewsScreen news(&root_, nullptr, &QueryUIGamePool(), QueryUISpriteManager(), &QueryFontManager());
+    const int32_t home = home_->QueryPlanet()->QueryIndex();
+    std::vector<int32_t> others;
+    for (int32_t slot = 0; slot < 5000 && others.size() < 2; ++slot)
+        if (slot != home && galaxy_->QueryColony(slot) && galaxy_->QueryPlanet(slot))
+            others.push_back(slot);
+    ASSERT_EQ(others.size(), 2u);
+    const struct {
+        std::vector<int32_t> items;
+        std::vector<int32_t> shown;
+    } cases[] = {
+        {{home, home, others[0], others[1]}, {home, others[0], others[1]}},
+        {{others[0]}, {others[0]}},
+        {{others[0], home, others[0]}, {others[0], home, others[0]}},
+    };
+    for (const auto& c : cases) {
+        news.Reset();
+        for (int32_t planet : c.items) {
+            NewsScreen::Item item;
+            item.kind = 1;
+            item.planet = planet;
+            news.AddItem(item);
+        }
+        screen_->SetReturnMode(CPlanetDataWin::kNewsWalk);
+        std::vector<int32_t> shown = {screen_->QueryPlanetIndex()};
+        for (int press = 0; press < 8 && screen_->QueryReturnMode() == CPlanetDataWin::kNewsWalk; ++press) {
+            Press(CPlanetDataWin::kKeyDone); // reading "Next" during the walk
+            shown.push_back(screen_->QueryPlanetIndex());
+        }
+        EXPECT_EQ(shown, c.shown) << c.items.size();
+        EXPECT_EQ(screen_->QueryReturnMode(), CPlanetDataWin::kFromStarSystem);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/screens/planet/planet_screens.h"
 
+#include "engine/core/debug_log.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
@@ -41,6 +42,22 @@ void OpenPlanetScreenForStar(classStar* star) {
     OpenPlanetScreen(planet->QueryIndex());
 }
 
+// Closing the month's news: the planet screen shows each news planet in turn, Next going on to the
+// following one, and returns to the map after the last.
+void StartNewsWalkOnPlanetScreen() {
+    classGameScreen* screen = QueryGameScreen();
+    CPlanetDataWin* window = QueryPlanetDataWin();
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!screen || !window || !galaxy)
+        return;
+    DebugMessage("Planet screen: the news walk.");
+    screen->SetScreenMode(GameScreenMode::kPlanetData, 0, 1);
+    GalaxyLock hold(*galaxy);
+    window->SetReturnMode(CPlanetDataWin::kNewsWalk);
+    // Set after the mode change, which clears the screen's caller marks.
+    window->newsWalkActive = 1;
+}
+
 // A double click on one of the player's stars: the game screen picks the colony and switches to
 // the planet screen itself.
 void ShowColonyOnPlanetScreen(classColony* colony, classPlanet* planet) {
@@ -72,6 +89,7 @@ void InstallPlanetScreens() {
     arrival.choosePlanet = ChooseColonyPlanet;
     SetArrivalHooks(arrival);
     QueryGameScreenOpeners().planetScreen = OpenPlanetScreen;
+    QueryGameScreenOpeners().newsWalk = StartNewsWalkOnPlanetScreen;
     SetPlanetScreenShower(ShowColonyOnPlanetScreen);
     SetShipListChoice(ShipListChoice);
     InvasionGameLinks links = QueryInvasionGameLinks();
