@@ -246,6 +246,21 @@ TEST_F(Sequence, TheNewsIsDueOnlyWithTheOptionOnAndEntriesOfTheMonth) {
     EXPECT_EQ(Windows::turnButtonReturns, 1);
 }
 
+// Each month's news comes in its own month: the next month's is not lost behind the last.
+TEST_F(Sequence, TheNextMonthsNewsComesAfterThisMonths) {
+    QueryGameOptions().gnn = 1;
+    Windows::newsItems = 1;
+    for (int month = 0; month < 2; ++month) {
+        player_->AgeEventLog();
+        player_->AddEventLogEntry(1, 0, 0, nullptr);
+        PrepareBetweenTurnsSequence();
+        Play(3);
+        EXPECT_EQ(ShellState().betweenTurns.running, 0u) << month;
+    }
+    EXPECT_EQ(Windows::shown, (std::vector<std::string>{"news", "news"}));
+    EXPECT_EQ(Windows::turnButtonReturns, 2);
+}
+
 // In the player's own turn a message that waited behind a blocking window comes up when it closes.
 TEST_F(Sequence, InThePlayersTurnAQueuedMessageComesUpOnceNothingBlocks) {
     Windows::up = "senate";

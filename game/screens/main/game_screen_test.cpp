@@ -427,6 +427,26 @@ TEST_F(GameScreenTest, SelectingAShipFlagsItAndTheTurnSequenceKeepsIt) {
     UnregisterGameScreenLinks();
 }
 
+// A press of the turn button while the turn's windows are still coming leaves them all due and
+// asks for no turn; once they are over the press asks for the next turn.
+TEST_F(GameScreenTest, TheTurnButtonWaitsForTheTurnsWindows) {
+    StartGame();
+    QueryTurnSequence().ResumeTurn();
+    BetweenTurnsFlags& flags = ShellState().betweenTurns;
+    flags.running = 1;
+    flags.electionDue = flags.newsPending = 1;
+    screen_->TurnButtonPressed();
+    EXPECT_EQ(flags.electionDue, 1u);
+    EXPECT_EQ(flags.newsPending, 1u);
+    EXPECT_EQ(QueryTurnSequence().QueryTurnRequested(), 0);
+    EXPECT_TRUE(log_.Contains("Turn button: the turn's windows come first."));
+    flags.Clear();
+    flags.running = 0;
+    screen_->TurnButtonPressed();
+    EXPECT_EQ(QueryTurnSequence().QueryTurnRequested(), 1);
+    QueryTurnSequence().ResumeTurn();
+}
+
 // Sixteen slots: with exactly sixteen ships no scroll buttons; with seventeen the down button,
 // and after it (first shown 8) the up button while the down button goes.
 TEST_F(GameScreenTest, TheStackedShipStripScrollsWhenMoreThanSixteenShipsShareTheSquare) {
