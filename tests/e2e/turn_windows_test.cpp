@@ -153,6 +153,49 @@ std::string DateAt(const e2e::RunResult& run, size_t i) {
     return at == std::string::npos ? "" : run.log[i].substr(at + prefix.size());
 }
 
+// The share of the map's pixels (under the top bar, left of the side panel) that differ.
+double MapShareDiffering(const e2e::Picture& a, const e2e::Picture& b) {
+    long differing = 0, all = 0;
+    for (uint32_t y = 60; y < 590; ++y)
+        for (uint32_t x = 20; x < 740; ++x, ++all)
+            differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+    return double(differing) / double(all);
+}
+
+// A new game opens with the state of the empire over the whole screen; its Done shows the map,
+// and the first turn then ends as any other.
+TEST(TurnWindows, ANewGameOpensWithTheStateOfTheEmpire) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    // The report comes up as the game screen does, before it logs that it shows the game.
+    e2e::PlayerScript s = e2e::StartNewGame();
+    s.Shot("opening_report", 800);
+    s.Click(kReportDoneX, kReportDoneY, 800);
+    s.Shot("map_after_the_report", 800);
+    s.Key("enter", 600);
+    s.WaitTryingAgain("Between turns: over, the turn button is back.", 1, 3000);
+    const auto run = e2e::RunOrvane(s.HeadlessScript(), 4000, {},
+                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}),
+                                    {"ORVANE_OPENING_REPORT=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::string steps;
+    for (const std::string& line : run.log)
+        if (line.find("Yearly") != std::string::npos || line.find("opens") != std::string::npos ||
+            line.find("Between turns") != std::string::npos || line.find("Game screen:") != std::string::npos)
+            steps += line + "\n";
+    ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << steps;
+    EXPECT_EQ(Count(run, "The game opens with the state of the empire."), 1u) << steps;
+    EXPECT_LT(Find(run, "Yearly statistics window: shown."), Find(run, "The game screen shows the game."));
+    const e2e::Picture* report = run.FindPicture("opening_report");
+    const e2e::Picture* map = run.FindPicture("map_after_the_report");
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(MapShareDiffering(*report, *map), 0.6) << "the report does not cover the map";
+    std::filesystem::create_directories("turn_windows_shots");
+    for (const e2e::Picture* picture : {report, map})
+        e2e::WritePng(*picture, "turn_windows_shots/" + picture->name + ".png");
+}
+
 // A new game autosaving every month: two turns, the second's start writes the autosave; then the
 // main menu and Continue. The game comes back at the autosave's month and stays there, nothing
 // written, while the player does nothing.
