@@ -288,7 +288,8 @@ int classCivilization::CalcLeaseOffer(int32_t base, int32_t kind, LeaseRecord* l
     const uint32_t v = static_cast<uint32_t>(std::pow(static_cast<float>(base), 1.1f));
     const float fv = static_cast<float>(v);
     classGalaxy* galaxy = QueryGalaxy();
-    const float g = galaxy ? static_cast<float>(galaxy->QueryDifficulty()) : 0.0f;
+    // The game's advantage level lengthens the middle offer.
+    const float g = galaxy ? static_cast<float>(galaxy->QueryAdvantageLevel()) : 0.0f;
     switch (kind) {
     case 0:
         lease->firstAmount = static_cast<int32_t>(10 * v);

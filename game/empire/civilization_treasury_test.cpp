@@ -26,9 +26,9 @@ struct TreasuryFixture {
     classCivilization* rival = nullptr;
 };
 
-TEST(Treasury, LeaseOffersByKindBaseAndDifficulty) {
+TEST(Treasury, LeaseOffersByKindBaseAndAdvantageLevel) {
     struct Case {
-        int32_t kind, base, difficulty, financing;
+        int32_t kind, base, advantageLevel, financing;
         int32_t first, amount, months;
     };
     const Case cases[] = {
@@ -52,14 +52,16 @@ TEST(Treasury, LeaseOffersByKindBaseAndDifficulty) {
     };
     for (const Case& c : cases) {
         TreasuryFixture f;
-        f.galaxy->SetDifficulty(c.difficulty);
+        // The game's advantage level, never the computer players' difficulty, sets the terms.
+        f.galaxy->SetAdvantageLevel(c.advantageLevel);
+        f.galaxy->SetDifficulty(50);
         f.rival->SetBaseAbility(17, c.financing);
         f.rival->RecalcAbility(17);
         LeaseRecord lease;
         ASSERT_EQ(f.rival->CalcLeaseOffer(c.base, c.kind, &lease), 0);
-        EXPECT_EQ(lease.firstAmount, c.first) << c.kind << " " << c.base << " " << c.difficulty;
-        EXPECT_EQ(lease.amount, c.amount) << c.kind << " " << c.base << " " << c.difficulty;
-        EXPECT_EQ(lease.months, c.months) << c.kind << " " << c.base << " " << c.difficulty << " " << c.financing;
+        EXPECT_EQ(lease.firstAmount, c.first) << c.kind << " " << c.base << " " << c.advantageLevel;
+        EXPECT_EQ(lease.amount, c.amount) << c.kind << " " << c.base << " " << c.advantageLevel;
+        EXPECT_EQ(lease.months, c.months) << c.kind << " " << c.base << " " << c.advantageLevel << " " << c.financing;
     }
     TreasuryFixture f;
     LeaseRecord untouched;

@@ -66,8 +66,10 @@ void classColony::UpdateMonth() {
 
     approvalThisMonth_ = CalcApproval();
     CivRecordsBlock& records = owner->QueryRecords();
+    // Slot 0 is a colony like any other (often the home world), so a record names no colony only
+    // when its slot holds none of this owner's; only then, or when outdone, is it taken over.
     const classColony* happiest = galaxy->QueryColony(records.happiestColony);
-    if (records.happiestColony == 0 || !happiest || happiest->QueryApproval() <= approvalThisMonth_)
+    if (!happiest || happiest->QueryOwner() != owner_ || happiest->QueryApproval() <= approvalThisMonth_)
         records.happiestColony = index_;
 
     int64_t change = CalcGrowth();
@@ -81,7 +83,7 @@ void classColony::UpdateMonth() {
     population_ = static_cast<uint32_t>(grown);
 
     const classColony* populous = galaxy->QueryColony(records.mostPopulousColony);
-    if (records.mostPopulousColony == 0 || records.mostPopulousColony > 1000 || !populous ||
+    if (records.mostPopulousColony > 1000 || !populous || populous->QueryOwner() != owner_ ||
         populous->QueryPopulation() <= population_)
         records.mostPopulousColony = index_;
 

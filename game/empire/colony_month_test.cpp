@@ -219,3 +219,35 @@ TEST(ColonyMonth, NoOwnerComputesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The home world often holds colony slot 0: the records keep it as the most populous colony when
+// a smaller colony updates after it.
+TEST(ColonyMonth, TheRecordsKeepTheColonyOfSlotZeroWhenItLeads) {
+    MonthFixture f(15);
+    auto* homePlanet = new classPlanet();
+    homePlanet->SetIndex(0);
+    homePlanet->SetQuality(15);
+    f.galaxy->SetPlanet(0, homePlanet);
+    homePlanet->SetColonized(1);
+    auto* home = new classColony();
+    home->SetIndex(0);
+    home->SetOwner(0);
+    home->SetPlanet(0);
+    f.galaxy->SetColony(0, home);
+    home->SetPopulation(5000);
+    home->SetApproval(90);
+    f.colony->SetPopulation(100);
+    f.colony->SetApproval(20);
+    home->UpdateMonth();
+    f.colony->UpdateMonth();
+    EXPECT_EQ(f.civ->QueryRecords().mostPopulousColony, 0);
+    // A record naming another owner's colony is no record of this empire's: it is taken over.
+    home->SetOwner(1);
+    f.colony->UpdateMonth();
+    EXPECT_EQ(f.civ->QueryRecords().mostPopulousColony, 7);
+    EXPECT_EQ(f.civ->QueryRecords().happiestColony, 7);
+}
+
+} // namespace
