@@ -45,6 +45,11 @@ struct TurnScreenHooks {
     int (*isShipDataWindowShown)() = nullptr;
     // The selection changed (null: nothing selected); the screen centres the ship in view.
     void (*shipSelected)(classStarship* ship) = nullptr;
+    // The mover takes up a ship whose move shows on the map: the screen selects it and brings it
+    // into view when the player's options watch such ships. Unset: the ship is selected.
+    void (*watchMovingShip)(classStarship* ship) = nullptr;
+    // The selected ship made a step of its move: the map follows it.
+    void (*followSelectedShip)() = nullptr;
     // The game screen, its treasury text and the star windows are redrawn.
     void (*refresh)() = nullptr;
     // The player's turn begins: the screen chooses what is selected and shown (unset: the first

@@ -75,8 +75,12 @@ classStarship* TurnSequence::PickNextShipToMove() {
         ship = nullptr;
     if (ship) {
         handled_[ship->QuerySerial()] = ship->QueryMovesLeft();
-        if (QueryShipUpdateMode() != ShipUpdateMode::Manual && ship->IsMoveWorthShowing())
-            SelectShip(ship);
+        if (QueryShipUpdateMode() != ShipUpdateMode::Manual && ship->IsMoveWorthShowing()) {
+            if (hooks_.watchMovingShip)
+                hooks_.watchMovingShip(ship);
+            else
+                SelectShip(ship);
+        }
     }
     return ship;
 }
@@ -84,8 +88,11 @@ classStarship* TurnSequence::PickNextShipToMove() {
 int TurnSequence::MoveCurrentShip(float frameSeconds) {
     OVTileMap* map = Map();
     classStarship* ship = map && currentShip_ != -1 ? map->FindShip(currentShip_) : nullptr;
-    if (ship && ship->AnimateStep(frameSeconds))
+    if (ship && ship->AnimateStep(frameSeconds)) {
+        if (hooks_.followSelectedShip && ship == QuerySelectedShip())
+            hooks_.followSelectedShip();
         return 1;
+    }
     if (ship)
         ship->SetMoving(0);
     currentShip_ = -1;

@@ -60,18 +60,23 @@ void PostEventMessage(EventMessage message) {
     const bool here = IsInterfaceThread();
     const int32_t value = message.value;
     EventMessageDialog* dialog = nullptr;
+    bool shown = false;
     {
         std::lock_guard<std::mutex> hold(MessageLock());
         dialog = g_dialog;
         if (!dialog)
             return;
         // A worker never touches the dialog: what it posts waits for the user-interface thread.
-        if (here && !dialog->IsModalWindowOpen())
+        if (here && !dialog->IsModalWindowOpen()) {
             Show(dialog, message);
-        else if (!message.text.empty())
+            shown = true;
+        } else if (!message.text.empty()) {
             QueryEventMessages().Post(std::move(message));
+        }
     }
-    if (here)
+    // The first-time kind goes with its message: a queued one brings it when it is shown, so it
+    // never lands on the message on screen now (nor is given twice).
+    if (shown)
         dialog->SetUserValue(value);
 }
 
@@ -119,18 +124,9 @@ int32_t PostEventMessage(const char* picture, const char* text, const char* soun
     message.y = y;
     message.value = value;
     if (queue) {
-        const bool here = IsInterfaceThread();
-        EventMessageDialog* dialog = nullptr;
-        {
-            std::lock_guard<std::mutex> hold(MessageLock());
-            dialog = g_dialog;
-            if (!dialog)
-                return value;
-            if (!message.text.empty())
-                QueryEventMessages().Post(std::move(message));
-        }
-        if (here)
-            dialog->SetUserValue(value);
+        std::lock_guard<std::mutex> hold(MessageLock());
+        if (g_dialog && !message.text.empty())
+            QueryEventMessages().Post(std::move(message));
         return value;
     }
     PostEventMessage(std::move(message));
@@ -151,6 +147,8 @@ int ShowNextEventMessage() {
             continue;
         }
         Show(dialog, message);
+        // A message that waited keeps the music it finds (the soundtrack leaves it alone).
+        dialog->HoldEventMusic();
         dialog->SetUserValue(message.value);
         return 1;
     }

@@ -89,8 +89,11 @@ public:
     // 0 when an object the record names is gone by the time it comes up: it is skipped.
     virtual int IsMessageValid(const EventMessage&) { return 1; }
     virtual void PlaySound(const char* name) = 0;
+    // Centres the map on the map square (x, y) the message names.
     virtual void CentreMapOn(int32_t x, int32_t y) = 0;
     virtual void SetUserValue(int32_t value) = 0;
+    // A message from the queue is up: the soundtrack keeps its hands off the music meanwhile.
+    virtual void HoldEventMusic() {}
 };
 
 // Null when there is none: posted messages are then dropped.

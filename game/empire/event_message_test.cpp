@@ -26,6 +26,7 @@ public:
     void PlaySound(const char* name) override { Note(std::string("sound ") + name); }
     void CentreMapOn(int32_t x, int32_t y) override { Note("centre " + std::to_string(x) + "," + std::to_string(y)); }
     void SetUserValue(int32_t value) override { Note("value " + std::to_string(value)); }
+    void HoldEventMusic() override { Note("hold music"); }
 
     void Note(const std::string& what) {
         done.push_back(what);
@@ -60,7 +61,10 @@ TEST(EventMessageTest, WhileAModalWindowIsOpenOrWhenAskedMessagesAreQueued) {
     PostEventMessage("", "No picture", nullptr, 1, 1, 1, 3);
     PostEventMessage("p", nullptr, nullptr, 1, 1, 1, 4);
     EXPECT_EQ(QueryEventMessages().QueryCount(), 3u);
-    EXPECT_EQ(dialog.done, (Done{"value 1", "value 2", "value 3", "value 4"}));
+    // A queued message's first-time kind waits with it: the message on screen keeps its own.
+    EXPECT_TRUE(dialog.done.empty());
+    EXPECT_EQ(ShowNextEventMessage(), 1);
+    EXPECT_EQ(dialog.done, (Done{"show First p", "sound EventWin_Default", "centre 1,1", "hold music", "value 1"}));
 }
 
 TEST(EventMessageTest, AWorkerOnlyQueuesAndTheInterfaceThreadShowsAfterTheModalWindowInOrder) {
@@ -78,8 +82,8 @@ TEST(EventMessageTest, AWorkerOnlyQueuesAndTheInterfaceThreadShowsAfterTheModalW
     EXPECT_EQ(ShowNextEventMessage(), 1);
     EXPECT_EQ(ShowNextEventMessage(), 1);
     EXPECT_EQ(ShowNextEventMessage(), 0);
-    EXPECT_EQ(dialog.done, (Done{"show One p1", "sound S1", "centre 3,4", "value 11", "show Two p2",
-                                 "sound EventWin_Default", "value 12"}));
+    EXPECT_EQ(dialog.done, (Done{"show One p1", "sound S1", "centre 3,4", "hold music", "value 11", "show Two p2",
+                                 "sound EventWin_Default", "hold music", "value 12"}));
     EXPECT_FALSE(dialog.offThread);
 
     // Even with no modal window open a worker never shows anything itself.

@@ -15,6 +15,7 @@
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/month_refresh.h"
 #include "game/shell/movie_handler.h"
 #include "game/shell/opening_menu.h"
 #include "game/shell/save_screen_hooks.h"
@@ -85,6 +86,7 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
         if (classGalaxy* galaxy = QueryGalaxy()) {
             GalaxyLock hold(*galaxy);
             galaxy->AdvanceMonth();
+            RefreshScreensForMonth();
             PrepareBetweenTurnsSequence();
         } else {
             PrepareBetweenTurnsSequence();

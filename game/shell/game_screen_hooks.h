@@ -61,6 +61,9 @@ struct GameScreenOpeners {
     void (*newsWalk)() = nullptr;
     // Hides the quick project list (any screen mode but the planet screen).
     void (*hideQuickProjects)() = nullptr;
+    // The planet screens are left (or another game starts): the planet screen drops its view
+    // mode and caller flags.
+    void (*leavePlanetScreens)() = nullptr;
     // The side frame leaves the ship list or the turn ends: the waypoints placed from the list
     // are followed.
     void (*commitShipListWaypoints)() = nullptr;

@@ -21,7 +21,8 @@ DomesticGraphsScreen* g_graphs = nullptr;
 constexpr uint32_t kLabel = kFieldAddress | kFieldAlignLeft, kCentred = kFieldAddress | kFieldAlignCentre;
 constexpr int kSliderStep = 5;
 constexpr int32_t kShortestSpan = 5;
-// The slots' colours as red-green-blue words.
+// The slots' colours as the graph's colour words, 0x00BBGGRR (red in the low byte): military red,
+// population yellow, influence blue.
 constexpr uint32_t kSlotRgb[G::kSlots] = {0x2020FF, 0x20FFFF, 0xFFFFFF, 0x20FF20, 0xFF2020, 0x2020FF, 0x20FFFF,
                                           0xFFFFFF, 0x20FF20, 0xFF2020, 0x2020FF, 0x20FFFF, 0xFFFFFF, 0x20FF20};
 constexpr const char* kTypeNames[G::kTypes] = {"Military",  "Population", "Research",  "Manufacturing", "Influence",
@@ -112,8 +113,7 @@ DomesticGraphsScreen::Span DomesticGraphsScreen::ComputeSpan(int32_t elapsedMont
 uint32_t DomesticGraphsScreen::SlotColour(int slot) {
     if (slot < 0 || slot >= kSlots)
         return 0;
-    const uint32_t rgb = kSlotRgb[slot];
-    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+    return kSlotRgb[slot];
 }
 
 DomesticGraphsScreen::DomesticGraphsScreen(MWin* parent, const int16_t* states, SpriteManager* rowSprites,
@@ -166,12 +166,15 @@ void DomesticGraphsScreen::Reset() {
             SetFilled(Key(kKeyFirstColour, slot), 1, SlotColour(slot));
     }
     slider_ = 0;
+    // The military series is on from the start; the figures read "N/A" until the page first shows
+    // and fills the graph.
+    ToggleSeries(0);
     SetText(kKeyStartDate, "");
     SetText(kKeyEndDate, "");
     SetText(kKeyMax, QueryUIString(kBook, "NA"));
     SetText(kKeyMin, "0");
     SetText(kKeySpanText, QueryUIString(kBook, "NA"));
-    ToggleSeries(0);
+    UpdateFields();
 }
 
 void DomesticGraphsScreen::Show() {

@@ -280,8 +280,18 @@ TEST(DomesticGraphSpan, TheSpanThinsLongHistoriesAndStartsNoEarlierThanTheFirstM
         EXPECT_EQ(span.whole, c.whole) << c.elapsed << " " << c.slider;
         EXPECT_LE(span.points, classLineGraph::kMaxPoints);
     }
-    EXPECT_EQ(DomesticGraphsScreen::SlotColour(0), 0xFF2020u) << "red-green-blue 0x2020FF as 0xBBGGRR";
-    EXPECT_EQ(DomesticGraphsScreen::SlotColour(4), 0x2020FFu);
+    // The graph's colour words carry red in the low byte: military draws red, population yellow,
+    // influence blue.
+    const struct {
+        int slot;
+        uint32_t red, green, blue;
+    } colours[] = {{0, 0xFF, 0x20, 0x20}, {1, 0xFF, 0xFF, 0x20}, {4, 0x20, 0x20, 0xFF}};
+    for (const auto& c : colours) {
+        const uint32_t word = DomesticGraphsScreen::SlotColour(c.slot);
+        EXPECT_EQ(word & 0xFF, c.red) << c.slot;
+        EXPECT_EQ(word >> 8 & 0xFF, c.green) << c.slot;
+        EXPECT_EQ(word >> 16 & 0xFF, c.blue) << c.slot;
+    }
 }
 
 TEST_F(SenateTest, TheGraphsPageDrawsTheSwitchedOnHistoriesWithDebtAsZero) {
@@ -295,6 +305,9 @@ TEST_F(SenateTest, TheGraphsPageDrawsTheSwitchedOnHistoriesWithDebtAsZero) {
     EXPECT_EQ(hub_->IsControlShown(DomesticPolicyScreen::kKeyGraphs), 1) << "a year has passed";
     DomesticGraphsScreen* graphs = QueryDomesticGraphsScreen();
     ASSERT_NE(graphs, nullptr);
+    // Until the page first shows, its figures read "N/A" though the military series is on.
+    EXPECT_STREQ(graphs->QueryText(DomesticGraphsScreen::kKeyMax), QueryUIString("DomesticGraphs", "NA"));
+    EXPECT_STREQ(graphs->QueryText(DomesticGraphsScreen::kKeySpanText), QueryUIString("DomesticGraphs", "NA"));
     graphs->Show();
     classLineGraph* graph = graphs->QueryGraph();
     ASSERT_NE(graph, nullptr);

@@ -357,10 +357,14 @@ void DomesticGovernorsScreen::ClickUpperRow(int row) {
     if (upperSelection_ != row) {
         upperSelection_ = static_cast<uint16_t>(row);
     } else {
-        if (mode_ == kSocial && upperIds_[row] >= 0) {
+        // Military rows carry no improvement: their second click fills no entry but still marks
+        // the governor changed, so the next apply sets its colonies' projects again.
+        const bool military = mode_ != kSocial;
+        if (military || upperIds_[row] >= 0) {
             for (int32_t i = 0; i < kOrderLength; ++i)
                 if (IsFree(Entry(i))) {
-                    SetEntry(i, static_cast<uint16_t>(upperIds_[row]));
+                    if (!military)
+                        SetEntry(i, static_cast<uint16_t>(upperIds_[row]));
                     MarkChanged();
                     break;
                 }

@@ -5,6 +5,27 @@
 #include "game/screens/domestic/domestic_governors_screen.h"
 #include "game/screens/domestic/domestic_policy_screen.h"
 #include "game/screens/domestic/domestic_stats_screen.h"
+#include "game/shell/month_refresh.h"
+
+namespace {
+
+// The economics page reads its sliders from the player every month and for each new or loaded
+// game, so a second game never gets the first one's tax, spending and shares written into it.
+// The pages that show follow the month's figures.
+void RefreshDomesticForMonth() {
+    if (DomesticEconomicsScreen* economics = QueryDomesticEconomicsScreen())
+        economics->Refresh();
+    DomesticPolicyScreen* hub = QueryDomesticPolicyScreen();
+    if (!hub || hub->QueryHidden())
+        return;
+    hub->RefreshSenate();
+    if (DomesticStatsScreen* stats = QueryDomesticStatsScreen(); stats && !stats->QueryHidden())
+        stats->Refresh();
+    if (DomesticGovernmentScreen* government = QueryDomesticGovernmentScreen(); government && !government->QueryHidden())
+        government->Refresh();
+}
+
+} // namespace
 
 void InstallDomesticScreens() {
     RegisterDomesticEconomicsScreen();
@@ -12,4 +33,5 @@ void InstallDomesticScreens() {
     RegisterDomesticGovernmentScreen();
     RegisterDomesticStatsScreen();
     RegisterDomesticPolicyScreen();
+    AddMonthRefresh(RefreshDomesticForMonth);
 }

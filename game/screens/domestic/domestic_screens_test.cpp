@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -25,6 +26,7 @@
 #include "game/screens/domestic/domestic_policy_screen.h"
 #include "game/screens/domestic/domestic_screens.h"
 #include "game/screens/domestic/domestic_stats_screen.h"
+#include "game/screens/widgets/box_lines_test_support.h"
 #include "game/screens/domestic/galactic_senate_overlay.h"
 #include "game/screens/empire/senate_vote.h"
 #include "game/screens/events/event_window_test_fixture.h"
@@ -346,6 +348,18 @@ TEST_F(DomesticTest, GovernorEditsReachTheColoniesAndSurviveAReshow) {
     idle->SetSocialProject(-1);
     hub_->SetSubScreen(D::kStats);
     EXPECT_EQ(idle->QuerySocialProject(), normal[0]);
+
+    // In the military mode a second click on an upper row writes no entry but marks its governor,
+    // so the next apply takes the governor's colonies in hand.
+    governors->Show();
+    governors->SelectGovernor(2);
+    governors->SetMode(DomesticGovernorsScreen::kMilitary);
+    ASSERT_EQ(governors->QueryChanged(2), 0);
+    governors->ClickUpperRow(0);
+    EXPECT_EQ(governors->QueryChanged(2), 0) << "a first click only selects";
+    governors->ClickUpperRow(0);
+    EXPECT_EQ(governors->QueryChanged(2), 1);
+    EXPECT_EQ(galaxy_->QueryImprovementListEntry(2, 0), kFreeImprovementEntry);
 }
 
 TEST_F(DomesticTest, TheScrollStaysInsideTheBuildOrder) {
@@ -398,8 +412,13 @@ TEST_F(DomesticTest, TheStatisticsTalliesRotateAndGuardTheirFigures) {
         stats->ToggleFilter(key);
     EXPECT_TRUE(stats->QueryTallies().empty());
     EXPECT_FALSE(stats->IsControlShown(DomesticStatsScreen::kKeyTallyUp));
-    // An ability title longer than a line pushes its value down by one.
-    stats->AppendRow(DomesticStatsScreen::kSectionAbilities, "A name of sixteen", "+5%");
+    // An ability title its box wraps pushes its value down by one; a long one that fits does not.
+    stats->AppendRow(DomesticStatsScreen::kSectionAbilities, "Population Growth", "+7%");
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lines(stats->QuerySectionValues(DomesticStatsScreen::kSectionAbilities)),
+              lines(stats->QuerySectionTitles(DomesticStatsScreen::kSectionAbilities)));
+    stats->AppendRow(DomesticStatsScreen::kSectionAbilities,
+                     "An ability name far too long for one line of the box", "+5%");
     EXPECT_EQ(stats->QuerySectionValues(DomesticStatsScreen::kSectionAbilities).back(), '\n');
     EXPECT_NE(stats->QuerySectionValues(DomesticStatsScreen::kSectionAbilities).find("\n+5%"), std::string::npos);
 }
@@ -407,6 +426,35 @@ TEST_F(DomesticTest, TheStatisticsTalliesRotateAndGuardTheirFigures) {
 } // namespace
 
 namespace {
+
+TEST_F(DomesticTest, TheStatisticsPageShowsEachFigureBesideItsLabel) {
+    DomesticStatsScreen* stats = QueryDomesticStatsScreen();
+    ASSERT_NE(stats, nullptr);
+    // Long and short ability names: none of them may shift the figures below it.
+    const struct {
+        int32_t ability, value;
+    } abilities[] = {{0, 5}, {5, 10}, {7, 20}, {8, 15}, {10, -5}};
+    for (const auto& a : abilities) {
+        player_->SetBaseAbility(a.ability, a.value);
+        player_->RecalcAbility(a.ability);
+    }
+    hub_->SetSubScreen(D::kStats);
+    using S = DomesticStatsScreen;
+    const std::string& titles = stats->QuerySectionTitles(S::kSectionAbilities);
+    const std::string& values = stats->QuerySectionValues(S::kSectionAbilities);
+    const std::vector<int> titleLines = box_lines_test::RowStartLines(stats->QueryControl(S::kKeyTitles), titles);
+    const std::vector<int> valueLines = box_lines_test::RowStartLines(stats->QueryControl(S::kKeyValues), values);
+    EXPECT_EQ(titleLines.size(), std::size(abilities)) << titles;
+    EXPECT_EQ(titleLines, valueLines) << titles << "|" << values;
+    // The page shows the section it built: a month later the boxes hold the new figures.
+    player_->SetBaseAbility(5, 30);
+    player_->RecalcAbility(5);
+    stats->Refresh();
+    EXPECT_NE(stats->QuerySectionValues(S::kSectionAbilities).find("+30%"), std::string::npos);
+    EXPECT_EQ(box_lines_test::RowStartLines(stats->QueryControl(S::kKeyValues),
+                                            stats->QuerySectionValues(S::kSectionAbilities)),
+              titleLines);
+}
 
 TEST_F(DomesticTest, TheShareIconsShowASmallMiddleOrLargeShare) {
     DomesticEconomicsScreen* economics = QueryDomesticEconomicsScreen();

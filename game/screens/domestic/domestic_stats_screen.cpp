@@ -1,5 +1,6 @@
 #include "game/screens/domestic/domestic_stats_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/text_formatter.h"
@@ -13,6 +14,7 @@
 #include "game/empire/planet.h"
 #include "game/rules/tech_type.h"
 #include "game/screens/domestic/domestic_policy_screen.h"
+#include "game/screens/widgets/box_lines.h"
 #include "game/shell/field_row.h"
 #include "game/shell/ui_layer.h"
 
@@ -167,7 +169,8 @@ void DomesticStatsScreen::Clear(int section) {
 void DomesticStatsScreen::AppendRow(int section, const std::string& title, const std::string& value) {
     if (section < 0 || section > kSectionRankings)
         return;
-    if (section == kSectionAbilities && title.size() > 15)
+    // An ability title the titles box wraps onto two lines pushes its value down by one.
+    if (section == kSectionAbilities && LinesInBox(QueryControl(kKeyTitles), title) > 1)
         Bounded(&values_[section], "\n", kSectionSize);
     Bounded(&titles_[section], title + "\n", kSectionSize);
     Bounded(&values_[section], value + "\n", kSectionSize);
@@ -331,6 +334,9 @@ void DomesticStatsScreen::Refresh() {
     BuildMilitarySection(player);
     SetText(kKeyRankTitles, titles_[kSectionRankings].c_str());
     SetText(kKeyRankValues, values_[kSectionRankings].c_str());
+    // The section on show takes its new rows (a month passed, a filter or a tally scroll).
+    SetText(kKeyTitles, titles_[section_].c_str());
+    SetText(kKeyValues, values_[section_].c_str());
     const int arrows = tallies_.size() > size_t(kTallyRows) ? 1 : 0;
     ShowControl(kKeyTallyUp, arrows);
     ShowControl(kKeyTallyDown, arrows);

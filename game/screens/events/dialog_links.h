@@ -41,6 +41,7 @@ public:
     virtual void SetMilitaryProject(int32_t, const char*, int) {}
     // A first-time hint (1 first trade route, 4 first anomaly), once per game; 1 when given.
     virtual int GiveFirstTimeHint(int32_t) { return 0; }
+    // The map centres on a map square (x, y), as the messages name their places.
     virtual void CentreMapOn(int32_t, int32_t) {}
     // The game screen's message-dialog-up flag.
     virtual void SetMessageDialogUp(int) {}

@@ -111,6 +111,7 @@ public:
     void PlaySound(const char* name) override;
     void CentreMapOn(int32_t x, int32_t y) override;
     void SetUserValue(int32_t value) override { firstTimeKind_ = value; }
+    void HoldEventMusic() override { eventMusicHold_ = 1; }
 
 private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);

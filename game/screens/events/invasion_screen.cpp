@@ -22,6 +22,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/empire/galaxy_links.h"
 #include "game/map/arrival_hooks.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
@@ -37,6 +38,9 @@
 #include "game/shell/ui_layer.h"
 
 namespace {
+
+// The galaxy's first-time flag of the first conquest's notice.
+constexpr int32_t kFirstInvasionFlag = 7;
 
 InvasionScreen* g_screen = nullptr;
 InvasionGameLinks g_links;
@@ -639,11 +643,12 @@ void InvasionScreen::Finish() {
     if (combat_.IsConqueredByPlayer() && star && star->QueryFirstColonizedPlanet() && g_links.showConqueredStar)
         g_links.showConqueredStar(star);
     SetMusicSuspended(0);
-    static bool firstInvasionShown = false;
-    if (combat_.IsConqueredByPlayer() && !firstInvasionShown) {
-        firstInvasionShown = true;
-        PostEventMessage(Random() % 2 == 1 ? "mini_invasion" : "mini_fleet",
-                         QueryGameText("EventScreen", "FirstInvasion"), nullptr, -1, -1, 0, -1);
+    // The first conquest of each game (the saved game's first-time flag) shows its notice.
+    classGalaxy* galaxy = QueryGalaxy();
+    if (combat_.IsConqueredByPlayer() && galaxy && !galaxy->QueryFirstTimeFlag(kFirstInvasionFlag)) {
+        galaxy->SetFirstTimeFlag(kFirstInvasionFlag, 1);
+        classGalaxy::QueryMapLinks().ShowEventPicture(Random() % 2 == 1 ? "mini_invasion" : "mini_fleet",
+                                                      QueryGameText("EventScreen", "FirstInvasion"));
     } else {
         ShowNextEventMessage();
     }

@@ -52,14 +52,15 @@ int32_t Serial(const classStarship* ship) {
     return ship ? Map().QueryShipSerial(ship) : -1;
 }
 
+// The dialog centres the map on a map square, as every message names its place.
 void CentreOnShip(D* dialog, const classStarship* ship) {
     const Vector3 at = Map().QueryShipPosition(ship);
-    dialog->CentreMapOn(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    dialog->CentreMapOn(static_cast<int32_t>(at.x) / kPixelsPerSquare, static_cast<int32_t>(at.y) / kPixelsPerSquare);
 }
 
 void CentreOnStar(D* dialog, const classStar* star) {
     const Vector3 at = Map().QueryStarPosition(star);
-    dialog->CentreMapOn(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    dialog->CentreMapOn(static_cast<int32_t>(at.x) / kPixelsPerSquare, static_cast<int32_t>(at.y) / kPixelsPerSquare);
 }
 
 // The common steps of a question: text and picture, action, answer No, shown.

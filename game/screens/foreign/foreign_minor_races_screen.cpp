@@ -1,6 +1,8 @@
 #include "game/screens/foreign/foreign_minor_races_screen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/string_utils.h"
@@ -13,6 +15,7 @@
 #include "game/empire/planet.h"
 #include "game/map/star.h"
 #include "game/screens/foreign/foreign_policy_screen.h"
+#include "game/screens/widgets/box_lines.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -142,6 +145,21 @@ void ForeignMinorRacesScreen::BuildList() {
 }
 
 void ForeignMinorRacesScreen::AddStat(const char* title, const char* value) {
+    // The titles box is narrow and wraps some titles: before each row the text that is behind
+    // takes blank lines until both boxes, as they lay the texts out, start the row on one line.
+    MWin* titleBox = QueryControl(kKeyStatsTitles);
+    MWin* valueBox = QueryControl(kKeyStatsValues);
+    auto start = [](MWin* box, const char* text) { return LinesInBox(box, std::string(text) + "X") - 1; };
+    for (int pad = 0; pad < 8; ++pad) {
+        const int titleLine = start(titleBox, titles_), valueLine = start(valueBox, values_);
+        char* behind = titleLine < valueLine ? titles_ : valueLine < titleLine ? values_ : nullptr;
+        if (!behind)
+            break;
+        const size_t before = std::strlen(behind);
+        StrNCatSafe(behind, " \n", kTextSize);
+        if (std::strlen(behind) == before)
+            break; // the text is full
+    }
     // Each appends within its text's size, so a long name cannot run past it.
     StrNCatSafe(titles_, FormatText("%s \n \n", {title}).c_str(), kTextSize);
     StrNCatSafe(values_, FormatText("%s \n \n", {value}).c_str(), kTextSize);

@@ -7,6 +7,7 @@
 #include "game/empire/event_message_capture.h"
 #include "game/map/star.h"
 #include "game/screens/foreign/foreign_test_fixture.h"
+#include "game/screens/widgets/box_lines_test_support.h"
 
 namespace {
 
@@ -82,11 +83,18 @@ TEST_F(ForeignMinorRacesTest, TheChosenRacesFiguresAreListedAndCut) {
     player_->SetRelation(6, 5);
     race->SetRelation(0, 9);
     race->SetDescription(std::string(3000, 'x').c_str());
+    race->SetLeaderName("Omber Vail");
     Hub().Refresh();
     ASSERT_EQ(Minors().QuerySelectedRace(), 6);
     ASSERT_EQ(Minors().ShowSelected(), 1);
     const std::string titles = Minors().QueryTitles(), values = Minors().QueryValues();
-    EXPECT_EQ(titles.rfind("Leader Name: \n \nHome Planet: \n \n", 0), 0u) << titles;
+    EXPECT_EQ(titles.rfind("Leader Name: \n", 0), 0u) << titles;
+    // Laid out in the page's boxes, each figure starts on the line of its label, though the
+    // narrow titles box gives some labels two lines.
+    const std::vector<int> titleLines = box_lines_test::RowStartLines(Minors().QueryControl(M::kKeyStatsTitles), titles);
+    const std::vector<int> valueLines = box_lines_test::RowStartLines(Minors().QueryControl(M::kKeyStatsValues), values);
+    EXPECT_EQ(titleLines.size(), 6u);
+    EXPECT_EQ(titleLines, valueLines) << titles << "|" << values;
     EXPECT_NE(values.find("120 Million"), std::string::npos) << values;
     EXPECT_NE(values.find("Allied"), std::string::npos) << values;
     EXPECT_EQ(std::string(Minors().QueryDescription()).size(), M::kTextSize - 1);

@@ -6,12 +6,19 @@
 #include "game/screens/foreign/foreign_treaties_screen.h"
 #include "game/screens/foreign/foreign_up_screen.h"
 #include "game/shell/game_screen_hooks.h"
+#include "game/shell/month_refresh.h"
 #include "game/shell/trade_talk_hooks.h"
 
 namespace {
 
 void RefreshForeign() {
     if (ForeignPolicyScreen* screen = QueryForeignPolicyScreen())
+        screen->Refresh();
+}
+
+// The foreign pages that show follow the month's relations and figures.
+void RefreshForeignForMonth() {
+    if (ForeignPolicyScreen* screen = QueryForeignPolicyScreen(); screen && !screen->QueryHidden())
         screen->Refresh();
 }
 
@@ -47,6 +54,7 @@ void InstallForeignScreens() {
     GameScreenOpeners& openers = QueryGameScreenOpeners();
     openers.refreshForeign = RefreshForeign;
     openers.resetForeign = ResetForeign;
+    AddMonthRefresh(RefreshForeignForMonth);
     TradeTalkListeners& listeners = QueryTradeTalkListeners();
     listeners.talkEnded = TalkEnded;
     listeners.screenClosed = TradeScreenClosed;

@@ -93,8 +93,10 @@ bool Counted(const classCivilization* civ) {
     return civ && !civ->QueryEliminated();
 }
 
+// The accumulated influence points, which the council's next meeting weighs (not the last
+// month's gain).
 unsigned long Points(const classCivilization* civ) {
-    return civ->QueryInfluence() > 0 ? static_cast<unsigned long>(civ->QueryInfluence()) : 0;
+    return civ->QueryInfluenceTotal() > 0 ? static_cast<unsigned long>(civ->QueryInfluenceTotal()) : 0;
 }
 
 } // namespace

@@ -98,10 +98,14 @@ TEST_F(ForeignUPScreenTest, ManyLongLawsAreCutToTheBoxNeverPastIt) {
 
 TEST_F(ForeignUPScreenTest, TheSharesOfTheCouncilsInfluence) {
     player_->SetUPMember(1);
-    player_->SetInfluence(300);
-    Race(1, 10)->SetInfluence(100);
-    Race(3, 10, false)->SetInfluence(900); // not met: not in the council's pie
-    Race(4, 10)->SetInfluence(0);
+    // The pie weighs the accumulated points the council counts; last month's gains would give
+    // the player 10% where the points give 75%.
+    player_->SetInfluence(10);
+    player_->SetInfluenceTotal(300);
+    Race(1, 10)->SetInfluenceTotal(100);
+    galaxy_->FindCivilization(1)->SetInfluence(90);
+    Race(3, 10, false)->SetInfluenceTotal(900); // not met: not in the council's pie
+    Race(4, 10)->SetInfluenceTotal(0);
     Hub().Refresh();
     Page().Refresh();
     EXPECT_EQ(Page().QuerySlotCivilization(0), 0);
@@ -116,14 +120,14 @@ TEST_F(ForeignUPScreenTest, TheSharesOfTheCouncilsInfluence) {
     ASSERT_NE(Page().QueryPie(), nullptr);
     EXPECT_EQ(Page().QueryPie()->QuerySliceCount(), 3);
     // A hundred times a great influence does not wrap: the shares stay right.
-    player_->SetInfluence(2000000000);
-    galaxy_->FindCivilization(1)->SetInfluence(2000000000);
+    player_->SetInfluenceTotal(2000000000);
+    galaxy_->FindCivilization(1)->SetInfluenceTotal(2000000000);
     Page().Refresh();
     EXPECT_STREQ(Page().QuerySlotShare(0), "50%");
     EXPECT_STREQ(Page().QuerySlotShare(1), "50%");
     // Nobody with influence: every share reads 0%.
     for (int32_t c : {0, 1, 4})
-        galaxy_->FindCivilization(c)->SetInfluence(0);
+        galaxy_->FindCivilization(c)->SetInfluenceTotal(0);
     Page().Refresh();
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_STREQ(Page().QuerySlotShare(slot), "0%") << slot;

@@ -15,6 +15,7 @@
 #include "game/map/battle_display.h"
 #include "game/map/starship.h"
 #include "game/screens/events/modal_windows.h"
+#include "game/screens/main/ext_ship_data_win.h"
 #include "game/screens/main/sector_map.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
@@ -318,6 +319,11 @@ void classGameScreen::ResetForNewGame() {
         events->Clear();
     if (GameScreenOpeners& openers = QueryGameScreenOpeners(); openers.resetForeign)
         openers.resetForeign();
+    if (GameScreenOpeners& openers = QueryGameScreenOpeners(); openers.leavePlanetScreens)
+        openers.leavePlanetScreens();
+    // The old game's ship goes with it: its full data window does not stay over the next game.
+    if (ExtShipDataWin* shipData = QueryExtShipDataWin())
+        shipData->Hide(0);
     ResetGameScreenEventWindows();
 }
 

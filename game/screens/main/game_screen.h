@@ -160,6 +160,7 @@ public:
     // Brings a map point into view (the battle display's request): the view moves to it when it
     // lies near the view's edge or outside.
     void BringIntoView(int32_t x, int32_t y);
+    void ScrollToIfNearEdge(int32_t x, int32_t y);
     // The screen shows a game from ShowGameScreen on; until then the status texts stay empty.
     void SetShownForGame(int shown) { shownForGame_ = shown; }
     int QueryShownForGame() const { return shownForGame_; }
@@ -196,6 +197,11 @@ public:
     // has nothing left to do with the selected ship; 1 when it did.
     int CheckAutoTurnEnd();
     void KeepSelectedShipInView(int flag);
+    // The ship mover's ships the player watches (game_screen_watch.cpp).
+    int IsShipWatched(const classStarship* ship) const;
+    void WatchMovingShip(classStarship* ship);
+    void FollowMovingShip();
+    void FollowSteeredShip();
     void CentreOnSelectedShip();
     void CentreOnNearestOwnStar();
     int32_t QueryViewX() const { return viewX_; }
@@ -250,6 +256,11 @@ public:
 
     // The event list.
     void UpdateEventList();
+    // The month advanced, or a game was started or loaded: the event list, the spending chart,
+    // the shown graph, the selected ship's range and the status texts follow the galaxy.
+    void RefreshForMonth();
+    void UpdateShipRange();
+    void LogMonthFigures();
     void GoToSelectedEvent();
     EFListBox* QueryEventList();
 
@@ -383,5 +394,7 @@ void UnregisterGameScreenEventLinks();
 // The research window of the research mode, filled for the player first when asked (entering the
 // mode), then refreshed; nothing before the game has its map.
 void RefreshGameScreenResearch(int fill);
+// The game screen's part of the monthly refresh (registered with AddMonthRefresh).
+void RefreshGameScreenForMonth();
 // A new or loaded game: the news screen forgets its items, the random-event window its queue.
 void ResetGameScreenEventWindows();

@@ -8,6 +8,7 @@
 #include "game/empire/galaxy_links.h"
 #include "game/empire/planet.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/list_box_entry.h"
 #include "game/shell/game_screen_hooks.h"
@@ -38,8 +39,12 @@ void classGameScreen::UpdateEventList() {
         const CivEventEntry* entry = player->QueryEventEntry(slot);
         if (!entry || !entry->used || entry->kind < 0 || entry->kind > 7)
             continue;
-        const uint16_t index = list->AddEntryAtTop(entry->text, static_cast<uint32_t>(slot), 0);
-        if (classListBoxEntry* row = list->QueryEntry(index)) {
+        // The new row goes in at the top, so it is row 0 (the count it returns is one past the end);
+        // a full list adds nothing, and then no old row is restyled.
+        const uint16_t before = list->QueryEntryCount();
+        if (list->AddEntryAtTop(entry->text, static_cast<uint32_t>(slot), 0) == before)
+            continue;
+        if (classListBoxEntry* row = list->QueryEntry(0)) {
             if (entry->kind >= 1 && entry->kind <= 7 && eventIcons_[entry->kind - 1] != 0xFFFF)
                 row->SetIconSprites(eventIcons_[entry->kind - 1], 0, 0);
             row->SetTransparent();
@@ -71,13 +76,25 @@ void classGameScreen::GoToSelectedEvent() {
         else
             SetScreenMode(M::kPlanetData, 0, 1);
         const Vector3 at = classGalaxy::QueryMapLinks().QueryStarPosition(star);
-        SetViewPosition(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+        ScrollToIfNearEdge(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     } else if (entry->positionX >= 0.0f || entry->positionY >= 0.0f) {
         SetScreenMode(M::kMainMap, 0, 1);
-        SetViewPosition(static_cast<int32_t>(entry->positionX), static_cast<int32_t>(entry->positionY));
+        ScrollToIfNearEdge(static_cast<int32_t>(entry->positionX), static_cast<int32_t>(entry->positionY));
     }
     player->ReleaseEventEntry(slot);
     UpdateEventList();
+}
+
+// The place an event names is shown when it lies near the view's edge or off it; one well inside
+// the view leaves the view where it is.
+void classGameScreen::ScrollToIfNearEdge(int32_t x, int32_t y) {
+    SectorMap* map = QuerySectorMap();
+    if (map && map->SyncMapList()) {
+        if (map->ScrollToIfNearEdge(x, y))
+            mapMoved_ = 1;
+        return;
+    }
+    BringIntoView(x, y);
 }
 
 uint32_t classGameScreen::HandleEventListMessage(uint16_t code) {

@@ -13,6 +13,7 @@
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/main/troop_loading_win.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/shell/game_options.h"
@@ -260,6 +261,9 @@ void classGameScreen::TurnButtonPressed() {
     if (QueryGameScreenOpeners().commitShipListWaypoints)
         QueryGameScreenOpeners().commitShipListWaypoints();
     GalaxyLock hold(*galaxy);
+    // The ships picked together on the map set off with the turn.
+    if (SectorMap* map = QuerySectorMap())
+        map->StartGroupMoves();
     QueryTurnSequence().RequestNextTurn();
 }
 

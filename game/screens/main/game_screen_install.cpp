@@ -29,10 +29,13 @@
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/month_refresh.h"
 #include "game/shell/soundtrack.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
+
+constexpr int32_t kMessageCentreRise = 100;
 
 void GameScreenKeyCallback(void*, uint32_t command, uintptr_t down) {
     classGalaxy* galaxy = QueryGalaxy();
@@ -47,9 +50,11 @@ MWin* Screen() {
     return QueryGameScreen();
 }
 
+// A new or loaded game: the screen shows it, and every shown display takes its figures.
 void Show() {
     if (classGameScreen* screen = QueryGameScreen())
         screen->ShowForGame();
+    RefreshScreensForMonth();
 }
 
 void Reset() {
@@ -98,9 +103,12 @@ int IsBlockingWindowOpen() {
 // disbanding and renaming the selected ship; the rest as the dialog's own links do them.
 class GameScreenDialogLinks : public GameDialogLinks {
 public:
+    // A message names a map square; the map scrolls to that square's middle, 100 pixels higher so
+    // the place shows below the dialog.
     void CentreMapOn(int32_t x, int32_t y) override {
         if (classGameScreen* screen = QueryGameScreen())
-            screen->BringIntoView(x, y);
+            screen->BringIntoView(x * kPixelsPerSquare + kPixelsPerSquare / 2,
+                                  y * kPixelsPerSquare + kPixelsPerSquare / 2 - kMessageCentreRise);
     }
     void SetMessageDialogUp(int up) override {
         if (classGameScreen* screen = QueryGameScreen())
@@ -165,6 +173,14 @@ void RegisterTurnHooks() {
     hooks.shipSelected = [](classStarship* ship) {
         if (classGameScreen* screen = QueryGameScreen())
             screen->ShipSelected(ship);
+    };
+    hooks.watchMovingShip = [](classStarship* ship) {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->WatchMovingShip(ship);
+    };
+    hooks.followSelectedShip = [] {
+        if (classGameScreen* screen = QueryGameScreen())
+            screen->FollowMovingShip();
     };
     hooks.showTurnButton = ShowTurnButton;
     hooks.showSkipButton = ShowSkipButton;
@@ -234,6 +250,8 @@ void UnregisterTurnHooks() {
     hooks.shipSelected = nullptr;
     hooks.beginPlayerTurn = nullptr;
     hooks.checkAutoTurnEnd = nullptr;
+    hooks.watchMovingShip = nullptr;
+    hooks.followSelectedShip = nullptr;
     QueryTurnSequence().SetScreenHooks(hooks);
 }
 
@@ -259,6 +277,7 @@ void InstallGameScreen() {
     hooks.isTurnButtonShown = IsTurnButtonShown;
     hooks.updateSongTitle = UpdateSongTitle;
     RegisterGameScreen(hooks);
+    AddMonthRefresh(RefreshGameScreenForMonth);
 }
 
 void CreateGameScreen() {

@@ -8,6 +8,7 @@
 #include "engine/windows/mwin_button.h"
 #include "game/screens/main/advisor_win.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/mini_map.h"
 #include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
 #include "game/shell/game_options.h"
@@ -38,8 +39,11 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t noAnimation, int32_t r
         QueryGameScreenOpeners().hideQuickProjects();
     BetweenTurnsFlags& flags = ShellState().betweenTurns;
     const bool planetScreen = mode == M::kPlanetData || mode == M::kPlanetDetails;
-    if ((modes_.previousScreen == M::kPlanetData || modes_.previousScreen == M::kPlanetDetails) && !planetScreen)
+    if ((modes_.previousScreen == M::kPlanetData || modes_.previousScreen == M::kPlanetDetails) && !planetScreen) {
         flags.planetScreenPending = 0;
+        if (QueryGameScreenOpeners().leavePlanetScreens)
+            QueryGameScreenOpeners().leavePlanetScreens();
+    }
     if (modes_.previousScreen == M::kResearch && mode != M::kResearch && !flags.newsPending)
         flags.researchChoicePending = 0;
     if (classAdvisorWin* advisor = QueryAdvisorWin())
@@ -123,6 +127,9 @@ void classGameScreen::SetContextMode(int32_t mode) {
     switch (mode) {
     case M::kContextMiniMap:
         DebugTrace("Setting mini-map context.");
+        // The caption over the mini map is its zoom factor again, not the list that showed there.
+        if (MiniMap* mini = QueryMiniMap())
+            mini->ShowZoomFactor();
         break;
     case M::kContextStarSystem:
         std::snprintf(captionText_, sizeof captionText_, "%s", QueryUIString(kStrings, "SystemList"));
@@ -140,9 +147,13 @@ void classGameScreen::SetContextMode(int32_t mode) {
 }
 
 void classGameScreen::SetFrameMode(int32_t mode) {
-    if (modes_.frame == M::kFrameShipList && mode != M::kFrameShipList &&
-        QueryGameScreenOpeners().commitShipListWaypoints)
-        QueryGameScreenOpeners().commitShipListWaypoints();
+    if (modes_.frame == M::kFrameShipList && mode != M::kFrameShipList) {
+        if (QueryGameScreenOpeners().commitShipListWaypoints)
+            QueryGameScreenOpeners().commitShipListWaypoints();
+        // The group given its orders while the list showed sets off.
+        if (SectorMap* map = QuerySectorMap())
+            map->StartGroupMoves();
+    }
     switch (mode) {
     case M::kFrameContext:
         DebugTrace("Set Frame Mode: Context.\n");

@@ -38,8 +38,12 @@ void ShipKeyCallback(void*, uint32_t command, uintptr_t down) {
     // The order changes the ship's path, which the ship mover walks and frees.
     GalaxyLock hold(*galaxy);
     classStarship* ship = QueryTurnSequence().QuerySelectedShip();
-    if (ship && command != 0xFFFFFFFFu)
+    if (ship && command != 0xFFFFFFFFu) {
         ship->KeyCallback(static_cast<int32_t>(command), down == 1 ? 1 : 0);
+        // The view keeps up with a ship steered with the keys.
+        if (classGameScreen* screen = QueryGameScreen(); screen && down == 1)
+            screen->FollowSteeredShip();
+    }
 }
 
 } // namespace
@@ -108,6 +112,7 @@ void classGameScreen::SelectionChanged() {
     }
     UpdateStackedShips();
     RefreshBrackets();
+    UpdateShipRange();
     if (classShipDataWindow* panel = QueryShipDataWindow())
         panel->SetShip(ship);
 }

@@ -18,10 +18,12 @@
 #include "game/map/ship_move_hooks.h"
 #include "game/map/starbase_hooks.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
 #include "game/map/starship.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/screens/events/dialog_links.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/events/invasion_screen.h"
 #include "game/screens/main/advisor_win.h"
@@ -29,6 +31,8 @@
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/screens/widgets/line_graph.h"
+#include "game/screens/widgets/list_box_entry.h"
+#include "game/screens/widgets/pie_chart.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
 #include "game/world/new_game.h"
@@ -325,6 +329,50 @@ TEST_F(GameScreenTest, TheGraphsHaveOneSeriesPerCivilizationAndAPointPerMonth) {
     EXPECT_TRUE(population->QueryHidden());
     EXPECT_FALSE(screen_->QueryGraph(1)->QueryHidden());
     EXPECT_EQ(screen_->QueryCurrentGraph(), 1);
+}
+
+// Each month the side frame follows the galaxy: the event list takes the log's new entries with
+// their kind's icons, the pie the civilizations' spending and the shown graph its new month.
+TEST_F(GameScreenTest, TheMonthlyRefreshBringsTheEventListThePieAndTheGraphUpToDate) {
+    classGalaxy* galaxy = StartGame();
+    ASSERT_NE(galaxy, nullptr);
+    screen_->Refresh();
+    EFListBox* events = screen_->QueryEventList();
+    ASSERT_NE(events, nullptr);
+    classCivilization* player = galaxy->FindCivilization(0);
+    ASSERT_NE(player, nullptr);
+    const uint16_t before = events->QueryEntryCount();
+    ASSERT_EQ(player->AddEventLogText("The council meets", "blah", 4, ""), 0);
+    ASSERT_EQ(player->AddEventLogText("A second notice", "blah", 4, ""), 0);
+    for (int32_t slot = 0; slot < 6; ++slot)
+        if (classCivilization* civ = galaxy->QueryCivilizationSlot(slot)) {
+            civ->CalcIncome();
+            civ->CalcExpenses();
+        }
+    screen_->ShowGraph(1);
+    const int32_t graphPoints = screen_->QueryGraph(1)->QueryPointCount();
+    ASSERT_EQ(galaxy->SetDate(galaxy->QueryYear() + 1, galaxy->QueryMonth()), 0);
+    RefreshGameScreenForMonth();
+
+    ASSERT_EQ(events->QueryEntryCount(), before + 2);
+    classListBoxEntry* top = events->QueryEntry(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->QueryText(), "A second notice") << "the newest entry on top";
+    for (uint16_t i = 0; i < events->QueryEntryCount(); ++i) {
+        MWin* icon = events->QueryEntry(i)->QueryControl(classListBoxEntry::kNormalIcon);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon->QueryBackgroundBook(), 0xFFFF) << "row " << i << " has its kind's icon";
+    }
+    classPieChart* pie = screen_->QuerySpendingChart();
+    ASSERT_NE(pie, nullptr);
+    int slice = 0;
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        if (const classCivilization* civ = galaxy->QueryCivilizationSlot(slot)) {
+            EXPECT_EQ(pie->QuerySliceValue(slice++), civ->QueryEliminated() ? 0 : civ->QuerySpending()) << slot;
+        }
+    }
+    EXPECT_EQ(screen_->QueryCurrentGraph(), 1);
+    EXPECT_EQ(screen_->QueryGraph(1)->QueryPointCount(), graphPoints + 12) << "the shown graph took the year";
 }
 
 TEST_F(GameScreenTest, TheLayerButtonsToggleTheMiniMapLayersAndShowWhichAreOn) {
@@ -653,6 +701,31 @@ TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesT
     EXPECT_EQ(QueryShipMoveHooks().isModalOpen, nullptr);
     EXPECT_EQ(QueryStarbaseHooks().releaseShip, nullptr);
     QueryTurnSequence().SetScreenHooks(TurnScreenHooks{});
+}
+
+// A message names a map square; the map scrolls to it in its own pixels (100 higher, so the place
+// shows under the dialog), and the top bar's sector is the star's rather than the corner's 0-0.
+TEST_F(GameScreenTest, AMessageAboutAStarShowsTheStarsSector) {
+    classGalaxy* galaxy = StartGame();
+    screen_->ShowForGame();
+    RegisterGameScreenLinks();
+    const int32_t width = galaxy->QueryMapPixelWidth() / galaxy->QuerySectorsPerSide();
+    ASSERT_GT(width, 200);
+    // A star far enough down its sector that the lifted view centre stays in it.
+    const classStar* star = nullptr;
+    for (int32_t i = 0; i < galaxy->QueryStarCount() && !star; ++i)
+        if (const classStar* s = galaxy->QueryStar(i);
+            s && s->QuerySectorX() > 0 && s->QuerySectorY() > 0 && int32_t(s->QueryPosition().y) % width > 200)
+            star = s;
+    ASSERT_NE(star, nullptr);
+    QueryDialogLinks().CentreMapOn(star->QueryTileX(), star->QueryTileY());
+    int32_t x = -1, y = -1;
+    screen_->QuerySector(&x, &y);
+    EXPECT_EQ(x, star->QuerySectorX());
+    EXPECT_EQ(y, star->QuerySectorY());
+    EXPECT_EQ(screen_->QueryViewX(), star->QueryTileX() * kPixelsPerSquare + kPixelsPerSquare / 2);
+    EXPECT_EQ(screen_->QueryViewY(), star->QueryTileY() * kPixelsPerSquare + kPixelsPerSquare / 2 - 100);
+    UnregisterGameScreenLinks();
 }
 
 // The event windows and the invasion screen reach the screen through the links it registers: the

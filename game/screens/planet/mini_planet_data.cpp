@@ -17,6 +17,8 @@
 #include "game/map/star.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
+#include "game/screens/main/game_screen.h"
+#include "game/screens/main/planet_surface_win.h"
 #include "game/screens/planet/planet_data_win.h"
 #include "game/screens/planet/sys_planet_select.h"
 #include "game/shell/field_row.h"
@@ -186,7 +188,9 @@ void classMiniPlanetData::Refresh() {
     if (colony) {
         // Another empire's books are guessed at, not known.
         const double share = colony->QueryOwner() == 0 ? 1.0 : 0.7;
-        FormatText(lines_[0], kTextSize, "%s %d", {Caption("MPDPopText"), int(colony->QueryPopulation())});
+        char population[32];
+        classGalaxy::FormatPopulation(colony->QueryPopulation(), population, sizeof population);
+        FormatText(lines_[0], kTextSize, "%s %s", {Caption("MPDPopText"), population});
         FormatText(lines_[1], kTextSize, "%s %d", {Caption("MPDMoraleText"), int(colony->QueryApproval())});
         FormatText(lines_[2], kTextSize, "%s %dbc", {Caption("MPDRevenueText"), int(colony->QueryTaxIncome() * share)});
         FormatText(lines_[3], kTextSize, "%s %dbc", {Caption("MPDSpendingText"), int(colony->QueryUpkeep() * share)});
@@ -200,11 +204,30 @@ void classMiniPlanetData::Refresh() {
     Invalidate();
 }
 
+// The pointer over the tile (its picture takes the focus): the lower panel shows the planet's
+// surface, unless the troop-loading panel is up.
+void classMiniPlanetData::ShowSurface() {
+    classGameScreen* screen = QueryGameScreen();
+    if (!screen || screen->QueryModes().panel == GameScreenMode::kPanelTroops)
+        return;
+    const classPlanet* planet = QueryPlanet();
+    classPlanetSurfaceWin* surface = QueryPlanetSurfaceWin();
+    if (planet && surface) {
+        surface->SetSurfaceClass(planet->QueryQuality());
+        screen->SetPanelMode(GameScreenMode::kPanelSurface);
+    } else {
+        screen->SetPanelMode(GameScreenMode::kPanelEvents);
+    }
+}
+
 uint32_t classMiniPlanetData::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
     // Its input reads and changes the game, which the workers' steps change too.
     std::optional<GalaxyLock> hold;
     if (classGalaxy* galaxy = QueryGalaxy())
         hold.emplace(*galaxy);
+    const uint16_t code = MessageCode(message);
+    if (code == kEventFocusGained || code == ModelMWin::kFocusGained)
+        ShowSurface();
     if (haveControls_) {
         if (uint32_t used = fields_.ProcessMessage(&group_, &message, &value, &value2))
             return used;

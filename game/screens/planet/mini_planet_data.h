@@ -24,6 +24,7 @@ public:
     // Planet slot -1: no planet.
     void SetPlanet(int32_t planetIndex);
     classPlanet* QueryPlanet() const;
+    void ShowSurface();
     classColony* QueryColony() const;
     int QueryColonisable() const { return colonisable_; }
     void Refresh();

@@ -14,6 +14,7 @@
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/planet/planet_data_win.h"
+#include "game/screens/planet/planet_list.h"
 #include "game/screens/planet/project_lists.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/list_box_entry.h"
@@ -160,6 +161,9 @@ void CPlanetDataWin::OnProjectChosen(uint16_t listKey) {
     UpdateSocialProject(0);
     UpdateProjectInfo();
     Refresh();
+    // The planet list beside the screen shows the new project and its months at once.
+    if (PlanetList* planets = QueryPlanetList())
+        planets->UpdatePlanet(QueryPlanet());
 }
 
 void CPlanetDataWin::ShowNothing() {

@@ -524,6 +524,12 @@ void CPlanetDataWin::SetViewMode(int32_t mode) {
         screen->Refresh();
 }
 
+void CPlanetDataWin::LeaveScreen() {
+    newsWalkActive = openedFromStarSystem = openedFromEvent = 0;
+    SetViewMode(kProjectView);
+    purchaseAllowed_ = 0;
+}
+
 void CPlanetDataWin::SetReturnMode(int32_t mode) {
     const int32_t previous = returnMode_;
     returnMode_ = mode;
@@ -630,11 +636,9 @@ void CPlanetDataWin::UpdateColonyInfo() {
     colony->CalcApproval();
     colony->CalcProduction();
     FormatText(name_, sizeof name_, "  %s", {planet->QueryListName()});
-    const uint32_t population = colony->QueryPopulation();
-    if (population < 1000)
-        FormatText(population_, sizeof population_, "  %d M", {int(population)});
-    else
-        FormatText(population_, sizeof population_, "  %.2f B", {double(population) / 1000.0});
+    char population[32];
+    classGalaxy::FormatPopulation(colony->QueryPopulation(), population, sizeof population);
+    FormatText(population_, sizeof population_, "  %s", {population});
     FormatText(rating_, sizeof rating_, "  %s %d", {QueryUIString(kBook, "Class"), int(colony->QueryPlanetQuality())});
     FormatText(morale_, sizeof morale_, "  %d%%", {int(colony->QueryApproval())});
     // Money is signed: a colony in the red shows its minus.

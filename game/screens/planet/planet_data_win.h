@@ -71,6 +71,9 @@ public:
     // When the screen is left: back to the star-system panel or the planet list.
     void RestoreCallerPanel();
     void SetViewMode(int32_t mode);
+    // The game screen left the planet screens, or another game starts: the screen opens on the
+    // project view next time, no purchase is pending and no caller waits on it.
+    void LeaveScreen();
     void SetProjectKind(int32_t kind) { projectKind_ = kind; }
     void UpdatePlanetMovie();
     // The previous (-1) or next (+1) colony of the player, by the return mode's order.

@@ -135,7 +135,9 @@ TEST_F(PlanetScreensTest, ProgressIsAPercentWithinItsBoundsWhateverTheCounterHol
 }
 
 TEST_F(PlanetScreensTest, EachLendersOfferFollowsItsTermsAndTheChosenOneIsTaken) {
-    galaxy_->SetDifficulty(0);
+    // The offers read the game's advantage level, never the computer players' difficulty.
+    galaxy_->SetAdvantageLevel(0);
+    galaxy_->SetDifficulty(80);
     player_->SetTreasury(5000);
     MilitaryProjectOf(100);
     Press(CPlanetDataWin::kKeyPurchase);
@@ -160,10 +162,15 @@ TEST_F(PlanetScreensTest, EachLendersOfferFollowsItsTermsAndTheChosenOneIsTaken)
     EXPECT_EQ(screen_->QueryViewMode(), CPlanetDataWin::kProjectView);
     EXPECT_STREQ(screen_->QueryText(CPlanetDataWin::kKeyMilitaryStatus), "Finished");
     EXPECT_EQ(screen_->QueryPurchaseAllowed(), 0);
+    // Advantage level 99 adds sqrt(100) - sqrt(1) = 9 months to the third lender's term.
+    galaxy_->SetAdvantageLevel(99);
+    LeaseRecord offer{};
+    ASSERT_EQ(player_->CalcLeaseOffer(100, 2, &offer), 0);
+    EXPECT_EQ(offer.months, 126);
 }
 
 TEST_F(PlanetScreensTest, AnOfferTheTreasuryCannotPayOrNoLenderIsRefused) {
-    galaxy_->SetDifficulty(0);
+    galaxy_->SetAdvantageLevel(0);
     MilitaryProjectOf(100);
     const struct {
         int32_t treasury;

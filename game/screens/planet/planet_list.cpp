@@ -1,5 +1,6 @@
 #include "game/screens/planet/planet_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -251,7 +252,10 @@ void PlanetListEntry::Refresh() {
     }
     SetLabel(kKeyName, name_);
     SetLabel(kKeyClass, std::to_string(quality));
-    SetLabel(kKeyPopulation, std::to_string(colony->QueryPopulation()));
+    // Population reads in one unit wherever it shows: "252 Mil", "2.52 Bil".
+    char population[32];
+    classGalaxy::FormatPopulation(colony->QueryPopulation(), population, sizeof population);
+    SetLabel(kKeyPopulation, population);
     SetLabel(kKeyMorale, std::to_string(colony->QueryApproval()));
     SetLabel(kKeyMilitaryName, militaryName_);
     SetLabel(kKeyMilitaryMonths, militaryMonths);
@@ -376,7 +380,8 @@ void PlanetList::Refresh() {
             UpdatePlanet(galaxy->QueryPlanet(slot));
     list_->UpdateScrollBar();
     std::snprintf(totals_[0], sizeof totals_[0], "%ld", static_cast<long>(player->QueryAverageApproval()));
-    std::snprintf(totals_[1], sizeof totals_[1], "%ld", static_cast<long>(player->QueryPopulation()));
+    classGalaxy::FormatPopulation(static_cast<uint32_t>(std::max(player->QueryPopulation(), 0)), totals_[1],
+                                  sizeof totals_[1]);
     std::snprintf(totals_[2], sizeof totals_[2], "%ld", static_cast<long>(player->QueryIncome()));
     std::snprintf(totals_[3], sizeof totals_[3], "%ld", static_cast<long>(player->QuerySpending()));
     UpdateSortTitle();

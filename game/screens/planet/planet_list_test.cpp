@@ -72,8 +72,13 @@ TEST_F(PlanetListTest, ANewGameListsEveryColonyOfThePlayerWithItsFigures) {
     auto* row = dynamic_cast<PlanetListEntry*>(list_->QueryList()->QueryEntry(0));
     ASSERT_NE(row, nullptr);
     EXPECT_STRNE(row->QueryText(PlanetListEntry::kKeyName), "");
-    EXPECT_EQ(std::to_string(row->QueryColony()->QueryPopulation()), row->QueryText(PlanetListEntry::kKeyPopulation));
-    EXPECT_STRNE(list_->QueryTotal(PlanetList::kKeyPopulation), "");
+    // The row and the total read population in the unit the other screens use.
+    char population[32];
+    classGalaxy::FormatPopulation(row->QueryColony()->QueryPopulation(), population, sizeof population);
+    EXPECT_STREQ(population, row->QueryText(PlanetListEntry::kKeyPopulation));
+    classGalaxy::FormatPopulation(static_cast<uint32_t>(galaxy_->FindCivilization(0)->QueryPopulation()), population,
+                                  sizeof population);
+    EXPECT_STREQ(list_->QueryTotal(PlanetList::kKeyPopulation), population);
     EXPECT_STREQ(list_->QuerySortTitle(), "Class");
 }
 

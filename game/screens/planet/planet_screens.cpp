@@ -17,6 +17,7 @@
 #include "game/screens/planet/sys_planet_select.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/shell/game_screen_hooks.h"
+#include "game/shell/month_refresh.h"
 
 void OpenPlanetScreen(int32_t planetIndex) {
     classGalaxy* galaxy = QueryGalaxy();
@@ -75,6 +76,14 @@ classStarship* ShipListChoice() {
     return row ? row->QueryShip() : nullptr;
 }
 
+// The lists that show beside the map follow the month row by row.
+void RefreshListsForMonth() {
+    if (PlanetList* planets = QueryPlanetList(); planets && !planets->QueryHidden())
+        planets->Refresh();
+    if (ShipList* ships = QueryShipList(); ships && !ships->QueryHidden())
+        ships->Refresh();
+}
+
 } // namespace
 
 void InstallPlanetScreens() {
@@ -90,9 +99,14 @@ void InstallPlanetScreens() {
     SetArrivalHooks(arrival);
     QueryGameScreenOpeners().planetScreen = OpenPlanetScreen;
     QueryGameScreenOpeners().newsWalk = StartNewsWalkOnPlanetScreen;
+    QueryGameScreenOpeners().leavePlanetScreens = [] {
+        if (CPlanetDataWin* window = QueryPlanetDataWin())
+            window->LeaveScreen();
+    };
     SetPlanetScreenShower(ShowColonyOnPlanetScreen);
     SetShipListChoice(ShipListChoice);
     InvasionGameLinks links = QueryInvasionGameLinks();
     links.showConqueredStar = OpenPlanetScreenForStar;
     SetInvasionGameLinks(links);
+    AddMonthRefresh(RefreshListsForMonth);
 }

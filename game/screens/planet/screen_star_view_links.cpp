@@ -70,9 +70,10 @@ void ScreenStarViewLinks::ShowStarOnMap(const classStar* star) {
 }
 
 void ScreenStarViewLinks::ShowEventPicture(const char* picture, const char* text) {
-    // The window queues what comes from a worker or while it is busy.
+    // The window queues what comes from a worker or while it is busy. A first-time notice names a
+    // movie; without one the window shows the still of the same name ("gfx//<name>.pcx").
     if (RandomEventWin* window = QueryRandomEventWin(); window && text)
-        window->ShowPopup(text, picture ? picture : "", "NOTHING", 0);
+        window->ShowPopup(text, picture ? picture : "", "NOTHING", 1);
 }
 
 void RegisterScreenStarViewLinks() {

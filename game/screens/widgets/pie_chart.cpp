@@ -27,6 +27,9 @@ struct Slice {
     int xs, ys, xe, ye;
 
     int HalfWidth(int v) const { return Trunc(std::sqrt(std::max(0.0, double(R) * R - double(v) * v)) * k); }
+    // The rim's left edge at height v, truncated after the half width is taken from the centre
+    // (truncating the half width first would put it a pixel to the right).
+    int LeftRimAt(int v) const { return Trunc(cx - std::sqrt(std::max(0.0, double(R) * R - double(v) * v)) * k); }
     // Where the edge of offset (x, y) crosses height v; a horizontal edge meets its rim point.
     int Cross(int x, int y, int v) const { return y == 0 ? cx + x : Trunc(cx + double(x) * v / y); }
     int StartAt(int v) const { return Cross(xs, ys, v); }
@@ -180,7 +183,7 @@ void classPieChart::Paint(MWin* window) {
                     Run(0, std::max(ys, ye), [&](int v) { span(g.StartAt(v), g.EndAt(v), v); });
                 if (ys != ye) {
                     if (ys < ye && ys < 0)
-                        Run(std::min(ye, 0), ys, [&](int v) { span(g.StartAt(v), cx - g.HalfWidth(v) + 1, v); });
+                        Run(std::min(ye, 0), ys, [&](int v) { span(g.StartAt(v), g.LeftRimAt(v) + 1, v); });
                     else
                         Run(std::min(ys, 0), ye, [&](int v) { span(cx + g.HalfWidth(v), g.EndAt(v), v); });
                 }

@@ -24,6 +24,7 @@ public:
     void SetAspect(double aspect) { aspect_ = aspect; }
 
     int QuerySliceCount() const { return count_; }
+    int32_t QuerySliceValue(int slice) const { return slice >= 0 && slice < count_ ? values_[slice] : 0; }
     // The whole-degree start and end angle of a slice as the painter computes them; false for a
     // slice that is not drawn (outside the count, or of value 0, or all values 0).
     bool QuerySliceAngles(int slice, int32_t* start, int32_t* end) const;

@@ -1,0 +1,131 @@
+// The screens follow the galaxy month by month in the running program: the side frame's event
+// list, spending pie and graph after each turn of a new game, and a second game in the same run
+// starts with its own tax rate on the domestic page, not the first game's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvane_run.h"
+#include "player_script.h"
+#include "whole_game_script.h"
+
+namespace {
+
+using e2e::HaveData;
+
+const e2e::FolderFiles& Files() {
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    return files;
+}
+
+constexpr int kMenuX = 512, kNewGameY = 350;
+constexpr int kDoneX = 894, kDoneY = 727;
+constexpr int kOptionsY = 727, kOptionsMainMenuX = 24 + 5 * 142 + 65;
+// The Domestic button, and the economics page's tax button (the hub at (0, 40), its page at
+// (210, 44) of it).
+constexpr int kDomesticX = 284 + 44, kDomesticY = 5 + 15;
+constexpr int kTaxX = 210 + 474 + 13, kTaxY = 40 + 44 + 52 + 10;
+
+e2e::PlayerScript NewGame() {
+    e2e::PlayerScript s;
+    s.Wait("Opening menu: shown.");
+    s.Click(kMenuX, kNewGameY, 300);
+    s.Click(kDoneX, kDoneY, 500);
+    // Start, pressed again should the first press come before the loader is done.
+    s.Click(kDoneX, kDoneY, 600);
+    s.Click(kDoneX, kDoneY, 800);
+    s.Wait("The game screen shows the game.");
+    return s;
+}
+
+// "Game screen month M: L log entries, R event rows, I with icons; pie P...; spending S...; graph
+// G has N points", as the screen logs each month.
+struct MonthLine {
+    long month = -1, logged = -1, rows = -1, icons = -1, graph = -1, points = -1;
+    std::string pie, spending;
+};
+
+std::vector<MonthLine> MonthLines(const e2e::RunResult& run) {
+    std::vector<MonthLine> lines;
+    const std::string mark = "Game screen month ";
+    for (const std::string& text : run.log) {
+        const auto at = text.find(mark);
+        if (at == std::string::npos)
+            continue;
+        MonthLine line;
+        const std::string rest = text.substr(at + mark.size());
+        char pie[200] = {}, spending[200] = {};
+        if (std::sscanf(rest.c_str(), "%ld: %ld log entries, %ld event rows, %ld with icons; pie%199[^;]; spending%199[^;]; "
+                                      "graph %ld has %ld points",
+                        &line.month, &line.logged, &line.rows, &line.icons, pie, spending, &line.graph, &line.points) == 8) {
+            line.pie = pie;
+            line.spending = spending;
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(MonthRefresh, TwelveTurnsOfANewGameKeepTheEventListThePieAndTheGraphWithTheGalaxy) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    e2e::PlayerScript script = NewGame();
+    script.Append(e2e::EndTurns(12));
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 9000, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput;
+    const std::vector<MonthLine> lines = MonthLines(run);
+    // The start of the game and one refresh for each month.
+    ASSERT_GE(lines.size(), 13u);
+    for (const MonthLine& line : lines) {
+        // The list holds a row for each entry of the player's log, each with its kind's icon.
+        EXPECT_EQ(line.rows, line.logged) << "month " << line.month;
+        EXPECT_EQ(line.icons, line.rows) << "month " << line.month;
+        // The pie's slices are the civilizations' spending.
+        EXPECT_EQ(line.pie, line.spending) << "month " << line.month;
+        // The shown graph has a point for each month so far (the population graph waits for the
+        // month in progress).
+        const long expected = line.graph == 0 ? std::max(0L, line.month - 1) : line.month;
+        EXPECT_EQ(line.points, expected) << "month " << line.month << " graph " << line.graph;
+    }
+    EXPECT_GE(lines.back().month, 12);
+    // The spending moved off the set-up's equal slices.
+    EXPECT_NE(lines.back().pie, " 1 1");
+}
+
+TEST(MonthRefresh, ASecondNewGameShowsItsOwnTaxRateNotTheFirstGames) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    e2e::PlayerScript script = NewGame();
+    script.Click(kDomesticX, kDomesticY, 1500);
+    for (int i = 0; i < 3; ++i)
+        script.Click(kTaxX, kTaxY, 500);
+    script.Wait("Domestic economics: tax 36%");
+    script.Key("escape", 600);
+    script.Click(kOptionsMainMenuX, kOptionsY, 600);
+    script.Append(NewGame());
+    script.Click(kDomesticX, kDomesticY, 1500);
+    script.Pause(1000);
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 3500, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput;
+    // After the second game's start the page shows and writes the new player's 33%, never the
+    // first game's 36%.
+    size_t second = 0, games = 0;
+    for (size_t i = 0; i < run.log.size(); ++i)
+        if (run.log[i].find("New game: ") != std::string::npos && ++games == 2)
+            second = i;
+    ASSERT_EQ(games, 2u);
+    bool defaultShown = false;
+    for (size_t i = second; i < run.log.size(); ++i) {
+        EXPECT_EQ(run.log[i].find("Domestic economics: tax 36%"), std::string::npos) << run.log[i];
+        defaultShown = defaultShown || run.log[i].find("Domestic economics: tax 33%") != std::string::npos;
+    }
+    EXPECT_TRUE(defaultShown);
+}
+
+} // namespace
