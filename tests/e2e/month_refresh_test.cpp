@@ -1,6 +1,7 @@
 // The screens follow the galaxy month by month in the running program: the side frame's event
 // list, spending pie and graph after each turn of a new game, and a second game in the same run
-// starts with its own tax rate on the domestic page, not the first game's.
+// starts with its own tax rate on the domestic page, not the first game's, and a loaded game with
+// the one it was saved with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,9 @@ const e2e::FolderFiles& Files() {
 
 constexpr int kMenuX = 512, kNewGameY = 350;
 constexpr int kDoneX = 894, kDoneY = 727;
-constexpr int kOptionsY = 727, kOptionsMainMenuX = 24 + 5 * 142 + 65;
+constexpr int kOptionsY = 727, kOptionsSaveX = 24 + 142 + 65, kOptionsMainMenuX = 24 + 5 * 142 + 65;
+// The opening menu's Load button, the load window's second row and its button.
+constexpr int kMenuLoadY = 454, kRowX = 400, kSecondRowY = 182, kWindowButtonX = 312, kWindowButtonY = 630;
 // The Domestic button, and the economics page's tax button (the hub at (0, 40), its page at
 // (210, 44) of it).
 constexpr int kDomesticX = 284 + 44, kDomesticY = 5 + 15;
@@ -48,6 +51,18 @@ struct MonthLine {
     long month = -1, logged = -1, rows = -1, icons = -1, graph = -1, points = -1;
     std::string pie, spending;
 };
+
+// The log from the n-th line holding `mark` on, to show where a script stopped.
+std::string LogAfter(const e2e::RunResult& run, const std::string& mark, int n) {
+    std::string text;
+    int seen = 0;
+    for (const std::string& line : run.log) {
+        seen += line.find(mark) != std::string::npos;
+        if (seen >= n)
+            text += line + "\n";
+    }
+    return text;
+}
 
 std::vector<MonthLine> MonthLines(const e2e::RunResult& run) {
     std::vector<MonthLine> lines;
@@ -126,6 +141,54 @@ TEST(MonthRefresh, ASecondNewGameShowsItsOwnTaxRateNotTheFirstGames) {
         defaultShown = defaultShown || run.log[i].find("Domestic economics: tax 33%") != std::string::npos;
     }
     EXPECT_TRUE(defaultShown);
+}
+
+TEST(MonthRefresh, ALoadedGameShowsTheTaxRateItWasSavedWith) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    // The first game's tax raised to 36% and saved as "Aaa"; a second game shows its own 33%;
+    // loading "Aaa" (the load window's second row, under the second game's newer autosave) shows
+    // 36% again.
+    e2e::PlayerScript script = NewGame();
+    script.Click(kDomesticX, kDomesticY, 1500);
+    for (int i = 0; i < 3; ++i)
+        script.Click(kTaxX, kTaxY, 500);
+    script.Wait("Domestic economics: tax 36%");
+    script.Key("escape", 600);
+    script.Click(kOptionsSaveX, kOptionsY, 600);
+    script.Key("end", 300);
+    for (int i = 0; i < 12; ++i)
+        script.Key("backspace", 30);
+    script.Type("Aaa", 300);
+    script.Key("enter", 300);
+    script.Wait("Save window: saved \"Aaa\".");
+    script.Click(kOptionsMainMenuX, kOptionsY, 800);
+    script.Append(NewGame());
+    script.Click(kDomesticX, kDomesticY, 1500);
+    script.Wait("Domestic economics: tax 33%");
+    script.Key("escape", 600);
+    script.Click(kOptionsMainMenuX, kOptionsY, 600);
+    script.Wait("Opening menu: shown.");
+    script.Click(kMenuX, kMenuLoadY, 400);
+    script.Click(kRowX, kSecondRowY, 600);
+    script.Click(kWindowButtonX, kWindowButtonY, 400);
+    script.Wait("Save window: loaded \"Aaa\".");
+    script.Wait("The game screen shows the game.");
+    script.Click(kDomesticX, kDomesticY, 1500);
+    script.Pause(1000);
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 5000, {}, Files());
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput << LogAfter(run, "Opening menu: shown.", 3);
+    size_t loaded = run.log.size();
+    for (size_t i = 0; i < run.log.size() && loaded == run.log.size(); ++i)
+        if (run.log[i].find("Save window: loaded \"Aaa\".") != std::string::npos)
+            loaded = i;
+    bool savedShown = false;
+    for (size_t i = loaded; i < run.log.size(); ++i) {
+        EXPECT_EQ(run.log[i].find("Domestic economics: tax 33%"), std::string::npos) << run.log[i];
+        savedShown = savedShown || run.log[i].find("Domestic economics: tax 36%") != std::string::npos;
+    }
+    EXPECT_TRUE(savedShown);
 }
 
 } // namespace

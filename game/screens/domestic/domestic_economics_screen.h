@@ -26,7 +26,10 @@ public:
     ~DomesticEconomicsScreen() override;
 
     void Show() override;
-    // Reads the sliders and rates back from the player's civilization, then Recalculate.
+    // Reads the sliders and rates back from the player's civilization (written to it again when
+    // the page shows).
+    void LoadFromPlayer();
+    // LoadFromPlayer, then Recalculate.
     void Refresh();
     // Writes the rates and the normalised shares to the player's civilization and fills the page.
     void Recalculate();
@@ -45,7 +48,6 @@ public:
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2) override;
 
 private:
-    void LoadFromPlayer();
     void SetIcon(uint16_t key, const char* book, int32_t share);
     static void Step(uint32_t* position, int direction);
 

@@ -10,13 +10,18 @@
 namespace {
 
 // The economics page reads its sliders from the player every month and for each new or loaded
-// game, so a second game never gets the first one's tax, spending and shares written into it.
-// The pages that show follow the month's figures.
+// game, so a second game never gets the first one's tax, spending and shares written into it; a
+// hidden page writes them back only when it shows. The pages that show follow the month's figures.
 void RefreshDomesticForMonth() {
-    if (DomesticEconomicsScreen* economics = QueryDomesticEconomicsScreen())
-        economics->Refresh();
     DomesticPolicyScreen* hub = QueryDomesticPolicyScreen();
-    if (!hub || hub->QueryHidden())
+    const bool hubShown = hub && !hub->QueryHidden();
+    if (DomesticEconomicsScreen* economics = QueryDomesticEconomicsScreen()) {
+        if (hubShown && !economics->QueryHidden())
+            economics->Refresh();
+        else
+            economics->LoadFromPlayer();
+    }
+    if (!hubShown)
         return;
     hub->RefreshSenate();
     if (DomesticStatsScreen* stats = QueryDomesticStatsScreen(); stats && !stats->QueryHidden())
