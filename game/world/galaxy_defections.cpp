@@ -20,8 +20,16 @@ constexpr int32_t kWarningGap = 250;
 constexpr int32_t kDefectionGap = 400;
 constexpr const char* kPicture = "gfx/Message_RobotNeutral.pcx";
 
-void Post(std::string text, const char* picture, const char* sound, const classStar& star) {
+// The message dialog's action that, on closing, shows the planet screen on a star that joined
+// the player.
+constexpr int32_t kShowDefectedStarAction = 15;
+
+void Post(std::string text, const char* picture, const char* sound, const classStar& star, int32_t slot = -1) {
     EventMessage message;
+    if (slot >= 0) {
+        message.action = kShowDefectedStarAction;
+        message.star = slot;
+    }
     message.text = std::move(text);
     message.picture = picture;
     message.sound = sound;
@@ -47,7 +55,7 @@ int32_t OwnHold(const classGalaxy& galaxy, classStar& star, int32_t owner, int32
 }
 
 // 1 when the star went over to the rival.
-int CheckStar(classGalaxy& galaxy, classStar& star, const RandomDraw& draw) {
+int CheckStar(classGalaxy& galaxy, classStar& star, int32_t slot, const RandomDraw& draw) {
     const int32_t owner = star.QueryOwner();
     const int32_t rival = galaxy.QuerySectorOwner(star.QuerySectorX(), star.QuerySectorY());
     if (owner < 0 || owner == rival || rival < 0 || rival >= kMaxCivilizations)
@@ -71,7 +79,7 @@ int CheckStar(classGalaxy& galaxy, classStar& star, const RandomDraw& draw) {
         if (rival != kPlayer)
             Post(std::move(text), kPicture, "invasion", star);
         else
-            Post(std::move(text), "", "", star);
+            Post(std::move(text), "", "", star, slot);
         DebugTrace("%s defects to %s\n", star.QueryName(), rivalName);
         star.ChangeOwner(rival, 0, 1, 7);
         return owner == kPlayer || rival == kPlayer ? 1 : 0;
@@ -102,7 +110,7 @@ void CheckDefections(classGalaxy& galaxy, const RandomDraw& draw) {
     int playerChanged = 0;
     for (int32_t slot = 0; slot < kMaxStars; ++slot)
         if (classStar* star = galaxy.QueryStar(slot); star && !star->IsDestroyed())
-            playerChanged |= CheckStar(galaxy, *star, draw);
+            playerChanged |= CheckStar(galaxy, *star, slot, draw);
     if (playerChanged)
         classGalaxy::QueryMapLinks().RebuildFog();
     DebugTrace("End Defection Check\n");

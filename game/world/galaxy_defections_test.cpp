@@ -137,3 +137,25 @@ TEST_F(DefectionTest, NothingHappensBeforeTheFirstYearOrWithoutARival) {
 }
 
 } // namespace
+
+namespace {
+
+// A star that goes over to the player brings a message whose closing shows its colony: it names
+// the star by its slot.
+TEST_F(DefectionTest, AStarJoiningThePlayerNamesItselfForThePlanetScreen) {
+    classStar* star = Contested(3, 1, 15, 15, 0, 1001);
+    const int32_t sx = star->QuerySectorX(), sy = star->QuerySectorY();
+    world.galaxy->SetSectorOwner(sx, sy, 0);
+    world.galaxy->SetSectorInfluence(sx, sy, 0, 1001);
+    world.galaxy->SetSectorInfluence(sx, sy, kRival, 0);
+    CheckDefections(*world.galaxy, Always(999));
+    QueryEventMessages().Drain();
+    CheckDefections(*world.galaxy, Always(999));
+    ASSERT_EQ(star->QueryOwner(), 0);
+    const auto messages = QueryEventMessages().Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].action, 15);
+    EXPECT_EQ(messages[0].star, 3);
+}
+
+} // namespace

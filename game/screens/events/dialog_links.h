@@ -14,19 +14,20 @@ public:
     virtual int StarExists(int32_t) { return 0; }
     virtual int CivilizationExists(int32_t) { return 0; }
 
-    // The ship (or its whole fleet) loses its destination.
+    // The ship, or its whole fleet when it sails in one, loses its destination.
     virtual void CancelDestination(int32_t) {}
     // The senate's war vote on an attack on a ship (targetStar -1) or a star (targetShip -1).
     virtual void OpenWarVote(int32_t, int32_t, int32_t) {}
     // The star slot the star-system window shows, -1 when it shows none.
     virtual int32_t QueryStarWindowStar() { return -1; }
-    // The star shown in the star-system window takes the name; launchMode 1 then switches that
-    // window to ship launch.
-    virtual void NameStar(const char*, int) {}
+    // The star of that slot takes the name (an empty name leaves it as it was); launchMode 1 then
+    // switches the star-system window to ship launch.
+    virtual void NameStar(int32_t, const char*, int) {}
     virtual void NamePlanetDone() {}
     virtual void NameSelectedShip(const char*) {}
     // The player leaves the United Planets (yes), and the United Planets page shows again.
     virtual void LeaveUnitedPlanets(int) {}
+    // The constructor of that serial becomes a starbase where it stands.
     virtual void BuildStarbase(int32_t) {}
     virtual void UpgradeStarbase(int32_t, int32_t) {}
     virtual void BuyStarbaseModule(int32_t, int32_t, int32_t) {}

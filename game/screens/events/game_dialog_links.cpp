@@ -1,15 +1,19 @@
 #include "game/screens/events/game_dialog_links.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/debug_log.h"
 #include "engine/media/sound_system.h"
 #include "game/empire/civilization.h"
+#include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/galaxy_links.h"
+#include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
+#include "game/rules/ship_type.h"
 #include "game/rules/type_database.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/ui_layer.h"
@@ -18,6 +22,7 @@ namespace {
 
 constexpr int32_t kPlayer = 0;
 void (*g_moduleBought)() = nullptr;
+StarWindowDialogHooks g_starWindow;
 
 GalaxyMapLinks& Map() {
     return classGalaxy::QueryMapLinks();
@@ -64,41 +69,6 @@ int GameDialogLinks::CivilizationExists(int32_t civilization) {
 
 namespace {
 
-int32_t (*g_shownStar)() = nullptr;
-void (*g_starNamed)(int) = nullptr;
-
-} // namespace
-
-void SetStarWindowNaming(int32_t (*shownStar)(), void (*named)(int launchMode)) {
-    g_shownStar = shownStar;
-    g_starNamed = named;
-}
-
-int32_t GameDialogLinks::QueryStarWindowStar() {
-    return g_shownStar ? g_shownStar() : -1;
-}
-
-void GameDialogLinks::NameStar(const char* name, int launchMode) {
-    classGalaxy* galaxy = QueryGalaxy();
-    const int32_t slot = QueryStarWindowStar();
-    if (!galaxy || slot < 0)
-        return;
-    {
-        GalaxyLock hold(*galaxy);
-        classStar* star = galaxy->QueryStar(slot);
-        if (!star)
-            return;
-        if (name && *name) {
-            star->SetName(name);
-            DebugMessageF("Star system: the star is named %.60s.", star->QueryName());
-        }
-    }
-    if (g_starNamed)
-        g_starNamed(launchMode);
-}
-
-namespace {
-
 void (*g_warVoteOpener)(int32_t, int32_t, int32_t) = nullptr;
 
 } // namespace
@@ -117,8 +87,82 @@ void GameDialogLinks::CancelDestination(int32_t serial) {
     if (!galaxy)
         return;
     GalaxyLock hold(*galaxy);
-    if (classStarship* ship = FindShip(serial))
+    classStarship* ship = FindShip(serial);
+    if (!ship)
+        return;
+    // A fleet sails as one: the answer holds back every member, not the one that asked.
+    OVTileMap* map = ship->QueryOwnerMap();
+    if (ship->QueryFleet() >= 0 && map)
+        map->CancelFleetDestination(ship->QueryFleet());
+    else
         Map().CancelShipDestination(ship);
+}
+
+void SetStarWindowDialogHooks(const StarWindowDialogHooks& hooks) {
+    g_starWindow = hooks;
+}
+
+const StarWindowDialogHooks& QueryStarWindowDialogHooks() {
+    return g_starWindow;
+}
+
+int32_t GameDialogLinks::QueryStarWindowStar() {
+    return g_starWindow.shownStar ? g_starWindow.shownStar() : -1;
+}
+
+void GameDialogLinks::NameStar(int32_t slot, const char* name, int launchMode) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy || !name)
+        return;
+    // Spaces alone are no name: the star keeps the one it had.
+    std::string clean(name);
+    clean.erase(0, clean.find_first_not_of(' '));
+    clean.erase(clean.find_last_not_of(' ') + 1);
+    {
+        GalaxyLock hold(*galaxy);
+        classStar* star = slot >= 0 ? galaxy->QueryStar(slot) : nullptr;
+        if (!star)
+            return;
+        if (!clean.empty()) {
+            star->SetName(clean.c_str());
+            DebugMessageF("Star %d is named %s.", int(slot), star->QueryName());
+        }
+    }
+    if (g_starWindow.starNamed)
+        g_starWindow.starNamed(slot, launchMode);
+}
+
+void GameDialogLinks::BuildStarbase(int32_t constructor) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    GalaxyLock hold(*galaxy);
+    classStarship* ship = FindShip(constructor);
+    // A constructor that became a starbase (or lost the ability) meanwhile builds nothing more.
+    if (!ship || ship->QueryStarbase() || !(ship->QueryAbilities() & kShipStarbase))
+        return;
+    DebugMessageF("Dialog: %s becomes a starbase.", ship->QueryName());
+    ship->BuildStarbase(nullptr);
+}
+
+void GameDialogLinks::ShowDefectedStar(int32_t star) {
+    if (g_starWindow.showColonyOfStar)
+        g_starWindow.showColonyOfStar(star);
+}
+
+void GameDialogLinks::SetMilitaryProject(int32_t colonySlot, const char* design, int yes) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    if (yes && design && design[0]) {
+        GalaxyLock hold(*galaxy);
+        classColony* colony = colonySlot >= 0 ? galaxy->QueryColony(colonySlot) : nullptr;
+        const classShipType* type = galaxy->FindShipTypeByName(design);
+        if (colony && type && colony->QueryOwner() == kPlayer)
+            colony->SetMilitaryProject(type->QueryRecordName(), 0);
+    }
+    if (g_starWindow.refreshProjects)
+        g_starWindow.refreshProjects();
 }
 
 void GameDialogLinks::UpgradeStarbase(int32_t starbase, int32_t constructor) {

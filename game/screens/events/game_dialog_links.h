@@ -15,10 +15,17 @@ void SetWarVoteOpener(void (*open)(int32_t attacker, int32_t targetShip, int32_t
 // windows that show the council's state bring themselves up to date. Each listener is kept once.
 void AddUnitedPlanetsLeftListener(void (*listener)(int left));
 
-// The star-system window, registered by it: the star slot it shows (-1 for none), and what follows
-// once the player has named that star (launchMode 1: the window goes on to the ship launch). Nulls
-// withdraw it.
-void SetStarWindowNaming(int32_t (*shownStar)(), void (*named)(int launchMode));
+// What the answers need of the planet screens, which register it (each may stay null): the star
+// slot the star-system window shows, what follows a star's new name there, the planet screen opened
+// on the colony of a star, and the planet screen's project panels brought up to date.
+struct StarWindowDialogHooks {
+    int32_t (*shownStar)() = nullptr;
+    void (*starNamed)(int32_t star, int launchMode) = nullptr;
+    void (*showColonyOfStar)(int32_t star) = nullptr;
+    void (*refreshProjects)() = nullptr;
+};
+void SetStarWindowDialogHooks(const StarWindowDialogHooks& hooks);
+const StarWindowDialogHooks& QueryStarWindowDialogHooks();
 
 class GameDialogLinks : public DialogLinks {
 public:
@@ -26,6 +33,12 @@ public:
     int StarExists(int32_t star) override;
     int CivilizationExists(int32_t civilization) override;
     void CancelDestination(int32_t serial) override;
+    int32_t QueryStarWindowStar() override;
+    // The star and its planets are renamed under the galaxy lock; the star-system window follows.
+    void NameStar(int32_t star, const char* name, int launchMode) override;
+    void BuildStarbase(int32_t constructor) override;
+    void ShowDefectedStar(int32_t star) override;
+    void SetMilitaryProject(int32_t colony, const char* design, int yes) override;
     void UpgradeStarbase(int32_t starbase, int32_t constructor) override;
     void BuyStarbaseModule(int32_t starbase, int32_t module, int32_t constructor) override;
     void DeclareWar(int32_t enemy) override;
@@ -36,9 +49,6 @@ public:
     void LeaveUnitedPlanets(int yes) override;
     void SetGovernment(int32_t government) override;
     int GiveFirstTimeHint(int32_t kind) override;
-    int32_t QueryStarWindowStar() override;
-    // The star of the star-system window takes the typed name (an empty one keeps the old name).
-    void NameStar(const char* name, int launchMode) override;
     void PlaySound(const char* name) override;
     int IsEventMusicPlaying() override;
 

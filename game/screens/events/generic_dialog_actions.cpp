@@ -10,7 +10,9 @@ void classGenericDialog::RunAction() {
     switch (action_) {
     case kNameStar:
     case kRenameStar:
-        links.NameStar(name_, action_ == kNameStar ? 1 : 0);
+        if (o.targetStar != -1 && links.StarExists(o.targetStar))
+            links.NameStar(o.targetStar, name_, action_ == kNameStar ? 1 : 0);
+        o.targetStar = -1;
         break;
     case kNamePlanet:
         links.NamePlanetDone();

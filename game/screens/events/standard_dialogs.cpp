@@ -86,6 +86,8 @@ void NameEntry(const char* key, const char* current, int32_t action, int replace
     D* dialog = QueryGenericDialog();
     if (!dialog)
         return;
+    // As the questions are, what the player is asked to name goes to the log.
+    DebugMessageF("Name asked: %.60s", current ? current : "");
     dialog->SetMessagePlain(action == D::kNameShip ? "Gfx\\NameShip.pcx" : kStarPicture, QueryUIString("Dialog", key));
     dialog->SetAction(action);
     dialog->SetQuestion(0);
@@ -128,8 +130,10 @@ void DialogNameStar(classStar* star) {
     if (!star)
         return;
     NameEntry("NameStar", Map().QueryStarName(star), D::kNameStar, 0);
-    if (D* dialog = QueryGenericDialog())
+    if (D* dialog = QueryGenericDialog()) {
+        dialog->QueryObjects().targetStar = QueryStarSlot(star);
         CentreOnStar(dialog, star);
+    }
 }
 
 void DialogNamePlanet(classStar* star) {
@@ -143,8 +147,11 @@ void DialogNameShip(classStarship* ship) {
 }
 
 void DialogRenameStar(classStar* star) {
-    if (star)
-        NameEntry("RenameStar", Map().QueryStarName(star), D::kRenameStar, 1);
+    if (!star)
+        return;
+    NameEntry("RenameStar", Map().QueryStarName(star), D::kRenameStar, 1);
+    if (D* dialog = QueryGenericDialog())
+        dialog->QueryObjects().targetStar = QueryStarSlot(star);
 }
 
 void DialogDeleteShip(classStarship* ship) {

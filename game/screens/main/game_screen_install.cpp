@@ -114,9 +114,16 @@ public:
         if (classGameScreen* screen = QueryGameScreen())
             screen->SetMessageShowing(up);
     }
+    // The ship asked about is made the selected one first, so what is disbanded is what the
+    // player sees selected, and the selection then moves on from it.
     void DisbandShip(int32_t serial) override {
-        if (classGameScreen* screen = QueryGameScreen())
-            screen->DisbandShip(FindShip(serial));
+        classGameScreen* screen = QueryGameScreen();
+        classStarship* ship = screen ? FindShip(serial) : nullptr;
+        if (!ship)
+            return;
+        if (screen->QuerySelectedShip() != ship)
+            screen->SelectShip(ship, 1);
+        screen->DisbandShip(ship);
     }
     void NameSelectedShip(const char* name) override {
         classGameScreen* screen = QueryGameScreen();

@@ -121,21 +121,6 @@ classSysPlanetSelect* QuerySysPlanetSelect() {
     return g_window;
 }
 
-namespace {
-
-// After the player named the window's star: the window shows the new name, and a naming on a colony
-// ship's arrival goes on to the ship launch.
-void StarNamed(int launchMode) {
-    classSysPlanetSelect* window = QuerySysPlanetSelect();
-    if (!window)
-        return;
-    if (launchMode)
-        window->SetMode(classSysPlanetSelect::kLaunch);
-    window->Refresh();
-}
-
-} // namespace
-
 void RegisterSysPlanetSelectType() {
     ProvideGameWindowType(kTypeSysPlanetSelect, CreateSysPlanetSelect);
     ProvideGameWindowType(kTypeMiniPlanetData, CreateMiniPlanetData);
@@ -180,7 +165,6 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
     group_.parent = this;
     group_.table = kTable;
     g_window = this;
-    SetStarWindowNaming([] { return g_window ? g_window->starIndex_ : -1; }, StarNamed);
     // In the ship launch the star-system window blocks the map.
     SetModalTest(ModalRow::ShipLaunch,
                  [] { return g_window && !g_window->QueryHidden() && g_window->QueryMode() == kLaunch ? 1 : 0; });
@@ -212,7 +196,6 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
 classSysPlanetSelect::~classSysPlanetSelect() {
     if (g_window == this) {
         g_window = nullptr;
-        SetStarWindowNaming(nullptr, nullptr);
         SetModalTest(ModalRow::ShipLaunch, nullptr);
     }
     DeleteAllChildren();
