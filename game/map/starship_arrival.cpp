@@ -12,6 +12,7 @@
 #include "game/map/arrival_hooks.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/ov_tile_map.h"
+#include "game/map/parked_colony_ships.h"
 #include "game/map/ship_move_hooks.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
@@ -219,6 +220,7 @@ void classStarship::ColonizeAtStar(classStar* star) {
         // The player is busy: the ship waits for its turn to choose a planet.
         if (!targetStar_)
             targetStar_ = star;
+        ParkColonyShip(serial_);
         return;
     }
     if (!star->HasColony())

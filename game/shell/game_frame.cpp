@@ -16,6 +16,7 @@
 #include "engine/windows/tool_tip_window.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/galaxy.h"
+#include "game/map/parked_colony_ships.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/movie_handler.h"
@@ -101,6 +102,8 @@ void GameFrameStep() {
             // A message queued for the player in his turn (behind a window that blocked) comes up
             // once nothing blocks any more.
             ShowQueuedMessageInPlayerTurn();
+            // A colony ship that arrived while a window blocked the map chooses its planet now.
+            ResumeParkedColonyShip(*QueryGalaxy());
             MoveTurnShipsInFrame(*QueryGalaxy(), s.frameTime);
             PollToolTip();
         }

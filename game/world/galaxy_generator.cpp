@@ -1,5 +1,6 @@
 // The map part of a new game: stars, usable sectors, planets, anomalies and resources.
 #include "game/empire/event_message.h"
+#include "game/map/parked_colony_ships.h"
 #include "game/world/galaxy_generator.h"
 
 #include <cmath>
@@ -303,6 +304,7 @@ void GalaxyGeneration::MarkAround(int32_t x, int32_t y) const {
 int GenerateGalaxy(classGalaxy& galaxy, const NewGameSetup* setup) {
     // Messages of a former game name its ships and stars.
     ClearEventMessages();
+    ClearParkedColonyShips();
     for (int32_t i = 0; i < kWonderFlagCount; ++i)
         galaxy.SetWonderFlag(i, 0);
     for (int32_t i = 0; i < kTradeGoodFlagCount; ++i)

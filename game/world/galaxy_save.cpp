@@ -1,4 +1,5 @@
 #include "game/empire/event_message.h"
+#include "game/map/parked_colony_ships.h"
 #include "game/world/galaxy_save.h"
 
 #include <algorithm>
@@ -436,6 +437,7 @@ void ResumeLoadedGame(classGalaxy& galaxy, OVTileMap& map, const FolderImage& im
 int LoadGalaxy(classGalaxy& galaxy, const std::string& folder, int32_t saveVersion) {
     // Messages of the game left behind name its ships and stars.
     ClearEventMessages();
+    ClearParkedColonyShips();
     FolderImage image;
     if (!ReadFolder(folder, saveVersion, image))
         return 0;

@@ -27,6 +27,7 @@ namespace {
 using T = classTroopLoadingWin;
 
 classTroopLoadingWin* g_panel = nullptr;
+void (*g_launched)(classStarship*, int) = nullptr;
 
 constexpr int32_t kModel = static_cast<int32_t>(MakeTypeId('M', 'D', 'L', 'W'));
 // The game screen's lower panel: 1 the event list, 2 this panel.
@@ -60,6 +61,10 @@ template <size_t N> void Caption(char (&to)[N], const char* section, const char*
 
 classTroopLoadingWin* QueryTroopLoadingWin() {
     return g_panel;
+}
+
+void SetTroopsLaunchedHook(void (*hook)(classStarship* ship, int sentAway)) {
+    g_launched = hook;
 }
 
 uint32_t classTroopLoadingWin::LoadableAmount(int32_t capacity, int32_t aboard, uint32_t population) {
@@ -218,9 +223,12 @@ void classTroopLoadingWin::Launch(int leave) {
     ship->SetTroops(ship->QueryTroops() + static_cast<int32_t>(taken));
     DebugMessageF("Troop loading: %u go aboard %s at %s, %u stay.", unsigned(taken), ship->QueryName(),
                   star_->QueryName(), unsigned(star_->QueryPopulation()));
-    if (taken > 0 && leave)
+    const bool sent = taken > 0 && leave;
+    if (sent)
         star_->LeaveOrbit(ship);
     ClosePanel();
+    if (g_launched)
+        g_launched(ship, sent ? 1 : 0);
 }
 
 void classTroopLoadingWin::Cancel() {

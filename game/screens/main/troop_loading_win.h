@@ -41,6 +41,8 @@ public:
     int32_t QueryAmount() const { return amount_; }
     void SetAmount(int32_t amount);
     uint32_t QueryMaximum() const { return maximum_; }
+    // The ship the panel loads, null while it is closed.
+    const classStarship* QueryShip() const { return ship_; }
     const char* QueryAmountText() const { return amountText_; }
     MWin* QueryControl(uint16_t key);
 
@@ -74,6 +76,9 @@ private:
 };
 
 classTroopLoadingWin* QueryTroopLoadingWin();
+// What follows the panel's Launch (the star-system window lets go of the ship when it left orbit):
+// the ship and 1 when it was sent away, 0 when it stays in orbit. Null: nothing follows.
+void SetTroopsLaunchedHook(void (*hook)(classStarship* ship, int sentAway));
 // The create callback of the window type.
 MWin* CreateTroopLoadingWin(MWin* parent, SpriteManager* sprites, uint16_t book, MemManager* pool, uint16_t id,
                             const int16_t* states, MWinFieldDef* row, int16_t* nextId);

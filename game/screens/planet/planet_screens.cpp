@@ -6,8 +6,11 @@
 #include "game/empire/planet.h"
 #include "game/map/arrival_hooks.h"
 #include "game/map/star.h"
+#include "game/screens/events/game_dialog_links.h"
 #include "game/screens/events/invasion_screen.h"
+#include "game/screens/events/standard_dialogs.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/troop_loading_win.h"
 #include "game/screens/planet/planet_data_win.h"
 #include "game/screens/planet/planet_details_win.h"
 #include "game/screens/planet/planet_list.h"
@@ -84,6 +87,46 @@ void RefreshListsForMonth() {
         ships->Refresh();
 }
 
+int32_t StarWindowStar() {
+    classSysPlanetSelect* window = QuerySysPlanetSelect();
+    return window ? QueryStarSlot(window->QueryStar()) : -1;
+}
+
+// A star's new name: the windows that show it read it again. Named at its colonising, the star's
+// system comes up in the side frame with the colony ship waiting for its planet.
+void StarNamed(int32_t slot, int launchMode) {
+    classGalaxy* galaxy = QueryGalaxy();
+    classStar* star = galaxy ? galaxy->QueryStar(slot) : nullptr;
+    if (!star)
+        return;
+    QueryStarViewLinks().RefreshStarWindows(star);
+    classSysPlanetSelect* window = QuerySysPlanetSelect();
+    if (!launchMode || !window || window->QueryStar() != star)
+        return;
+    if (classGameScreen* screen = QueryGameScreen())
+        screen->SetContextMode(GameScreenMode::kContextStarSystem);
+    if (window->QueryLaunchShip())
+        window->SetMode(classSysPlanetSelect::kLaunch);
+}
+
+// A star that joined the player: its colony on the planet screen, the star selected.
+void ShowColonyOfStar(int32_t slot) {
+    classGalaxy* galaxy = QueryGalaxy();
+    classStar* star = galaxy ? galaxy->QueryStar(slot) : nullptr;
+    if (!star || star->QueryOwner() != 0 || !star->QueryFirstColonizedPlanet())
+        return;
+    if (classGameScreen* screen = QueryGameScreen())
+        screen->SelectObject(star, 1);
+    OpenPlanetScreenForStar(star);
+}
+
+void RefreshPlanetScreenProjects() {
+    if (CPlanetDataWin* window = QueryPlanetDataWin(); window && !window->QueryHidden()) {
+        window->UpdateMilitaryProject(1);
+        window->UpdateProjectInfo();
+    }
+}
+
 } // namespace
 
 void InstallPlanetScreens() {
@@ -109,4 +152,14 @@ void InstallPlanetScreens() {
     links.showConqueredStar = OpenPlanetScreenForStar;
     SetInvasionGameLinks(links);
     AddMonthRefresh(RefreshListsForMonth);
+    StarWindowDialogHooks dialog;
+    dialog.shownStar = StarWindowStar;
+    dialog.starNamed = StarNamed;
+    dialog.showColonyOfStar = ShowColonyOfStar;
+    dialog.refreshProjects = RefreshPlanetScreenProjects;
+    SetStarWindowDialogHooks(dialog);
+    SetTroopsLaunchedHook([](classStarship* ship, int sentAway) {
+        if (classSysPlanetSelect* window = QuerySysPlanetSelect())
+            window->TroopsLaunched(ship, sentAway);
+    });
 }

@@ -37,6 +37,7 @@
 #include "game/screens/planet/planet_details_win.h"
 #include "game/screens/widgets/game_window_types.h"
 #include "game/shell/field_row.h"
+#include "game/shell/trade_talk_hooks.h"
 #include "game/shell/ui_layer.h"
 
 namespace {
@@ -165,9 +166,13 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
     group_.parent = this;
     group_.table = kTable;
     g_window = this;
-    // In the ship launch the star-system window blocks the map.
-    SetModalTest(ModalRow::ShipLaunch,
-                 [] { return g_window && !g_window->QueryHidden() && g_window->QueryMode() == kLaunch ? 1 : 0; });
+    // While a colony ship waits on the shown window for its planet, the map is held up: a second
+    // arriving colony ship waits its turn instead of taking the window over.
+    SetModalTest(ModalRow::ShipLaunch, [] {
+        return g_window && !g_window->QueryHidden() && g_window->QueryMode() == kLaunch && g_window->QueryLaunchShip()
+                   ? 1
+                   : 0;
+    });
     int16_t y = 0, next = kFirstControlId;
     haveControls_ = QueryUISpriteManager() && fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0) == 0;
     fields_.BindField(kKeyStarName, starName_, &group_);
@@ -381,8 +386,20 @@ void classSysPlanetSelect::RefreshShips() {
 
 void classSysPlanetSelect::EndLaunch() {
     classStarship* ship = QueryLaunchShip();
-    if (ship && !ship->IsInOrbit())
-        ship->CancelDestination();
+    if (classGalaxy* galaxy = QueryGalaxy(); galaxy && ship && !ship->IsInOrbit()) {
+        // A colony ship that arrived and was not used sails on under the player's orders again:
+        // on the map, held with its fleet, and active, so it can be selected and moved.
+        GalaxyLock hold(*galaxy);
+        ship->ReturnToMap();
+        OVTileMap* map = ship->QueryOwnerMap();
+        if (ship->QueryFleet() >= 0 && map)
+            map->CancelFleetDestination(ship->QueryFleet());
+        else
+            ship->CancelDestination();
+        ship->SetActive(1);
+        DebugMessageF("Star system: %s waits at %s for the player's orders.", ship->QueryName(),
+                      QueryStar() ? QueryStar()->QueryName() : "its star");
+    }
     launchSerial_ = -1;
     mode_ = kNormal;
     Refresh();
@@ -390,6 +407,17 @@ void classSysPlanetSelect::EndLaunch() {
         screen->SelectShip(ship, 1);
         screen->SetPanelMode(GameScreenMode::kPanelEvents);
     }
+}
+
+void classSysPlanetSelect::TroopsLaunched(classStarship* ship, int sentAway) {
+    if (!ship || !sentAway)
+        return;
+    if (ship->QuerySerial() == clickedSerial_)
+        clickedSerial_ = -1;
+    if (ship->QuerySerial() == launchSerial_ && mode_ == kLaunch)
+        EndLaunch();
+    else
+        Refresh();
 }
 
 int classSysPlanetSelect::ColonizePlanet(classPlanet* planet) {
@@ -491,6 +519,9 @@ void classSysPlanetSelect::ChoosePlanet(classPlanet* planet, classColony* colony
     }
     classStarship* ship = QueryLaunchShip();
     if (ship && planet) {
+        // Still in orbit, the ship takes aboard the settlers chosen on the troop-loading panel.
+        if (classTroopLoadingWin* troops = QueryTroopLoadingWin(); troops && ship->IsInOrbit() && troops->QueryShip() == ship)
+            troops->Launch(0);
         if (!colony)
             ColonizePlanet(planet);
         else
@@ -510,22 +541,25 @@ void classSysPlanetSelect::LaunchShip(classStarship* ship) {
     if (!ship || !star || ship->QueryOwner() != 0)
         return;
     GalaxyLock hold(*QueryGalaxy());
-    if (ship->QueryAbilities() & kShipColonize) {
-        launchSerial_ = ship->QuerySerial();
-        mode_ = kLaunch;
-        Refresh();
-        return;
-    }
-    // A transport with room aboard at one of the player's stars takes its troops on first.
+    // A transport or a colony ship with room aboard at one of the player's stars takes its troops
+    // or settlers on first; a colony ship then waits for a planet of this star or for Launch.
     const classShipType* type = ship->QueryShipType();
     const uint32_t room = type ? classTroopLoadingWin::LoadableAmount(type->QueryMaxCapacity(), ship->QueryTroops(),
                                                                       star->QueryPopulation())
                                : 0;
-    if ((ship->QueryAbilities() & kShipTroops) && star->QueryOwner() == 0 && room > 0)
-        if (classTroopLoadingWin* troops = QueryTroopLoadingWin()) {
-            troops->Open(ship, star);
-            return;
-        }
+    const bool colonist = (ship->QueryAbilities() & kShipColonize) != 0;
+    classTroopLoadingWin* troops = star->QueryOwner() == 0 && room > 0 ? QueryTroopLoadingWin() : nullptr;
+    if (colonist) {
+        launchSerial_ = ship->QuerySerial();
+        mode_ = kLaunch;
+        Refresh();
+    }
+    if ((colonist || (ship->QueryAbilities() & kShipTroops)) && troops) {
+        troops->Open(ship, star);
+        return;
+    }
+    if (colonist)
+        return;
     star->LeaveOrbit(ship);
     Refresh();
 }
@@ -554,6 +588,12 @@ uint32_t classSysPlanetSelect::HandleMessage(uint32_t message, MWinValue value, 
             LaunchShip(ShipOfSerial(clickedSerial_));
         } else if (key == kKeySpeakTo && star && star->QueryOwner() == 0) {
             DialogRenameStar(star);
+        } else if (key == kKeySpeakTo && star && star->QueryOwner() > 0) {
+            // The owner is spoken to as from the foreign policy screen: the talks open, or the
+            // player is told why they cannot.
+            const int32_t owner = star->QueryOwner();
+            DebugMessageF("Star system: the player speaks to the owner of %s.", star->QueryName());
+            TalkToCivilization(owner);
         }
         return 0;
     case ModelMWin::kClicked:

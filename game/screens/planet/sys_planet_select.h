@@ -50,6 +50,9 @@ public:
     void SetSelectedShip(classStarship* ship);
     classStarship* QueryLaunchShip() const;
     void EndLaunch();
+    // The troop-loading panel's Launch: a ship sent away from this star's orbit is let go (a
+    // colony ship's launch ends with it selected for its orders).
+    void TroopsLaunched(classStarship* ship, int sentAway);
     void Refresh();
     // A tile's planet chosen: the planet screen for a colony, a colony for a free planet when a
     // colony ship of the player's is in orbit (or waits in the launch mode).
