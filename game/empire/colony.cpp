@@ -1,6 +1,7 @@
 #include "game/empire/colony.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/debug_log.h"
@@ -206,4 +207,15 @@ int32_t classColony::QueryStarshipDisplayBonus() const {
 
 int32_t classColony::QueryPlanetExtraModifier() const {
     return PlanetModifier(kPlanetModifierExtra);
+}
+
+void classColony::SetPropLevel(int32_t level) {
+    propLevel_ = std::clamp(level, 0, 100);
+}
+
+int32_t classColony::QueryPropValue() const {
+    // Whole twentieths of millions, as the planet windows count them.
+    const double people = double(population_ / 20 + 1);
+    const double value = std::pow(double(QueryPropLevel()), 1.07) * std::pow(people, 0.3) / 100.0;
+    return int32_t(value) + (QueryPropLevel() > 0 ? 1 : 0);
 }

@@ -56,6 +56,12 @@ public:
     int32_t QueryResearchProduction() const { return researchOutput_; }
     int32_t QueryBuildList() const { return buildList_; }
     void SetBuildList(int32_t list) { buildList_ = list; }
+    // The prop level the player sets on the planet details window, 0 to 100: a saved word
+    // outside it reads as the nearest end (and is written back as it came).
+    int32_t QueryPropLevel() const { return propLevel_ < 0 ? 0 : propLevel_ > 100 ? 100 : propLevel_; }
+    void SetPropLevel(int32_t level);
+    // What the prop level is worth at the colony's population.
+    int32_t QueryPropValue() const;
     classStarship* QueryPendingShip() const { return pendingShip_; }
     void SetPendingShip(classStarship* ship) { pendingShip_ = ship; }
 
@@ -214,7 +220,8 @@ private:
     int32_t buildList_ = 1;
     int16_t acquisitionKind_ = 0;
     int32_t acquisitionValue_[2] = {-1, -1};
-    int32_t spare3_ = 0;
+    // Saved in the record's word after the acquisition, which no save used for anything else.
+    int32_t propLevel_ = 0;
     uint32_t unrestMonths_ = 0;
     uint32_t unrestTotal_ = 0;
     classPlanet* planet_ = nullptr;

@@ -59,7 +59,7 @@ void classColony::ToSaveRecord(uint8_t record[kColonyRecordSize]) const {
     writer.PutInt16(acquisitionKind_);
     writer.PutInt32(acquisitionValue_[0]);
     writer.PutInt32(acquisitionValue_[1]);
-    writer.PutInt32(spare3_);
+    writer.PutInt32(propLevel_);
     writer.PutUInt32(unrestMonths_);
     writer.PutUInt32(unrestTotal_);
     writer.PutInt32(spare4_);
@@ -112,13 +112,13 @@ int classColony::FromSaveRecord(const uint8_t* record, size_t size, int32_t vers
         acquisitionKind_ = reader.GetInt16();
         acquisitionValue_[0] = reader.GetInt32();
         acquisitionValue_[1] = reader.GetInt32();
-        spare3_ = reader.GetInt32();
+        propLevel_ = reader.GetInt32();
         unrestMonths_ = reader.GetUInt32();
         unrestTotal_ = reader.GetUInt32();
     } else {
         acquisitionKind_ = 0;
         acquisitionValue_[0] = acquisitionValue_[1] = -1;
-        spare3_ = 0;
+        propLevel_ = 0;
         unrestMonths_ = unrestTotal_ = 0;
     }
     spare4_ = version > kLastSpareLessVersion ? reader.GetInt32() : 0;

@@ -200,3 +200,41 @@ TEST(Colony, RankValue) {
 }
 
 } // namespace
+
+namespace {
+
+// The prop level stays within 0 and 100 however it is set or saved, and goes with the save; its
+// value grows with the level and with the colony's people.
+TEST_F(ColonyTest, ThePropLevelStaysInItsRangeGoesWithTheSaveAndIsWorthMoreWithMorePeople) {
+    classColony colony;
+    ASSERT_EQ(colony.SetPlanet(3), 0);
+    EXPECT_EQ(colony.QueryPropLevel(), 0);
+    EXPECT_EQ(colony.QueryPropValue(), 0) << "no prop, no value";
+    struct Case {
+        int32_t set, kept;
+    } cases[] = {{-5, 0}, {0, 0}, {35, 35}, {100, 100}, {105, 100}};
+    for (const Case& c : cases) {
+        colony.SetPropLevel(c.set);
+        EXPECT_EQ(colony.QueryPropLevel(), c.kept) << c.set;
+    }
+    colony.SetPropLevel(50);
+    uint8_t record[kColonyRecordSize] = {};
+    colony.ToSaveRecord(record);
+    classColony loaded;
+    ASSERT_EQ(loaded.FromSaveRecord(record, sizeof record, 22), 0);
+    EXPECT_EQ(loaded.QueryPropLevel(), 50);
+    // 50^1.07 x 1^0.3 / 100 = 0.65, plus 1 for a level above 0; with 400 millions 21^0.3 more.
+    colony.SetPopulation(0);
+    EXPECT_EQ(colony.QueryPropValue(), 1);
+    colony.SetPropLevel(100);
+    colony.SetPopulation(400);
+    // 100^1.07 = 138.0; 21^0.3 = 2.49; 138.0 x 2.49 / 100 = 3.43.
+    EXPECT_EQ(colony.QueryPropValue(), 4);
+    // A saved word beyond the range reads as its end.
+    record[994] = 0xC8; // 200
+    record[995] = record[996] = record[997] = 0;
+    ASSERT_EQ(loaded.FromSaveRecord(record, sizeof record, 22), 0);
+    EXPECT_EQ(loaded.QueryPropLevel(), 100);
+}
+
+} // namespace

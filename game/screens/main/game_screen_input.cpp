@@ -184,6 +184,10 @@ void classGameScreen::PressButton(uint16_t key) {
     case K::kOptions:
         OpenOptionsMenu();
         break;
+    case K::kInfluence:
+        ShowSectorInfluence();
+        PlayClick("click4");
+        break;
     case K::kZoomIn:
     case K::kZoomOut:
         ZoomMiniMap(key == K::kZoomIn ? 1 : 0);

@@ -375,3 +375,45 @@ TEST_F(PlanetScreensTest, TheNewsWalkShowsEachNewsPlanetInTurnAndThenLeaves) {
 }
 
 } // namespace
+
+namespace {
+
+// The prop level on the details page: the step buttons move it by 5 within 0 and 100, the slider
+// moved with the keyboard sets it, and each change is the colony's, shown as a percent and a value.
+TEST_F(PlanetScreensTest, ThePropLevelFollowsItsButtonsAndSliderWithinItsRange) {
+    details_->SetColony(home_);
+    ASSERT_NE(details_->QueryControl(CPlanetDetailsWin::kKeyPropSlider), nullptr);
+    ASSERT_NE(details_->QueryControl(CPlanetDetailsWin::kKeyPropLeft), nullptr);
+    ASSERT_NE(details_->QueryControl(CPlanetDetailsWin::kKeyPropRight), nullptr);
+    EXPECT_STREQ(details_->QueryText(CPlanetDetailsWin::kKeyPropTitle), "Prop level");
+    EXPECT_STREQ(details_->QueryText(CPlanetDetailsWin::kKeyPropPercent), "0%");
+    // A click tells the window the button's control id, which its field set turns into the key.
+    auto press = [&](uint16_t key, int times) {
+        const uint16_t id = details_->QueryControl(key)->QueryID();
+        for (int i = 0; i < times; ++i)
+            details_->HandleMessage(MakeMessage(kEventActivated, id), 0, 0);
+    };
+    press(CPlanetDetailsWin::kKeyPropLeft, 1);
+    EXPECT_EQ(home_->QueryPropLevel(), 0) << "0 stays 0";
+    press(CPlanetDetailsWin::kKeyPropRight, 3);
+    EXPECT_EQ(home_->QueryPropLevel(), 15);
+    EXPECT_STREQ(details_->QueryText(CPlanetDetailsWin::kKeyPropPercent), "15%");
+    EXPECT_EQ(details_->QueryText(CPlanetDetailsWin::kKeyPropValue),
+              "Worth: " + std::to_string(home_->QueryPropValue()));
+    press(CPlanetDetailsWin::kKeyPropRight, 30);
+    EXPECT_EQ(home_->QueryPropLevel(), 100) << "100 stays 100";
+    // The slider, moved a step down with the arrow key, is the level too.
+    auto* slider = details_->QueryControl(CPlanetDetailsWin::kKeyPropSlider);
+    slider->SendMessage(MakeMessage(kEventKeyDown, 0), kKeyLeft, 0);
+    EXPECT_LT(home_->QueryPropLevel(), 100);
+    EXPECT_EQ(details_->QueryText(CPlanetDetailsWin::kKeyPropPercent),
+              std::to_string(home_->QueryPropLevel()) + "%");
+    // At 3 the left button goes to 0, not below.
+    home_->SetPropLevel(3);
+    details_->LoadColony(home_);
+    EXPECT_STREQ(details_->QueryText(CPlanetDetailsWin::kKeyPropPercent), "3%");
+    press(CPlanetDetailsWin::kKeyPropLeft, 1);
+    EXPECT_EQ(home_->QueryPropLevel(), 0);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "game/screens/planet/planet_details_win.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,6 +81,13 @@ const MWinFieldDef kTable[] = {
     FieldRow(kBinkWindowFieldType, "ProjectImage", W::kKeyProjectMovie),
     FieldRow(kTypeEFListBox, "GovernorList", W::kKeyGovernorList, "PDGovernorList"),
     FieldRow(kTypeEFListBox, "ProjectList", W::kKeyBuiltList, "PDBuiltList"),
+    FieldRow(kFieldSlider, "PropSlider", W::kKeyPropSlider, "", kFieldAddress, 0, 0, W::kMostProp),
+    FieldRow(kFieldButton, "PropLeftBtn", W::kKeyPropLeft),
+    FieldRow(kFieldButton, "PropRightBtn", W::kKeyPropRight),
+    Label("PropTitle", W::kKeyPropTitle, kCentred),
+    Label("PropPercent", W::kKeyPropPercent, kCentred),
+    Label("PropValue", W::kKeyPropValue),
+    Text("PropDescriptionBox", W::kKeyPropDescription),
     FieldRow(kFieldEndNested, "", 0),
     FieldRow(kFieldEnd, "", 0),
 };
@@ -164,6 +172,15 @@ CPlanetDetailsWin::CPlanetDetailsWin(MWin* parent, Canvas* canvas, SpriteManager
     fields_.BindField(kKeyProjectValues, projectValues_, &group_);
     for (int32_t g = 0; g < kGovernors; ++g)
         fields_.BindField(static_cast<uint16_t>(kKeyGovernor + g), governorNames_[g], &group_);
+    fields_.BindField(kKeyPropSlider, &propLevel_, &group_);
+    fields_.BindField(kKeyPropTitle, propTitle_, &group_);
+    fields_.BindField(kKeyPropPercent, propPercent_, &group_);
+    fields_.BindField(kKeyPropValue, propValue_, &group_);
+    fields_.BindField(kKeyPropDescription, propDescription_, &group_);
+    SafeStrNCpy(propTitle_, T("PropTitle"));
+    SafeStrNCpy(propDescription_, T("PropDescription"));
+    SetLabelFont(kKeyPropPercent, "VerdanaLtBlue11");
+    SetLabelFont(kKeyPropValue, "Verdana02Race11");
     const struct {
         uint16_t key;
         const char* text;
@@ -190,7 +207,7 @@ CPlanetDetailsWin::CPlanetDetailsWin(MWin* parent, Canvas* canvas, SpriteManager
         }
     if (auto* toggle = dynamic_cast<MWinButton*>(QueryControl(kKeyToggle)))
         toggle->SetHoverHighlight(0);
-    for (uint16_t key : {kKeyStats, kKeyParagraph, kKeyProjectTitles, kKeyProjectValues})
+    for (uint16_t key : {kKeyStats, kKeyParagraph, kKeyProjectTitles, kKeyProjectValues, kKeyPropDescription})
         if (auto* text = dynamic_cast<FTDisplayWindow*>(QueryControl(key))) {
             text->SetDefaultColour("OV_CYAN");
             text->SetDefaultFont(key == kKeyParagraph ? "VerdanaLtBlue12" : "VerdanaLtBlue11");
@@ -238,6 +255,14 @@ const char* CPlanetDetailsWin::QueryText(uint16_t key) const {
         return projectTitles_;
     case kKeyProjectValues:
         return projectValues_;
+    case kKeyPropTitle:
+        return propTitle_;
+    case kKeyPropPercent:
+        return propPercent_;
+    case kKeyPropValue:
+        return propValue_;
+    case kKeyPropDescription:
+        return propDescription_;
     default:
         if (key >= kKeyGovernor && key < kKeyGovernor + kGovernors)
             return governorNames_[key - kKeyGovernor];
@@ -302,8 +327,31 @@ void CPlanetDetailsWin::LoadColony(classColony* colony) {
     FillParagraph();
     FillBuiltList();
     SelectGovernor(colony->QueryBuildList());
+    propLevel_ = colony->QueryPropLevel();
+    UpdatePropTexts();
     ShowBuiltImprovement(-1);
     UpdatePicture();
+}
+
+void CPlanetDetailsWin::SetPropLevel(int32_t level) {
+    classGalaxy* galaxy = QueryGalaxy();
+    propLevel_ = std::clamp(level, 0, kMostProp);
+    if (classColony* colony = galaxy ? QueryColony() : nullptr) {
+        GalaxyLock hold(*galaxy);
+        colony->SetPropLevel(propLevel_);
+        FillStats();
+    }
+    UpdatePropTexts();
+    UpdateFields();
+}
+
+void CPlanetDetailsWin::UpdatePropTexts() {
+    classColony* colony = QueryColony();
+    FormatText(propPercent_, sizeof propPercent_, "%lu%%", {static_cast<unsigned long>(propLevel_)});
+    if (colony)
+        FormatText(propValue_, sizeof propValue_, T("PropValue"), {static_cast<int>(colony->QueryPropValue())});
+    else
+        propValue_[0] = '\0';
 }
 
 void CPlanetDetailsWin::FillStats() {
@@ -758,10 +806,19 @@ uint32_t CPlanetDetailsWin::HandleMessage(uint32_t message, MWinValue value, uin
         case kKeyPriorityDown:
             MovePriority(key == kKeyPriorityUp ? -1 : 1);
             break;
+        case kKeyPropLeft:
+        case kKeyPropRight:
+            SetPropLevel(propLevel_ + (key == kKeyPropRight ? kPropStep : -kPropStep));
+            break;
         default:
             break;
         }
         return 1;
+    case kEventFieldChanged:
+        // The slider was moved: its bound value is the new level.
+        if (classColony* colony = QueryColony(); colony && colony->QueryPropLevel() != propLevel_)
+            SetPropLevel(propLevel_);
+        return 0;
     case kEventRowChosen:
         if (key == kKeyBuiltList)
             if (EFListBox* list = QueryList(kKeyBuiltList); list && list->QuerySelectedEntry())

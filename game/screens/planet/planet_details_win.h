@@ -31,7 +31,9 @@ public:
                               kKeyDone = 40, kKeyBack = 41, kKeyDestroy = 42, kKeyNext = 44, kKeyPrevious = 45,
                               kKeyKill = 46, kKeyToggle = 47, kKeyPriorityUp = 48, kKeyPriorityDown = 49,
                               kKeyFrame = 60, kKeyProjectMovie = 61, kKeyPlanetModel = 62, kKeyGovernorList = 65,
-                              kKeyBuiltList = 66;
+                              kKeyBuiltList = 66, kKeyPropTitle = 15, kKeyPropPercent = 16, kKeyPropValue = 17,
+                              kKeyPropDescription = 34, kKeyPropLeft = 50, kKeyPropRight = 51, kKeyPropSlider = 67;
+    static constexpr int32_t kPropStep = 5, kMostProp = 100;
     static constexpr const char* kLayout = "PlanetDetails";
     static constexpr const char* kBook = "PlanetDetailsScreen";
     static constexpr uint16_t kFirstControlId = 50;
@@ -59,6 +61,10 @@ public:
     static void DestroyColonyConfirmed(int32_t planetIndex, int32_t yes);
     void Step(int step);
     void Toggle();
+    // The prop level of the shown colony, kept within 0 and 100, and its texts; the step buttons
+    // move it by 5.
+    void SetPropLevel(int32_t level);
+    int32_t QueryPropLevel() const { return propLevel_; }
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
 
     classColony* QueryColony() const;
@@ -84,6 +90,7 @@ private:
     void SetLabelFont(uint16_t key, const char* font);
     void ShowControl(uint16_t key, int shown);
     void UpdateFields();
+    void UpdatePropTexts();
 
     SpriteManager* layoutSprites_;
     MWinEditFields fields_;
@@ -93,6 +100,10 @@ private:
     int32_t planetIndex_ = -1;
     const classImprovementType* shown_ = nullptr;
     MWin* focused_ = nullptr;
+    // The slider's bound value.
+    int32_t propLevel_ = 0;
+    char propTitle_[kLabelSize] = {}, propPercent_[kLabelSize] = {}, propValue_[kLabelSize] = {};
+    char propDescription_[kTextSize] = {};
 
     char planetName_[kLabelSize] = {}, projectName_[kLabelSize] = {};
     char governorNames_[kGovernors][35] = {};

@@ -227,7 +227,7 @@ void PlanetListEntry::Refresh() {
     values_[9] = colony->QueryMilitaryProduction();
     values_[10] = colony->QuerySocialProduction();
     values_[11] = values_[9] + values_[10];
-    values_[14] = 0;
+    values_[14] = colony->QueryBuildList();
     // The project keeps the design's record or display name; the row shows the display name.
     militaryName_ = colony->QueryMilitaryProjectName() ? colony->QueryMilitaryProjectName() : "";
     if (const classShipType* design = galaxy->FindShipTypeByName(militaryName_.c_str()))

@@ -138,3 +138,35 @@ TEST_F(PlanetListTest, TheGameScreensFieldSetMakesTheListThroughItsType) {
 }
 
 } // namespace
+
+namespace {
+
+// The "Governor" key orders the rows by each colony's governor, as the governors page set them:
+// highest first, and lowest first the other way.
+TEST_F(PlanetListTest, TheGovernorKeyOrdersTheRowsByEachColonysGovernor) {
+    ASSERT_NE(SecondHomeColony(), nullptr);
+    ASSERT_NE(SecondHomeColony(), nullptr);
+    std::vector<classColony*> colonies;
+    for (int32_t slot = 0; slot < kMaxPlanets; ++slot)
+        if (classColony* colony = galaxy_->QueryColony(slot); colony && colony->QueryOwner() == 0)
+            colonies.push_back(colony);
+    ASSERT_GE(colonies.size(), 3u);
+    // Against the quality order the list starts in: the last colony found gets the highest.
+    for (size_t i = 0; i < colonies.size(); ++i)
+        colonies[i]->SetBuildList(int32_t(i % 5));
+    list_->Refresh();
+    list_->StepSortKey(-1);
+    ASSERT_STREQ(list_->QuerySortTitle(), "Governor");
+    std::vector<int32_t> governors;
+    for (int32_t slot : list_->QueryOrder())
+        governors.push_back(galaxy_->QueryColony(slot)->QueryBuildList());
+    EXPECT_TRUE(std::is_sorted(governors.rbegin(), governors.rend())) << ::testing::PrintToString(governors);
+    EXPECT_NE(governors.front(), governors.back()) << "the governors differ, so the key orders something";
+    list_->ToggleDirection();
+    governors.clear();
+    for (int32_t slot : list_->QueryOrder())
+        governors.push_back(galaxy_->QueryColony(slot)->QueryBuildList());
+    EXPECT_TRUE(std::is_sorted(governors.begin(), governors.end())) << ::testing::PrintToString(governors);
+}
+
+} // namespace

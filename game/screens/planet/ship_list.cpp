@@ -25,6 +25,7 @@
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/main/game_screen.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/main/ship_data_window.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
@@ -423,8 +424,10 @@ void ShipList::CancelOrders(ShipListEntry* row) {
 }
 
 int ShipList::PlaceWaypoint(ShipListEntry* row) {
-    classGameScreen* screen = QueryGameScreen();
-    return screen ? PlaceWaypointAt(row, screen->QueryViewX(), screen->QueryViewY()) : 0;
+    // The map's own view centre: it moves with every scroll, a drag or the mini map's included,
+    // where the game screen's copy follows only some of them.
+    SectorMap* map = QuerySectorMap();
+    return map ? PlaceWaypointAt(row, map->QueryViewX(), map->QueryViewY()) : 0;
 }
 
 int ShipList::PlaceWaypointAt(ShipListEntry* row, int32_t x, int32_t y) {
