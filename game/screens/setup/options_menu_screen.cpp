@@ -12,9 +12,11 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/windows/front_windows.h"
+#include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_slider.h"
 #include "game/ai/turn_sequence.h"
+#include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/screens/setup/play_list_win.h"
 #include "game/screens/setup/save_game_win.h"
@@ -65,13 +67,15 @@ constexpr OptionRow kRows[O::kRowCount] = {
     {"AutoSaveOption", &GameOptions::autoSave},
 };
 constexpr int32_t kPlayListRow = 18, kAutoSaveRow = 20;
+// The first-time flags of the tutorial's notices.
+constexpr int32_t kFirstTutorialFlag = 25;
 
-// Layout names are numbered: "OptBtn00", "OptText00".
+// Layout names are numbered: "OptBtn00", "OptText00"; the tutorial's row is the last.
 struct RowNames {
-    char button[O::kRowCount][16];
-    char text[O::kRowCount][16];
+    char button[O::kRowCount + 1][16];
+    char text[O::kRowCount + 1][16];
     RowNames() {
-        for (int32_t i = 0; i < O::kRowCount; ++i) {
+        for (int32_t i = 0; i <= O::kRowCount; ++i) {
             std::snprintf(button[i], sizeof button[i], "OptBtn%02d", int(i));
             std::snprintf(text[i], sizeof text[i], "OptText%02d", int(i));
         }
@@ -116,8 +120,17 @@ std::vector<MWinFieldDef> BuildTable() {
         FieldRow(kFieldButton, "PlayListBtn", O::kPlayList),
         FieldRow(kFieldButton, "MainMenuBtn", O::kMainMenu),
         FieldRow(kFieldButton, "QuitBtn", O::kQuit),
+        Label("VictoryTitle", O::kVictoryTitle, TEXT(victoryTitle)),
+        FieldRow(kFieldFormattedText, "VictoryNames", O::kVictoryNames, "", 0, TEXT(victoryNames), 0,
+                 O::kVictoryTextSize),
+        FieldRow(kFieldFormattedText, "VictoryProgress", O::kVictoryProgress, "", 0, TEXT(victoryProgress), 0,
+                 O::kVictoryTextSize),
+        FieldRow(kFieldButton, "MilitaryVictoryBtn", O::kMilitaryVictory),
+        FieldRow(kFieldButton, "CulturalVictoryBtn", O::kCulturalVictory),
+        FieldRow(kFieldButton, "ResearchVictoryBtn", O::kResearchVictory),
+        FieldRow(kFieldButton, "AllianceVictoryBtn", O::kAllianceVictory),
     };
-    for (int32_t i = 0; i < O::kRowCount; ++i) {
+    for (int32_t i = 0; i <= O::kRowCount; ++i) {
         rows.push_back(FieldRow(kFieldButton, names.button[i], static_cast<uint16_t>(O::kFirstRowButton + i)));
         rows.push_back(Label(names.text[i], static_cast<uint16_t>(O::kFirstRowText + i),
                              TEXT(rows) + size_t(i) * O::kTextSize));
@@ -181,6 +194,7 @@ void OptionsMenuScreen::SetCaptions() {
     CopyText(texts_.prompts, kTextSize, String(kStrings, "PromptsTitle"));
     CopyText(texts_.sound, kTextSize, String(kStrings, "SoundTitle"));
     CopyText(texts_.autosave, kTextSize, String(kStrings, "AutosaveTitle"));
+    CopyText(texts_.victoryTitle, kTextSize, String(kStrings, "VictoryTitle"));
     CopyText(texts_.musicVolume, kTextSize, String(kStrings, "MusicVolume"));
     CopyText(texts_.soundVolume, kTextSize, String(kStrings, "SoundVolume"));
     constexpr std::pair<uint16_t, const char*> kButtons[] = {
@@ -189,11 +203,54 @@ void OptionsMenuScreen::SetCaptions() {
     };
     for (const auto& [key, caption] : kButtons)
         SetButtonCaption(key, kStrings, caption, "ArialLtBlue14");
-    for (uint16_t key : {kTitle, kGameplayTitle, kPromptsTitle, kSoundTitle, kAutosaveTitle})
+    for (uint16_t key : {kTitle, kGameplayTitle, kPromptsTitle, kSoundTitle, kAutosaveTitle, kVictoryTitle})
         SetControlFont(key, "VerdanaOrange12B");
+    for (uint16_t key : {kVictoryNames, kVictoryProgress})
+        if (auto* text = dynamic_cast<FTDisplayWindow*>(QueryControl(key))) {
+            text->SetDefaultColour("OV_CYAN");
+            text->SetDefaultFont("VerdanaLtBlue11");
+        }
+}
+
+void OptionsMenuScreen::FillVictoryTexts() {
+    const std::string names = FormatText(" %s\n %s\n %s\n %s\n", {String(kStrings, "Military"), String(kStrings, "Cultural"),
+                                                                  String(kStrings, "Research"), String(kStrings, "Alliance")});
+    CopyText(texts_.victoryNames, kVictoryTextSize, names.c_str());
+    texts_.victoryProgress[0] = '\0';
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return;
+    std::string progress;
+    {
+        GalaxyLock hold(*galaxy);
+        char line[64];
+        for (auto format : {&classGalaxy::FormatStarShare, &classGalaxy::FormatCulturalProgress,
+                            &classGalaxy::FormatTechnologyProgress, &classGalaxy::FormatAllianceProgress}) {
+            line[0] = '\0';
+            (galaxy->*format)(line, sizeof line);
+            progress += std::string(line) + "\n ";
+        }
+        // The conquest is always a way to win; the other three only when the game allows them.
+        ShowControl(kCulturalVictory, galaxy->QueryVictorySwitch(0) != 0);
+        ShowControl(kResearchVictory, galaxy->QueryVictorySwitch(1) != 0);
+        ShowControl(kAllianceVictory, galaxy->QueryVictorySwitch(2) != 0);
+    }
+    CopyText(texts_.victoryProgress, kVictoryTextSize, progress.c_str());
+}
+
+void OptionsMenuScreen::DescribeVictory(uint16_t key) {
+    static constexpr const char* kDescriptions[] = {"MilitaryVictory", "CulturalVictory", "ResearchVictory",
+                                                    "AllianceVictory"};
+    if (key < kMilitaryVictory || key > kAllianceVictory)
+        return;
+    PostEventMessage(nullptr, String(kStrings, kDescriptions[key - kMilitaryVictory]), "", -1, -1, 0, 0);
 }
 
 int32_t OptionsMenuScreen::QueryOption(int32_t row) const {
+    if (row == kTutorialRow) {
+        const classGalaxy* galaxy = QueryGalaxy();
+        return galaxy && galaxy->QueryTutorialMode() ? 1 : 0;
+    }
     return row >= 0 && row < kRowCount ? QueryGameOptions().*kRows[row].option : 0;
 }
 
@@ -201,6 +258,7 @@ void OptionsMenuScreen::Show() {
     if (!QueryHidden())
         return;
     SyncSliders();
+    FillVictoryTexts();
     // The menu takes the whole display: the game screen steps aside, or its redraws would paint
     // over the menu.
     if (MWin* game = QueryVisibleGameScreen())
@@ -277,6 +335,17 @@ void OptionsMenuScreen::ApplyOptions() {
 }
 
 void OptionsMenuScreen::ToggleRow(int32_t row) {
+    if (row == kTutorialRow) {
+        // The tutorial can only be switched off: its notices are then marked as given for good.
+        if (classGalaxy* galaxy = QueryGalaxy(); galaxy && galaxy->QueryTutorialMode()) {
+            GalaxyLock hold(*galaxy);
+            for (int32_t flag = kFirstTutorialFlag; flag < kFirstTimeFlagCount; ++flag)
+                galaxy->SetFirstTimeFlag(flag, 1);
+            galaxy->SetTutorialMode(0);
+        }
+        RefreshTexts();
+        return;
+    }
     if (row < 0 || row >= kRowCount)
         return;
     GameOptions& options = QueryGameOptions();
@@ -298,8 +367,8 @@ void OptionsMenuScreen::ToggleRow(int32_t row) {
 void OptionsMenuScreen::RefreshTexts() {
     const GameOptions& options = QueryGameOptions();
     auto onOff = [](int32_t on) { return String(kStrings, on ? "On" : "OFF"); };
-    for (int32_t i = 0; i < kRowCount; ++i) {
-        CopyText(texts_.rows[i], kTextSize, String(kStrings, kRows[i].label));
+    for (int32_t i = 0; i <= kRowCount; ++i) {
+        CopyText(texts_.rows[i], kTextSize, String(kStrings, i == kTutorialRow ? "TutorialMode" : kRows[i].label));
         if (auto* button = static_cast<MWinButton*>(QueryControl(static_cast<uint16_t>(kFirstRowButton + i))))
             button->SetSelected(QueryOption(i) ? 1 : 0);
     }
@@ -386,8 +455,14 @@ void OptionsMenuScreen::Activate(uint16_t key) {
     case kAutosaveDown:
         StepSlider(kAutosaveSlider, key == kAutosaveUp ? 5 : -5);
         break;
+    case kMilitaryVictory:
+    case kCulturalVictory:
+    case kResearchVictory:
+    case kAllianceVictory:
+        DescribeVictory(key);
+        break;
     default:
-        if (key >= kFirstRowButton && key < kFirstRowButton + kRowCount)
+        if (key >= kFirstRowButton && key <= kFirstRowButton + kTutorialRow)
             ToggleRow(key - kFirstRowButton);
         break;
     }

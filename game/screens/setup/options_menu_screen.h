@@ -12,6 +12,10 @@ struct GameOptions;
 class OptionsMenuScreen : public SetupScreen {
 public:
     enum Key : uint16_t {
+        kMilitaryVictory = 10,
+        kCulturalVictory = 11,
+        kResearchVictory = 12,
+        kAllianceVictory = 13,
         kContinue = 30,
         kSave = 31,
         kLoad = 32,
@@ -25,6 +29,9 @@ public:
         kSoundTitle = 43,
         kAutosaveTitle = 44,
         kAutosaveText = 45,
+        kVictoryTitle = 60,
+        kVictoryNames = 61,
+        kVictoryProgress = 62,
         kMusicSlider = 70,
         kMusicUp = 71,
         kMusicDown = 72,
@@ -47,7 +54,9 @@ public:
     };
     static constexpr const char* kLayout = "Options";
     static constexpr int32_t kRowCount = 21;
-    static constexpr size_t kTextSize = 80;
+    // The tutorial's row follows the options' rows; it reads and clears the galaxy's switch.
+    static constexpr int32_t kTutorialRow = kRowCount;
+    static constexpr size_t kTextSize = 80, kVictoryTextSize = 200;
 
     OptionsMenuScreen(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts);
     ~OptionsMenuScreen() override;
@@ -68,6 +77,12 @@ public:
     void Activate(uint16_t key);
     void ToggleRow(int32_t row);
     int32_t QueryOption(int32_t row) const;
+    // The names of the four ways to win and the galaxy's progress toward each, line by line.
+    void FillVictoryTexts();
+    const char* QueryVictoryNames() const { return texts_.victoryNames; }
+    const char* QueryVictoryProgress() const { return texts_.victoryProgress; }
+    // The description of a way to win (kMilitaryVictory..kAllianceVictory), as a message.
+    void DescribeVictory(uint16_t key);
     void StepSlider(uint16_t key, int32_t step);
     int32_t QueryMusicSlider() const { return values_.music; }
     int32_t QueryAutosaveSlider() const { return values_.autosave; }
@@ -79,7 +94,8 @@ public:
         char title[kTextSize], gameplay[kTextSize], prompts[kTextSize], sound[kTextSize], autosave[kTextSize],
             autosaveText[kTextSize], musicText[kTextSize], sfxText[kTextSize], musicVolume[kTextSize],
             soundVolume[kTextSize];
-        char rows[kRowCount][kTextSize];
+        char rows[kRowCount + 1][kTextSize];
+        char victoryTitle[kTextSize], victoryNames[kVictoryTextSize], victoryProgress[kVictoryTextSize];
         Values values;
     };
 
