@@ -8,6 +8,7 @@
 #include "engine/windows/bink_window.h"
 #include "engine/windows/front_windows.h"
 #include "engine/windows/mwin_button.h"
+#include "game/empire/event_message.h"
 #include "game/shell/field_row.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
@@ -259,9 +260,13 @@ void OpeningMenu::Activate(uint16_t key) {
         break;
     case kRanking:
         SetRepaintAfterShow(1);
-        // A launcher that fails is not the player's concern.
-        if (!platform::OpenUrl(ReadRankingSettings().PageAddress()))
+        if (const RankingSettings ranking = ReadRankingSettings(); !ranking.HasHost()) {
+            DebugMessage("Hall of Fame: no ranking host is set.");
+            PostEventMessage(nullptr, QueryUIString("MainMenu", "NoRankingHost"), "", -1, -1, 0, 0);
+        } else if (!platform::OpenUrl(ranking.PageAddress())) {
+            // A launcher that fails is not the player's concern.
             DebugMessage("The ranking page could not be opened.");
+        }
         break;
     case kQuit:
         StopInitialLoadingThread();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/canvas.h"
@@ -31,6 +32,7 @@ MWinFieldDef Text(int32_t type, const char* graphic, uint16_t key, uint32_t flag
 const MWinFieldDef kTable[] = {
     FieldRow(kFieldButton, "NoThanksButton", SubmitScreen::kNoThanks),
     FieldRow(kFieldButton, "SubmitButton", SubmitScreen::kSubmit),
+    FieldRow(kFieldButton, "ForgetButton", SubmitScreen::kForget),
     FieldRow(kFieldButton, "AliasUpBtn", SubmitScreen::kAliasUp, "-"),
     FieldRow(kFieldButton, "AliasDownBtn", SubmitScreen::kAliasDown, "+"),
     FieldRow(kFieldToggle32, "ConsentToggle", SubmitScreen::kConsent, "", 0, offsetof(SubmitScreenTexts, consent), 1,
@@ -100,8 +102,10 @@ std::string GameFiguresText(const std::string& summary) {
 SubmitScreen::SubmitScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteManager* sprites, FTDataManager* fonts,
                            ScorePlayerStore store)
     : MWin(parent), store_(std::move(store)), form_(store_, Words("NewPlayerAlias"), Words("NewEMail")), link_(this),
-      fields_(sprites), submitAddress_(ReadRankingSettings().SubmitAddress()) {
+      fields_(sprites) {
     FrontWindows::Enrol(this);
+    if (const RankingSettings ranking = ReadRankingSettings(); ranking.HasHost())
+        submitAddress_ = ranking.SubmitAddress();
     SetPosition(0, 0);
     if (canvas)
         SetSize(static_cast<int16_t>(canvas->QueryWidth()), static_cast<int16_t>(canvas->QueryHeight()));
@@ -123,7 +127,8 @@ SubmitScreen::SubmitScreen(MWin* parent, Canvas* canvas, MemManager*, SpriteMana
     // A missing book is logged by the field set; the window then has only what could be made.
     fields_.Create(&group_, 0, &y, 0, 0, &next, kLayout, 0);
     for (auto [key, words] :
-         {std::pair{kSubmit, "Submit"}, std::pair{kNoThanks, "NoThanks"}, std::pair{kConsent, "Consent"}})
+         {std::pair{kSubmit, "Submit"}, std::pair{kNoThanks, "NoThanks"}, std::pair{kConsent, "Consent"},
+          std::pair{kForget, "Forget"}})
         if (auto* button = static_cast<MWinButton*>(QueryControl(key)))
             button->SetText(Words(words));
     SafeStrNCpy(texts_.scorehallTitle, Words("ScorehallTitle"));
@@ -145,6 +150,7 @@ MWin* SubmitScreen::QueryControl(uint16_t key) {
 }
 
 void SubmitScreen::Open(const FinishedGame& game) {
+    game_ = game;
     form_.Open(game);
     sending_ = false;
     texts_.consent = store_.HasConsent() ? 1 : 0;
@@ -196,6 +202,13 @@ void SubmitScreen::SetMessage(const char* key) {
 
 void SubmitScreen::Submit() {
     ReadTypedFields();
+    if (submitAddress_.empty()) {
+        // Nothing is checked, kept or sent: the settings name no ranking service to send to.
+        DebugMessage("Score submission: no ranking host is set.");
+        SetMessage("MsgNoRankingHost");
+        Refresh();
+        return;
+    }
     const char* message = form_.Submit(submitAddress_, texts_.consent != 0);
     SetMessage(message);
     sending_ = form_.Poll() != ScoreSubmitForm::State::Idle;
@@ -260,8 +273,23 @@ uint32_t SubmitScreen::HandleMessage(uint32_t message, MWinValue value, uint32_t
     }
 }
 
+void SubmitScreen::ForgetDetails() {
+    form_.Cancel();
+    sending_ = false;
+    const bool gone = store_.Forget();
+    // The form reads the emptied store again; the finished game stays.
+    form_.Open(game_);
+    texts_.consent = 0;
+    texts_.aliasText[0] = texts_.emailUser[0] = texts_.emailDomain[0] = '\0';
+    SetMessage(gone ? "MsgDetailsForgotten" : "MsgDetailsNotForgotten");
+    Refresh();
+}
+
 void SubmitScreen::Activate(uint16_t key) {
     switch (key) {
+    case kForget:
+        ForgetDetails();
+        break;
     case kSubmit:
         if (!sending_)
             Submit();

@@ -41,6 +41,7 @@ public:
                               kMessageText = 11, kAliasEntry = 12, kEmailUser = 13, kEmailDomain = 14,
                               kYourScoreTitle = 19, kAliasTitle = 20, kEmailTitle = 21, kScorehallTitle = 24,
                               kOverviewTitles = 32, kOverviewValues = 33, kAliasLabel = 37, kConsent = 40,
+                              kForget = 41,
                               kBackground = 0;
     static constexpr uint16_t kFirstControlId = 250;
     static constexpr const char* kLayout = "SubmitScreen";
@@ -57,7 +58,8 @@ public:
     // Hides the window and shows the opening menu.
     void Close();
 
-    // The address the score is sent to; the ranking settings' by default.
+    // The address the score is sent to; the ranking settings' by default, empty when they name no
+    // ranking host (Submit then says so).
     void SetSubmitAddress(std::string address) { submitAddress_ = std::move(address); }
 
     MWin* QueryControl(uint16_t key);
@@ -68,6 +70,8 @@ private:
     static uint32_t Callback(void* window, uint32_t message, MWinValue value, uint32_t value2);
     uint32_t HandleMessage(uint32_t message, MWinValue value, uint32_t value2);
     void Activate(uint16_t key);
+    // The kept alias and address are deleted and the player's consent withdrawn.
+    void ForgetDetails();
     void Submit();
     void PollSubmission();
     // Copies the form into the bound texts, shows the entry or the label of the alias slot and
@@ -83,5 +87,7 @@ private:
     MWinEditFields fields_;
     MWinFieldGroup group_;
     std::string submitAddress_;
+    // The game the window was opened for.
+    FinishedGame game_;
     bool sending_ = false;
 };

@@ -68,6 +68,8 @@ FinishedGame FinishedGameOf(const classGalaxy& galaxy) {
     game.endType = galaxy.QueryGameOutcome();
     game.gameValue = galaxy.QueryGameId();
     game.score = static_cast<int32_t>(galaxy.CalcFinalScore(0, game.endType, &game.summary));
+    // A game the galaxy found tampered with goes to the ranking marked as such.
+    game.anomalous = galaxy.QueryAnomalousScore() != 0;
     if (const classCivilization* player = galaxy.FindCivilization(0))
         game.planetQuality = player->QueryAbility(18);
     return game;

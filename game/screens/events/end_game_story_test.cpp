@@ -141,3 +141,24 @@ TEST(FinishedGameOf, TheScoreWindowTakesTheGalaxysFinalScoreAndItsFigures) {
 }
 
 } // namespace
+
+namespace {
+
+// A game the galaxy marked as anomalous (a treasury beyond reach so early) goes to the score window
+// marked, so the ranking is not told it was a clean game; an ordinary one is not marked.
+TEST(FinishedGameOf, AGameTheGalaxyMarkedAnomalousIsHandedOnMarked) {
+    testing_support::TestGalaxy galaxy;
+    ASSERT_EQ(galaxy->SetGalaxySize(16), 0);
+    classCivilization* player = galaxy->CreatePlainCivilization("Player", 0, nullptr);
+    galaxy->SetFirstMonth(1);
+    ASSERT_LT(galaxy->QueryYear(), 2185);
+    player->SetTreasury(500);
+    galaxy->UpdateGalaxyBeforeAdvance();
+    EXPECT_FALSE(FinishedGameOf(*galaxy).anomalous);
+    player->SetTreasury(20000);
+    galaxy->UpdateGalaxyBeforeAdvance();
+    ASSERT_NE(galaxy->QueryAnomalousScore(), 0);
+    EXPECT_TRUE(FinishedGameOf(*galaxy).anomalous);
+}
+
+} // namespace
