@@ -115,14 +115,30 @@ void classCivilization::BreakAlliance(int32_t civilization) {
     other->SetRelation(index_, 7);
 }
 
+namespace {
+// The message dialog's action for the alliance question.
+constexpr int32_t kHonorAllianceAction = 13;
+} // namespace
+
 int32_t classCivilization::DeclareWar(int32_t civilization) {
     classCivilization* victim = Find(civilization);
     if (!victim || victim == this || victim->eliminated_ || relation_[civilization] == 1)
         return 0;
     classCivilization* player = Find(0);
     if (index_ != 0 && civilization != 0 && relation_[0] == 9 && player && player->relation_[civilization] < 9 &&
-        player->relation_[civilization] != 1)
-        allianceCallPending_ = civilization; // the player is asked to honour the alliance
+        player->relation_[civilization] != 1) {
+        // The player is asked to honour the alliance: the question waits its turn with the
+        // turn's other messages, and its answer declares the war or ends the alliance.
+        allianceCallPending_ = civilization;
+        EventMessage question;
+        question.text = FormatText(QueryGameText("Diplomacy", "HumanHonorAlliance"), {name_, victim->name_});
+        question.picture = FormatText("Gfx\\Message_RaceImage%02lu.pcx", {long(index_)});
+        question.action = kHonorAllianceAction;
+        question.isQuestion = 1;
+        question.ally = index_;
+        question.enemy = civilization;
+        QueueEventMessage(std::move(question));
+    }
     classGalaxy* galaxy = QueryGalaxy();
     const int32_t elapsed = galaxy ? galaxy->QueryElapsedMonths() : 0;
     if (victim->intelligence_ > 40) {

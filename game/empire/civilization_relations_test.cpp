@@ -59,12 +59,28 @@ TEST(Relations, SecondWarDeclarationDoesNothing) {
 
 TEST(Relations, ComputerAllyAtWarCallsOnThePlayer) {
     RelationsFixture f(false);
+    EventMessageCapture dialog;
     f.rival->SetRelation(0, 9);
     f.player->SetRelation(1, 9);
     f.player->SetRelation(8, 5);
     f.rival->DeclareWar(8);
     EXPECT_EQ(f.rival->TakeAllianceCall(), 8);
     EXPECT_EQ(f.rival->TakeAllianceCall(), -1);
+    // The player is asked, with the turn's messages: a question naming the ally and the enemy.
+    ASSERT_EQ(QueryEventMessages().QueryCount(), 1u);
+    EventMessage question;
+    ASSERT_EQ(QueryEventMessages().PopFront(&question), 1);
+    EXPECT_EQ(question.action, 13);
+    EXPECT_EQ(question.isQuestion, 1);
+    EXPECT_EQ(question.ally, 1);
+    EXPECT_EQ(question.enemy, 8);
+    EXPECT_FALSE(question.text.empty());
+    // A war the player already wages asks nothing.
+    f.player->SetRelation(3, 1);
+    f.rival->SetRelation(3, 5);
+    ASSERT_NE(f.galaxy->CreatePlainCivilization("Third", 3, nullptr), nullptr);
+    f.rival->DeclareWar(3);
+    EXPECT_EQ(QueryEventMessages().QueryCount(), 0u);
 }
 
 TEST(Relations, BreakingAnAllianceOnlyFromNine) {

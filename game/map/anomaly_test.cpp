@@ -81,7 +81,12 @@ TEST_F(AnomalySurvey, EachEffectGivesWhatItsTypeSays) {
              EXPECT_EQ(ship_->QueryBonusHitPoints(), 7);
              EXPECT_EQ(ship_->QueryHitPoints(), 27);
          }},
-        {"attack bonus", kAnomalyShipBonus, 100, 12, 2, 0, [this] { EXPECT_EQ(ship_->QueryAttackBonus(), 12); }},
+        // Fitted to a surveyor, which has no weapons of its own, the cache is its attack.
+        {"attack bonus", kAnomalyShipBonus, 100, 12, 2, 0,
+         [this] {
+             EXPECT_EQ(ship_->QueryAttackBonus(), 12);
+             EXPECT_GE(ship_->QueryAttack(), 12);
+         }},
         {"experience", kAnomalyShipBonus, 100, 30, 4, 0, [this] { EXPECT_EQ(ship_->QueryExperiencePoints(), 30); }},
         {"relocation of a computer ship", kAnomalyRelocation, 100, 100, 0, 1,
          [this] {

@@ -139,6 +139,8 @@ public:
     void SetFleetTargetShip(int32_t fleet, classStarship* target);
     void SetFleetTargetStar(int32_t fleet, classStar* target);
     void CancelFleetDestination(int32_t fleet);
+    // Every living member heads for the point (its destination marker is put there).
+    void SetFleetDestination(int32_t fleet, const Vector3& point);
     void SetFleetMoves(int32_t fleet, int32_t moves);
     // Everyone gets the smallest moves left among the members.
     void SyncFleetMoves(int32_t fleet);

@@ -260,6 +260,10 @@ void OVTileMap::CancelFleetDestination(int32_t fleet) {
     ForEachLivingMember(fleet, [](classStarship* member) { member->CancelDestination(); });
 }
 
+void OVTileMap::SetFleetDestination(int32_t fleet, const Vector3& point) {
+    ForEachLivingMember(fleet, [&](classStarship* member) { member->SetDestinationPoint(point, 0); });
+}
+
 void OVTileMap::SetFleetMoves(int32_t fleet, int32_t moves) {
     ForEachLivingMember(fleet, [&](classStarship* member) { member->SetMovesLeft(moves); });
 }

@@ -49,8 +49,9 @@ int32_t classStarship::QueryAttack() const {
     if (const UPResolution* law = LawInForce(kLawArmedTroops);
         law && HasAbility(kShipTroops) && owner && owner->QueryUPMember())
         base += law->parameter;
+    // A ship built without weapons still fights with what it was fitted with (a weapon cache).
     if (!HasAbility(kShipAttack))
-        return base;
+        return base + attackBonus_;
     const int32_t p = StrengthPercent(owner ? owner->QueryAbility(kAbilityAttack) : 0, *this);
     int32_t v = base + attackBonus_;
     if (IsInOrbit())

@@ -351,6 +351,17 @@ TEST_F(CouncilTest, PassedResolutionsWriteTheirLaws) {
          [](CouncilTest& t) { return t.Civ(1)->QueryGovernment() == 0; }},
         {"government 3", 18, 0, 4, 3, 1, 2, 2186, nullptr,
          [](CouncilTest& t) { return t.Civ(0)->QueryGovernment() == 2 && t.Civ(2)->QueryGovernment() == 2; }},
+        // Moved off Imperial by the council, an empire holds its first election the next month,
+        // as it would after a change of its own.
+        {"government 3 after Imperial brings the first election", 18, 0, 4, 3, 1, 2, 2186,
+         [](CouncilTest& t) {
+             t.Civ(0)->SetGovernment(0);
+             t.Civ(0)->SetNextElection(-1);
+         },
+         [](CouncilTest& t) {
+             return t.Civ(0)->QueryGovernment() == 2 &&
+                    t.Civ(0)->QueryNextElection() == t.galaxy().QueryElapsedMonths() + 1;
+         }},
         {"dues of 30", 26, 0, 2, 30, 1, 1, 2184,
          [](CouncilTest& t) {
              for (int32_t c : {0, 1, 2, 3})

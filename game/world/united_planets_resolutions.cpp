@@ -168,7 +168,7 @@ void UnitedPlanetsCouncil::ApplyResolution(classGalaxy& galaxy, const RandomDraw
         if (w >= 1 && w <= uint32_t(kMostGovernment)) {
             on(int32_t(w) - 1);
             for (classCivilization* m : members)
-                m->SetGovernment(int32_t(w) - 1);
+                m->ChangeGovernment(int32_t(w) - 1); // a first change from Imperial brings elections
         } else {
             off();
         }

@@ -19,6 +19,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starbase.h"
+#include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/domestic/domestic_government_screen.h"
@@ -423,19 +424,27 @@ void SenateScreen::CarryOutWar() {
         CallOffAttack(ship);
         return;
     }
+    // The senate's yes sends the whole fleet the ship sails in, not the one ship that asked.
+    OVTileMap* map = ship->QueryOwnerMap();
+    const int32_t fleet = map ? ship->QueryFleet() : -1;
     if (classStarship* target = GameDialogLinks::FindShip(targetShip_)) {
+        if (fleet != -1)
+            map->SetFleetDestination(fleet, target->QueryPosition());
         ship->MeetShip(target);
         return;
     }
     classStar* star = targetStar_ >= 0 ? galaxy->QueryStar(targetStar_) : nullptr;
     if (!star)
         return;
-    if (ship->QueryStarbase() && ship->QueryStarbase()->SumAbility("TerrorStar") == kTerrorStar)
+    if (ship->QueryStarbase() && ship->QueryStarbase()->SumAbility("TerrorStar") == kTerrorStar) {
         star->Destroy(Map().QueryShipOwner(ship));
-    else if (ship->HasAbility(kShipTroops))
+    } else if (ship->HasAbility(kShipTroops)) {
         ship->InvadeStar(star);
-    else
+    } else {
+        if (fleet != -1)
+            map->SetFleetDestination(fleet, star->QueryPosition());
         ship->MeetStar(star);
+    }
 }
 
 void SenateScreen::ElectSenate(classCivilization* civilization) {
