@@ -127,6 +127,22 @@ TEST_F(FleetTest, GuardAndSentryStopEveryMember) {
     EXPECT_EQ(a->QuerySentry(), 1);
 }
 
+TEST_F(FleetTest, AFleetDestinationSendsEveryMemberAndNoStranger) {
+    classStarship* a = ShipAt(5, 5);
+    classStarship* b = ShipAt(5, 5);
+    classStarship* stranger = ShipAt(5, 5, 4);
+    map_.JoinFleetAt(a);
+    ASSERT_EQ(a->QueryFleet(), b->QueryFleet());
+    ASSERT_NE(a->QueryDestinationMarker(), nullptr);
+    map_.SetFleetDestination(a->QueryFleet(), Vector3{9 * 64 + 32, 7 * 64 + 32, 0});
+    for (classStarship* member : {a, b}) {
+        EXPECT_EQ(member->QueryMarkerX(), 9);
+        EXPECT_EQ(member->QueryMarkerY(), 7);
+        EXPECT_TRUE(member->HasDestination());
+    }
+    EXPECT_FALSE(stranger->HasDestination());
+}
+
 TEST_F(FleetTest, TheChampionHasTheBestScoreAndTheLeaderTheFirstMoves) {
     classStarship* weak = ShipAt(5, 5);
     classStarship* strong = ShipAt(5, 5);

@@ -70,7 +70,8 @@ TEST_F(SubmitScreenTest, TheLayoutGivesEveryControlAndTheWindowShowsTheFinishedG
     for (uint16_t key : {SubmitScreen::kSubmit, SubmitScreen::kNoThanks, SubmitScreen::kAliasUp,
                          SubmitScreen::kAliasDown, SubmitScreen::kAliasEntry, SubmitScreen::kAliasLabel,
                          SubmitScreen::kEmailUser, SubmitScreen::kEmailDomain, SubmitScreen::kMessageText,
-                         SubmitScreen::kOverviewTitles, SubmitScreen::kOverviewValues, SubmitScreen::kConsent})
+                         SubmitScreen::kOverviewTitles, SubmitScreen::kOverviewValues, SubmitScreen::kConsent,
+                         SubmitScreen::kForget})
         EXPECT_NE(screen_->QueryControl(key), nullptr) << key;
     EXPECT_FALSE(log_.Contains("Unable to find sprite sizing graphic"));
     EXPECT_TRUE(screen_->QueryHidden());
@@ -159,6 +160,47 @@ TEST_F(SubmitScreenTest, ASubmittedScoreReachesTheServiceAndTheNewAliasIsOffered
     EXPECT_FALSE(screen_->QueryControl(SubmitScreen::kAliasLabel)->QueryHidden());
     EXPECT_STREQ(screen_->QueryTexts().emailDomain, "example.org");
     EXPECT_EQ(screen_->QueryTexts().consent, 1u);
+}
+
+TEST_F(SubmitScreenTest, WithNoRankingHostSubmitSaysSoAndNothingIsKept) {
+    screen_->SetSubmitAddress("");
+    screen_->Open(FinishedGame{90, 0, 1, false, 0, "", ""});
+    Type(SubmitScreen::kAliasEntry, "Ace");
+    Type(SubmitScreen::kEmailUser, "pilot");
+    Type(SubmitScreen::kEmailDomain, "example.org");
+    screen_->SendMessage(MakeMessage(kEventActivated, screen_->QueryControl(SubmitScreen::kConsent)->QueryID()), 0, 0);
+    Press(SubmitScreen::kSubmit);
+    EXPECT_EQ(Message(), Words("MsgNoRankingHost"));
+    EXPECT_NE(Message().rfind("Error.", 0), 0u);
+    // The timer finds nothing under way; the message stays.
+    screen_->SendMessage(MakeMessage(kEventGameTimer, 0), 0, 0);
+    EXPECT_EQ(Message(), Words("MsgNoRankingHost"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "ranking.ini"));
+}
+
+TEST_F(SubmitScreenTest, ForgetDeletesTheKeptDetailsAndWithdrawsConsent) {
+    ScorePlayerStore kept(folder_.Path());
+    kept.SetConsent(true);
+    kept.AddAlias("Ace");
+    kept.SetEmail("pilot@example.org");
+    ASSERT_TRUE(kept.Save());
+    screen_->Open(FinishedGame{5, 0, 2, false, 0, "", ""});
+    ASSERT_EQ(screen_->QueryForm().QueryAliasCount(), 1u);
+    ASSERT_EQ(screen_->QueryTexts().consent, 1u);
+
+    Press(SubmitScreen::kForget);
+    EXPECT_EQ(Message(), Words("MsgDetailsForgotten"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "ranking.ini"));
+    EXPECT_EQ(screen_->QueryForm().QueryAliasCount(), 0u);
+    EXPECT_TRUE(screen_->QueryForm().IsOnNewAliasSlot());
+    EXPECT_EQ(screen_->QueryTexts().consent, 0u);
+    EXPECT_STREQ(screen_->QueryTexts().emailDomain, "");
+    // Still open for the same game, and the next game offers nothing kept.
+    EXPECT_FALSE(screen_->QueryHidden());
+    EXPECT_STREQ(screen_->QueryTexts().scoreText, "5");
+    screen_->Open(FinishedGame{6, 0, 2, false, 0, "", ""});
+    EXPECT_EQ(screen_->QueryForm().QueryAliasCount(), 0u);
+    EXPECT_EQ(screen_->QueryTexts().consent, 0u);
 }
 
 TEST_F(SubmitScreenTest, NoThanksAndEscapeLeaveForTheOpeningMenu) {

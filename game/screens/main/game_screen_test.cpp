@@ -658,6 +658,26 @@ TEST_F(GameScreenTest, OrdersReachOnlyThePlayersOwnShips) {
     UnregisterGameScreenLinks();
 }
 
+TEST_F(GameScreenTest, TheInfluenceButtonShowsEachEmpiresInfluenceInTheSector) {
+    classGalaxy* galaxy = StartGame();
+    RecordingDialog dialog;
+    SetEventMessageDialog(&dialog);
+    Press(K::kInfluence);
+    SetEventMessageDialog(nullptr);
+    ASSERT_EQ(dialog.texts.size(), 1u);
+    const std::string& text = dialog.texts[0];
+    EXPECT_EQ(text.rfind("Sector Influence by Civilization", 0), 0u) << text;
+    EXPECT_NE(text.find("(Sector 0, 0)"), std::string::npos) << text;
+    for (int32_t slot : {0, 1, 2}) {
+        const classCivilization* civ = galaxy->QueryCivilizationSlot(slot);
+        ASSERT_NE(civ, nullptr) << slot;
+        EXPECT_NE(text.find(std::string(civ->QueryName()) + " : " +
+                            std::to_string(galaxy->QuerySectorInfluence(0, 0, civ->QueryIndex()))),
+                  std::string::npos)
+            << slot << " " << text;
+    }
+}
+
 // The links the game model waits for from the screen (the wiring test of the galaxy tool lists
 // them as the program's): set while the screen exists, off again after, the other hooks kept.
 TEST(GameScreenLinks, TheScreenRegistersItsTurnHooksAndTheBattleDisplayAndTakesThemOff) {
