@@ -28,6 +28,12 @@
 #include "game/screens/empire/senate_vote.h"
 #include "game/screens/events/event_window_test_fixture.h"
 #include "game/screens/events/modal_windows.h"
+#include "game/screens/planet/new_game_test_fixture.h"
+#include "game/map/galaxy_map.h"
+#include "game/map/ov_tile_map.h"
+#include "game/map/star.h"
+#include "game/map/starship.h"
+#include "game/rules/ship_type.h"
 #include "game/screens/widgets/line_graph.h"
 #include "game/shell/event_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
@@ -389,6 +395,93 @@ TEST_F(SenateTest, TheYearlyPollRanksKnownMajorEmpiresWithTiesToTheLowerSlot) {
     yearly_->HandleMessage(KeyDown(), kKeyEscape, 0);
     EXPECT_TRUE(yearly_->QueryHidden());
     EXPECT_EQ(ShellState().betweenTurns.yearlyStatusDue, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The war vote over a generated galaxy: the player's ship and a fleet mate sailing on another
+// empire's star.
+class SenateWarTest : public new_game_test::NewGameTest {
+protected:
+    void SetUp() override {
+        NewGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallCouncilScreens();
+        OVTileMap* map = QueryGalaxyMap().QueryGameMap();
+        ASSERT_NE(map, nullptr);
+        for (classStarship* ship = map->QueryFirstShip(); ship && !attacker_;
+             ship = static_cast<classStarship*>(ship->QueryNext()))
+            if (ship->QueryOwner() == 0 && !ship->IsTradeShip() && !ship->HasAbility(kShipTroops))
+                attacker_ = ship;
+        ASSERT_NE(attacker_, nullptr);
+        mate_ = map->CreateShipObject(attacker_->QueryModelName());
+        mate_->CreateFromType(attacker_->QueryShipType(), 0);
+        mate_->PlaceAtSquare(attacker_->QueryTileX(), attacker_->QueryTileY());
+        map->AddShip(mate_);
+        map->JoinFleetAt(attacker_);
+        map->JoinFleetAt(mate_);
+        ASSERT_NE(attacker_->QueryFleet(), -1);
+        ASSERT_EQ(mate_->QueryFleet(), attacker_->QueryFleet());
+        for (int32_t slot = 0; slot < kMaxStars && targetSlot_ < 0; ++slot)
+            if (classStar* star = galaxy_->QueryStar(slot); star && star->QueryOwner() == 1)
+                targetSlot_ = slot;
+        ASSERT_GE(targetSlot_, 0);
+        senate_ = std::make_unique<SenateScreen>(&root_);
+    }
+    void TearDown() override {
+        senate_.reset();
+        NewGameTest::TearDown();
+    }
+    // Every seat to one party: the player's own votes for the war, its opponent against.
+    void SeatsTo(int32_t party) {
+        classSenate* senate = player_->QuerySenate();
+        ASSERT_NE(senate, nullptr);
+        for (int32_t slot = 0; slot < kSenatePartySlots; ++slot)
+            if (galaxy_->FindPoliticalParty(slot))
+                senate->SetSeats(slot, slot == party ? 100 : 0);
+        senate->UpdateMajorityParty();
+    }
+    void Vote() {
+        senate_->Open(S::kWarVote, attacker_->QuerySerial(), -1, targetSlot_);
+        ASSERT_FALSE(senate_->QueryHidden());
+        senate_->HandleMessage((uint32_t(kEventActivated) << 16) | S::kKeyDone, 0, 0);
+        ASSERT_EQ(senate_->QueryPage(), S::kWarResult);
+        senate_->HandleMessage((uint32_t(kEventActivated) << 16) | S::kKeyDone, 0, 0);
+        EXPECT_TRUE(senate_->QueryHidden());
+    }
+
+    classStarship* attacker_ = nullptr;
+    classStarship* mate_ = nullptr;
+    int32_t targetSlot_ = -1;
+    std::unique_ptr<SenateScreen> senate_;
+};
+
+TEST_F(SenateWarTest, APassedWarVoteSendsTheWholeFleetOnTheEnemyStar) {
+    SeatsTo(player_->QueryParty());
+    Vote();
+    EXPECT_EQ(senate_->QueryPassed(), 1);
+    const classStar* star = galaxy_->QueryStar(targetSlot_);
+    for (classStarship* ship : {attacker_, mate_}) {
+        EXPECT_TRUE(ship->HasDestination()) << (ship == mate_ ? "mate" : "attacker");
+        EXPECT_EQ(ship->QueryMarkerX(), int32_t(star->QueryPosition().x) / 64);
+        EXPECT_EQ(ship->QueryMarkerY(), int32_t(star->QueryPosition().y) / 64);
+    }
+}
+
+TEST_F(SenateWarTest, AFailedWarVoteCallsTheAttackOff) {
+    const classPoliticalPartyType* own = galaxy_->FindPoliticalParty(player_->QueryParty());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(galaxy_->FindPoliticalParty(own->QueryOpposingParty()), nullptr);
+    SeatsTo(own->QueryOpposingParty());
+    const classStar* star = galaxy_->QueryStar(targetSlot_);
+    QueryGalaxyMap().QueryGameMap()->SetFleetDestination(attacker_->QueryFleet(), star->QueryPosition());
+    ASSERT_TRUE(attacker_->HasDestination());
+    Vote();
+    EXPECT_EQ(senate_->QueryPassed(), 0);
+    EXPECT_FALSE(attacker_->HasDestination());
 }
 
 } // namespace
