@@ -400,6 +400,10 @@ void classGenericDialog::ShowMessage(const EventMessage& message) {
     }
     objects_.targetStar = message.star;
     LayOut();
+    // A message comes up over whatever screen posted it (the opening menu and the options menu lie
+    // over the dialog otherwise): painted last, hit first.
+    if (QueryParent())
+        SetZOrder(1);
     if (QueryHidden())
         Show();
 }

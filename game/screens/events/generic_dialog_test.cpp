@@ -122,6 +122,27 @@ TEST_F(DialogTest, MessagesPostedByAWorkerWhileAWindowBlocksComeUpOnePerCloseInO
     EXPECT_FALSE(links.offThread);
 }
 
+TEST_F(DialogTest, AMessageComesUpOverTheScreenThatPostedIt) {
+    // A screen over the dialog under the same root, as the opening menu and the options menu are.
+    MWin menu(&root);
+    menu.SetZOrder(1);
+    menu.Show();
+    auto last = [&] {
+        MWin* child = root.QueryFirstChild();
+        while (child && child->QueryNextSibling())
+            child = child->QueryNextSibling();
+        return child;
+    };
+    ASSERT_EQ(last(), &menu);
+    PostEventMessage("pic", "No ranking service", nullptr, -1, -1, 0, -1);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(last(), dialog.get()) << "painted last, hit first";
+    EXPECT_EQ(dialog->QueryParent(), &root);
+    Press(D::kKeyDone);
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(menu.QueryHidden());
+}
+
 TEST_F(DialogTest, EscapeOnAWarQuestionCancelsTheAttackersDestinationAndLeavesTheQueueAlone) {
     PostEventMessage("pic", "Waiting", nullptr, -1, -1, 1, -1);
     AskWar();
