@@ -13,6 +13,7 @@
 #include "engine/windows/event_codes.h"
 #include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
+#include "engine/windows/mwin_slider.h"
 #include "engine/windows/mwin_text_label.h"
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
@@ -96,6 +97,10 @@ const MWinFieldDef kRowTable[] = {
     RowLabel("PListCellTurn01", E::kKeyMilitaryMonths, kFieldAlignRight),
     RowLabel("PListCellSocialText", E::kKeySocialName, kFieldAlignLeft),
     RowLabel("PListCellTurn02", E::kKeySocialMonths, kFieldAlignRight),
+    // The projects' progress as bars the player cannot drag, bound to nothing: Refresh sets them.
+    FieldRow(kFieldSlider, "PListCelMilitaryImage", E::kKeyMilitaryBar, "", kFieldDisabled | kFieldAddress, 0, 0, 100),
+    FieldRow(kFieldSlider, "PListCellSocialImage", E::kKeySocialBar, "", kFieldDisabled | kFieldAddress, 0, 0, 100),
+    FieldRow(kModel, "ResourceIcon", E::kKeyResourceIcon),
     FieldRow(kFieldGroup, "Background", classListBoxEntry::kNormalLook, "Frame", kLookFlags, 0, 1, 3),
     FieldRow(kFieldGroup, "Image", classListBoxEntry::kNormalIcon, "Frame", kFieldParent),
     FieldRow(kFieldEndNested, "", 0),
@@ -113,6 +118,15 @@ MWin* CreatePlanetList(MWin* parent, SpriteManager* sprites, uint16_t book, MemM
                        const int16_t* states, MWinFieldDef*, int16_t*) {
     return PlaceSideFrameList(new PlanetList(parent, QueryMainCanvas(), &QueryFontManager()), sprites, book, id,
                               states);
+}
+
+// The bar shows the points gathered out of the project's cost; no project leaves it empty.
+void SetProgressBar(MWin* control, int32_t points, int32_t cost) {
+    auto* bar = dynamic_cast<MWinSlider*>(control);
+    if (!bar)
+        return;
+    bar->SetRange(cost > 0 ? cost : 1);
+    bar->SetPosition(cost > 0 ? std::clamp(points, 0, cost) : 0);
 }
 
 std::string MonthsText(int32_t months) {
@@ -261,6 +275,11 @@ void PlanetListEntry::Refresh() {
     SetLabel(kKeyMilitaryMonths, militaryMonths);
     SetLabel(kKeySocialName, socialName_);
     SetLabel(kKeySocialMonths, socialMonths);
+    SetProgressBar(QueryControl(kKeyMilitaryBar), militaryName_.empty() ? 0 : colony->QueryMilitaryProgress(),
+                   militaryName_.empty() ? 0 : colony->QueryMilitaryProjectCost());
+    SetProgressBar(QueryControl(kKeySocialBar),
+                   improvement ? colony->QueryImprovementProgress(improvement->QueryID()) : 0,
+                   improvement ? improvement->QueryCost() : 0);
     if (auto* picture = dynamic_cast<ModelMWin*>(QueryControl(kKeyPicture))) {
         char model[32];
         std::snprintf(model, sizeof model, "Planet%02u", quality < 27 ? quality : 26u);

@@ -25,7 +25,8 @@ class PlanetListEntry : public SideFrameRow {
 public:
     static constexpr uint16_t kKeyPicture = 10, kKeyName = 12, kKeyMilitaryName = 13, kKeyMilitaryMonths = 15,
                               kKeySocialName = 16, kKeySocialMonths = 18, kKeyClass = 19, kKeyMorale = 22,
-                              kKeyPopulation = 23, kKeyMoraleCaption = 24, kKeyPopulationCaption = 25;
+                              kKeyPopulation = 23, kKeyMoraleCaption = 24, kKeyPopulationCaption = 25,
+                              kKeyResourceIcon = 11, kKeyMilitaryBar = 14, kKeySocialBar = 17;
 
     PlanetListEntry(EFListBox* list, uint16_t book, int32_t planetIndex, uint16_t id);
     void Refresh();

@@ -11,6 +11,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/event_codes.h"
+#include "engine/windows/mwin_slider.h"
 #include "game/ai/game_model_links.h"
 #include "game/empire/colony.h"
 #include "game/empire/event_message.h"
@@ -18,6 +19,7 @@
 #include "game/empire/planet.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/star.h"
+#include "game/rules/improvement_type.h"
 #include "game/screens/planet/new_game_test_fixture.h"
 #include "game/screens/planet/planet_data_win.h"
 #include "game/screens/widgets/ef_list_box.h"
@@ -167,6 +169,43 @@ TEST_F(PlanetListTest, TheGovernorKeyOrdersTheRowsByEachColonysGovernor) {
     for (int32_t slot : list_->QueryOrder())
         governors.push_back(galaxy_->QueryColony(slot)->QueryBuildList());
     EXPECT_TRUE(std::is_sorted(governors.begin(), governors.end())) << ::testing::PrintToString(governors);
+}
+
+TEST_F(PlanetListTest, EachRowsBarsShowItsProjectsProgressOutOfTheirCost) {
+    auto* row = dynamic_cast<PlanetListEntry*>(list_->QueryList()->QueryEntry(0));
+    ASSERT_NE(row, nullptr);
+    classColony* colony = row->QueryColony();
+    auto bar = [&](uint16_t key) { return dynamic_cast<MWinSlider*>(row->QueryControl(key)); };
+    ASSERT_NE(bar(PlanetListEntry::kKeyMilitaryBar), nullptr);
+    ASSERT_NE(bar(PlanetListEntry::kKeySocialBar), nullptr);
+    EXPECT_NE(row->QueryControl(PlanetListEntry::kKeyResourceIcon), nullptr);
+    const classImprovementType* improvement = nullptr;
+    for (int32_t id = 0; id < 400 && !improvement; ++id)
+        improvement = galaxy_->QueryImprovement(id);
+    ASSERT_NE(improvement, nullptr);
+    ASSERT_GT(improvement->QueryCost(), 1);
+
+    const struct {
+        const char* design; // none: no military project
+        int32_t cost, points, range, position;
+    } military[] = {{"Scout", 120, 30, 120, 30}, {"Scout", 120, 500, 120, 120}, {"Scout", 120, -5, 120, 0},
+                    {"", 0, 40, 1, 0}};
+    for (const auto& c : military) {
+        colony->SetMilitaryProject(c.design, c.cost, 0);
+        colony->SetMilitaryProgress(c.points);
+        row->Refresh();
+        EXPECT_EQ(bar(PlanetListEntry::kKeyMilitaryBar)->QueryRange(), c.range) << c.design << " " << c.points;
+        EXPECT_EQ(bar(PlanetListEntry::kKeyMilitaryBar)->QueryPosition(), c.position) << c.design << " " << c.points;
+    }
+
+    colony->SetSocialProject(improvement->QueryID());
+    colony->SetImprovementProgress(improvement->QueryID(), improvement->QueryCost() / 2);
+    row->Refresh();
+    EXPECT_EQ(bar(PlanetListEntry::kKeySocialBar)->QueryRange(), improvement->QueryCost());
+    EXPECT_EQ(bar(PlanetListEntry::kKeySocialBar)->QueryPosition(), improvement->QueryCost() / 2);
+    colony->SetSocialProject(-1);
+    row->Refresh();
+    EXPECT_EQ(bar(PlanetListEntry::kKeySocialBar)->QueryPosition(), 0);
 }
 
 } // namespace
