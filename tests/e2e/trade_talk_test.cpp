@@ -119,10 +119,17 @@ TEST(TradeTalks, TheTradeScreenCoversTheGameScreen) {
     ASSERT_FALSE(run.Logged("Trade: a deal with the "));
     ASSERT_EQ(run.shotWidth, 1024u);
     // Under the player's category lists the map would show its stars, and under the offer list
-    // the ship panel its yellow figures; the trade screen has neither there.
+    // the ship panel its yellow figures; the trade screen has neither there. The kind icons before
+    // the lower lists' titles (22 squares at 18 and 182, from 433) have white highlights of their
+    // own and are left out.
+    auto onIcon = [](uint32_t x, uint32_t y) {
+        return y >= 433 && y < 455 && ((x >= 18 && x < 40) || (x >= 182 && x < 204));
+    };
     int bright = 0, yellow = 0;
     for (uint32_t y = 330; y < 580; ++y)
         for (uint32_t x = 0; x < 345; ++x) {
+            if (onIcon(x, y))
+                continue;
             const uint32_t p = run.Pixel(x, y);
             bright += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) > 180 && (p & 0xFF) > 180;
         }
