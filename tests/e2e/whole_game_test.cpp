@@ -105,7 +105,9 @@ std::vector<std::string> DatesAfter(const e2e::RunResult& run, const std::string
     return dates;
 }
 
-constexpr int kTurnsPlayedOn = 10;
+// Thirteen turns reach the next year's autosave (one every twelve months from the month after the
+// load) even when no second Enter ends one more turn, as when the map shows the ships' moves.
+constexpr int kTurnsPlayedOn = 13;
 
 TEST(WholeGame, FromTheMenuToAColonyAProjectAndResearchSavedLoadedAndPlayedOn) {
     if (!HaveData())
