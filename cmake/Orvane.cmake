@@ -2,6 +2,13 @@
 # folder's .cpp files, with its *_test.cpp files built into one test program.
 
 set(ORVANE_WARNINGS -Wall -Wextra -Werror)
+# clang's -Wall warns of a member function that hides a virtual one of a base class, gcc's does
+# not: the libraries ask gcc for it too, so the gcc build refuses what the clang fuzz build would.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(ORVANE_LIBRARY_WARNINGS ${ORVANE_WARNINGS} -Woverloaded-virtual)
+else()
+    set(ORVANE_LIBRARY_WARNINGS ${ORVANE_WARNINGS})
+endif()
 
 # What every test gets. Under ThreadSanitizer the suppressions keep out the libraries it cannot
 # see into (FluidSynth's OpenMP pool), so a report always points at our own code.
@@ -42,7 +49,7 @@ function(orvane_library target)
 
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE ${ORVANE_WARNINGS})
+    target_compile_options(${target} PRIVATE ${ORVANE_LIBRARY_WARNINGS})
     if(ARG_DEPS)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
