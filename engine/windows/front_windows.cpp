@@ -10,7 +10,10 @@ namespace {
 
 struct Registry {
     std::vector<MWin*> enrolled;
-    // Bottom first; a window is on it at most once, while its own hidden flag is clear.
+    // Enrolled to stay above the rest (the developer screens laid over the start screens).
+    std::vector<MWin*> aboveAll;
+    // Bottom first; a window is on it at most once, while its own hidden flag is clear. The windows
+    // above all are always at its end.
     std::vector<MWin*> stack;
 };
 
@@ -19,12 +22,19 @@ Registry& Get() {
     return registry;
 }
 
-// The window in front is drawn over everything else: it and each window it lies in are raised over
-// their siblings (a dialog that lies in the game screen comes over a full-screen report that does
-// not), so what takes the keys is what the player sees.
+bool IsAboveAll(const MWin* window) {
+    const auto& above = Get().aboveAll;
+    return std::find(above.begin(), above.end(), window) != above.end();
+}
+
+// The windows in front are drawn in the stack's order, the top one over everything else: each is
+// raised over its siblings with every window it lies in (a dialog that lies in the game screen comes
+// over a full-screen report that does not), so what takes the keys is what the player sees.
 void RaiseTop() {
-    for (MWin* window = FrontWindows::QueryTop(); window && window->QueryParent(); window = window->QueryParent())
-        window->RaiseOverSiblings();
+    for (MWin* front : Get().stack)
+        if (!front->QueryHidden())
+            for (MWin* window = front; window->QueryParent(); window = window->QueryParent())
+                window->RaiseOverSiblings();
 }
 
 // The log says when the window in front changes: the one line that tells where keys go now.
@@ -44,22 +54,38 @@ void TakeOff(MWin* window) {
     stack.erase(std::remove(stack.begin(), stack.end(), window), stack.end());
 }
 
+// On top of the stack, or on top of the windows that are not above all.
+void PutOn(MWin* window) {
+    auto& stack = Get().stack;
+    TakeOff(window);
+    if (IsAboveAll(window)) {
+        stack.push_back(window);
+        return;
+    }
+    auto at = std::find_if(stack.begin(), stack.end(), [](const MWin* w) { return IsAboveAll(w); });
+    stack.insert(at, window);
+}
+
 } // namespace
 
 namespace FrontWindows {
 
-void Enrol(MWin* window) {
+void Enrol(MWin* window, int aboveAll) {
     if (!window || IsEnrolled(window))
         return;
     Get().enrolled.push_back(window);
+    if (aboveAll)
+        Get().aboveAll.push_back(window);
     window->SetFrontWindow(true);
     if (!window->QueryHidden())
-        Get().stack.push_back(window);
+        PutOn(window);
 }
 
 void Withdraw(MWin* window) {
     auto& enrolled = Get().enrolled;
     enrolled.erase(std::remove(enrolled.begin(), enrolled.end(), window), enrolled.end());
+    auto& above = Get().aboveAll;
+    above.erase(std::remove(above.begin(), above.end(), window), above.end());
     TakeOff(window);
     if (window)
         window->SetFrontWindow(false);
@@ -95,8 +121,7 @@ int QueryVisibleCount() {
 
 void Shown(MWin* window) {
     const MWin* before = QueryTop();
-    TakeOff(window);
-    Get().stack.push_back(window);
+    PutOn(window);
     ReportTop(before);
 }
 

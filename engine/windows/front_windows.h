@@ -20,8 +20,9 @@ class MWin;
 namespace FrontWindows {
 
 // Marks the window as one that stands in front while it is shown; a window already visible goes on
-// top now. Enrolling twice does nothing more.
-void Enrol(MWin* window);
+// top now. With aboveAll it stays above every window enrolled without (a developer's screen laid
+// over the start screens). Enrolling twice does nothing more.
+void Enrol(MWin* window, int aboveAll = 0);
 // Unmarks the window and takes it off the stack (the window's destructor does this).
 void Withdraw(MWin* window);
 // 1 when the window is enrolled.

@@ -89,6 +89,24 @@ TEST_F(FrontWindowsTest, TheWindowOnTopIsDrawnOverEverythingWithTheWindowsItLies
     EXPECT_EQ(LastChild(), Window(1));
 }
 
+// A window enrolled above all stays over the others, however late they are shown.
+TEST_F(FrontWindowsTest, AWindowAboveAllStaysOverWindowsShownAfterIt) {
+    auto above = std::make_unique<MWin>(&root_);
+    FrontWindows::Enrol(above.get(), 1);
+    Window(0)->Show();
+    EXPECT_EQ(FrontWindows::QueryTop(), above.get());
+    EXPECT_EQ(LastChild(), above.get());
+    above->Hide(0);
+    EXPECT_EQ(FrontWindows::QueryTop(), Window(0));
+    above->Show();
+    Window(1)->Show();
+    EXPECT_EQ(FrontWindows::QueryTop(), above.get());
+    MWin* ordered[3] = {};
+    ASSERT_EQ(FrontWindows::QueryVisible(ordered, 3), 3);
+    EXPECT_EQ(ordered[1], Window(1));
+    EXPECT_EQ(LastChild(), above.get());
+}
+
 // A window whose parent is hidden is not seen, so it takes no keys; a deleted one leaves no pointer.
 TEST_F(FrontWindowsTest, HiddenParentsAndDeletedWindowsLeaveTheTop) {
     Window(0)->Show();

@@ -11,6 +11,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_gauge.h"
@@ -291,6 +292,7 @@ void Build(Gallery& g) {
     screen->SetMessageCallback(GalleryCallback);
     screen->SetPostPaintCallback(DrawOverlay);
     screen->SetZOrder(1); // over the start screens: painted last, hit first
+    FrontWindows::Enrol(screen, 1); // stays in front of the start screens shown after it
 
     Label(screen, 40, 40, 600, 30, "GaraBW14B", "Orvane controls");
     // Push buttons.
@@ -465,6 +467,7 @@ void Build(Gallery& g) {
     page->SetFillSprite(g.book, kPanel);
     page->SetMessageCallback(PageCallback);
     page->SetZOrder(1);
+    FrontWindows::Enrol(page, 1);
     Button(page, 852, 40, kPreviousPage, "Controls");
     g.pageStatus =
         Label(page, 40, 720, 940, 24, "ArialYellow14", "Click, type, choose: each widget reports here.", 0, kStatus);

@@ -60,15 +60,21 @@ uint32_t GameInputCallback(void*, uint32_t message, MWinValue value, uint32_t va
     } else if (MWin* front = FrontWindows::QueryTop()) {
         // A window stands in front: it alone is offered the keys. A raw key down it leaves goes back
         // to the shell unconsumed, so that the window also gets the key press; what it leaves of the
-        // key presses is nobody's. Key ups still reach the key maps, which only let go of held keys.
+        // key presses goes to the hot keys that do not act on the game screen (music, quick start,
+        // quick save). Key ups still reach the key maps, which only let go of held keys.
         result = Offer(front, message, value, value2);
         if (result == 1)
             return 1;
         const uint32_t key = static_cast<uint32_t>(value) & 0xFFFF;
-        if (code == kEventKeyPress)
+        if (code == kEventKeyPress) {
+            if (key < kKeyF1 || key > kKeyF1 + 8)
+                GameHotkeys(static_cast<uint16_t>(key));
             return 1;
+        }
         if (code == kEventKeyDown) {
-            if (s.screensCreated && s.sound && IsVolumeKey(key)) {
+            if (!s.screensCreated)
+                return 1; // as with no window in front: the game takes every key down until then
+            if (s.sound && IsVolumeKey(key)) {
                 GameMusicVolume() += key == kKeypadPlus ? kVolumeStep : -kVolumeStep;
                 return 1;
             }

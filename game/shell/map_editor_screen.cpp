@@ -10,6 +10,7 @@
 #include "engine/render/tile_map.h"
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/tmap.h"
 #include "engine/windows/tmap_default_list_owner.h"
 #include "engine/windows/tmap_editor.h"
@@ -95,6 +96,9 @@ void StartMapEditorIfRequested(MWin* root) {
     screen->editor =
         std::make_unique<TMapEditor>(root, 0, &screen->sprites, &screen->fonts, screen->window.get(), 0x8801);
     screen->editor->SetZOrder(1);
+    // Both stay in front of the start screens shown after them.
+    FrontWindows::Enrol(screen->window.get(), 1);
+    FrontWindows::Enrol(screen->editor.get(), 1);
     screen->window->SetCanvas(root->QueryCanvas());
     screen->editor->SetCanvas(root->QueryCanvas());
     screen->owner =

@@ -9,6 +9,7 @@
 #include "engine/render/ft_data_manager.h"
 #include "engine/shell/shell.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin.h"
 #include "engine/windows/mwin_edit_fields.h"
 #include "engine/windows/mwin_text_label.h"
@@ -137,6 +138,7 @@ void StartSampleScreen(MWin* root) {
     screen->SetDrawStyle(0);
     screen->SetMessageCallback(ScreenCallback);
     screen->SetZOrder(1); // over the start screens: painted last, hit first
+    FrontWindows::Enrol(screen, 1); // stays in front of the start screens shown after it
     FTDataManager* gameFonts = MWinQueryDataManager();
     MWinSetDataManager(&s.fonts);
     _FontDef font;
