@@ -98,17 +98,16 @@ void classGameScreen::SelectionChanged() {
     }
     selectionDirty_ = 0;
     classStarship* ship = QuerySelectedShip();
-    // "Ship01" steers the selected ship; the screen's own keys ("GameScr") are for an own, active
-    // ship. With nothing selected no map is on until the main map is shown again.
+    // "Ship01" steers the selected ship; "GameScr" stays on whatever is selected (nothing, or a
+    // rival's ship), so Enter ends the turn and Tab finds a ship on every screen.
     if (KeyMapList* keys = QueryKeyMapList()) {
         if (ship) {
             KeyMapActivate(keys, "Ship01", 1);
             KeyMapSetCallback(keys, "Ship01", nullptr, ShipKeyCallback);
-            if (ship->QueryOwner() == 0 && ship->IsActive())
-                KeyMapActivate(keys, "GameScr", 0);
         } else {
             KeyMapDeactivateAll(keys);
         }
+        KeyMapActivate(keys, "GameScr", 0);
     }
     UpdateStackedShips();
     RefreshBrackets();
@@ -261,8 +260,8 @@ int classGameScreen::CheckAutoTurnEnd() {
     TurnSequence& turn = QueryTurnSequence();
     const classStarship* ship = QuerySelectedShip();
     // The turn ends by itself only when nothing is left for the player to do: no window in front
-    // of the map, the turn under way (not one just begun) and the selected ship spent.
-    if (!QueryGameOptions().autoTurn || turn.QueryTurnRequested() || !turn.QueryAutoPilotRequest() || popup_ ||
+    // of the map, the next turn asked for while ships still moved, and the selected ship spent.
+    if (!QueryGameOptions().autoTurn || !turn.QueryTurnRequested() || !turn.QueryAutoPilotRequest() || popup_ ||
         IsModalWindowOpen() || turn.QueryStartOfTurn() || !ship || ship->QueryOwner() != 0 || !ship->IsActive() ||
         ship->QueryMovesLeft() > 0)
         return 0;

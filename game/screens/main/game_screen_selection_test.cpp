@@ -59,8 +59,8 @@ protected:
     classStarship* home_ = nullptr;
 };
 
-// A ship is refused by its destroyed flag, not by its hit points; only an own, active ship switches
-// the screen's keys on; a ship that leaves play is let go by the mover.
+// A ship is refused by its destroyed flag, not by its hit points; the screen's own keys stay on
+// whatever is selected, so Enter still ends the turn; a ship that leaves play is let go by the mover.
 TEST_F(ShipSelectionTest, WhatMayBeSelectedAndWhatASelectionSwitchesOn) {
     TurnSequence& turn = QueryTurnSequence();
     classStarship* own = AddShip(0, home_->QueryTileX() + 1, home_->QueryTileY());
@@ -75,11 +75,11 @@ TEST_F(ShipSelectionTest, WhatMayBeSelectedAndWhatASelectionSwitchesOn) {
     screen_->SelectShip(rival, 0);
     EXPECT_EQ(screen_->QuerySelectedShip(), rival);
     EXPECT_TRUE(MapActive("Ship01"));
-    EXPECT_FALSE(MapActive("GameScr"));
+    EXPECT_TRUE(MapActive("GameScr"));
 
     screen_->SelectShip(nullptr, 0);
     EXPECT_FALSE(MapActive("Ship01"));
-    EXPECT_FALSE(MapActive("GameScr"));
+    EXPECT_TRUE(MapActive("GameScr"));
 
     // Out of hit points but not destroyed: still a ship to look at. Destroyed: refused.
     own->SetHitPoints(0);
@@ -173,6 +173,10 @@ TEST_F(ShipSelectionTest, TheTurnEndsByItselfOnlyWhenNothingIsLeftToDo) {
     // The ships are done moving: the mode that clears the turn's start.
     turn.SetShipUpdateMode(ShipUpdateMode::Done);
     ASSERT_EQ(turn.QueryStartOfTurn(), 0);
+    // The player asked for the next turn while his ships still had orders to walk.
+    turn.SetShipUpdateMode(ShipUpdateMode::Manual);
+    turn.RequestNextTurn();
+    ASSERT_EQ(turn.QueryTurnRequested(), 1);
     classStarship* spent = AddShip(0, home_->QueryTileX() + 1, home_->QueryTileY() + 1);
     spent->SetActive(1);
     classStarship* rival = AddShip(1, home_->QueryTileX() + 2, home_->QueryTileY() + 1);

@@ -319,11 +319,11 @@ CPlanetDataWin::CPlanetDataWin(MWin* parent, Canvas* canvas, SpriteManager* layo
     SelectLeaseOption(kKeyLeaseOption);
     g_window = this;
     // Opened by the news walk, the star-system window or an event, the planet screen blocks the map
-    // until the player leaves it.
+    // while it shows.
     SetModalTest(ModalRow::PlanetScreenByEvent, [] {
-        return g_window && (g_window->newsWalkActive || g_window->openedFromStarSystem || g_window->openedFromEvent)
-                   ? 1
-                   : 0;
+        if (!g_window || g_window->QueryHidden())
+            return 0;
+        return g_window->newsWalkActive || g_window->openedFromStarSystem || g_window->openedFromEvent ? 1 : 0;
     });
 }
 
