@@ -42,7 +42,7 @@ public:
     void SetAmount(int32_t amount);
     uint32_t QueryMaximum() const { return maximum_; }
     // The ship the panel loads, null while it is closed.
-    const classStarship* QueryShip() const { return ship_; }
+    const classStarship* QueryShip() const { return Ship(); }
     const char* QueryAmountText() const { return amountText_; }
     MWin* QueryControl(uint16_t key);
 
