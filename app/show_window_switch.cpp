@@ -47,9 +47,12 @@ bool PutUp(const std::string& name) {
         return true;
     }
     if (name == "rename") {
-        classStar* star = galaxy ? PlayerHomeStar(*galaxy) : nullptr;
         classSysPlanetSelect* window = QuerySysPlanetSelect();
-        if (!star || !window)
+        if (!galaxy || !window)
+            return false;
+        GalaxyLock hold(*galaxy);
+        classStar* star = PlayerHomeStar(*galaxy);
+        if (!star)
             return false;
         window->SetStar(star);
         DialogRenameStar(star);

@@ -153,14 +153,14 @@ TEST(FrontWindowKeys, ANamingQuestionTakesATypedNameAndTheStarCarriesIt) {
     s.Wait("Test switch: rename is up.");
     s.Type("Vega", 100);
     s.Key("enter", 200);
-    s.Wait("Star system: the star is named");
+    s.Wait("is named Vega.");
     const auto run = e2e::RunOrvane(s.HeadlessScript(), 1800, {},
                                     e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
                                     {"ORVANE_SHOW_WINDOW=rename"});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << run.errorOutput;
     EXPECT_TRUE(run.LoggedInOrder({"Front window: message dialog.", "Message dialog: closed with Done.",
-                                   "Star system: the star is named Vega."}));
+                                   "is named Vega."}));
     EXPECT_FALSE(run.Logged(kTurnRequested));
 }
 

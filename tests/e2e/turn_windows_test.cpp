@@ -31,6 +31,7 @@ constexpr int kReportDoneX = 877, kReportDoneY = 660;
 constexpr int kResearchNewsDoneX = 820, kResearchNewsDoneY = 684;
 constexpr int kResearchDoneX = 669, kResearchDoneY = 571;
 constexpr int kNewsDoneX = 900, kNewsDoneY = 720;
+constexpr int kPlanetDoneX = 688, kPlanetDoneY = 569;
 
 e2e::FolderFiles YearSave() {
     return e2e::WithToolSave(e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
@@ -92,6 +93,9 @@ e2e::PlayerScript PlayTheTurn(const Row& row) {
     s.Shot("news", 600);
     Close(s, row, kNewsDoneX, kNewsDoneY);
     s.Wait(kShown[6]);
+    // The walk's planet screen holds the turn as a window in front; its Done goes back to the map.
+    s.Shot("news_walk", 800);
+    s.Click(kPlanetDoneX, kPlanetDoneY, 600);
     s.Wait("Between turns: over, the turn button is back.");
     s.Shot("back_on_the_map", 600);
     return s;

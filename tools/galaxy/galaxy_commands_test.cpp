@@ -284,17 +284,17 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
 
 // A ship destroyed in a turn waits on the map as a wreck for two months, but a save keeps none, so
 // a wreck must not move the game: seed 21 of size 8 had a constructor that reached a starbase
-// destroyed the turn before (seed 2, saved after 160, where this was first seen, stays a case
-// though its game now goes another way); seed 4 of size 8, saved after 170, an empire whose
+// destroyed the turn before (seed 2, where this was first seen, stays a case though its game now
+// goes another way); seed 4 of size 8, saved after 170, an empire whose
 // wrecked starbase still gave it range; seed 10 of size 12 a warship still hunting a ship that
 // died. Seed 12 of size 12, saved after 235, has a star whose orbit last counted its strength
 // before its ships' grew: the computer players read the count, which the load must give back as it
-// was. The games of seed 21 of size 8 and seed 10 of size 12 were found with an earlier, slower
-// rule set and now end sooner (in turns 146 and 167), so they are saved after 130 and 150 turns,
-// which their games still reach.
+// was. The games of seeds 2 and 21 of size 8 and seed 10 of size 12 were found with an earlier,
+// slower rule set and now end sooner (in turns 146, 174 and 155), so they are saved after 130, 160
+// and 140 turns, which their games still reach.
 TEST_F(GalaxyTool, ALoadedGameMeetsNoWreckAndReadsTheOrbitsAsTheyWereCounted) {
     ExpectLoadedGamesPlayAsNeverSaved(
-        {{"2", "8", 160, 5}, {"21", "8", 130, 3}, {"4", "8", 170, 14}, {"10", "12", 150, 4}, {"12", "12", 235, 5}});
+        {{"2", "8", 130, 5}, {"21", "8", 160, 3}, {"4", "8", 170, 14}, {"10", "12", 140, 4}, {"12", "12", 235, 5}});
 }
 
 // The soak in small: a long game saved and loaded again every 50 turns prints what the game

@@ -15,8 +15,9 @@ class PaceReport : public galaxy_tool_test::GameFolderTest {};
 // Recorded once from the tool and checked by hand against the pace the rule set is tuned for: the
 // first improvement within 10 turns, the first technology within 12, the first colony ship within
 // 15, the translator within 50, and at least half of the habitable stars owned by turn 150. The
-// last line is held as recorded, not as a target met: empire 5 of this seed sits at research 0
-// for 57 turns (its income of a few bc no longer covers its ships once its spending rate is 0).
+// last line is held as recorded, not as a target met: empires 2 and 5 of this seed sit at research 0
+// for 76 and 100 turns (their income of a few bc no longer covers their ships once their spending
+// rate is 0). Recorded again once the computer players' and the colonies' mends had landed.
 TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
     std::string out;
     ASSERT_EQ(RunCommand(galaxy_tool::PaceMain, {"pace", "--size", "8", "--seed", "1"}, &out, nullptr), 0);
@@ -28,11 +29,11 @@ TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
         "  first technology: turn 11 (Communication Theory), target 12 met\n",
         "  first colony ship: turn 10, target 15 met\n",
         "  the translator (talks with every empire met): turn 34, target 50 met\n",
-        "  first contact (the automatic player does not explore): turn 188 (Selvarin Republic)\n",
+        "  first contact (the automatic player does not explore): turn 51 (Brelith Confederation)\n",
         "  turn 150: habitable stars owned 17 of 17 (100%), by the computer empires 13, idle colony ships 3; stars "
         "with planets owned 17 of 53\n",
-        "  longest at research 0 / without a new technology, while some remain: 1:0/30 2:6/48 3:0/40 4:0/45 "
-        "5:57/76\n",
+        "  longest at research 0 / without a new technology, while some remain: 1:0/35 2:76/128 3:0/77 4:0/31 "
+        "5:100/241\n",
     };
     for (const std::string& line : lines)
         EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/core/debug_log.h"
@@ -319,6 +320,9 @@ void SenateScreen::SetupPage() {
 }
 
 void SenateScreen::Advance() {
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     switch (page_) {
     case kElection: {
         page_ = kElectionResult;

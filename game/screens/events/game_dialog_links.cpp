@@ -127,9 +127,10 @@ void GameDialogLinks::NameStar(int32_t slot, const char* name, int launchMode) {
             star->SetName(clean.c_str());
             DebugMessageF("Star %d is named %s.", int(slot), star->QueryName());
         }
+        // The star window's lists read the galaxy again for the new name.
+        if (g_starWindow.starNamed)
+            g_starWindow.starNamed(slot, launchMode);
     }
-    if (g_starWindow.starNamed)
-        g_starWindow.starNamed(slot, launchMode);
 }
 
 void GameDialogLinks::BuildStarbase(int32_t constructor) {

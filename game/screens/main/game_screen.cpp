@@ -2,6 +2,7 @@
 #include "game/screens/main/game_screen.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
@@ -235,6 +236,10 @@ void classGameScreen::Show() {
 }
 
 void classGameScreen::Refresh() {
+    classGalaxy* galaxy = QueryGalaxy();
+    std::optional<GalaxyLock> hold;
+    if (galaxy)
+        hold.emplace(*galaxy);
     // A selected ship that died is let go (the turn sequence finds it by serial, so it is never
     // touched after it was purged).
     if (classStarship* ship = QuerySelectedShip(); ship && ship->QueryHitPoints() <= 0)
@@ -244,7 +249,7 @@ void classGameScreen::Refresh() {
         UpdateStatusTexts();
         if (modes_.screen == GameScreenMode::kResearch)
             RefreshGameScreenResearch(0);
-    } else if (classGalaxy* galaxy = QueryGalaxy(); galaxy && galaxy->QueryCivilizationCount() > 1) {
+    } else if (galaxy && galaxy->QueryCivilizationCount() > 1) {
         FirstGameSetUp();
     }
     mapMoved_ = 1;

@@ -1,6 +1,9 @@
 // What the event windows and the invasion screen ask of the game screen: to step aside while they
 // are up and come back, the pop-up mark that holds the map's input and the automatic turn end, the
 // research screen after the research news, and the map scrolled to an invaded star.
+#include <optional>
+
+#include "game/empire/galaxy.h"
 #include "game/map/star.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/events/invasion_screen.h"
@@ -35,6 +38,10 @@ public:
         classGameScreen* screen = QueryGameScreen();
         if (!screen)
             return;
+        // The research list and the selected ship are read from the galaxy.
+        std::optional<GalaxyLock> hold;
+        if (classGalaxy* galaxy = QueryGalaxy())
+            hold.emplace(*galaxy);
         screen->SetScreenMode(M::kResearch, 1, 1);
         screen->SetButtonGroup(K::kMainMap, K::kResearch, K::kResearch, 0);
         screen->KeepSelectedShipInView(0);

@@ -284,6 +284,8 @@ uint32_t ModAbilitiesWin::HandleMessage(uint32_t message, MWinValue value, uint3
     case kEventLeftClick:
         return 1;
     case kEventKeyPress:
+    case kEventKeyDown:
+        // Escape comes on its key down as well: the window closes on whichever reaches it first.
         if ((value & 0xFFFF) == kKeyEscape) {
             Close();
             return 1;
