@@ -160,11 +160,8 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     envp.push_back(nullptr);
 
     std::vector<std::string> args;
-    // Each run looks for a free display from a number of its own: two runs side by side that both
-    // start at xvfb-run's default would race for one display and drive each other's window.
-    const std::string firstDisplay = std::to_string(100 + getpid() % 4000);
     if (real)
-        args = {kXvfbRun, "-a", "-n", firstDisplay, "-s", "-screen 0 1024x768x24"};
+        args = {kXvfbRun, "-a", "-s", "-screen 0 1024x768x24"};
     if (!driver.empty()) {
         // The driver starts the program itself, as "$ORVANE_E2E_PROGRAM".
         env.push_back(std::string("ORVANE_E2E_PROGRAM=") + ORVANE_PROGRAM);
