@@ -11,7 +11,12 @@
 #include "engine/render/model2d_manager.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/bink_window.h"
 #include "engine/windows/mwin.h"
+#include "game/shell/game_shell_state.h"
+#include "game/shell/save_screen_hooks.h"
+#include "game/shell/setup_screen_hooks.h"
+#include "game/shell/submit_screen.h"
 #include "platform/clock.h"
 
 namespace {
@@ -77,6 +82,36 @@ void PaintTitleModel(MWin* window) {
         g_title->left = ReadRect(*canvas, x, y, kSize, kSize);
 }
 
+bool Shown(const MWin* window) {
+    return window && !window->QueryHidden();
+}
+
+// The star belongs to the start and the opening menu: a screen shown over them (the player setup,
+// the save and load window, the score submission, a movie) has it out of the way, since it would
+// turn on top of that screen's pictures.
+bool ScreenOverTheStart() {
+    const GameShellState& s = ShellState();
+    MWin* setup = QuerySetupScreens().inputScreen ? QuerySetupScreens().inputScreen() : nullptr;
+    MWin* saves = QuerySaveScreens().inputScreen ? QuerySaveScreens().inputScreen() : nullptr;
+    return Shown(setup) || Shown(saves) || Shown(s.submitScreen) || Shown(s.movieWindow);
+}
+
+// Hides the star's window while a screen stands over it and shows it again, reading anew what lies
+// under it, when that screen has gone.
+void FollowTheScreensOver(TitleModel& title) {
+    const bool covered = ScreenOverTheStart();
+    if (covered == title.window.QueryHidden())
+        return;
+    if (covered) {
+        title.window.Hide(1);
+        return;
+    }
+    title.under.clear();
+    title.left.clear();
+    title.window.Show();
+    title.window.Invalidate();
+}
+
 } // namespace
 
 void StartTitleModel(MWin* parent) {
@@ -109,13 +144,14 @@ void StartTitleModel(MWin* parent) {
 void UpdateTitleModel() {
     if (!g_title || !g_title->star)
         return;
+    FollowTheScreensOver(*g_title);
     const uint32_t now = platform::CurrentClock().QueryTickCount();
     float elapsed = float(now - g_title->lastTick) / 1000.0f;
     g_title->lastTick = now;
     if (elapsed > kLongestStep)
         elapsed = kLongestStep;
     g_title->star->UpdateAnimation(elapsed);
-    if (g_title->star->QueryFrameSlot() != g_title->shownSlot)
+    if (g_title->star->QueryFrameSlot() != g_title->shownSlot && !g_title->window.QueryHidden())
         g_title->window.Invalidate();
 }
 

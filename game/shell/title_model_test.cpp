@@ -15,6 +15,7 @@
 #include "engine/sprites/sprite_manager.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
+#include "game/shell/setup_screen_hooks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/headless/headless_display.h"
@@ -118,6 +119,40 @@ TEST(TitleModel, TheStarTurnsOnTheScreenWithoutLeavingItsOldFrames) {
     }
     EXPECT_GT(lying, 0);
     EXPECT_GT(standing, 0);
+}
+
+// Writes the two-frame star into the folder's "Gfx\Title.mdl".
+void WriteStar(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "Gfx");
+    const std::filesystem::path previous = platform::GameFiles().Root();
+    platform::GameFiles().SetRoot(folder);
+    const std::vector<uint8_t> book = TwoFrameStar();
+    Library writer;
+    uint32_t stored = 0;
+    ASSERT_EQ(writer.AddLibrary("Gfx\\Title.mdl", "Star", SpriteManager::kBlockType, book.data(),
+                                uint32_t(book.size()), &stored, Library::kCreate),
+              0);
+    platform::GameFiles().SetRoot(previous);
+}
+
+MWin g_setupShown;
+
+TEST(TitleModel, AScreenShownOverTheStartHasTheStarOutOfItsWay) {
+    testing_support::TempDir dir;
+    WriteStar(dir.Path());
+    // A setup screen stands over the start (as the player setup and the ability points window do).
+    SetupScreenHooks hooks;
+    hooks.inputScreen = [] { return &g_setupShown; };
+    RegisterSetupScreens(hooks);
+    const int cx = 512, cy = 192;
+    for (int ms : {1100, 1300}) {
+        SCOPED_TRACE(ms);
+        const GameRun run = RunGame(dir.Path(), ms);
+        ASSERT_EQ(run.frame.size(), 1024u * 768u);
+        for (int d : {0, 9})
+            EXPECT_NE(run.frame[size_t(cy) * 1024 + cx + d] & 0xFFFFFF, 0xFFFFFFu);
+    }
+    RegisterSetupScreens(SetupScreenHooks{});
 }
 
 TEST(TitleModel, WithoutTheModelNothingIsShownAndTheGameGoesOn) {
