@@ -1,10 +1,14 @@
 #include "engine/windows/mwin_button.h"
 
+#include <string>
+
 #include "engine/core/debug_log.h"
 #include "engine/core/string_utils.h"
 #include "engine/graphics/canvas.h"
 #include "engine/media/digi_mix.h"
+#include "engine/render/text_fit.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/text_cut_log.h"
 
 namespace {
 
@@ -338,8 +342,15 @@ void MWinButton::DrawLabel(int16_t sx, int16_t sy) {
     const uint32_t flags = QueryFlags();
     const bool pushedIn = (flags & kPushedIn) != 0;
     const uint32_t colour = (((flags & kHot) && !pushedIn) || (flags & kSelected)) ? labelHot_ : labelNormal_;
-    const int32_t tw = font_.QueryStringWidth(label_, kLabelSize);
+    // The faces' bevel keeps a pixel on each side.
+    const int32_t room = QueryWidth() - 2;
+    std::string fitted;
+    if (FitTextToWidth(font_, label_, room, &fitted))
+        ReportCutText(*this, label_, font_.QueryStringWidth(label_, kLabelSize), room);
+    const int32_t tw = font_.QueryStringWidth(fitted.c_str(), uint32_t(fitted.size()));
     const int32_t th = font_.QueryCharHeight(0x7F);
+    if (th > QueryHeight())
+        ReportCutText(*this, label_, th, QueryHeight(), false);
     int32_t x = sx + (QueryWidth() - tw - 1) / 2 + labelX_;
     int32_t y = sy + (QueryHeight() - th - 1) / 2 + labelY_;
     if (pushedIn) {
@@ -348,10 +359,10 @@ void MWinButton::DrawLabel(int16_t sx, int16_t sy) {
     }
     font_.AssociateCanvas(canvas);
     if (flags & kLabelShadow) {
-        font_.PutShadowString(x, y, label_, colour, labelShadow_, canvas, 50);
+        font_.PutShadowString(x, y, fitted.c_str(), colour, labelShadow_, canvas, 50);
     } else {
         SetDrawColour(colour);
-        font_.PutString(x, y, label_, 50);
+        font_.PutString(x, y, fitted.c_str(), 50);
     }
 }
 

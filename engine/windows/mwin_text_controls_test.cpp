@@ -7,7 +7,9 @@
 #include "engine/windows/mwin_scroll_bar.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "engine/windows/mwin_text_label.h"
+#include "engine/windows/text_cut_log.h"
 #include "engine/windows/text_test_fixture.h"
+#include "tests/support/scoped_log.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TEST_F(TextControls, LabelsAlignTheirTextBetweenTheMargins) {
         {0, "ab", "....##.##..............................."},
         {MWinTextLabel::kRightAligned, "ab", "..............................##.##....."}, // ends 4 before the edge
         {MWinTextLabel::kCentred, "ab", ".................##.##.................."},
-        // At most 32 pixels of text: ten glyphs of 3 fit, the eleventh would reach the margin.
+        // 32 pixels between the margins: too long a text is cut to seven glyphs and three dots.
         {0, "abcdefghijklmn", nullptr},
     };
     std::string ten = "....";
@@ -50,6 +52,45 @@ TEST_F(TextControls, LabelsAlignTheirTextBetweenTheMargins) {
         label.Paint();
         EXPECT_EQ(Picture(0, 3, 40, 1)[0], c.row ? c.row : ten) << c.text << " " << c.flags;
     }
+}
+
+// A text too wide or too tall for its box is reported once for that window and text, as a fault of
+// the layout when it is one of the game's fixed texts.
+TEST_F(TextControls, ACutTextIsLoggedOnceAndAFixedOneAsTheLayoutsFault) {
+    testing_support::ScopedLog log;
+    owner_.SetName("Screen");
+    SetFixedTextTest([](const char* text) { return std::string(text) == "Statistics"; });
+    MWinTextLabel label(&owner_, &pool_, &sprites_, 3, 0);
+    label.SetName("StatsTitle");
+    label.SetSize(20, 8); // 12 pixels between the margins: four glyphs
+    label.SetFontByName("Tiny10");
+    const struct {
+        const char* text;
+        const char* logged; // null: nothing
+    } cases[] = {
+        {"abcd", nullptr},
+        {"Statistics", "Text cut: fixed text of root/Screen/StatsTitle \"Statistics\" is 30 px wide, its box 12 px"},
+        {"Vela Korr", "Text cut: root/Screen/StatsTitle \"Vela Korr\" is "},
+    };
+    for (const auto& c : cases) {
+        label.SetText(c.text);
+        for (int pass = 0; pass < 2; ++pass)
+            label.Paint();
+        const std::string text = log.Text();
+        size_t count = 0;
+        for (size_t at = text.find("Text cut:"); at != std::string::npos; at = text.find("Text cut:", at + 1))
+            ++count;
+        EXPECT_EQ(count, c.logged ? 1u : 0u) << c.text << "\n" << text;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        }
+        log.Clear();
+    }
+    label.SetSize(40, 2); // the font stands 4 high
+    label.SetText("ab");
+    label.Paint();
+    EXPECT_TRUE(log.Contains("Text cut: root/Screen/StatsTitle \"ab\" is 4 px tall, its box 2 px")) << log.Text();
+    SetFixedTextTest(nullptr);
 }
 
 TEST_F(TextControls, LabelBuffersGrowOnlyForLongerTextsAndANullTextClearsThem) {

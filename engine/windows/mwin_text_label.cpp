@@ -1,10 +1,13 @@
 #include "engine/windows/mwin_text_label.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/mem_manager.h"
 #include "engine/graphics/canvas.h"
+#include "engine/render/text_fit.h"
+#include "engine/windows/text_cut_log.h"
 
 namespace {
 
@@ -112,9 +115,14 @@ void MWinTextLabel::Paint() {
     if (!text_ || !font_.IsActive())
         return;
     const int32_t area = w - 2 * margin_;
-    int32_t tw = font_.QueryStringWidth(text_, capacity_);
-    if (tw > area)
-        tw = area;
+    const int32_t needed = font_.QueryStringWidth(text_, capacity_);
+    std::string fitted;
+    if (FitTextToWidth(font_, text_, area, &fitted))
+        ReportCutText(*this, text_, needed, area);
+    const int32_t tall = font_.QueryCharHeight(0x7F);
+    if (tall > h)
+        ReportCutText(*this, text_, tall, h, false);
+    const int32_t tw = font_.QueryStringWidth(fitted.c_str(), uint32_t(fitted.size()));
     int32_t x = sx + margin_;
     if (flags & kRightAligned)
         x += area - tw;
@@ -123,10 +131,10 @@ void MWinTextLabel::Paint() {
     font_.AssociateCanvas(canvas);
     const int32_t y = sy + h - baselineOffset_ - font_.QueryBaseline();
     if (flags & kShadowed) {
-        font_.PutClippedShadowString(x, y, area, text_, QueryForeColour() & 0xFF, shadowColour_, canvas);
+        font_.PutClippedShadowString(x, y, area, fitted.c_str(), QueryForeColour() & 0xFF, shadowColour_, canvas);
     } else {
         SetDrawColour(QueryForeColour());
-        font_.PutClippedString(x, y, area, text_);
+        font_.PutClippedString(x, y, area, fitted.c_str());
     }
 }
 

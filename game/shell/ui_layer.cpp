@@ -18,6 +18,7 @@
 #include "engine/windows/event_codes.h"
 #include "engine/windows/key_map.h"
 #include "engine/windows/model_mwin.h"
+#include "engine/windows/text_cut_log.h"
 #include "game/ai/turn_sequence.h"
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
@@ -26,6 +27,7 @@
 #include "game/empire/yearly_status.h"
 #include "game/map/galaxy_map.h"
 #include "game/map/ov_object.h"
+#include "game/shell/fixed_texts.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/game_shell_state.h"
 #include "game/shell/opening_menu.h"
@@ -80,6 +82,7 @@ void CreateUILayer() {
     g_font = std::make_unique<Font>(g_sprites.get());
     g_keyMaps = std::make_unique<KeyMapList>();
     g_strings->LoadTextFiles("Data\\English.str");
+    SetFixedTextTest(IsFixedText);
     classGalaxy::SetStringTable(g_strings.get());
     KeyMapCreate(g_keyMaps.get(), "Ship01", nullptr, nullptr, kShipKeys, Group('S', 'H', 'I', 'P'));
     KeyMapCreate(g_keyMaps.get(), "GameScr", nullptr, nullptr, kGameScreenKeys, Group('M', 'A', 'I', 'N'));
@@ -181,7 +184,9 @@ MemManager& QueryUIGamePool() {
 const char* QueryUIString(const char* book, const char* key) {
     if (!g_strings)
         return BookStringTable::kNotFound;
-    return g_strings->QueryString(book, key);
+    const char* text = g_strings->QueryString(book, key);
+    NoteFixedText(text);
+    return text;
 }
 
 void LogUnavailableOnce(const char* what) {
