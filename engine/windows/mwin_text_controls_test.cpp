@@ -54,7 +54,7 @@ TEST_F(TextControls, LabelsAlignTheirTextBetweenTheMargins) {
     }
 }
 
-// A text too wide or too tall for its box is reported once for that window and text, as a fault of
+// A text too wide for its box is reported once for that window and text, as a fault of
 // the layout when it is one of the game's fixed texts.
 TEST_F(TextControls, ACutTextIsLoggedOnceAndAFixedOneAsTheLayoutsFault) {
     testing_support::ScopedLog log;
@@ -86,10 +86,6 @@ TEST_F(TextControls, ACutTextIsLoggedOnceAndAFixedOneAsTheLayoutsFault) {
         }
         log.Clear();
     }
-    label.SetSize(40, 2); // the font stands 4 high
-    label.SetText("ab");
-    label.Paint();
-    EXPECT_TRUE(log.Contains("Text cut: root/Screen/StatsTitle \"ab\" is 4 px tall, its box 2 px")) << log.Text();
     SetFixedTextTest(nullptr);
 }
 

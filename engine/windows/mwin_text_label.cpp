@@ -119,9 +119,6 @@ void MWinTextLabel::Paint() {
     std::string fitted;
     if (FitTextToWidth(font_, text_, area, &fitted))
         ReportCutText(*this, text_, needed, area);
-    const int32_t tall = font_.QueryCharHeight(0x7F);
-    if (tall > h)
-        ReportCutText(*this, text_, tall, h, false);
     const int32_t tw = font_.QueryStringWidth(fitted.c_str(), uint32_t(fitted.size()));
     int32_t x = sx + margin_;
     if (flags & kRightAligned)

@@ -200,6 +200,7 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     text << errors.rdbuf();
     result.errorOutput = text.str();
     ExpectNoSanitizerReport(result.errorOutput, "orvane");
+    ExpectNoCutFixedText(result.log);
     ReadScreenshot(folder + "/shot.ppm", result);
     namespace fs = std::filesystem;
     std::error_code error;
@@ -344,6 +345,15 @@ void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& 
             ADD_FAILURE() << "a sanitizer reported in " << program << ":\n" << errorOutput;
             return;
         }
+}
+
+void ExpectNoCutFixedText(const std::vector<std::string>& log) {
+    std::string cut;
+    for (const std::string& line : log)
+        if (line.find("Text cut: fixed text of ") != std::string::npos)
+            cut += line + "\n";
+    if (!cut.empty())
+        ADD_FAILURE() << "fixed texts do not fit their boxes:\n" << cut;
 }
 
 bool HaveVirtualDisplay() {

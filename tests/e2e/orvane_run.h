@@ -82,6 +82,9 @@ ToolRun RunGalaxyTool(const std::string& arguments);
 // Fails the test with the text when a sanitizer reported in a program the test started: what the
 // test checks of the run may not show it (a report of ThreadSanitizer changes only the exit code).
 void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& program);
+// Fails the test on each fixed text (a caption, a title, a button's word from the string table) the
+// program logged as cut at its box's edge: the layout's box is too small for it.
+void ExpectNoCutFixedText(const std::vector<std::string>& log);
 
 // `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace tile_art {
 
@@ -251,26 +252,29 @@ Picture CouncilSeat(int slot) {
 // The stills that stand in for the event movies and pictures: a star field with a lit world whose
 // colour, size and place follow the name, a gold star beside it, and a thin frame.
 constexpr int kStillWidth = 360, kStillHeight = 300;
-Picture EventStill(const std::string& name) {
+Picture EventStill(const std::string& name, int width = kStillWidth, int height = kStillHeight) {
     unsigned seed = 2166136261u;
     for (char c : name)
         seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
     static constexpr Ramp kWorlds[6] = {{200, 120, 60}, {70, 160, 210},  {120, 200, 90},
                                         {210, 80, 70},  {190, 170, 120}, {150, 110, 210}};
     Ramp ramps[kRamps] = {BaseRamp(0), BaseRamp(1), BaseRamp(2), BaseRamp(3), BaseRamp(4), kWorlds[seed % 6]};
-    Painter p(kStillWidth, kStillHeight, ramps);
-    StarField(p, kStillWidth, kStillHeight, seed);
-    const float radius = 60.0f + float((seed >> 4) % 40);
-    const float cx = 130.0f + float((seed >> 9) % 100), cy = 140.0f + float((seed >> 13) % 40);
+    Painter p(width, height, ramps);
+    StarField(p, width, height, seed);
+    // The world and its star keep their place and size in proportion to the still's.
+    const float scale = float(std::min(width, height)) / float(kStillHeight);
+    const float radius = (60.0f + float((seed >> 4) % 40)) * scale;
+    const float cx = (130.0f + float((seed >> 9) % 100)) * float(width) / float(kStillWidth);
+    const float cy = (140.0f + float((seed >> 13) % 40)) * float(height) / float(kStillHeight);
     p.Lit(cx, cy, radius, radius, 5, 1.0f);
-    p.Star(cx + radius + 40.0f, cy - radius * 0.6f, 14, 4, 4, 0.3f, 1, 1.0f);
-    for (int x = 0; x < kStillWidth; ++x) {
+    p.Star(cx + radius + 40.0f * scale, cy - radius * 0.6f, std::max(6.0f, 14.0f * scale), 4, 4, 0.3f, 1, 1.0f);
+    for (int x = 0; x < width; ++x) {
         p.Put(x, 0, 1, 0.7f);
-        p.Put(x, kStillHeight - 1, 1, 0.5f);
+        p.Put(x, height - 1, 1, 0.5f);
     }
-    for (int y = 0; y < kStillHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         p.Put(0, y, 1, 0.7f);
-        p.Put(kStillWidth - 1, y, 1, 0.5f);
+        p.Put(width - 1, y, 1, 0.5f);
     }
     return p.picture;
 }
@@ -369,6 +373,12 @@ Picture DrawSetupPicture(const std::string& name) {
     for (const char* still : kEventStills)
         if (name == still)
             return EventStill(name);
+    for (const char* still : kMessageStills)
+        if (name == still)
+            return EventStill(name, kMessagePortraitSize, kMessagePortraitSize);
+    for (int i = 0; i < int(std::size(kRaceWarPortraits)); ++i)
+        if (name == kRaceWarPortraits[i])
+            return MessagePortrait(i + 1);
     for (int i = 1; i < kMessagePortraits; ++i) {
         char message[32];
         std::snprintf(message, sizeof message, "Message_RaceImage%02d", i);

@@ -20,7 +20,9 @@ struct Picture {
 // "party_unity" and the others, the message pictures of the civilizations "Message_RaceImage01"
 // up to "Message_RaceImage35", the news anchor's stand-in "resnews_default", the stills of the
 // random events and stories (kEventStills) and the council's seats "UPRace01_00".."UPRace05_00"
-// and "UPEmpty01".."UPEmpty05"; an empty picture for any other name.
+// and "UPEmpty01".."UPEmpty05", the message dialog's pictures of its questions and notices
+// (kMessageStills) and the five major races' war portraits "race_vorlash".."race_zek" (kRaceWarPortraits,
+// civilizations 1 to 5); an empty picture for any other name.
 Picture DrawSetupPicture(const std::string& name);
 inline constexpr int kMessagePortraits = 36;
 inline constexpr const char* kEventStills[] = {"artifact", "flare", "inventor", "pirates", "plague", "refugees",
@@ -28,5 +30,14 @@ inline constexpr const char* kEventStills[] = {"artifact", "flare", "inventor", 
                                                "mini_starbase", "mini_fleet", "mini_freighterblown",
                                                "mini_BattleshipBuilt", "mini_meanwhile_desert", "mini_freighter",
                                                "mini_Anomaly"};
+// The message dialog's pictures, in its picture frame's size: a question's, a notice's, an event's.
+inline constexpr const char* kMessageStills[] = {
+    "AreYouSure",      "Breakthrough01",  "colony",        "colonyship_attack", "conquered",       "error_outofrange",
+    "event1",          "event_alliancewar", "event_pods",  "Event_supernova",   "event_wormhole",  "FoundCity01",
+    "future_city",     "intel",           "Juggernaut01",  "Message_RobotNeutral", "NameShip",     "Ship_found",
+    "Shot",            "SpyEye01",        "Star05",        "Starbase_Small01",  "UnitedPlanets_small", "anomaly",
+    "a_strike_force"};
+inline constexpr const char* kRaceWarPortraits[] = {"race_vorlash", "race_selvarin", "race_quorin", "race_brelith",
+                                                    "race_zek"};
 
 } // namespace tile_art
