@@ -4,6 +4,7 @@
 
 #include "engine/core/book_tag.h"
 #include "engine/core/debug_log.h"
+#include "engine/core/missing_art_log.h"
 #include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
 
@@ -249,8 +250,11 @@ ERRORSTATUS DataManager::RequestBook(const char* name, uint16_t* slot, int useGi
         ENGINE_ASSERT();
     void* data = nullptr;
     uint32_t size = 0;
-    if (library_->RequestLibrary(name, &data, &size) != ERRORSTATUS_OK)
+    if (library_->RequestLibrary(name, &data, &size) != ERRORSTATUS_OK) {
+        if (!library_->FindLibrary(name))
+            ReportMissingArt(MissingArt::kBook, name);
         return Fail(library_->QueryError());
+    }
     ERRORSTATUS result = LoadBook(name, static_cast<const uint8_t*>(data), size, slot);
     if (!Pool().CheckMemoryIntegrity())
         ENGINE_ASSERT();

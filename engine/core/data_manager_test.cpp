@@ -170,6 +170,8 @@ TEST_F(DataManagerTest, ReferencesAndStates) {
     EXPECT_EQ(books.RequestBook("Nothing", &a, 0), ERRORSTATUS_FAILED);
     EXPECT_EQ(a, DataManager::kNoSlot);
     EXPECT_EQ(books.QueryError(), Library::kErrorNotRegistered);
+    EXPECT_TRUE(log_.Contains("Missing book: Nothing")) << log_.Text();
+    EXPECT_FALSE(log_.Contains("Missing book: Stars")) << "a book the library holds is never missing";
 }
 
 TEST_F(DataManagerTest, FullTablesAndShrinking) {

@@ -9,9 +9,11 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/library.h"
 #include "engine/core/mem_manager.h"
+#include "engine/core/missing_art_log.h"
 #include "engine/graphics/canvas.h"
 #include "engine/graphics/pcx_codec.h"
 #include "engine/graphics/tga_codec.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ ERRORSTATUS BitmapPainter::Load(const char* path, int isAlias) {
         if (!StartsWithNoCase(type, "PCX") && !StartsWithNoCase(type, "TGA"))
             return LoadFromMemory(nullptr, 0, type); // logs that there is no such codec
         if (g_library->RequestFile(path, &data, &size) != ERRORSTATUS_OK) {
+            if (!platform::GameFiles().Exists(path))
+                ReportMissingArt(MissingArt::kPicture, path);
             DebugMessageF("Unable to open Bitmap file: %s", path);
             return ERRORSTATUS_FAILED;
         }

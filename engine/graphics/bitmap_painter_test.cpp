@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/graphics/bitmap_test_pictures.h"
 #include "engine/graphics/canvas.h"
@@ -75,6 +76,14 @@ TEST_F(BitmapPainterTest, PathsChooseTheirCodecByExtensionAndCodecsAreKeptPerTyp
     EXPECT_TRUE(log_.Contains("Bitmap Painter does not have a codec for bmp bitmaps")) << log_.Text();
     EXPECT_EQ(painter.Load("Gfx\\Missing.pcx", 0), 1);
     EXPECT_TRUE(log_.Contains("Unable to open Bitmap file: Gfx\\Missing.pcx")) << log_.Text();
+    // A picture the folder does not hold is missing from the data set, said once however often
+    // it is asked for; one the folder holds but cannot be read is not.
+    EXPECT_EQ(painter.Load("Gfx\\Missing.pcx", 0), 1);
+    const std::string text = log_.Text();
+    const size_t first = text.find("Missing picture: Gfx\\Missing.pcx");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing picture: Gfx\\Missing.pcx", first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing picture: Gfx\\Odd.bmp"), std::string::npos) << text;
     EXPECT_EQ(painter.QueryCodecType(), kBitmapTypePCX) << "the previous picture stays";
     ASSERT_EQ(painter.Draw(0, 1), 0);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/missing_art_log.h"
 #include "engine/core/string_utils.h"
 #include "engine/media/digi_mix.h"
 #include "platform/files.h"
@@ -82,6 +83,8 @@ int VideoWindow::Open(const char* path, uint32_t frameRate, int loop, int fullSc
     SafeStrNCpy(fileName_, path == nullptr ? "" : path, sizeof fileName_);
     frameRate_ = frameRate;
     std::filesystem::path real;
+    if (path != nullptr && platform::Files::IsSafeName(path) && !platform::GameFiles().Exists(path))
+        ReportMissingArt(MissingArt::kMovie, fileName_);
     if (path == nullptr || !platform::GameFiles().Resolve(path, real)) {
         DebugErrorF("Unable to open movie %s", fileName_);
         return 1;

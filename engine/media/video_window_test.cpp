@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -170,6 +171,14 @@ TEST_F(VideoWindowTest, MoviesThatCannotBeOpenedLeaveTheWindowClosed) {
         EXPECT_EQ(window.QueryFrameCount(), 0u);
     }
     EXPECT_TRUE(log.Contains("Unable to open movie Movies\\Text.bik"));
+    // Only the movie the folder does not hold is missing from the data set, and it is said once.
+    EXPECT_EQ(window.Open("Movies\\Missing.bik", 10, 0, 1), 1);
+    const std::string text = log.Text();
+    const size_t first = text.find("Missing movie: Movies\\Missing.bik");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing movie: Movies\\Missing.bik", first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing movie: Movies\\Text.bik"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing movie: Movies\\Broken.y4m"), std::string::npos) << text;
     platform::VideoPixelFormat format;
     EXPECT_FALSE(VideoWindow::ChooseCopyFormat(16, 4, 4, format));
     EXPECT_TRUE(VideoWindow::ChooseCopyFormat(32, 8, 8, format));
