@@ -3,7 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/text_formatter.h"
 #include "game/rules/rule_field.h"
+
+std::string classPoliticalPartyType::LogoPath(const char* logo, const char* size) {
+    if (!logo || !*logo || std::strchr(logo, '/') || std::strchr(logo, '\\') || std::strstr(logo, ".."))
+        return {};
+    return FormatText("gfx/PolPartyLogos/%s_%s.pcx", {logo, size});
+}
 
 int classPoliticalPartyType::HasName(const char* text) const {
     return text && (std::strcmp(text, name) == 0 || std::strcmp(text, displayName) == 0);

@@ -3,6 +3,7 @@
 // party that opposes it, and per ability code the bonus it gives while it rules and the penalty
 // it costs otherwise. Seats, votes and logos are indexed by its id.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/list_node.h"
 #include "game/rules/ability_code.h"
@@ -33,6 +34,9 @@ public:
     int32_t QueryBonus(int32_t code) const { return code >= 0 && code < kAbilityCount ? bonuses[code] : 0; }
     int32_t QueryPenalty(int32_t code) const { return code >= 0 && code < kAbilityCount ? penalties[code] : 0; }
     int HasName(const char* text) const;
+    // The logo's picture for a logo name in one of its sizes ("Large", "Small"); empty for a name
+    // that could leave the logo folder.
+    static std::string LogoPath(const char* logo, const char* size);
 
     char name[kNameSize] = {};
     char displayName[kNameSize] = {};

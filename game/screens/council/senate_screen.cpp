@@ -22,6 +22,8 @@
 #include "game/map/starbase.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
+#include "engine/graphics/bitmap_painter.h"
+#include "game/rules/political_party_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/domestic/domestic_government_screen.h"
 #include "game/screens/empire/player_change.h"
@@ -257,10 +259,24 @@ void SenateScreen::ShowPartyBoxes() {
     const classPoliticalPartyType* ruling = senate ? galaxy->FindPoliticalParty(senate->QueryRulingParty()) : nullptr;
     SetText(kKeyOwnText, own ? FormatText(Text("YourParty"), {own->QueryName()}).c_str() : "");
     SetText(kKeyHeadText, ruling ? FormatText(Text("HeadParty"), {ruling->QueryName()}).c_str() : "");
-    SetFilled(kKeyOwnLogo, own ? 1 : 0, own ? own->QueryColor() : 0);
-    SetFilled(kKeyHeadLogo, ruling ? 1 : 0, ruling ? ruling->QueryColor() : 0);
+    ShowLogo(kKeyOwnLogo, own, "Large");
+    ShowLogo(kKeyHeadLogo, ruling, "Large");
     ShowControl(kKeyOwnLogo, own ? 1 : 0);
     ShowControl(kKeyHeadLogo, ruling ? 1 : 0);
+}
+
+void SenateScreen::ShowLogo(uint16_t key, const classPoliticalPartyType* party, const char* size) {
+    MWin* logo = QueryControl(key);
+    if (!logo || !party)
+        return;
+    // A party whose emblem cannot be shown keeps a square of its colour.
+    const std::string path = classPoliticalPartyType::LogoPath(party->QueryModel(), size);
+    if (path.empty() || logo->SetBitmap(path.c_str()) != ERRORSTATUS_OK || !logo->QueryPicture()) {
+        SetFilled(key, 1, party->QueryColor());
+        return;
+    }
+    logo->QueryPicture()->ReadPalette();
+    logo->Invalidate();
 }
 
 void SenateScreen::ShowPartyRows() {
@@ -284,7 +300,7 @@ void SenateScreen::ShowPartyRows() {
         SetText(votes, FormatText(Text("Votes"), {int(QueryPartyValue(id))}).c_str());
         sliders_[row] = static_cast<uint32_t>(std::clamp(QueryPartyValue(id), 0, 100));
         ShowControl(slider, 1);
-        SetFilled(logo, 1, party->QueryColor());
+        ShowLogo(logo, party, "Small");
         ShowControl(logo, 1);
     }
 }

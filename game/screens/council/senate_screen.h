@@ -8,6 +8,7 @@
 #include "game/screens/empire/field_screen.h"
 
 class classCivilization;
+class classPoliticalPartyType;
 
 class SenateScreen : public FieldScreen {
 public:
@@ -65,6 +66,8 @@ private:
     void LoadSeats();
     void ShowPartyBoxes();
     void ShowPartyRows();
+    // Shows the party's emblem of the size ("Large", "Small") in the logo window `key`.
+    void ShowLogo(uint16_t key, const classPoliticalPartyType* party, const char* size);
     void SetupPage();
     void RunWarVote();
     void RunGovernmentVote();

@@ -2,6 +2,7 @@
 // yearly report window, on the data set's layouts and strings over a galaxy of the test's own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -89,6 +90,32 @@ protected:
     std::unique_ptr<YearlyStatsWin> yearly_;
     std::unique_ptr<DomesticPolicyScreen> hub_;
 };
+
+TEST_F(SenateTest, EachPartyShowsItsEmblemAndOneWithoutAPictureItsColour) {
+    std::snprintf(galaxy_->FindPoliticalParty(0)->model, classPoliticalPartyType::kNameSize, "party_unity");
+    std::snprintf(galaxy_->FindPoliticalParty(1)->model, classPoliticalPartyType::kNameSize, "party_none");
+    std::snprintf(galaxy_->FindPoliticalParty(2)->model, classPoliticalPartyType::kNameSize, "../party_unity");
+    senate_ = std::make_unique<SenateScreen>(&root_);
+    SetSeats({{0, 60}, {1, 30}, {2, 10}});
+    ShellState().betweenTurns.electionDue = 1;
+    senate_->Open(S::kElection);
+    struct Case {
+        uint16_t key;
+        uint16_t style;
+    } cases[] = {{S::kKeyOwnLogo, MWin::kStylePicture},
+                 {S::kKeyHeadLogo, MWin::kStylePicture},
+                 {S::kKeyFirstLogo, MWin::kStylePicture},
+                 {uint16_t(S::kKeyFirstLogo + 1), MWin::kStyleFill},
+                 {uint16_t(S::kKeyFirstLogo + 2), MWin::kStyleFill}};
+    for (const Case& c : cases) {
+        const MWin* logo = senate_->QueryControl(c.key);
+        ASSERT_NE(logo, nullptr) << c.key;
+        EXPECT_EQ(logo->QueryDrawStyle(), c.style) << c.key;
+    }
+    EXPECT_NE(senate_->QueryControl(S::kKeyFirstLogo)->QueryPicture(), nullptr);
+    Press(senate_.get(), S::kKeyDone);
+    Press(senate_.get(), S::kKeyDone);
+}
 
 TEST_F(SenateTest, AnElectionShowsTheSeatsThenElectsAHundredAndSetsTheNextOne) {
     senate_ = std::make_unique<SenateScreen>(&root_);

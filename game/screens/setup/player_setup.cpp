@@ -14,6 +14,7 @@
 #include "engine/windows/mwin_list_box.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "game/empire/event_message.h"
+#include "game/rules/political_party_type.h"
 #include "game/screens/setup/mod_abilities_win.h"
 #include "game/screens/setup/new_game_record.h"
 #include "game/screens/setup/race_setup.h"
@@ -137,12 +138,6 @@ const char* AbilityName(int32_t ability) {
 
 PlayerSetup* QueryPlayerSetup() {
     return g_playerSetup;
-}
-
-std::string PlayerSetup::PartyLogoPath(const char* logo, const char* size) {
-    if (!logo || !*logo || std::strchr(logo, '/') || std::strchr(logo, '\\') || std::strstr(logo, ".."))
-        return {};
-    return FormatText("gfx/PolPartyLogos/%s_%s.pcx", {logo, size});
 }
 
 PlayerSetup::PlayerSetup(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
@@ -317,7 +312,7 @@ void PlayerSetup::ShowParty() {
             bonuses += FormatText(m > 0 ? "%s: +%d \n" : "%s: %d \n", {AbilityName(a), static_cast<int>(m)});
     }
     CopyText(texts_.bonuses, kBoxSize, bonuses.c_str());
-    const std::string logo = PartyLogoPath(party->QueryModel(), "Large");
+    const std::string logo = classPoliticalPartyType::LogoPath(party->QueryModel(), "Large");
     if (logo.empty())
         DebugMessageF("Player setup: the party logo name \"%s\" is refused.", party->QueryModel());
     else if (MWin* group = QueryControl(kPartyLogo)) {

@@ -77,9 +77,6 @@ public:
     int32_t QuerySelectedParty() const;
     const classPoliticalPartyType* QueryParties() const { return parties_.QueryFirstPoliticalParty(); }
 
-    // The party logo's file for a logo name; empty for a name that could leave the logo folder.
-    static std::string PartyLogoPath(const char* logo, const char* size);
-
     // The texts the controls are bound to.
     struct Texts {
         char galaxySize[kTextSize], density[kTextSize], habitable[kTextSize], partyName[kTextSize], tutorial[kTextSize],

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/rules/political_party_type.h"
 #include "game/screens/setup/ability_points.h"
 #include "game/screens/setup/new_game_record.h"
 #include "game/screens/setup/player_setup.h"
@@ -218,9 +219,9 @@ TEST(NewGameRecord, TheRecordCarriesThePlayersAndTheOpponentsChoices) {
 }
 
 TEST(PartyLogo, ANameThatCouldLeaveTheLogoFolderIsRefused) {
-    EXPECT_EQ(PlayerSetup::PartyLogoPath("party_green", "Large"), "gfx/PolPartyLogos/party_green_Large.pcx");
+    EXPECT_EQ(classPoliticalPartyType::LogoPath("party_green", "Large"), "gfx/PolPartyLogos/party_green_Large.pcx");
     for (const char* bad : {"../x", "a/b", "a\\b", "..", ""})
-        EXPECT_EQ(PlayerSetup::PartyLogoPath(bad, "Small"), "") << bad;
+        EXPECT_EQ(classPoliticalPartyType::LogoPath(bad, "Small"), "") << bad;
 }
 
 } // namespace
