@@ -376,6 +376,9 @@ Picture DrawSetupPicture(const std::string& name) {
     for (const char* still : kMessageStills)
         if (name == still)
             return EventStill(name, kMessagePortraitSize, kMessagePortraitSize);
+    // An anomaly's picture is shown by the message dialog that reports it; the rules name them.
+    if (name.rfind("anomaly_", 0) == 0 && name.size() > 8)
+        return EventStill(name, kMessagePortraitSize, kMessagePortraitSize);
     for (int i = 0; i < int(std::size(kRaceWarPortraits)); ++i)
         if (name == kRaceWarPortraits[i])
             return MessagePortrait(i + 1);

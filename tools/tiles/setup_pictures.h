@@ -21,7 +21,8 @@ struct Picture {
 // up to "Message_RaceImage35", the news anchor's stand-in "resnews_default", the stills of the
 // random events and stories (kEventStills) and the council's seats "UPRace01_00".."UPRace05_00"
 // and "UPEmpty01".."UPEmpty05", the message dialog's pictures of its questions and notices
-// (kMessageStills) and the five major races' war portraits "race_vorlash".."race_zek" (kRaceWarPortraits,
+// (kMessageStills), the pictures of the anomalies the rules name "anomaly_<kind>" in the same size,
+// and the five major races' war portraits "race_vorlash".."race_zek" (kRaceWarPortraits,
 // civilizations 1 to 5); an empty picture for any other name.
 Picture DrawSetupPicture(const std::string& name);
 inline constexpr int kMessagePortraits = 36;
@@ -29,7 +30,7 @@ inline constexpr const char* kEventStills[] = {"artifact", "flare", "inventor", 
                                                "revival", "ruins", "settlers", "soil", "mini_colony",
                                                "mini_starbase", "mini_fleet", "mini_freighterblown",
                                                "mini_BattleshipBuilt", "mini_meanwhile_desert", "mini_freighter",
-                                               "mini_Anomaly"};
+                                               "mini_Anomaly", "strike", "wildlife"};
 // The message dialog's pictures, in its picture frame's size: a question's, a notice's, an event's.
 inline constexpr const char* kMessageStills[] = {
     "AreYouSure",      "Breakthrough01",  "colony",        "colonyship_attack", "conquered",       "error_outofrange",
