@@ -44,7 +44,7 @@ TEST(Council, ADueMeetingShowsBetweenTurnsAndItsVerdictIsAppliedByDone) {
     }
     script += Click(10500, kTurnX, kTurnY);
     script += "12000 key enter\n";
-    const auto run = e2e::RunOrvane(script, 1450, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+    const auto run = e2e::RunOrvane(script, 1450, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}),
                                     {"ORVANE_COUNCIL_DUE=1"});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;

@@ -30,7 +30,7 @@ std::string NewGame() {
 }
 
 const e2e::FolderFiles& Files() {
-    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     return files;
 }
 

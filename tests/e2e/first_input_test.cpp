@@ -43,7 +43,7 @@ TEST(FirstInput, TheGameScreenTakesFindAndEnterAsSoonAsItShows) {
     s.Wait("Game screen: the date is Feb 2178");
     s.Append(e2e::QuitThroughTheMenu());
     const auto run = e2e::RunOrvane(s.HeadlessScript(), 1500, {},
-                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}));
+                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << run.errorOutput;
     EXPECT_LT(run.Steps(), 1499);

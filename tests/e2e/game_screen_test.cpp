@@ -38,7 +38,7 @@ std::vector<std::string> Dates(const e2e::RunResult& run) {
 }
 
 const e2e::FolderFiles& Files() {
-    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     return files;
 }
 

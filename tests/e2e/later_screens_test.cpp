@@ -24,7 +24,7 @@ using e2e::HaveData;
 // The game folder with one save the galaxy tool made ("new --size 4 --seed 7" and `options`),
 // listed by the load window as the newest; empty when the tool failed.
 e2e::FolderFiles WithToolSave(const std::string& name, const std::string& options) {
-    return e2e::WithToolSave(e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+    return e2e::WithToolSave(e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}),
                              "new --size 4 --seed 7 " + options, name);
 }
 

@@ -52,7 +52,7 @@ std::string FindLine(const e2e::RunResult& run, const std::string& start) {
 TEST(NewGame, TheSetupScreensMakeTheGalaxyThePlayerChose) {
     if (!HaveSetupData())
         GTEST_SKIP() << "the data set was built without the forge";
-    const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     const auto run = e2e::RunOrvane(NewGameScript(), 800, {}, files);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     // The setup screens themselves assert nothing (the generator's map labels are another matter).
@@ -93,7 +93,7 @@ TEST(NewGame, TheSetupScreensMakeTheGalaxyThePlayerChose) {
 TEST(NewGame, EscapeAndBackReturnToTheMenuWithoutWritingTheSetup) {
     if (!HaveSetupData())
         GTEST_SKIP() << "the data set was built without the forge";
-    const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     const auto run = e2e::RunOrvane(
         Click(300, 512, 350) + "700 key escape\n" + Click(900, 512, 350) + Click(1300, 130, 727), 200, {}, files);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -201,6 +203,7 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     result.errorOutput = text.str();
     ExpectNoSanitizerReport(result.errorOutput, "orvane");
     ExpectNoCutFixedText(result.log);
+    ExpectNoMissingArt(result.log);
     ReadScreenshot(folder + "/shot.ppm", result);
     namespace fs = std::filesystem;
     std::error_code error;
@@ -354,6 +357,22 @@ void ExpectNoCutFixedText(const std::vector<std::string>& log) {
             cut += line + "\n";
     if (!cut.empty())
         ADD_FAILURE() << "fixed texts do not fit their boxes:\n" << cut;
+}
+
+void ExpectNoMissingArt(const std::vector<std::string>& log) {
+    // A run holds only the files its test gives it: what counts is whether the build's data set
+    // holds the name, found as the game finds it (any case, either slash).
+    static const char* const kMarks[] = {"Missing picture: ", "Missing movie: "};
+    const platform::Files dataSet(ORVANE_GAME_DIR);
+    std::string missing;
+    for (const std::string& line : log)
+        for (const char* mark : kMarks) {
+            const size_t at = line.find(mark);
+            if (at != std::string::npos && !dataSet.Exists(line.substr(at + std::strlen(mark))))
+                missing += line + "\n";
+        }
+    if (!missing.empty())
+        ADD_FAILURE() << "the screens ask for pictures or movies the data set does not hold:\n" << missing;
 }
 
 bool HaveVirtualDisplay() {

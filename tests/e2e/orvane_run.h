@@ -85,6 +85,10 @@ void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& 
 // Fails the test on each fixed text (a caption, a title, a button's word from the string table) the
 // program logged as cut at its box's edge: the layout's box is too small for it.
 void ExpectNoCutFixedText(const std::vector<std::string>& log);
+// Fails the test on each picture or movie the program logged as missing that the build's data set
+// does not hold either: a screen names a file our tools never made, and shows an empty frame or
+// its still in its place.
+void ExpectNoMissingArt(const std::vector<std::string>& log);
 
 // `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},

@@ -81,7 +81,7 @@ TEST(ScreenDetails, TheNoticeTheResearchWindowTheShipStripAndTheTopBarsTipsShowR
         GTEST_SKIP() << "the data set was built without the forge";
     const e2e::PlayerScript script = Script();
     const auto run =
-        e2e::RunOrvane(script.HeadlessScript(), 2500, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}));
+        e2e::RunOrvane(script.HeadlessScript(), 2500, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
     fs::create_directories("screen_details_shots");
     for (const e2e::Picture& picture : run.pictures)
         e2e::WritePng(picture, "screen_details_shots/" + picture.name + ".png");

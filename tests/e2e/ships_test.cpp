@@ -44,7 +44,7 @@ constexpr int kFindX = 760 + 12 + 55, kFindY = 700 + 16 + 18;
 constexpr int kCentreX = 380, kCentreY = 40 + 280;
 
 const e2e::FolderFiles& Files() {
-    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     return files;
 }
 

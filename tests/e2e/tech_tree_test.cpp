@@ -25,7 +25,7 @@ TEST(TechTree, TheResearchWindowsTreeButtonOpensTheTreeOverTheGameScreen) {
     script += Click(2500, 890, 729); // (once more, should the race setup come late)
     script += "5000 key 0x75\n";     // F6: the research window
     script += Click(7000, 240, 570); // its Tree button
-    const auto run = e2e::RunOrvane(script, 1500, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}));
+    const auto run = e2e::RunOrvane(script, 1500, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
     EXPECT_TRUE(run.LoggedInOrder({"The game screen shows the game.", "Technology tree: "}, &missing)) << missing;

@@ -24,7 +24,7 @@ TEST(TitleStar, TheStarIsGoneOnceTheGameShows) {
     script += Click(700, 894, 727);  // the player setup: on to the race setup
     script += Click(1300, 894, 727); // the race setup: start
     script += "4000 key 0x73\n";     // F4: the domestic policy screen, which paints only on change
-    const auto run = e2e::RunOrvane(script, 650, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}));
+    const auto run = e2e::RunOrvane(script, 650, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_TRUE(run.Logged("The game screen shows the game."));
     ASSERT_TRUE(run.Logged("Domestic economics: "));

@@ -26,7 +26,7 @@ TEST(ToolTips, ATipIsBlackTextOnItsWhiteBoxWithAllItsLines) {
     script += Click(1300, 894, 727); // the race setup: start
     // Onto the Stars button under the mini map (5, 190 in the side frame at 766, 44), and rest.
     script += "3000 move 780 240\n3100 move 790 245\n";
-    const auto run = e2e::RunOrvane(script, 600, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}));
+    const auto run = e2e::RunOrvane(script, 600, {}, e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}));
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_TRUE(run.Logged("The game screen shows the game."));
     ASSERT_EQ(run.shotWidth, 1024u);

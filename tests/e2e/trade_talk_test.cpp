@@ -77,7 +77,7 @@ TEST(TradeTalks, QueuedTalksOpenBetweenTurnsAndTheirDealsMoveTheTreasuries) {
     script += Click(11500, kTurnX, kTurnY);
     script += "13000 key enter\n";
     const auto run = e2e::RunOrvane(script, 1450, {},
-                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}),
                                     {"ORVANE_QUEUE_TALKS=1:9,2:13"});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string missing;
@@ -110,7 +110,7 @@ TEST(TradeTalks, TheTradeScreenCoversTheGameScreen) {
     script += Click(700, 894, 727);
     script += Click(1300, 894, 727);
     const auto run = e2e::RunOrvane(script, 1000, {},
-                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"}),
+                                    e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"}),
                                     {"ORVANE_QUEUE_TALKS=1:9,2:13"});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     ASSERT_TRUE(run.Logged("The game screen shows the game."));

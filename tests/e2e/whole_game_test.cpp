@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using e2e::HaveData;
 
 const e2e::FolderFiles& Files() {
-    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     return files;
 }
 

@@ -21,7 +21,7 @@ constexpr const char* kShots = "whole_game_window_shots";
 using e2e::HaveData;
 
 const e2e::FolderFiles& Files() {
-    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "gfx", "Gfx"});
+    static const auto files = e2e::GameFolderFiles({"Setup", "Fonts", "Data", "Gfx"});
     return files;
 }
 
