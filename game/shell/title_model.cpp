@@ -12,11 +12,10 @@
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
 #include "engine/windows/bink_window.h"
+#include "engine/windows/front_windows.h"
 #include "engine/windows/mwin.h"
 #include "game/shell/game_shell_state.h"
-#include "game/shell/save_screen_hooks.h"
-#include "game/shell/setup_screen_hooks.h"
-#include "game/shell/submit_screen.h"
+#include "game/shell/opening_menu.h"
 #include "platform/clock.h"
 
 namespace {
@@ -86,14 +85,18 @@ bool Shown(const MWin* window) {
     return window && !window->QueryHidden();
 }
 
-// The star belongs to the start and the opening menu: a screen shown over them (the player setup,
-// the save and load window, the score submission, a movie) has it out of the way, since it would
-// turn on top of that screen's pictures.
+// The star belongs to the start and the opening menu: any other window in front (the player setup,
+// the ability points window, the race setup, the save and load window, the score submission) or a
+// movie has it out of the way, since it would turn on top of that screen's pictures.
 bool ScreenOverTheStart() {
     const GameShellState& s = ShellState();
-    MWin* setup = QuerySetupScreens().inputScreen ? QuerySetupScreens().inputScreen() : nullptr;
-    MWin* saves = QuerySaveScreens().inputScreen ? QuerySaveScreens().inputScreen() : nullptr;
-    return Shown(setup) || Shown(saves) || Shown(s.submitScreen) || Shown(s.movieWindow);
+    MWin* front[16];
+    const int count = FrontWindows::QueryVisible(front, 16);
+    const MWin* menu = s.openingMenu;
+    for (int i = 0; i < count; ++i)
+        if (front[i] != menu)
+            return true;
+    return Shown(s.movieWindow);
 }
 
 // Hides the star's window while a screen stands over it and shows it again, reading anew what lies

@@ -13,9 +13,9 @@
 #include "engine/sprites/sprite_builder.h"
 #include "engine/sprites/sprite_format.h"
 #include "engine/sprites/sprite_manager.h"
+#include "engine/windows/front_windows.h"
 #include "game/shell/game_shell.h"
 #include "game/shell/game_shell_state.h"
-#include "game/shell/setup_screen_hooks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/headless/headless_display.h"
@@ -135,15 +135,13 @@ void WriteStar(const std::filesystem::path& folder) {
     platform::GameFiles().SetRoot(previous);
 }
 
-MWin g_setupShown;
-
 TEST(TitleModel, AScreenShownOverTheStartHasTheStarOutOfItsWay) {
     testing_support::TempDir dir;
     WriteStar(dir.Path());
-    // A setup screen stands over the start (as the player setup and the ability points window do).
-    SetupScreenHooks hooks;
-    hooks.inputScreen = [] { return &g_setupShown; };
-    RegisterSetupScreens(hooks);
+    // A window stands in front of the start (as the player setup and the ability points window do).
+    MWin setupShown;
+    FrontWindows::Enrol(&setupShown);
+    setupShown.Show();
     const int cx = 512, cy = 192;
     for (int ms : {1100, 1300}) {
         SCOPED_TRACE(ms);
@@ -152,7 +150,7 @@ TEST(TitleModel, AScreenShownOverTheStartHasTheStarOutOfItsWay) {
         for (int d : {0, 9})
             EXPECT_NE(run.frame[size_t(cy) * 1024 + cx + d] & 0xFFFFFF, 0xFFFFFFu);
     }
-    RegisterSetupScreens(SetupScreenHooks{});
+    FrontWindows::Withdraw(&setupShown);
 }
 
 TEST(TitleModel, WithoutTheModelNothingIsShownAndTheGameGoesOn) {
