@@ -8,12 +8,18 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/map/star.h"
+#include "game/ai/turn_sequence.h"
+#include "game/screens/council/senate_screen.h"
 #include "game/screens/council/yearly_stats_win.h"
 #include "game/screens/empire/tech_tree_screen.h"
 #include "game/screens/events/event_screens.h"
 #include "game/screens/events/random_event_win.h"
 #include "game/screens/events/standard_dialogs.h"
+#include "game/screens/main/ext_ship_data_win.h"
 #include "game/screens/planet/sys_planet_select.h"
+#include "game/screens/setup/options_menu_screen.h"
+#include "game/screens/setup/play_list_win.h"
+#include "game/screens/trade/trade_screen.h"
 #include "game/shell/game_screen_hooks.h"
 #include "game/shell/save_screen_hooks.h"
 #include "game/shell/ui_layer.h"
@@ -88,6 +94,45 @@ bool PutUp(const std::string& name) {
         if (!QuerySaveScreens().showSaveWindow)
             return false;
         QuerySaveScreens().showSaveWindow(name == "save" ? kSaveWindowSave : kSaveWindowLoad, nullptr);
+        return true;
+    }
+    if (name == "senate") {
+        SenateScreen* window = QuerySenateScreen();
+        if (!window || !galaxy)
+            return false;
+        GalaxyLock hold(*galaxy);
+        window->Open(SenateScreen::kElection);
+        return true;
+    }
+    if (name == "ship-info") {
+        if (!QueryExtShipDataWin() || !galaxy)
+            return false;
+        GalaxyLock hold(*galaxy);
+        classStarship* ship = QueryTurnSequence().QuerySelectedShip();
+        if (!ship)
+            return false;
+        ShowExtShipData(ship);
+        return true;
+    }
+    if (name == "trade") {
+        // A talk with the first computer empire, as the foreign screens open one.
+        TradeScreen* window = QueryTradeScreen();
+        if (!window || !galaxy || !galaxy->QueryCivilizationSlot(1))
+            return false;
+        window->OpenTalk(1);
+        return true;
+    }
+    if (name == "play-list") {
+        // Over the options menu, as its Play List button opens it: closed, the menu is back.
+        OpenOptionsMenu();
+        OptionsMenuScreen* menu = QueryOptionsMenuScreen();
+        PlayListWin* window = QueryPlayListWin();
+        if (!menu || !window)
+            return false;
+        window->SetReturnWindow(menu);
+        menu->Hide(1);
+        window->Refresh();
+        window->Show();
         return true;
     }
     if (name == "tech-tree") {

@@ -28,9 +28,12 @@ struct Row {
     const char* window;      // the switch's name of the window
     const char* front;       // how the log names it in front
     const char* keysLeft;    // keys it leaves alone, in order ("y" is a key and its character)
-    const char* closingKey;  // the key that closes it, or "click" for a click on (x, y)
+    const char* closingKey;  // the keys that close it, or "click" for clicks on (x, y)
     const char* closedLine;  // what the log says when it closed
     int x = 0, y = 0;
+    int clicks = 1;          // how many clicks it takes (the senate's Next, then its Done)
+    // Stands over the options menu, which comes back in front when it closes.
+    bool overOptions = false;
 };
 
 // A letter as a player presses it: the key and the character it types.
@@ -40,19 +43,24 @@ void Press(e2e::PlayerScript& s, const std::string& key) {
         s.Type(key, 50);
 }
 
-e2e::PlayerScript ScriptFor(const Row& row) {
-    e2e::PlayerScript s = e2e::StartNewGame();
-    s.Wait(std::string("Test switch: ") + row.window + " is up.");
-    std::string keys = row.keysLeft;
+// Presses each of the keys, given apart by spaces.
+void PressAll(e2e::PlayerScript& s, const std::string& keys) {
     for (size_t at = 0; at < keys.size();) {
         const size_t end = keys.find(' ', at);
         Press(s, keys.substr(at, end == std::string::npos ? std::string::npos : end - at));
         at = end == std::string::npos ? keys.size() : end + 1;
     }
+}
+
+e2e::PlayerScript ScriptFor(const Row& row) {
+    e2e::PlayerScript s = e2e::StartNewGame();
+    s.Wait(std::string("Test switch: ") + row.window + " is up.");
+    PressAll(s, row.keysLeft);
     if (std::string(row.closingKey) == "click")
-        s.Click(row.x, row.y, 300);
+        for (int i = 0; i < row.clicks; ++i)
+            s.Click(row.x, row.y, 600);
     else
-        Press(s, row.closingKey);
+        PressAll(s, row.closingKey);
     s.Wait(row.closedLine);
     // The game screen has the keys back: Escape opens the options menu, and closes it again.
     s.Key("escape", 300);
@@ -102,6 +110,15 @@ TEST(FrontWindowKeys, EveryWindowInFrontTakesItsKeysAndNoneReachesTheGameScreen)
         {"options", "OptionsMainMenu", "d pagedown enter", "escape", kNoneInFront},
         {"save", "SaveGameScreen", "pagedown", "escape", kNoneInFront},
         {"load", "SaveGameScreen", "d pagedown y n", "escape", kNoneInFront},
+        // The senate's election takes no keys: its Next shows the result, its Done closes it.
+        {"senate", "SenateScreen", "d pagedown y n enter escape", "click", kNoneInFront, 877, 660, 2},
+        // The extended ship data keeps Enter from the turn and closes with Escape.
+        {"ship-info", "ExtShipDataWin", "d pagedown y n enter", "escape", kNoneInFront},
+        // A talk with an empire: Escape leaves it.
+        {"trade", "Trade", "d pagedown y n enter", "escape", kNoneInFront},
+        // The play list over the options menu: Escape goes back to the menu, and a second one
+        // closes the menu (Y and N are letters of the folder's name, Return would choose it).
+        {"play-list", "PlayListScreen", "d pagedown", "escape escape", kNoneInFront, 0, 0, 1, true},
     };
     std::vector<e2e::PlayerScript> scripts;
     for (const Row& row : rows)
@@ -135,7 +152,7 @@ TEST(FrontWindowKeys, EveryWindowInFrontTakesItsKeysAndNoneReachesTheGameScreen)
                 break;
             }
             EXPECT_FALSE(Holds(line, kNoneInFront)) << "it closed before " << row.closingKey;
-            if (std::string(row.window) != "options") {
+            if (std::string(row.window) != "options" && !row.overOptions) {
                 EXPECT_FALSE(Holds(line, kOptionsInFront)) << "the options menu opened under it";
             }
         }
