@@ -134,7 +134,23 @@ void TurnSequence::SetCurrentShip(classStarship* ship) {
     if (const classStarship* current = QueryCurrentShip();
         ship && current && current != ship && current->QueryMoving())
         return;
-    currentShip_ = ship ? ship->QuerySerial() : -1;
+    const int32_t serial = ship ? ship->QuerySerial() : -1;
+    if (serial == currentShip_)
+        return;
+    currentShip_ = serial;
+    currentTakenUp_ = 0;
+}
+
+classStarship* TurnSequence::ReplaceCurrentShip() {
+    currentShip_ = -1;
+    currentTakenUp_ = 0;
+    classStarship* next = PickNextShipToMove();
+    if (!next)
+        return nullptr;
+    // Named current, but left to the mover's next step to take up, with its checks of the move.
+    handled_.erase(next->QuerySerial());
+    currentShip_ = next->QuerySerial();
+    return next;
 }
 
 void TurnSequence::SkipSelectedShip() {

@@ -132,9 +132,14 @@ public:
     classStarship* QuerySelectedShip() const;
     void SelectShip(classStarship* ship);
     // The ship the mover works on, or null. Another ship becomes current only while none is in the
-    // middle of a step; null lets go of it (a ship that left play).
+    // middle of a step; null lets go of it (a ship that left play). A ship made current from here
+    // (the player's selected ship) is only named current: the mover walks it only once it has
+    // taken it up itself with its own checks.
     classStarship* QueryCurrentShip() const;
     void SetCurrentShip(classStarship* ship);
+    // The current ship leaves play: the mover chooses the ship it works on next, which becomes the
+    // current ship (the mover takes it up on its next step). Returns it, or null.
+    classStarship* ReplaceCurrentShip();
     int QueryStartOfTurn() const { return startOfTurn_; }
     // The Skip button: the selected ship gives up the rest of its moves.
     void SkipSelectedShip();
@@ -183,6 +188,8 @@ private:
     ModeObserver observer_;
     // Ships by serial, so a purged wreck is never touched: the one being moved and the selection.
     int32_t currentShip_ = -1;
+    // 1 when the mover took the current ship up itself and walks its steps.
+    int currentTakenUp_ = 0;
     int32_t selectedShip_ = -1;
     std::vector<int32_t> computerQueue_;
     // Ships taken up in the current mode with the moves they had then: one comes up again only

@@ -95,7 +95,12 @@ int TurnSequence::MoveCurrentShip(float frameSeconds) {
     }
     if (ship)
         ship->SetMoving(0);
-    currentShip_ = -1;
+    currentTakenUp_ = 0;
+    // The player's own selected ship stays the current ship between its moves.
+    const classStarship* selected = QuerySelectedShip();
+    currentShip_ = selected && selected->QueryOwner() == 0 && QueryShipUpdateMode() != ShipUpdateMode::AIShips
+                       ? selected->QuerySerial()
+                       : -1;
     return 0;
 }
 
@@ -163,22 +168,24 @@ void TurnSequence::MoveShipsOneByOne(float frameSeconds) {
     }
     shipSwitches_ = 0;
     for (;;) {
-        if (currentShip_ != -1) {
+        if (currentShip_ != -1 && currentTakenUp_) {
             if (MoveCurrentShip(frameSeconds))
                 return;
             if (QueryShipUpdateMode() == ShipUpdateMode::Manual)
                 return;
         }
+        // Let the frame be drawn now and then while many ships move at once. (Counted before the
+        // pick: a ship picked and then left would count as handled and miss its moves.)
+        if (++shipSwitches_ > kMaxShipSwitches)
+            return;
         classStarship* ship = PickNextShipToMove();
         if (!ship)
             break;
-        // Let the frame be drawn now and then while many ships move at once.
-        if (++shipSwitches_ > kMaxShipSwitches)
-            return;
         if ((ship->QueryOwner() != 0 || ship->QueryAutoPilot()) && ship->RefreshDestination() && !ship->QueryPath())
             continue;
         if (ship->IsMoveWorthShowing() || ship->QuickMove()) {
             currentShip_ = ship->QuerySerial();
+            currentTakenUp_ = 1;
             continue;
         }
         ship->SetMoving(0);

@@ -69,10 +69,14 @@ int classGameScreen::IsSelectedShipOwn() const {
 void classGameScreen::SelectShip(classStarship* ship, int centre) {
     if (ship && (ship->IsDestroyed() || IsTradeShip(ship)))
         return;
-    // The turn sequence keeps the selection and tells the screen through its hook. (The mover
-    // chooses the ship it works on itself: made current here, a ship would skip the mover's own
-    // checks of its next step.)
-    QueryTurnSequence().SelectShip(ship);
+    // The turn sequence keeps the selection and tells the screen through its hook. An own ship is
+    // the current ship from now on, except while the computers' ships move: what asks for the
+    // current ship finds the one the player works on. (The mover still takes it up itself, with
+    // its own checks of the move, before it walks it.)
+    TurnSequence& turn = QueryTurnSequence();
+    turn.SelectShip(ship);
+    if (ship && ship->QueryOwner() == 0 && turn.QueryShipUpdateMode() != ShipUpdateMode::AIShips)
+        turn.SetCurrentShip(ship);
     if (ship && centre)
         KeepSelectedShipInView(1);
 }
@@ -121,19 +125,17 @@ void classGameScreen::ApplyPendingSelection() {
         SelectionChanged();
 }
 
-// A ship leaves play (destroyed, or a starbase now): the mover lets go of it, and when it was
-// selected the ship the mover takes up next is selected in its place when the player watches such
-// ships.
+// A ship leaves play (destroyed, or a starbase now): when the mover worked on it, the ship it
+// works on next becomes the current ship, and when the ship was selected that one is selected in
+// its place when the player watches such ships.
 void classGameScreen::ReleaseShip(classStarship* ship) {
     if (!ship)
         return;
     TurnSequence& turn = QueryTurnSequence();
-    if (ship == turn.QueryCurrentShip())
-        turn.SetCurrentShip(nullptr);
+    classStarship* next = ship == turn.QueryCurrentShip() ? turn.ReplaceCurrentShip() : nullptr;
     if (ship != QuerySelectedShip())
         return;
     SelectShip(nullptr, 0);
-    classStarship* next = turn.PickNextShipToMove();
     if (!next)
         return;
     const GameOptions& options = QueryGameOptions();

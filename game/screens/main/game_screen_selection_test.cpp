@@ -103,6 +103,63 @@ TEST_F(ShipSelectionTest, WhatMayBeSelectedAndWhatASelectionSwitchesOn) {
     mover->SetMoving(0);
 }
 
+// An own selected ship is the current ship, so what asks for the ship the player works on finds
+// it; a rival's ship, or any ship while the computers' ships move, leaves the current ship alone.
+// When the current ship leaves play, the mover's next ship becomes current, and selected when
+// the player watches such ships.
+TEST_F(ShipSelectionTest, AnOwnSelectedShipIsTheCurrentShipAndItsReplacementFollowsIt) {
+    TurnSequence& turn = QueryTurnSequence();
+    turn.SetShipUpdateMode(ShipUpdateMode::Manual);
+    classStarship* own = AddShip(0, home_->QueryTileX() + 1, home_->QueryTileY());
+    own->SetActive(1);
+    classStarship* rival = AddShip(1, home_->QueryTileX() + 2, home_->QueryTileY());
+    rival->SetActive(1);
+    screen_->SelectShip(own, 0);
+    EXPECT_EQ(turn.QueryCurrentShip(), own);
+    screen_->SelectShip(rival, 0);
+    EXPECT_EQ(turn.QueryCurrentShip(), own) << "a rival's ship is not the player's current ship";
+    screen_->SelectShip(nullptr, 0);
+    EXPECT_EQ(turn.QueryCurrentShip(), own);
+
+    turn.SetShipUpdateMode(ShipUpdateMode::AIShips);
+    screen_->SelectShip(home_, 0);
+    EXPECT_EQ(turn.QueryCurrentShip(), nullptr) << "the computers' ships move now";
+
+    // On auto pilot: the selected current ship becomes a starbase; the mover's next ship, another
+    // own ship on auto pilot, is current and, watched, selected.
+    turn.SetShipUpdateMode(ShipUpdateMode::AutoPilot);
+    QueryGameOptions().watchAutoPilot = 1;
+    for (classStarship* ship = game_->QueryFirstShip(); ship; ship = ship->QueryNext())
+        ship->SetAutoPilot(0);
+    // A ship on auto pilot bound for a square a few steps away.
+    auto pilotTo = [&](int32_t column) {
+        classStarship* ship = AddShip(0, column, home_->QueryTileY());
+        ship->SetActive(1);
+        ship->SetMovesLeft(2);
+        ship->SetAutoPilot(1);
+        ship->PlotPathTo(column, home_->QueryTileY() + 2);
+        EXPECT_EQ(ship->SetDestination(column, home_->QueryTileY() + 2, 0), 0);
+        return ship;
+    };
+    classStarship* pilot = pilotTo(home_->QueryTileX() + 3);
+    own->SetMovesLeft(1);
+    screen_->SelectShip(own, 0);
+    ASSERT_EQ(turn.QueryCurrentShip(), own);
+    screen_->ReleaseShip(own);
+    EXPECT_EQ(turn.QueryCurrentShip(), pilot);
+    EXPECT_EQ(screen_->QuerySelectedShip(), pilot);
+    // Not watched: the next ship is current, and nothing is selected.
+    classStarship* second = pilotTo(home_->QueryTileX() + 4);
+    QueryGameOptions().watchAutoPilot = 0;
+    turn.SetShipUpdateMode(ShipUpdateMode::AutoPilot);
+    screen_->SelectShip(pilot, 0);
+    pilot->SetAutoPilot(0);
+    screen_->ReleaseShip(pilot);
+    EXPECT_EQ(turn.QueryCurrentShip(), second);
+    EXPECT_EQ(screen_->QuerySelectedShip(), nullptr);
+    turn.SetShipUpdateMode(ShipUpdateMode::Manual);
+}
+
 // The first click on a colony ship explains colony ships, once per game.
 TEST_F(ShipSelectionTest, TheFirstClickOnAShipOfAKindPostsItsTutorialOnce) {
     classStarship* colony = ShipWith(kShipColonize);
