@@ -147,6 +147,23 @@ TEST_F(TurnSequenceTest, TheTurnMovesThePlayersAutoPilotShipsThenTheComputerShip
     EXPECT_EQ(theirs->QueryTileY(), 13);
 }
 
+// More computer ships than the mover takes up in one frame: it pauses for the frame and goes on
+// with the rest in the next, and every one of them walks its path.
+TEST_F(TurnSequenceTest, EveryComputerShipMovesWhenMoreOfThemMoveThanOneFrameTakesUp) {
+    std::vector<classStarship*> theirs;
+    for (int32_t i = 0; i < TurnSequence::kMaxShipSwitches * 2 + 3; ++i) {
+        classStarship* ship = ShipAt(2 + i % 24, 2 + 2 * (i / 24), 3);
+        ship->PlotPathTo(2 + i % 24, 3 + 2 * (i / 24));
+        ASSERT_EQ(ship->SetDestination(2 + i % 24, 3 + 2 * (i / 24), 0), 0);
+        theirs.push_back(ship);
+    }
+    sequence_.RequestNextTurn();
+    RunFrames();
+    for (const classStarship* ship : theirs)
+        EXPECT_EQ(ship->QueryTileY() % 2, 1) << ship->QuerySerial() << " stayed at " << ship->QueryTileX() << ","
+                                             << ship->QueryTileY();
+}
+
 struct AutoTurnCase {
     int autoTurn;
     int idleShip;
