@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -612,6 +613,11 @@ void ExtShipDataWin::PreviousShip() {
 
 uint32_t ExtShipDataWin::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
     auto* self = static_cast<ExtShipDataWin*>(static_cast<MWin*>(window));
+    // Its keys and buttons read the ships and change their orders (Escape and Done resume the
+    // shown ship's standing orders), which the workers may be reading: under the galaxy lock.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (uint32_t result = self->fields_.ProcessMessage(&self->group_, &message, &value, &value2))
         return result;
     return self->HandleMessage(message, value);
