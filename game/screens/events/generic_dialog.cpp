@@ -19,6 +19,7 @@
 #include "engine/windows/mwin_text_label.h"
 #include "game/screens/events/dialog_links.h"
 #include "game/screens/events/modal_windows.h"
+#include "game/shell/event_screen_hooks.h"
 #include "game/shell/field_row.h"
 #include "game/shell/ui_layer.h"
 
@@ -121,17 +122,24 @@ classGenericDialog::classGenericDialog(MWin* parent, Canvas* canvas, MemManager*
     MWin::Hide(0);
     g_dialog = this;
     SetModalTest(ModalRow::MessageDialog, [] { return g_dialog && !g_dialog->QueryHidden() ? 1 : 0; });
+    EventScreenHooks hooks = QueryEventScreenHooks();
+    hooks.messageHoldsMusic = [] { return g_dialog && !g_dialog->QueryHidden() && g_dialog->QueryEventMusicHold() ? 1 : 0; };
+    SetEventScreenHooks(hooks);
 }
 
 classGenericDialog::~classGenericDialog() {
     if (g_dialog == this) {
         SetModalTest(ModalRow::MessageDialog, nullptr);
+        EventScreenHooks hooks = QueryEventScreenHooks();
+        hooks.messageHoldsMusic = nullptr;
+        SetEventScreenHooks(hooks);
         g_dialog = nullptr;
     }
     if (QueryEventMessageDialog() == this)
         SetEventMessageDialog(nullptr);
     ClearEventMessages();
     DeleteAllChildren();
+    ReleasePictureBook();
 }
 
 MWin* classGenericDialog::QueryControl(uint16_t key) {
@@ -156,21 +164,28 @@ void classGenericDialog::Show() {
 void classGenericDialog::SetMessage(const char* picture, const char* text) {
     pictureBook_ = defaultBook_;
     pictureSprite_ = defaultSprite_;
+    uint16_t held = 0xFFFF;
     if (picture && *picture && sprites_ && QueryControl(kKeyPicture)) {
-        uint16_t book = 0xFFFF, item = 0xFFFF;
+        uint16_t book = 0xFFFF;
         if (sprites_->RequestBook(picture, &book, 0) == ERRORSTATUS_OK) {
-            if (sprites_->FindTag(book, picture, &item, 0) == ERRORSTATUS_OK) {
+            if (const uint16_t item = FindPictureTag(book, picture); item != 0xFFFF) {
                 pictureBook_ = book;
                 pictureSprite_ = item;
+                held = book;
+            } else {
+                sprites_->ReleaseBook(book, 0);
             }
-            sprites_->ReleaseBook(book, 0);
         }
     }
+    // The frame draws from the book for as long as the message shows (a book let go is only
+    // cached, and its sprites no longer draw); the last message's book is let go only now, so
+    // the same picture twice keeps its book.
+    ReleasePictureBook();
+    heldBook_ = held;
     if (MWin* frame = QueryControl(kKeyPicture)) {
         // Books are named in 20 characters, and the game names most of its pictures by their
         // files ("gfx/Message_RaceImage03.pcx"): a picture no book holds is loaded from its file.
-        const bool fromBook = pictureSprite_ != defaultSprite_ || pictureBook_ != defaultBook_;
-        if (fromBook || !picture || !*picture || frame->SetBitmap(picture) != ERRORSTATUS_OK) {
+        if (held != 0xFFFF || !picture || !*picture || frame->SetBitmap(picture) != ERRORSTATUS_OK) {
             frame->SetBackgroundSprite(pictureBook_, pictureSprite_);
             frame->SetSpriteCentred(1);
         }
@@ -179,7 +194,25 @@ void classGenericDialog::SetMessage(const char* picture, const char* text) {
     LayOut();
 }
 
+uint16_t classGenericDialog::FindPictureTag(uint16_t book, const char* picture) {
+    uint16_t item = 0xFFFF;
+    if (sprites_->FindTag(book, picture, &item, 0) == ERRORSTATUS_OK)
+        return item;
+    // A book requested by name comes without its tags: they are read from its library block.
+    if (sprites_->LoadBookTags(picture, nullptr, nullptr) == ERRORSTATUS_OK &&
+        sprites_->FindTag(book, picture, &item, 0) == ERRORSTATUS_OK)
+        return item;
+    return 0xFFFF;
+}
+
+void classGenericDialog::ReleasePictureBook() {
+    if (heldBook_ != 0xFFFF && sprites_)
+        sprites_->ReleaseBook(heldBook_, 0);
+    heldBook_ = 0xFFFF;
+}
+
 void classGenericDialog::SetMessagePlain(const char* picture, const char* text) {
+    ReleasePictureBook();
     if (MWin* frame = QueryControl(kKeyPicture)) {
         if (!picture || !*picture || frame->SetBitmap(picture) != ERRORSTATUS_OK)
             frame->SetBitmap(kPlainFallback);

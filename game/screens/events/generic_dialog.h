@@ -95,6 +95,7 @@ public:
     int32_t QueryFirstTimeKind() const { return firstTimeKind_; }
     int QueryEventMusicHold() const { return eventMusicHold_; }
     int32_t QueryPictureSprite() const { return pictureSprite_; }
+    uint16_t QueryPictureBook() const { return pictureBook_; }
     // Where the walk through the player's logged messages goes on (any action but a clip restarts it).
     uint32_t QueryCivEventCursor() const { return civEventCursor_; }
     void SetCivEventCursor(uint32_t cursor) { civEventCursor_ = cursor; }
@@ -120,6 +121,10 @@ private:
     void RunAction();
     // Closes as the player asked, and brings up the next queued message after a notice.
     void CloseByPlayer();
+    // The sprite of the picture's own tag in the book of that name; 0xFFFF when it has none.
+    uint16_t FindPictureTag(uint16_t book, const char* picture);
+    // Lets go of the book the last message's picture was drawn from.
+    void ReleasePictureBook();
 
     MemManager* pool_;
     SpriteManager* sprites_;
@@ -139,6 +144,7 @@ private:
     char name_[kNameSize] = {};
     uint16_t pictureBook_ = 0xFFFF, pictureSprite_ = 0xFFFF;
     uint16_t defaultBook_ = 0xFFFF, defaultSprite_ = 0xFFFF;
+    uint16_t heldBook_ = 0xFFFF;
     int32_t action_ = kNotice;
     void (*callback_)(int32_t, int32_t) = nullptr;
     int32_t callbackArgument_ = -1;

@@ -12,6 +12,7 @@
 #include "game/empire/event_message.h"
 #include "game/screens/events/dialog_links.h"
 #include "game/screens/events/modal_windows.h"
+#include "game/shell/event_screen_hooks.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ public:
         Log("upgrade " + std::to_string(base) + " " + std::to_string(builder));
     }
     void ShowDefectedStar(int32_t star) override { Log("defected " + std::to_string(star)); }
+    int IsEventMusicPlaying() override { return eventMusic; }
     int GiveFirstTimeHint(int32_t kind) override {
         if (hinted[kind])
             return 0;
@@ -54,6 +56,7 @@ public:
     int32_t destroyedShip = -1, goneStar = -1, deadCiv = -1;
     bool hinted[8] = {};
     int dialogUp = 0;
+    int eventMusic = 0;
     bool offThread = false;
     std::thread::id ui = std::this_thread::get_id();
     std::vector<std::string> log;
@@ -257,6 +260,37 @@ TEST_F(DialogTest, TheFirstTimeHintFollowsOnlyTheFirstSuchMessage) {
     EXPECT_EQ(std::count(links.log.begin(), links.log.end(), "hint 1"), 1);
 }
 
+// The soundtrack asks the dialog whether the message up holds the music: a message that waited in
+// the queue keeps what plays, one shown at once only when its sound started event music, and
+// nothing holds once the message is closed.
+TEST_F(DialogTest, TheMusicIsHeldWhileAQueuedOrAnEventMusicMessageIsUp) {
+    auto holds = [] {
+        const EventScreenHooks& hooks = QueryEventScreenHooks();
+        return hooks.messageHoldsMusic ? hooks.messageHoldsMusic() : -1;
+    };
+    EXPECT_EQ(holds(), 0);
+
+    PostEventMessage("pic", "At once", "Beep", -1, -1, 0, -1);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(holds(), 0) << "a plain sound leaves the soundtrack in charge";
+    Press(D::kKeyDone);
+
+    links.eventMusic = 1;
+    PostEventMessage("pic", "With its music", "Fanfare", -1, -1, 0, -1);
+    EXPECT_EQ(holds(), 1);
+    Press(D::kKeyDone);
+    EXPECT_EQ(holds(), 0);
+    links.eventMusic = 0;
+
+    PostEventMessage("pic", "Waited", nullptr, -1, -1, 1, -1);
+    EXPECT_FALSE(Shown());
+    ASSERT_EQ(ShowNextEventMessage(), 1);
+    EXPECT_EQ(holds(), 1);
+    Press(D::kKeyDone);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(holds(), 0);
+}
+
 TEST_F(DialogTest, ModalityFollowsTheDialogAndEveryRegisteredWindowInOrder) {
     EXPECT_EQ(IsModalWindowOpen(), 0);
     EXPECT_EQ(QueryBlockingRow(), ModalRow::Count);
@@ -300,6 +334,97 @@ TEST_F(DialogTest, TextsAndNamesAreCutToTheirFields) {
     EXPECT_EQ(std::string(dialog->QueryText()).size(), 999u);
     dialog->SetNameText(longText.c_str());
     EXPECT_EQ(std::string(dialog->QueryNameText()).size(), 254u);
+}
+
+} // namespace
+
+// ---- the message's picture, with the data set's dialog layout
+
+#include "engine/sprites/sprite_builder.h"
+#include "engine/sprites/sprite_format.h"
+#include "game/screens/events/event_window_test_fixture.h"
+
+namespace {
+
+class DialogPictureTest : public events_test::EventWindowTest {
+protected:
+    // A book of three small sprites named `name`, whose own tag "name" marks slot 2, as a book of
+    // message pictures names its picture. The test keeps one reference to it: a book nobody holds
+    // is purged at once.
+    uint16_t CacheBook(const char* name) {
+        sprite_builder::BookSource source;
+        source.format = sprite_format::kType16Uncompressed;
+        source.flags = sprite_format::kBook16Bit;
+        for (int i = 0; i < 3; ++i) {
+            sprite_builder::Picture p(4, 4);
+            for (auto& cell : p.pixels)
+                cell = {sprite_builder::Cell::kOpaque, uint16_t(0x1234 + i), 0, 0};
+            source.sprites.push_back(sprite_builder::EncodeSprite(p, source.format, source.flags));
+        }
+        const std::vector<uint8_t> block = sprite_builder::BuildBlock(source);
+        SpriteManager* sprites = QueryUISpriteManager();
+        uint16_t slot = 0xFFFF;
+        EXPECT_EQ(sprites->LoadBook(name, block.data(), uint32_t(block.size()), &slot), 0);
+        sprites->SetTag(slot, name, 2);
+        return slot;
+    }
+    MWin* Frame() { return dialog_->QueryControl(classGenericDialog::kKeyPicture); }
+};
+
+TEST_F(DialogPictureTest, APictureNamedByABookShowsTheBooksOwnSpriteAndKeepsTheBookWhileItShows) {
+    ASSERT_NE(Frame(), nullptr) << "the dialog's layout has its picture frame";
+    const uint16_t defaultBook = Frame()->QueryBackgroundBook(), defaultSprite = Frame()->QueryBackgroundSprite();
+    const uint16_t book = CacheBook("MsgPortrait");
+    SpriteManager* sprites = QueryUISpriteManager();
+
+    dialog_->SetMessage("MsgPortrait", "A portrait");
+    EXPECT_EQ(dialog_->QueryPictureBook(), book);
+    EXPECT_EQ(dialog_->QueryPictureSprite(), 2);
+    EXPECT_EQ(Frame()->QueryBackgroundBook(), book);
+    EXPECT_EQ(Frame()->QueryBackgroundSprite(), 2);
+    // A book nobody holds is purged and its sprites no longer draw: the dialog holds it while the
+    // message shows.
+    EXPECT_EQ(sprites->QueryReferenceCount(book), 2u);
+
+    // The same picture again holds the book once, not twice.
+    dialog_->SetMessage("MsgPortrait", "Again");
+    EXPECT_EQ(sprites->QueryReferenceCount(book), 2u);
+
+    // The next message without a picture gives the frame its own sprite back and lets the book go.
+    dialog_->SetMessage(nullptr, "Plain");
+    EXPECT_EQ(Frame()->QueryBackgroundBook(), defaultBook);
+    EXPECT_EQ(Frame()->QueryBackgroundSprite(), defaultSprite);
+    EXPECT_EQ(sprites->QueryReferenceCount(book), 1u);
+}
+
+TEST_F(DialogPictureTest, ABookWithoutThePicturesTagOrNoBookAtAllLeavesTheFramesOwnSprite) {
+    ASSERT_NE(Frame(), nullptr);
+    const uint16_t defaultBook = Frame()->QueryBackgroundBook(), defaultSprite = Frame()->QueryBackgroundSprite();
+    const uint16_t book = CacheBook("MsgOther");
+    SpriteManager* sprites = QueryUISpriteManager();
+    sprites->RemoveTag(book, 2);
+
+    for (const char* picture : {"MsgOther", "NoSuchBook"}) {
+        dialog_->SetMessage(picture, "Text");
+        EXPECT_EQ(dialog_->QueryPictureBook(), defaultBook) << picture;
+        EXPECT_EQ(dialog_->QueryPictureSprite(), defaultSprite) << picture;
+        EXPECT_EQ(dialog_->QueryText(), std::string("Text"));
+    }
+    EXPECT_EQ(sprites->QueryReferenceCount(book), 1u) << "a book whose picture is not used is let go at once";
+}
+
+TEST_F(DialogPictureTest, TheBookOfTheLastPictureIsLetGoWhenANamePromptTakesTheFrameAndWhenTheDialogGoes) {
+    const uint16_t book = CacheBook("MsgLast");
+    SpriteManager* sprites = QueryUISpriteManager();
+    dialog_->SetMessage("MsgLast", "Shown");
+    ASSERT_EQ(sprites->QueryReferenceCount(book), 2u);
+    dialog_->SetMessagePlain("Gfx/Message_RobotNeutral.pcx", "Name it");
+    EXPECT_EQ(sprites->QueryReferenceCount(book), 1u);
+
+    dialog_->SetMessage("MsgLast", "Shown again");
+    ASSERT_EQ(sprites->QueryReferenceCount(book), 2u);
+    dialog_.reset();
+    EXPECT_EQ(sprites->QueryReferenceCount(book), 1u);
 }
 
 } // namespace
