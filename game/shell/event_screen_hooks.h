@@ -16,6 +16,9 @@ struct EventScreenHooks {
     void (*showEndGameScreen)() = nullptr;
     // The senate's window (its music plays while it is up).
     MWin* (*senateScreen)() = nullptr;
+    // 1 while the message dialog shows a message that holds the music it found (a queued one, or
+    // one that started event music): the soundtrack leaves the music alone meanwhile.
+    int (*messageHoldsMusic)() = nullptr;
 };
 
 void SetEventScreenHooks(const EventScreenHooks& hooks);

@@ -31,6 +31,11 @@ MWin* CouncilWindow() {
     return hooks.councilWindow ? hooks.councilWindow() : nullptr;
 }
 
+bool MessageHoldsMusic() {
+    const EventScreenHooks& hooks = QueryEventScreenHooks();
+    return hooks.messageHoldsMusic && hooks.messageHoldsMusic();
+}
+
 } // namespace
 
 OVSoundtrack::OVSoundtrack(SoundSystem* sound) : sound_(sound) {}
@@ -51,7 +56,9 @@ void OVSoundtrack::UpdateMusic() {
     }
     const bool movieVisible = Visible(state.movieWindow);
     const OpeningMenu* menu = state.openingMenu;
-    if (menu && Visible(menu) && !movieVisible) {
+    if (MessageHoldsMusic()) {
+        // A message put up from the queue, or one that brought its own event music, keeps what plays.
+    } else if (menu && Visible(menu) && !movieVisible) {
         // The front-end theme plays as event music; the normal music makes way for it.
         sound_->PlaySound("MainTheme", 0);
         sound_->StopSound(SoundSystem::kMusic);
