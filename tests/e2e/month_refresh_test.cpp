@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using e2e::HaveData;
 
 const e2e::FolderFiles& Files() {
@@ -189,6 +191,44 @@ TEST(MonthRefresh, ALoadedGameShowsTheTaxRateItWasSavedWith) {
         savedShown = savedShown || run.log[i].find("Domestic economics: tax 36%") != std::string::npos;
     }
     EXPECT_TRUE(savedShown);
+}
+
+// Bright pixels of the text in a box of a picture.
+long TextPixels(const e2e::Picture& picture, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+    long count = 0;
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            count += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 300 ? 1 : 0;
+        }
+    return count;
+}
+
+// The star-system window opened from the map leaves the top bar's date and sector box as it was
+// (each planet row drew a second copy of its frame high over the screen, across the box). The
+// shots are kept in "month_refresh_shots"; checked by eye once: the date and the sector over the
+// mini map before, and over the star-system window after.
+TEST(MonthRefresh, TheStarSystemWindowLeavesTheTopBarsDateAndSector) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    e2e::PlayerScript script = NewGame();
+    script.Shot("01_map", 2500);
+    // The home star at the action area's centre.
+    script.Click(380, 320, 600);
+    script.Wait("Star system: the window shows");
+    script.Shot("02_star_system", 1500);
+    const auto run = e2e::RunOrvane(script.HeadlessScript(), 3500, {}, Files());
+    fs::create_directories("month_refresh_shots");
+    for (const e2e::Picture& picture : run.pictures)
+        e2e::WritePng(picture, "month_refresh_shots/" + picture.name + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(script, run), "") << run.errorOutput;
+    const e2e::Picture* map = run.FindPicture("01_map");
+    const e2e::Picture* system = run.FindPicture("02_star_system");
+    ASSERT_TRUE(map && system);
+    const long before = TextPixels(*map, 780, 0, 1024, 44);
+    EXPECT_GT(before, 60) << "no date on the map";
+    EXPECT_GT(TextPixels(*system, 780, 0, 1024, 44), before / 2) << "the date box is blank under the star-system window";
 }
 
 } // namespace

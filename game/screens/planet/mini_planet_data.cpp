@@ -87,9 +87,13 @@ classMiniPlanetData::classMiniPlanetData(MWin* parent, SpriteManager* sprites, u
         QueryUISpriteManager() && fields_.Create(&group_, 0, &y, 0, 0, &next, classSysPlanetSelect::kLayout, 0) == 0;
     if (nextId)
         *nextId = next;
-    // The tile's parts lie in its body, which fills the tile.
-    if (MWin* body = QueryControl(kKeyBody))
+    // The tile's parts lie in its body, which fills the tile. Its picture is drawn at its corner
+    // only: centred, the layout's hot spot (the row's place in the star-system layout) would put a
+    // second copy high over the screen, across the top bar's date box.
+    if (MWin* body = QueryControl(kKeyBody)) {
         body->SetPosition(0, 0);
+        body->SetSpriteCentred(0);
+    }
     fields_.BindField(kKeyClass, quality_, &group_);
     fields_.BindField(kKeyName, name_, &group_);
     for (uint16_t i = 0; i < 4; ++i)
