@@ -57,7 +57,8 @@ void SectorMap::ForgetShip(const classStarship* ship) {
 }
 
 void SectorMap::ClearGroup() {
-    for (classStarship* ship : QueryGroup())
+    // The members are let go from the last to join; one destroyed meanwhile is no longer found.
+    while (classStarship* ship = PopGroup())
         ship->SetSelected(0);
     group_.clear();
     ClearBrackets();

@@ -120,6 +120,17 @@ TEST_F(SectorMapTest, ABoxSelectsExactlyThePlayersShipsInsideIt) {
     SendToMap(kEventLeftDown, WindowX(mx), WindowY(my));
     map_->FinishBoxSelect(-2000, -2000);
     EXPECT_TRUE(map_->IsBoxOpen());
+    map_->FinishBoxSelect(WindowX(mx + 3 * 64 - 1), WindowY(my + 3 * 64 - 1));
+    ASSERT_EQ(map_->QueryGroup(), (std::vector<classStarship*>{inside1, inside2}));
+    // A double click on empty space without Ctrl or Shift lets the whole group go, one destroyed
+    // meanwhile included.
+    inside2->Destroy(0);
+    shell_state::Get().mouseKeyFlags = 0;
+    SendToMap(kEventLeftDoubleClick, WindowX(mx), WindowY(my));
+    EXPECT_TRUE(map_->QueryGroup().empty());
+    EXPECT_EQ(map_->PopGroup(), nullptr);
+    EXPECT_FALSE(inside1->IsSelected());
+    EXPECT_EQ(map_->CountBrackets(), 0);
 }
 
 TEST_F(SectorMapTest, BracketsFillAtMost144SlotsAndAnObjectGetsOne) {
