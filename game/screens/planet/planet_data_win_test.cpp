@@ -416,4 +416,36 @@ TEST_F(PlanetScreensTest, ThePropLevelFollowsItsButtonsAndSliderWithinItsRange) 
     EXPECT_EQ(home_->QueryPropLevel(), 0);
 }
 
+// "Rank in the empire" is the colony's rank among its owner's colonies as they stand when it is
+// shown: a colony founded after the window was last opened from the planet screen, and shown from
+// the planet list (or the star-system window, or the arrows), reads its own rank, not 0.
+TEST_F(PlanetScreensTest, TheRankInTheEmpireIsTheColonysRankWhenItIsShown) {
+    details_->SetColony(home_);
+    const std::string homeFirst = details_->QueryText(CPlanetDetailsWin::kKeyStats);
+    EXPECT_NE(homeFirst.find("Rank in the empire: 1 \n"), std::string::npos) << homeFirst;
+
+    // A second colony, well ahead of the home world in production.
+    classColony* second = nullptr;
+    {
+        GalaxyLock hold(*galaxy_);
+        for (int32_t slot = 0; slot < 1000 && !second; ++slot)
+            if (galaxy_->QueryPlanet(slot) && !galaxy_->QueryColony(slot)) {
+                second = new classColony;
+                ASSERT_EQ(galaxy_->SetColony(slot, second), 0);
+                second->SetIndex(slot);
+                second->SetOwner(0);
+                second->SetPlanet(slot);
+                second->AddPopulation(100);
+                second->SetProduction(home_->CalcRankValue() + 1000);
+            }
+    }
+    ASSERT_NE(second, nullptr);
+    details_->LoadColony(second);
+    const std::string secondStats = details_->QueryText(CPlanetDetailsWin::kKeyStats);
+    EXPECT_NE(secondStats.find("Rank in the empire: 1 \n"), std::string::npos) << secondStats;
+    details_->LoadColony(home_);
+    const std::string homeNow = details_->QueryText(CPlanetDetailsWin::kKeyStats);
+    EXPECT_NE(homeNow.find("Rank in the empire: 2 \n"), std::string::npos) << homeNow;
+}
+
 } // namespace

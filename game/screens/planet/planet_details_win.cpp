@@ -300,9 +300,6 @@ void CPlanetDetailsWin::SetColony(classColony* colony) {
     if (!colony || !galaxy)
         return;
     GalaxyLock hold(*galaxy);
-    galaxy->UpdateColonyRankValues();
-    galaxy->RankAllColonies();
-    galaxy->RankColoniesOf(colony->QueryOwner());
     LoadColony(colony);
     LoadGovernorNames();
     UpdateFields();
@@ -323,6 +320,12 @@ void CPlanetDetailsWin::LoadColony(classColony* colony) {
     planetIndex_ = colony->QueryPlanetIndex();
     shown_ = nullptr;
     SafeStrNCpy(planetName_, colony->QueryPlanet()->QueryName());
+    // The ranks are taken afresh for every colony shown, not only when the planet screen opens the
+    // window: the planet list, the star-system window and the arrows show colonies founded or
+    // grown since, which would otherwise read a rank of 0 or one months old.
+    galaxy->UpdateColonyRankValues();
+    galaxy->RankAllColonies();
+    galaxy->RankColoniesOf(colony->QueryOwner());
     FillStats();
     FillParagraph();
     FillBuiltList();
