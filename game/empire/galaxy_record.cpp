@@ -45,7 +45,8 @@ template <typename Access>
 void classGalaxy::WalkRecord(Access& a) {
     for (int32_t* value : {&sectorsPerSide_, &mapPixelWidth_, &mapSquareWidth_, &starCount_, &planetCount_, &anomalyCount_})
         a.Field(*value);
-    a.Skip(4);
+    // Once reserved and written as zero, so an older save reads as a clean game.
+    a.Field(anomalousScore_);
     for (int32_t* value : {&year_, &month_, &advantageLevel_})
         a.Field(*value);
     for (auto& column : sectorOwner_)
@@ -186,6 +187,7 @@ int classGalaxy::LoadFromRecord(const uint8_t* record, size_t size, int32_t save
                 owner = -1;
     if (tradeRouteAllowance_ < 0 || tradeRouteAllowance_ > 9)
         tradeRouteAllowance_ = tradeRouteAllowance_ < 0 ? 0 : 9;
+    anomalousScore_ = anomalousScore_ != 0 ? 1 : 0;
     SetResourceCount(resourceCount_);
     return 1;
 }

@@ -611,6 +611,36 @@ TEST_F(GalaxySaveTest, AnomalySlotsWithHolesSaveCompactlyAndLoadIntoTheirSlots) 
     EXPECT_TRUE(Read("Again").at("Anomolies.galaxy") == Read("Holes").at("Anomolies.galaxy"));
 }
 
+// A game the galaxy marked anomalous (a treasury beyond reach so early) is still marked after a save
+// and a load, so its score cannot be sent as clean; a save from before the mark was kept, whose
+// word there is the zero of a reserved one, loads as a clean game.
+TEST_F(GalaxySaveTest, AGameMarkedAnomalousStaysMarkedThroughASaveAndALoad) {
+    classGalaxy& galaxy = **galaxy_;
+    ASSERT_LT(galaxy.QueryYear(), 2185);
+    galaxy.FindCivilization(0)->SetTreasury(20000);
+    galaxy.UpdateGalaxyBeforeAdvance();
+    ASSERT_EQ(galaxy.QueryAnomalousScore(), 1);
+    ASSERT_EQ(SaveGame(galaxy, "Marked"), 1);
+    const Folder marked = Read("Marked");
+    RecordReader flag(reinterpret_cast<const uint8_t*>(marked.at("game.galaxy").data()) + 24, 4);
+    EXPECT_EQ(flag.GetInt32(), 1);
+
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Marked"), 1);
+    EXPECT_EQ((**galaxy_).QueryAnomalousScore(), 1);
+
+    fs::create_directories(PathOf("Older"));
+    for (const auto& [file, bytes] : marked) {
+        std::string copy = bytes;
+        if (file == "game.galaxy")
+            copy.replace(24, 4, 4, '\0');
+        WriteBytes(PathOf("Older") / file, copy);
+    }
+    Fresh();
+    ASSERT_EQ(LoadGame(**galaxy_, "Older"), 1);
+    EXPECT_EQ((**galaxy_).QueryAnomalousScore(), 0);
+}
+
 // Each damaged file is refused with its reason before anything of the current game changes: a
 // save of the game after the refused load is the save from before it.
 TEST_F(GalaxySaveTest, ADamagedFileOfAnyKindLeavesTheCurrentGameUntouched) {
