@@ -6,10 +6,13 @@
 
 #include "engine/core/book_string_table.h"
 #include "engine/core/debug_log.h"
+#include "engine/core/library_format.h"
 #include "engine/core/text_formatter.h"
 #include "engine/render/ft_data_manager.h"
+#include "engine/windows/bink_window.h"
 #include "engine/windows/front_windows.h"
 #include "engine/windows/ft_display_window.h"
+#include "engine/windows/model_mwin.h"
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_list_box.h"
 #include "engine/windows/mwin_text_entry.h"
@@ -31,6 +34,11 @@ PlayerSetup* g_playerSetup = nullptr;
 
 constexpr const char* kStrings = "SetupStrings";
 constexpr uint16_t kFirstId = 301;
+constexpr int32_t kModelWindow = static_cast<int32_t>(MakeTypeId('M', 'D', 'L', 'W'));
+// The models' animation, played looping from its first frame.
+constexpr const char* kModelAnimation = "Default";
+constexpr uint32_t kModelPlay = 0x22;
+constexpr uint32_t kGalaxyMovieRate = 30;
 
 // Rows bound to the screen's texts by their offset in the block.
 #define TEXT(member) offsetof(PlayerSetup::Texts, member)
@@ -68,8 +76,11 @@ std::vector<MWinFieldDef> BuildTable() {
         FieldRow(kFieldList, "PolPartyLB", P::kPartyList, "", kFieldSelfCentred | kFieldHoverTracking, 1),
         FieldRow(kFieldGroup, "GalaxyImageBink", P::kGalaxyPicture, "Frame", kFieldParent),
         FieldRow(kFieldEndNested, "", 0),
+        FieldRow(kBinkWindowFieldType, "GalaxyImageBink", P::kGalaxyMovie),
+        FieldRow(kModelWindow, "PlanetImage", P::kPlanetModel),
         FieldRow(kFieldGroup, "PoliticalLogo", P::kPartyLogo, "Frame", kFieldParent),
         FieldRow(kFieldEndNested, "", 0),
+        FieldRow(kModelWindow, "PlayerLogo", P::kPlayerLogo),
         FieldRow(kFieldFormattedText, "VictoryBox", P::kVictoryBox, "", 0, TEXT(victory), 0, P::kBoxSize),
         FieldRow(kFieldFormattedText, "PolBonusesBox", P::kBonuses, "", 0, TEXT(bonuses), 0, P::kBoxSize),
         FieldRow(kFieldFormattedText, "OverviewBox", P::kOverview, "", 0, TEXT(overview), 0, P::kBoxSize),
@@ -140,6 +151,19 @@ PlayerSetup* QueryPlayerSetup() {
     return g_playerSetup;
 }
 
+std::string PlayerSetup::GalaxyMoviePath(uint32_t size) {
+    return Numbered("Setup\\galaxy_map_%lu.bik", size);
+}
+
+std::string PlayerSetup::GalaxyStillPath(uint32_t size) {
+    return Numbered("Setup\\galaxy_map_%lu.pcx", size);
+}
+
+const char* PlayerSetup::HabitablePlanetModel(uint32_t habitable) {
+    static constexpr const char* kModels[] = {"Planet01", "Planet10", "Planet06", "Planet17", "Planet20"};
+    return kModels[habitable < 5 ? habitable : 4];
+}
+
 PlayerSetup::PlayerSetup(MWin* parent, Canvas* canvas, SpriteManager* sprites, FTDataManager* fonts)
     : SetupScreen(parent, canvas, sprites, fonts, kBackground) {
     FrontWindows::Enrol(this);
@@ -151,7 +175,15 @@ PlayerSetup::PlayerSetup(MWin* parent, Canvas* canvas, SpriteManager* sprites, F
     _FontDef font;
     if (fonts && fonts->FindFont("VerdanaOrange12", &font, FTFont::kNameSize) == ERRORSTATUS_OK)
         fields_.SetFonts(&font, &font);
+    RegisterModelMWinType(&fields_);
     BuildControls(Table().data(), kLayout, kFirstId, &texts_);
+    for (uint16_t key : {kPlanetModel, kPlayerLogo})
+        if (auto* model = dynamic_cast<ModelMWin*>(QueryControl(key))) {
+            model->SetBroadcastList(&ShellState().timerBroadcastList);
+            model->SetAlwaysRedraw(1);
+            // A pointer passing over a picture leaves the keys with the name being typed.
+            model->SetFlags(model->QueryFlags() | kNeverFocus);
+        }
     fields_.BindField(kLeaderName, choices_.leaderName, &group_);
     fields_.BindField(kEmpireName, choices_.empireName, &group_);
     SetCaptions();
@@ -261,6 +293,7 @@ void PlayerSetup::ApplyToSetup(NewGameSetup* setup) const {
 void PlayerSetup::Show() {
     TakeEventMusic();
     ResetGalaxy();
+    ShowPlayerLogo();
     ShowGalaxySize();
     ShowHabitable();
     ShowDensity();
@@ -277,14 +310,59 @@ void PlayerSetup::Show() {
 
 void PlayerSetup::Hide() {
     GiveBackEventMusic();
+    if (auto* movie = dynamic_cast<BinkWindow*>(QueryControl(kGalaxyMovie)))
+        movie->Close();
     MWin::Hide(1);
+}
+
+namespace {
+
+// Shows a model window's looping model; a model the data lacks leaves the window empty (logged).
+void ShowModel(MWin* window, const char* name) {
+    auto* model = dynamic_cast<ModelMWin*>(window);
+    if (!model)
+        return;
+    if (model->SetModel(name) != 0 || model->PlayAnimation(kModelAnimation, kModelPlay) != 0) {
+        DebugMessageF("Player setup: no model %s to show.", name);
+        model->ReleaseModel();
+    }
+    model->Invalidate();
+}
+
+} // namespace
+
+void PlayerSetup::ShowPlayerLogo() {
+    auto* logo = dynamic_cast<ModelMWin*>(QueryControl(kPlayerLogo));
+    // The models load with the game's pictures after start-up: a logo missing at the first showing
+    // is looked for again at the next.
+    if (logo && !logo->QueryModel())
+        ShowModel(logo, "Logo00");
 }
 
 void PlayerSetup::ShowGalaxySize() {
     CopyText(texts_.galaxySize, kTextSize, String(kStrings, Numbered("GalaxySizeTxt%lu", choices_.galaxySize).c_str()));
+    const std::string moviePath = GalaxyMoviePath(choices_.galaxySize);
+    auto* movie = dynamic_cast<BinkWindow*>(QueryControl(kGalaxyMovie));
+    if (movie) {
+        movie->Show();
+        if (movie->IsPlaying(moviePath.c_str()))
+            return;
+        movie->Close();
+        // Opening takes the keyboard focus: a name being typed keeps it.
+        MWin* focus = MWinQueryFocusWindow();
+        const int opened = movie->Open(moviePath.c_str(), kGalaxyMovieRate, 1, 0) == 0;
+        if (focus && focus != movie)
+            focus->SetFocus();
+        if (opened) {
+            ShowControl(kGalaxyPicture, false);
+            return;
+        }
+        movie->CloseAndRestore();
+        movie->Hide(0);
+    }
+    // No movie of this size: its still.
     if (MWin* group = QueryControl(kGalaxyPicture)) {
-        if (group->SetBitmap(Numbered("Setup\\galaxy_map_%lu.pcx", choices_.galaxySize).c_str()) == ERRORSTATUS_OK &&
-            group->QueryPicture())
+        if (group->SetBitmap(GalaxyStillPath(choices_.galaxySize).c_str()) == ERRORSTATUS_OK && group->QueryPicture())
             group->QueryPicture()->ReadPalette();
         group->Show();
     }
@@ -293,6 +371,7 @@ void PlayerSetup::ShowGalaxySize() {
 void PlayerSetup::ShowHabitable() {
     CopyText(texts_.habitable, kTextSize,
              String(kStrings, Numbered("HabitableText%lu", choices_.habitablePlanets).c_str()));
+    ShowModel(QueryControl(kPlanetModel), HabitablePlanetModel(choices_.habitablePlanets));
 }
 
 void PlayerSetup::ShowDensity() {

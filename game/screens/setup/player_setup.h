@@ -43,6 +43,9 @@ public:
         kAbilityTitles = 73,
         kAbilityValues = 74,
         kPartyLogo = 80,
+        kGalaxyMovie = 81,
+        kPlanetModel = 82,
+        kPlayerLogo = 83,
         kGalaxyPicture = 84,
         kPartyList = 90,
     };
@@ -77,6 +80,12 @@ public:
     int32_t QuerySelectedParty() const;
     const classPoliticalPartyType* QueryParties() const { return parties_.QueryFirstPoliticalParty(); }
 
+    // The galaxy preview's movie and still for a galaxy size, and the model of the planet shown for
+    // a habitable-planets setting.
+    static std::string GalaxyMoviePath(uint32_t size);
+    static std::string GalaxyStillPath(uint32_t size);
+    static const char* HabitablePlanetModel(uint32_t habitable);
+
     // The texts the controls are bound to.
     struct Texts {
         char galaxySize[kTextSize], density[kTextSize], habitable[kTextSize], partyName[kTextSize], tutorial[kTextSize],
@@ -91,6 +100,7 @@ private:
     void Activate(uint16_t key);
     void SetCaptions();
     void FillPartyList();
+    void ShowPlayerLogo();
     void ShowGalaxySize();
     void ShowHabitable();
     void ShowDensity();
