@@ -94,12 +94,11 @@ TEST(DialogAnswers, YesToBuildAStarbaseHereLeavesAStarbaseWhereTheConstructorSto
 }
 
 // A colony ship three squares north of the unsettled star Velion (square 21,41, a square east)
-// sent there: on its arrival the player is asked to name the star, types "Novavela" over the
-// offered name and closes with Done; the star and its planets carry the name in the saved game.
-// Off until typed keys reach the message dialog's name field: the game's key routing gives every
-// key to the screen in front and not yet to the dialog over it (the answer itself is tested through
-// the star-system window's own Speak To).
-TEST(DialogAnswers, DISABLED_AStarNamedAtItsColonisingKeepsTheName) {
+// sent there: the right click sends it at once, with its moves of this turn, and on its arrival the
+// player is asked to name the star, types "Novavela" over the offered name and closes with Done;
+// the star and its planets carry the name in the saved game. (A Return pressed meanwhile would be
+// the question's Done and keep the offered name, as Return does for every notice.)
+TEST(DialogAnswers, AStarNamedAtItsColonisingKeepsTheName) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     std::string tool;
@@ -117,8 +116,7 @@ TEST(DialogAnswers, DISABLED_AStarNamedAtItsColonisingKeepsTheName) {
            ").");
     s.RightClick(kCentreX + kSquare, kCentreY + 3 * kSquare, 600);
     s.Wait("the path costs");
-    s.Key("enter", 600);
-    s.WaitTryingAgain("Name asked: Velion", 1, 3000);
+    s.Wait("Name asked: Velion", 600);
     e2e::TypeOver(s, "Novavela");
     s.Click(kDoneX, kDoneY, 400);
     s.Wait("is named Novavela.");
@@ -129,6 +127,9 @@ TEST(DialogAnswers, DISABLED_AStarNamedAtItsColonisingKeepsTheName) {
     const std::string saved = e2e::DumpSave(run, "Named");
     EXPECT_NE(DumpLine(saved, "star 11 ").find("\"Novavela\""), std::string::npos) << DumpLine(saved, "star 11 ");
     EXPECT_NE(saved.find("\"Novavela I\" star 11"), std::string::npos) << "its first planet is named after it";
+    // The question closes while the workers still walk the turn's ships: what the answer asks of the
+    // galaxy it asks under the lock.
+    EXPECT_FALSE(run.Logged("Galaxy lock not held")) << Steps(run);
 }
 
 } // namespace

@@ -52,18 +52,30 @@ classStarship* GameDialogLinks::FindShip(int32_t serial) {
     return nullptr;
 }
 
+// A dialog may close while the workers still walk the ships of the turn: what it asks of the
+// galaxy it asks under the lock.
 int GameDialogLinks::ShipExists(int32_t serial) {
+    classGalaxy* galaxy = QueryGalaxy();
+    if (!galaxy)
+        return 0;
+    GalaxyLock hold(*galaxy);
     return FindShip(serial) ? 1 : 0;
 }
 
 int GameDialogLinks::StarExists(int32_t star) {
     classGalaxy* galaxy = QueryGalaxy();
-    return galaxy && star >= 0 && galaxy->QueryStar(star) ? 1 : 0;
+    if (!galaxy || star < 0)
+        return 0;
+    GalaxyLock hold(*galaxy);
+    return galaxy->QueryStar(star) ? 1 : 0;
 }
 
 int GameDialogLinks::CivilizationExists(int32_t civilization) {
     classGalaxy* galaxy = QueryGalaxy();
-    classCivilization* civ = galaxy && civilization >= 0 ? galaxy->FindCivilization(civilization) : nullptr;
+    if (!galaxy || civilization < 0)
+        return 0;
+    GalaxyLock hold(*galaxy);
+    const classCivilization* civ = galaxy->FindCivilization(civilization);
     return civ && !civ->QueryEliminated() ? 1 : 0;
 }
 
