@@ -23,6 +23,7 @@
 #include "game/map/star_links.h"
 #include "game/map/starship.h"
 #include "game/screens/planet/new_game_test_fixture.h"
+#include "game/screens/main/sector_map.h"
 #include "game/screens/planet/screen_star_view_links.h"
 #include "game/screens/widgets/ef_list_box.h"
 #include "game/screens/widgets/game_window_types.h"
@@ -254,6 +255,46 @@ TEST_F(ShipListTest, AWaypointFromARowTakesTheShipOutOfOrbitAndIsFollowedOnceCom
     // Cancelling the orders drops the destination.
     list_->CancelOrders(RowOf(ship));
     EXPECT_FALSE(ship->HasDestination());
+    ProvideGameWindowType(kTypeShipList, nullptr);
+    QueryGameScreenOpeners().commitShipListWaypoints = nullptr;
+}
+
+// A row's Go is the player's pick of a destination by the view: the ship's locator marker comes up
+// where the sector map is looking, which the player moved near the home star, and not at the
+// galaxy's top-left corner; moving the view and pressing Go again moves the marker there.
+TEST_F(ShipListTest, GoPutsTheShipsMarkerWhereTheMapIsLookingAndFollowsTheView) {
+    RegisterShipListType();
+    SectorMap map(&root_, nullptr, nullptr, QueryUISpriteManager());
+    ASSERT_EQ(QuerySectorMap(), &map);
+    ASSERT_NE(map.SyncMapList(), nullptr);
+    classStarship* ship = ShipInOrbit("Scout");
+    ASSERT_NE(ship, nullptr);
+    list_->Refresh();
+    ShipListEntry* row = RowOf(ship);
+    ASSERT_NE(row, nullptr);
+    MWin* go = row->QueryControl(ShipListEntry::kKeyWaypoint);
+    ASSERT_NE(go, nullptr);
+    const int32_t middle = galaxy_->QuerySectorsPerSide() * 768 / 2;
+    const int32_t sx = int32_t(HomeStar()->QueryPosition().x), sy = int32_t(HomeStar()->QueryPosition().y);
+    const int32_t step = sx < middle ? 128 : -128;
+    for (int32_t squares : {2, 3}) {
+        SCOPED_TRACE(squares);
+        const int32_t x = sx + step * squares / 2, y = sy;
+        map.ScrollTo(x, y);
+        ASSERT_EQ(map.QueryViewX(), x);
+        ASSERT_EQ(map.QueryViewY(), y);
+        row->SendMessage(MakeMessage(kEventActivated, go->QueryID()), 0, 0);
+        EXPECT_FALSE(ship->IsInOrbit());
+        ASSERT_TRUE(ship->HasDestination());
+        const OVObject* marker = ship->QueryDestinationMarker();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_TRUE(marker->IsActive());
+        EXPECT_EQ(int32_t(marker->QueryPosition().x), x);
+        EXPECT_EQ(int32_t(marker->QueryPosition().y), y);
+        EXPECT_EQ(list_->QueryPendingWaypoints(), std::vector<int32_t>{ship->QuerySerial()});
+    }
+    QueryGameScreenOpeners().commitShipListWaypoints();
+    EXPECT_EQ(ship->QueryAutoPilot(), 1);
     ProvideGameWindowType(kTypeShipList, nullptr);
     QueryGameScreenOpeners().commitShipListWaypoints = nullptr;
 }
