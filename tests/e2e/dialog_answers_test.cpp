@@ -1,7 +1,7 @@
 // The message dialog's answers act on the game, played as a player does on the headless backend:
 // a constructor asked "Build a starbase here?" with the default prompts and answered Yes stands
-// there as a starbase in the saved game; a star renamed from the star-system window keeps its new
-// name on the map and in the saved game.
+// there as a starbase in the saved game; a star named as it is colonised, and one renamed from the
+// star-system window, keep their new names in the game and in the saved game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,8 @@ constexpr int kCentreX = 380, kCentreY = 40 + 280, kSquare = 64;
 constexpr int kYesX = 512, kYesY = 468, kDoneX = 642, kDoneY = 468;
 // The event window's Done.
 constexpr int kEventDoneX = 850, kEventDoneY = 660;
+// The star-system window's Speak To, which reads Rename on the player's own star.
+constexpr int kRenameX = 766 + 8 + 42, kRenameY = 44 + 68 + 9;
 
 // The serial and name of each ship the tool placed, in its order.
 struct Placed {
@@ -130,6 +132,38 @@ TEST(DialogAnswers, AStarNamedAtItsColonisingKeepsTheName) {
     // The question closes while the workers still walk the turn's ships: what the answer asks of the
     // galaxy it asks under the lock.
     EXPECT_FALSE(run.Logged("Galaxy lock not held")) << Steps(run);
+}
+
+// The home star renamed from its star-system window: a click on the star shows its system, the
+// window's Rename asks for the name, "Solara" typed over the offered one and Return give it; the
+// star and its planets carry the name in the saved game.
+TEST(DialogAnswers, AStarRenamedFromItsSystemWindowKeepsTheName) {
+    if (!HaveData())
+        GTEST_SKIP() << "the data set was built without the forge";
+    std::string tool;
+    const e2e::FolderFiles files = e2e::WithToolSave(Files(), "new --size 4 --seed 7", "Home", &tool);
+    ASSERT_FALSE(files.empty()) << tool;
+    e2e::PlayerScript s = e2e::LoadThroughTheMenu("Home");
+    s.Pause(1000);
+    s.Click(kFindX, kFindY, 600);
+    s.Wait("Find shows USS Hero at (" + std::to_string(kCentreX) + ", " + std::to_string(kCentreY) + ").");
+    s.Click(kCentreX, kCentreY, 600);
+    s.Wait("USS Hero is selected.");
+    s.Click(kCentreX + kSquare, kCentreY, 600);
+    s.Wait("Star system: the window shows Sol.");
+    s.Click(kRenameX, kRenameY, 600);
+    s.Wait("Name asked: Sol");
+    e2e::TypeOver(s, "Solara");
+    s.Key("enter", 400);
+    s.Wait("is named Solara.");
+    s.Append(e2e::SaveAndQuit("Renamed"));
+    const auto run = e2e::RunOrvane(s.HeadlessScript(), 5000, {}, files);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(e2e::FirstWaitMissed(s, run), "") << Steps(run);
+    const std::string saved = e2e::DumpSave(run, "Renamed");
+    EXPECT_NE(saved.find("\"Solara\""), std::string::npos);
+    EXPECT_NE(saved.find("\"Solara I\" star "), std::string::npos) << "its first planet is named after it";
+    EXPECT_EQ(saved.find("\"Sol\""), std::string::npos) << "the old name is gone";
 }
 
 } // namespace
