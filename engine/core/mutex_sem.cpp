@@ -1,32 +1,59 @@
 #include "engine/core/mutex_sem.h"
 
-void MutexSem::Request() {
-    mutex_.lock();
-    owner_.store(std::this_thread::get_id());
+WaitResult MutexSem::Take(const std::stop_token& stop) {
+    const std::thread::id me = std::this_thread::get_id();
+    std::unique_lock<std::mutex> hold(guard_);
+    if (owner_.load() != me) {
+        ++waiters_;
+        // A token that can never stop (outside a Thread) makes this a plain wait.
+        const bool free = freed_.wait(hold, stop, [&] { return owner_.load() == std::thread::id(); });
+        --waiters_;
+        if (!free)
+            return WaitResult::kStopped;
+        owner_.store(me);
+    }
     ++depth_;
+    return WaitResult::kPosted;
+}
+
+void MutexSem::Request() {
+    Take(std::stop_token());
+}
+
+WaitResult MutexSem::RequestUnlessStopped() {
+    return Take(Thread::CurrentStopToken());
 }
 
 int MutexSem::RequestIfFree() {
-    if (!mutex_.try_lock())
+    const std::thread::id me = std::this_thread::get_id();
+    std::lock_guard<std::mutex> hold(guard_);
+    const std::thread::id owner = owner_.load();
+    if (owner != me && owner != std::thread::id())
         return 0;
-    owner_.store(std::this_thread::get_id());
+    owner_.store(me);
     ++depth_;
     return 1;
 }
 
 int MutexSem::Release() {
-    // Unlocking a mutex the caller does not hold is undefined for the standard mutex.
-    if (owner_.load() != std::this_thread::get_id() || depth_ == 0)
-        return 0;
-    if (--depth_ == 0)
-        owner_.store(std::thread::id());
-    mutex_.unlock();
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> hold(guard_);
+        if (owner_.load() != std::this_thread::get_id() || depth_ == 0)
+            return 0;
+        if (--depth_ == 0) {
+            owner_.store(std::thread::id());
+            wake = waiters_ > 0;
+        }
+    }
+    // Every waiter looks: one that gave up on a stop request must not take the only wake-up.
+    if (wake)
+        freed_.notify_all();
     return 1;
 }
 
 int MutexSem::IsOwned() {
-    if (!mutex_.try_lock())
-        return 1;
-    mutex_.unlock();
-    return 0;
+    std::lock_guard<std::mutex> hold(guard_);
+    const std::thread::id owner = owner_.load();
+    return owner != std::thread::id() && owner != std::this_thread::get_id() ? 1 : 0;
 }

@@ -41,6 +41,61 @@ TEST(MutexSem, ReleaseByAThreadWithoutAHoldIsRefused) {
     EXPECT_EQ(released, 2);
 }
 
+struct MutexWaiter {
+    MutexSem mutex;
+    std::atomic<bool> started{false};
+    std::atomic<int> result{-1};
+    std::atomic<int> heldAfter{-1};
+};
+
+uint32_t RequestTheMutex(void* parameter) {
+    auto* waiter = static_cast<MutexWaiter*>(parameter);
+    waiter->started = true;
+    const WaitResult result = waiter->mutex.RequestUnlessStopped();
+    waiter->result = static_cast<int>(result);
+    waiter->heldAfter = waiter->mutex.IsHeldByCaller();
+    if (result == WaitResult::kPosted)
+        waiter->mutex.Release();
+    return 0;
+}
+
+// A thread of ours kept waiting for a mutex another thread holds ends its wait on its stop
+// request without the mutex, so the holder can stop it and join it; a freed mutex is taken.
+TEST(MutexSem, AStopRequestEndsTheWaitOfAThreadForIt) {
+    MutexWaiter stopped;
+    stopped.mutex.Request();
+    {
+        Thread thread(RequestTheMutex, &stopped);
+        while (!stopped.started)
+            GiveupThreadTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // let it block
+        thread.Kill();
+    }
+    EXPECT_EQ(stopped.result.load(), int(WaitResult::kStopped));
+    EXPECT_EQ(stopped.heldAfter.load(), 0);
+    EXPECT_EQ(stopped.mutex.IsHeldByCaller(), 1);
+    EXPECT_EQ(stopped.mutex.Release(), 1);
+    EXPECT_EQ(stopped.mutex.Release(), 0);
+
+    MutexWaiter freed;
+    freed.mutex.Request();
+    {
+        Thread thread(RequestTheMutex, &freed);
+        while (!freed.started)
+            GiveupThreadTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        freed.mutex.Release();
+        thread.Wait();
+    }
+    EXPECT_EQ(freed.result.load(), int(WaitResult::kPosted));
+    EXPECT_EQ(freed.heldAfter.load(), 1);
+    EXPECT_EQ(freed.mutex.IsOwned(), 0);
+    // Outside a Thread nothing stops the wait, and the owner takes it again at once.
+    EXPECT_EQ(freed.mutex.RequestUnlessStopped(), WaitResult::kPosted);
+    EXPECT_EQ(freed.mutex.RequestUnlessStopped(), WaitResult::kPosted);
+    EXPECT_EQ(freed.mutex.Release() + freed.mutex.Release(), 2);
+}
+
 TEST(EventSem, ManualResetSemantics) {
     EventSem event;
     EXPECT_EQ(event.IsPosted(), 0);

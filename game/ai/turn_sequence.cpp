@@ -473,8 +473,9 @@ void MoveShipsOnMoverThread(classGalaxy* galaxy) {
     if (!galaxy || (g_moverGate.enter && !g_moverGate.enter()))
         return;
     {
-        GalaxyLock hold(*galaxy);
-        if (galaxy->TryBeginShipMoves()) {
+        // A stop request, which may come from a thread holding the lock, ends the wait for it.
+        GalaxyWorkerLock hold(*galaxy);
+        if (hold.IsHeld() && galaxy->TryBeginShipMoves()) {
             QueryTurnSequence().MoveShipsOnShipMoverThread(0.08f);
             galaxy->EndShipMoves();
         }

@@ -410,6 +410,9 @@ public:
     // Takes the lock. A thread kept waiting is counted, and the workers let it in before their
     // next step, so the user-interface thread is not starved by steps that follow each other.
     void RequestLock();
+    // Takes the lock as RequestLock does, for a worker: its stop request ends the wait (0, the
+    // lock not held), so a thread that holds the lock can stop the workers and join them.
+    int RequestLockUnlessStopped();
     // Starts the AI-planning and AI threads (and the ship mover when enabled); nothing when they
     // run already. 1 when a thread could not be started (the others are stopped again).
     int StartThreads();
@@ -599,6 +602,25 @@ public:
 
 private:
     MutexSem& lock_;
+};
+
+// Holds the galaxy lock for a scope on a worker thread, unless the thread is asked to stop while
+// it waits for it (IsHeld is 0 then, and the worker ends its work).
+class GalaxyWorkerLock {
+public:
+    explicit GalaxyWorkerLock(classGalaxy& galaxy)
+        : lock_(galaxy.QueryLock()), held_(galaxy.RequestLockUnlessStopped()) {}
+    ~GalaxyWorkerLock() {
+        if (held_)
+            lock_.Release();
+    }
+    GalaxyWorkerLock(const GalaxyWorkerLock&) = delete;
+    GalaxyWorkerLock& operator=(const GalaxyWorkerLock&) = delete;
+    int IsHeld() const { return held_; }
+
+private:
+    MutexSem& lock_;
+    int held_;
 };
 
 // Takes the galaxy lock only when it is free, as the frame loop does: while a worker holds it,

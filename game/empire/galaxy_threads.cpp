@@ -40,7 +40,9 @@ void classGalaxy::RunWorker(EventSem& wake, std::atomic<int32_t>& done, int (*st
         while (more) {
             YieldToLockWaiters();
             {
-                GalaxyLock hold(*this);
+                GalaxyWorkerLock hold(*this);
+                if (!hold.IsHeld())
+                    return;
                 more = step(this, number++);
             }
             if (Thread::StopRequested())
@@ -86,7 +88,7 @@ int classGalaxy::StartThreads() {
     aiThreadEvent_.Reset();
     aiDoneEvent_.Reset();
     shipsMoving_.store(0);
-    lockChecked_.store(1);
+    lockChecked_.store(GalaxyLockCheckWanted() ? 1 : 0);
     // A thread that cannot be made throws from the standard library: the only place where the
     // game meets an exception, turned at once into the usual failure result.
     try {
@@ -127,6 +129,15 @@ void classGalaxy::RequestLock() {
     ++lockWaiters_;
     lock_.Request();
     --lockWaiters_;
+}
+
+int classGalaxy::RequestLockUnlessStopped() {
+    if (lock_.RequestIfFree())
+        return 1;
+    ++lockWaiters_;
+    const WaitResult taken = lock_.RequestUnlessStopped();
+    --lockWaiters_;
+    return taken == WaitResult::kPosted ? 1 : 0;
 }
 
 void classGalaxy::YieldToLockWaiters() const {

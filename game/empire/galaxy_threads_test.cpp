@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -177,6 +179,32 @@ TEST_F(GalaxyThreads, TheFrameLoopsTryLockGivesWayToAWorker) {
     ASSERT_TRUE(Eventually([&] { return galaxy->QueryAIPlanningDone() == 1; }));
     GalaxyTryLock again(*galaxy);
     EXPECT_EQ(again.IsHeld(), 1);
+}
+
+// The thread that holds the lock (the user-interface thread closing or loading a game) stops the
+// workers while one of them waits for the lock: the stop ends that wait, the join returns and no
+// step runs after it.
+TEST_F(GalaxyThreads, AStopEndsAWorkersWaitForTheLockItsCallerHolds) {
+    TestGalaxy galaxy;
+    ASSERT_EQ(galaxy->StartThreads(), 0);
+    std::atomic<bool> stopped{false};
+    std::thread interfaceThread([&] {
+        GalaxyLock hold(*galaxy);
+        galaxy->WakeWorkers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the AI worker waits now
+        galaxy->StopThreads();
+        stopped = true;
+    });
+    if (!Eventually([&] { return stopped.load(); })) {
+        // The workers would wait for the lock forever, and the join with them.
+        std::fprintf(stderr, "StopThreads did not return while its caller held the galaxy lock\n");
+        std::abort();
+    }
+    interfaceThread.join();
+    EXPECT_EQ(galaxy->QueryThreadsRunning(), 0);
+    EXPECT_EQ(g_aiSteps.load(), 0);
+    EXPECT_EQ(g_planningSteps.load(), 0);
+    EXPECT_EQ(galaxy->QueryLock().IsOwned(), 0);
 }
 
 TEST_F(GalaxyThreads, TheShipMoverRunsOnlyWhenEnabled) {

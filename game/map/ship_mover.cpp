@@ -90,7 +90,12 @@ void SetShipMoverMap(OVTileMap* map) {
 }
 
 void MoveShipsOnMoverThread(classGalaxy* galaxy) {
-    if (!galaxy || !galaxy->TryBeginShipMoves())
+    if (!galaxy)
+        return;
+    // The lock keeps the workers' steps and the user-interface thread's reads out; a stop request
+    // ends the wait for it.
+    GalaxyWorkerLock hold(*galaxy);
+    if (!hold.IsHeld() || !galaxy->TryBeginShipMoves())
         return;
     OVTileMap* map = g_moverMap.load();
     QueryShipMover().Frame(map ? map : QueryGalaxyMap().QueryGameMap(), ShipMover::kThreadFrameSeconds);

@@ -40,7 +40,7 @@ private:
 ShipMover& QueryShipMover();
 // The map the mover thread moves ships on; the galaxy map's game layer when none is set.
 void SetShipMoverMap(OVTileMap* map);
-// The ship-mover thread's pass (the galaxy's worker step; the thread holds the galaxy lock).
+// The ship-mover thread's pass (the galaxy's worker step), under the galaxy lock.
 void MoveShipsOnMoverThread(classGalaxy* galaxy);
 // The frame step's moves on the user-interface thread: nothing while a worker holds the galaxy
 // lock or the mover thread is moving ships. While a battle is shown it advances the battle
