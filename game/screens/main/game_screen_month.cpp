@@ -51,9 +51,11 @@ void classGameScreen::LogMonthFigures() {
         const classCivilization* civ = galaxy->QueryCivilizationSlot(slot);
         if (!civ)
             continue;
+        // Appended in two steps: gcc 12's -O3 misreads `" " + std::to_string(...)` as an
+        // overlapping copy (-Wrestrict) and the Release build stops on it.
         if (spendingChart_)
-            pie += " " + std::to_string(spendingChart_->QuerySliceValue(seriesIndex_[slot]));
-        spending += " " + std::to_string(civ->QueryEliminated() ? 0 : civ->QuerySpending());
+            pie.append(" ").append(std::to_string(spendingChart_->QuerySliceValue(seriesIndex_[slot])));
+        spending.append(" ").append(std::to_string(civ->QueryEliminated() ? 0 : civ->QuerySpending()));
     }
     const classLineGraph* graph = QueryGraph(currentGraph_);
     DebugMessageF("Game screen month %ld: %ld log entries, %d event rows, %ld with icons; pie%s; spending%s; graph %ld "
