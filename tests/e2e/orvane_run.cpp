@@ -10,20 +10,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
+#include "virtual_server.h"
 
 extern char** environ;
 
 namespace e2e {
 
 namespace {
-
-constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -137,12 +137,29 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     for (const auto& [path, contents] : files)
         dir.Write(path, contents);
 
+    // On the real backend the program and its driver get an X server of their own.
+    std::optional<VirtualServer> server;
+    if (real) {
+        server.emplace();
+        if (server->Display().empty()) {
+            RunResult failed;
+            failed.exitCode = -1;
+            failed.errorOutput = "the virtual X server did not start";
+            return failed;
+        }
+    }
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ORVANE_", 0) != 0)
-            env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        // On the real backend the display and the leak check are this run's own (below).
+        const bool replaced = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0 ||
+                              entry.rfind("ASAN_OPTIONS=", 0) == 0;
+        if (entry.rfind("ORVANE_", 0) != 0 && !(real && replaced))
+            env.push_back(entry);
+    }
     env.push_back(real ? "ORVANE_BACKEND=sdl" : "ORVANE_BACKEND=headless");
     if (real) {
+        env.push_back("DISPLAY=" + server->Display());
         // The system's X and D-Bus libraries keep memory to the end on purpose.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
     }
@@ -162,8 +179,6 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     envp.push_back(nullptr);
 
     std::vector<std::string> args;
-    if (real)
-        args = {kXvfbRun, "-a", "-s", "-screen 0 1024x768x24"};
     if (!driver.empty()) {
         // The driver starts the program itself, as "$ORVANE_E2E_PROGRAM".
         env.push_back(std::string("ORVANE_E2E_PROGRAM=") + ORVANE_PROGRAM);
@@ -376,7 +391,7 @@ void ExpectNoMissingArt(const std::vector<std::string>& log) {
 }
 
 bool HaveVirtualDisplay() {
-    return access(kXvfbRun, X_OK) == 0;
+    return VirtualServer::Installed();
 }
 
 bool HaveXdotool() {

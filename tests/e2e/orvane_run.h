@@ -93,7 +93,7 @@ void ExpectNoMissingArt(const std::vector<std::string>& log);
 // `environment` adds "NAME=value" entries (the program's test switches) to the run's environment.
 RunResult RunOrvane(const std::string& script, int frames, const std::vector<std::string>& arguments = {},
                     const FolderFiles& files = {}, const std::vector<std::string>& environment = {});
-// The same on the real backend, inside a virtual X display (xvfb-run); false when there is none.
+// The same on the real backend, inside a virtual X display of its own (Xvfb); false when there is none.
 bool HaveVirtualDisplay();
 RunResult RunOrvaneOnVirtualDisplay(int frames);
 // The same with files, driven by a shell script run inside the display: it starts the program

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "virtual_server.h"
 
 extern char** environ;
 
@@ -210,7 +211,6 @@ bool Executable(const char* path) {
     return access(path, X_OK) == 0;
 }
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kImport = "/usr/bin/import";
 constexpr const char* kConvert = "/usr/bin/convert";
@@ -280,65 +280,6 @@ private:
     size_t from_ = 0;
 };
 
-// A private X server on a display of its own; stopped when this goes. The number is chosen here
-// rather than by the server's -displayfd: that search trusts the lock files, which other runs'
-// cleanups may have removed, so two servers could be told the same number.
-class VirtualServer {
-public:
-    VirtualServer() {
-        const int first = 200 + static_cast<int>(getpid() % 500);
-        for (int n = first; n < first + 40 && display_.empty(); ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(socket.c_str(), F_OK) == 0)
-                continue;
-            if (Start(n, socket))
-                display_ = ":" + std::to_string(n);
-        }
-    }
-    ~VirtualServer() { Stop(); }
-    const std::string& Display() const { return display_; }
-
-private:
-    // True once the server listens on its socket; false (and stopped) when it gave up.
-    bool Start(int number, const std::string& socket) {
-        // No access control and no reset when a client leaves: the program, xdotool and import come
-        // and go as separate clients.
-        std::vector<std::string> args = {
-            kXvfb, ":" + std::to_string(number), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac", "-noreset"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, kXvfb, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; pid_ > 0 && i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) != 0) {
-                pid_ = 0; // it could not take the display
-                return false;
-            }
-            if (access(socket.c_str(), F_OK) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        Stop();
-        return false;
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = 0;
-    }
-
-    pid_t pid_ = 0;
-    std::string display_;
-};
-
 } // namespace
 
 bool WritePng(const Picture& picture, const std::string& path) {
@@ -359,7 +300,7 @@ bool WritePng(const Picture& picture, const std::string& path) {
 }
 
 bool HaveWindowTools() {
-    return Executable(kXvfb) && Executable(kXdotool) && Executable(kImport);
+    return VirtualServer::Installed() && Executable(kXdotool) && Executable(kImport);
 }
 
 WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& files, const std::string& shotFolder,

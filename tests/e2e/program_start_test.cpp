@@ -93,7 +93,7 @@ namespace {
 
 TEST(ProgramOnTheRealBackend, OpensItsWindowAndQuitsWhenAsked) {
     if (!e2e::HaveVirtualDisplay())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const auto run = e2e::RunOrvaneOnVirtualDisplay(30);
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     for (const char* line : {"Shell initialization complete", "Posting WM_CLOSE message.", "GameUninitialize end",

@@ -370,10 +370,16 @@ TEST(Ships, TroopsLoadedFromAColonyOfSevenAndLandedAgainAreAllThere) {
 std::string Driver() {
     std::string s = "click() { xdotool mousemove $1 $2; sleep 0.5; xdotool click 1; sleep 0.5; }\n";
     s += "waitlog() { n=0; until grep -q \"$1\" debug.err 2>/dev/null; do n=$((n+1)); "
-         "[ $n -gt 1200 ] && return 1; sleep 0.1; done; }\n";
+         "[ $n -gt 3000 ] && return 1; sleep 0.1; done; }\n";
     s += "\"$ORVANE_E2E_PROGRAM\" &\nP=$!\n";
-    s += "waitlog 'Begin playing intro movie.' && sleep 4\n";
-    s += "click 512 350; sleep 3; click 894 727; sleep 3; click 894 727\n";
+    // New game from the menu once it shows, then the setups' Done until the game screen shows:
+    // on a loaded machine a screen can take longer to come up than any fixed pause.
+    s += "waitlog 'Opening menu: shown.' && sleep 1\n";
+    s += "click 512 350; sleep 3\n";
+    // The look at the log comes just before the press, so no press reaches the game screen.
+    s += "xdotool mousemove 894 727; sleep 0.5\n";
+    s += "for i in 1 2 3 4 5 6 7 8 9 10; do grep -q 'The game screen shows the game.' debug.err && break; "
+         "xdotool click 1; sleep 4; done\n";
     // Find is pressed until the game takes the input.
     s += "waitlog 'The game screen shows the game.' && sleep 5\n";
     s += "for i in 1 2 3 4 5 6 7 8; do click " + std::to_string(kFindX) + " " + std::to_string(kFindY) +
@@ -390,7 +396,11 @@ std::string Driver() {
     // The display is photographed at once, while the path is still drawn (the ship sets off and
     // the selection moves on once its moves are spent); it stands in for the program's own picture.
     s += "waitlog 'the path costs' && sleep 0.3 && import -window root -depth 8 ppm:display.ppm\n";
-    // The run ends with the program's own exit code, so a fault at its end is not lost.
+    // Then the program is asked to quit as by its window's close button (SDL turns the signal
+    // into its quit event), rather than left to run out its frames, which on a loaded machine
+    // takes longer than the test may. The run ends with the program's own exit code, so a fault
+    // at its end is not lost.
+    s += "kill -TERM $P\n";
     s += "wait $P\nstatus=$?\n";
     s += "[ -s display.ppm ] && mv display.ppm shot.ppm\n";
     s += "exit $status\n";
@@ -401,8 +411,8 @@ TEST(Ships, OnTheRealBackendTheSelectedShipsPathAndItsDataPanelAreShown) {
     if (!HaveData())
         GTEST_SKIP() << "the data set was built without the forge";
     if (!e2e::HaveVirtualDisplay() || !e2e::HaveXdotool() || access("/usr/bin/import", X_OK) != 0)
-        GTEST_SKIP() << "no xvfb-run, xdotool or import";
-    // The program ends at its step limit, well after the driver's last click.
+        GTEST_SKIP() << "no Xvfb, xdotool or import";
+    // The step limit only ends a run whose driver never got as far as asking the program to quit.
     const auto run = e2e::RunOrvaneOnVirtualDisplay(Driver(), 9000, Files());
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     std::string steps;
