@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+        if (const char* follow = std::getenv("ORVANE_INPUT_FOLLOW"); follow && *follow)
+            headless->FollowScriptFile(follow);
         shell = std::move(headless);
     } else if (backendName == "sdl") {
         auto sdl = std::make_unique<platform::SdlShell>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -363,8 +364,60 @@ bool HeadlessShell::TakeSteps(uint32_t now) {
     return true;
 }
 
+void HeadlessShell::FollowScriptFile(const std::string& path) {
+    followPath_ = path;
+    followRead_ = 0;
+    followRest_.clear();
+}
+
+void HeadlessShell::ReadFollowedLines(uint32_t now) {
+    std::ifstream in(followPath_, std::ios::binary);
+    if (!in)
+        return;
+    in.seekg(static_cast<std::streamoff>(followRead_));
+    std::ostringstream more;
+    more << in.rdbuf();
+    const std::string text = more.str();
+    if (text.empty())
+        return;
+    followRead_ += text.size();
+    followRest_ += text;
+    // A line's time counts from now, on the script's clock (which the waits so far have held back);
+    // the times never go back behind what the script still holds.
+    const uint32_t base = now - held_;
+    uint32_t last = script_.empty() ? 0 : script_.back().time;
+    for (size_t end; (end = followRest_.find('\n')) != std::string::npos;) {
+        std::string line = followRest_.substr(0, end);
+        followRest_.erase(0, end + 1);
+        if (const size_t hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::string why = "only input and shots are followed";
+        std::vector<InputEvent> events;
+        if (Step step; ParseStep(line, &step)) {
+            if (step.kind == Step::Kind::Shot && !step.text.empty()) {
+                step.time = std::max(base + step.time, last);
+                step.before = script_.size();
+                steps_.push_back(std::move(step));
+                continue;
+            }
+        } else if (ParseLine(line, &events, &why)) {
+            for (InputEvent& event : events) {
+                event.time = std::max(base + event.time, last);
+                last = event.time;
+                script_.push_back(event);
+            }
+            continue;
+        }
+        std::fprintf(stderr, "orvane: the followed input line \"%s\" is left out: %s.\n", line.c_str(), why.c_str());
+    }
+}
+
 void HeadlessShell::Pump() {
     const uint32_t now = clock_->QueryTickCount();
+    if (!followPath_.empty())
+        ReadFollowedLines(now);
     while (TakeSteps(now) && next_ < script_.size() && Due(script_[next_].time) <= now) {
         Post(script_[next_]);
         ++next_;

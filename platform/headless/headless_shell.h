@@ -15,6 +15,10 @@
 // BUTTON is left, right or middle; KEY is a letter or digit, a number (0x46), or a name
 // (escape, enter, space, tab, backspace, ctrl, shift, alt, pause, left, up, right, down, home,
 // end, pageup, pagedown, insert, delete, f1 ... f12).
+//
+// A followed script file is read on as another program appends to it (a player that answers what
+// the program shows): each complete line is a script line whose time counts from when it is read.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +38,9 @@ public:
     // Reads a script; false with a message naming the line when a line is not understood.
     bool LoadScript(const std::string& text, std::string* error);
     bool LoadScriptFile(const std::string& path, std::string* error);
+    // Reads the file's lines as they are appended, after the loaded script; a line not understood
+    // is reported on standard error and left out.
+    void FollowScriptFile(const std::string& path);
     // Script events not yet released.
     size_t QueryPendingScriptEvents() const { return script_.size() - next_; }
 
@@ -73,6 +80,8 @@ private:
     uint32_t Due(uint32_t time) const { return time + held_; }
     // Takes the steps due before the next event; false while a wait holds the script.
     bool TakeSteps(uint32_t now);
+    // Appends the followed file's new complete lines to the script, timed from now.
+    void ReadFollowedLines(uint32_t now);
 
     VirtualClock* clock_;
     uint32_t frameMs_;
@@ -86,6 +95,10 @@ private:
     StepHooks hooks_;
     // Keys held by the script so far, for the modifiers of what follows.
     bool ctrl_ = false, shift_ = false;
+    // The followed file, how far it has been read, and the unfinished line at its end.
+    std::string followPath_;
+    uint64_t followRead_ = 0;
+    std::string followRest_;
 };
 
 } // namespace platform

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -189,6 +193,50 @@ TEST(HeadlessShell, AWaitThatTriesAgainPostsTheLinesBeforeItAgainWhileItHolds) {
     for (const char* bad : {"0 key a\n10 again 2 100 the date\n", "0 key a\n10 again 1 0 the date\n",
                             "0 key a\n10 again 1 100\n", "0 key a\n10 again x 100 the date\n"})
         EXPECT_FALSE(shell.LoadScript(bad, &error)) << bad;
+}
+
+// A followed file is read on as it grows: only whole lines, each timed from when it was read, a
+// shot handed to the hook, and a line that is not understood left out without stopping the rest.
+TEST(HeadlessShell, AFollowedFileIsReadOnAsItGrowsWithTimesFromWhenEachLineCame) {
+    testing_support::TempDir dir;
+    const std::string path = dir.Write("follow.txt", "").string();
+    platform::VirtualClock clock;
+    platform::HeadlessShell shell(&clock, 10);
+    std::vector<std::string> shots;
+    shell.SetStepHooks({nullptr, [&](const std::string& name) { shots.push_back(name); }});
+    shell.FollowScriptFile(path);
+    auto append = [&](const std::string& text) {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << text;
+    };
+    auto drain = [&] {
+        std::vector<InputEvent> events;
+        while (shell.Peek())
+            events.push_back(shell.Get());
+        return events;
+    };
+    EXPECT_TRUE(drain().empty());
+    for (int i = 0; i < 50; ++i)
+        shell.Idle(); // 500 ms pass before the player answers
+    append("0 key escape\n20 click left 5 6\n0 key ent");
+    std::vector<InputEvent> events = drain();
+    ASSERT_EQ(events.size(), 3u); // Escape's down, its character and its up; the click waits for its time
+    EXPECT_EQ(events[0].key, platform::key::kEscape);
+    EXPECT_EQ(events[0].time, 500u);
+    shell.Idle();
+    shell.Idle();
+    events = drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputKind::ButtonDown);
+    EXPECT_EQ(events[0].time, 520u);
+    // The unfinished line is taken once it ends; a bad line is skipped, a shot comes in its turn.
+    append("er\n0 fly away\n0 shot year_1\n0 text y\n");
+    events = drain();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].key, platform::key::kEnter);
+    EXPECT_EQ(events[3].kind, InputKind::Text);
+    EXPECT_EQ(events[3].character, 'y');
+    EXPECT_EQ(shots, (std::vector<std::string>{"year_1"}));
 }
 
 } // namespace
