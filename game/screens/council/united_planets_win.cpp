@@ -391,6 +391,24 @@ void UnitedPlanetsWin::Leave() {
     Hide(0);
 }
 
+void UnitedPlanetsWin::PressKey(uint16_t pressed) {
+    const bool open = council_.QueryStage() == UnitedPlanetsCouncil::Stage::Open;
+    if (pressed >= 'a' && pressed < 'a' + UnitedPlanetsCouncil::kOptions)
+        pressed = static_cast<uint16_t>(pressed - 'a' + 'A');
+    if (pressed >= 'A' && pressed < 'A' + UnitedPlanetsCouncil::kOptions) {
+        SelectAnswer(pressed - 'A');
+    } else if (pressed == kKeyEnter && open && council_.QueryVote(0) >= 0) {
+        QueryDialogLinks().PlaySound("click5");
+        ShowVerdict();
+    } else if ((pressed == kKeyEnter || pressed == kKeyEscape) && !open) {
+        QueryDialogLinks().PlaySound("click5");
+        Close();
+    } else {
+        return;
+    }
+    InvalidateAll(0);
+}
+
 uint32_t UnitedPlanetsWin::HandleMessage(uint32_t message, MWinValue value, uint32_t value2) {
     // Its input reads and changes the game, which the workers' steps change too.
     std::optional<GalaxyLock> hold;
@@ -421,6 +439,12 @@ uint32_t UnitedPlanetsWin::HandleMessage(uint32_t message, MWinValue value, uint
             return 0;
         }
         InvalidateAll(0);
+        return 1;
+    case kEventKeyDown:
+        // Once for each press: the key's press message that follows is taken without a second go.
+        PressKey(static_cast<uint16_t>(value & 0xFFFF));
+        return 1;
+    case kEventKeyPress:
         return 1;
     default:
         return 0;

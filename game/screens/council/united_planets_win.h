@@ -53,6 +53,9 @@ private:
     void ShowAnswers();
     // The window goes and the game screen comes back.
     void Leave();
+    // The keys: an answer's letter chooses it, Return is Submit and then Done, and Escape is Done
+    // once the verdict stands (a meeting in session waits for the player's vote).
+    void PressKey(uint16_t pressed);
 
     UnitedPlanetsCouncil council_;
     classPieChart* pie_ = nullptr;

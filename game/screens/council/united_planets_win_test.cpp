@@ -108,6 +108,39 @@ TEST_F(UnitedPlanetsWinTest, TheMeetingShowsVotesAndDoneWritesTheLaw) {
     EXPECT_TRUE(LawInForce(2));
 }
 
+// The meeting as a player answers it by keys: Escape and Return wait for a vote, the answer's
+// letter chooses it, Return submits and, once the verdict stands, `closingKey` is Done.
+void AnswerByKeys(UnitedPlanetsWin& window, classGalaxy& galaxy, uint16_t closingKey) {
+    ASSERT_EQ(window.Open(), 1);
+    auto key = [&](uint16_t pressed) {
+        window.HandleMessage(uint32_t(kEventKeyDown) << 16, pressed, 0);
+        window.HandleMessage(uint32_t(kEventKeyPress) << 16, pressed, 0);
+    };
+    key(kKeyEscape);
+    key(kKeyEnter);
+    EXPECT_FALSE(window.QueryHidden()) << "the meeting waits for the player's vote";
+    EXPECT_EQ(window.QueryCouncil().QueryStage(), UnitedPlanetsCouncil::Stage::Open);
+    key('e'); // not offered
+    EXPECT_LT(window.QueryCouncil().QueryVote(0), 0);
+    key('b');
+    EXPECT_EQ(window.QueryCouncil().QueryVote(0), 1);
+    key(kKeyEnter); // Submit, once for the press
+    EXPECT_FALSE(window.QueryHidden()) << "the verdict shows before Done";
+    EXPECT_STREQ(window.QueryText(U::kKeyVerdict), "A - Yes, with 30 votes");
+    EXPECT_EQ(galaxy.QueryLaw(2)->inForce, 0);
+    key(closingKey);
+    EXPECT_TRUE(window.QueryHidden());
+    EXPECT_EQ(galaxy.QueryLaw(2)->inForce, 1);
+}
+
+TEST_F(UnitedPlanetsWinTest, TheKeysChooseAnAnswerSubmitItAndReturnClosesTheMeeting) {
+    AnswerByKeys(*window_, *galaxy_, kKeyEnter);
+}
+
+TEST_F(UnitedPlanetsWinTest, TheKeysChooseAnAnswerSubmitItAndEscapeClosesTheMeeting) {
+    AnswerByKeys(*window_, *galaxy_, kKeyEscape);
+}
+
 TEST_F(UnitedPlanetsWinTest, AMeetingLeftUndecidedAppliesNothingAndReturnsTheInfluence) {
     ASSERT_EQ(window_->Open(), 1);
     window_->SelectAnswer(0);
