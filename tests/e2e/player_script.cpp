@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "virtual_display.h"
 #include "virtual_server.h"
 
 extern char** environ;
@@ -211,50 +212,6 @@ bool Executable(const char* path) {
     return access(path, X_OK) == 0;
 }
 
-constexpr const char* kXdotool = "/usr/bin/xdotool";
-constexpr const char* kImport = "/usr/bin/import";
-constexpr const char* kConvert = "/usr/bin/convert";
-
-// Runs a program to its end with the display set; its exit code, or -1.
-int RunTool(const std::vector<std::string>& arguments, const std::string& display) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
-            env.push_back(*e);
-    env.push_back("DISPLAY=" + display);
-    std::vector<char*> envp, argv;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = arguments;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The xdotool key names of the headless script's keys.
-std::string XKeyName(const std::string& name) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"escape", "Escape"},       {"enter", "Return"},  {"space", "space"},   {"tab", "Tab"},
-        {"backspace", "BackSpace"}, {"left", "Left"},     {"right", "Right"},   {"up", "Up"},
-        {"down", "Down"},           {"home", "Home"},     {"end", "End"},       {"pageup", "Prior"},
-        {"pagedown", "Next"},       {"delete", "Delete"}, {"insert", "Insert"}, {"pause", "Pause"},
-        {"shift", "Shift_L"},       {"ctrl", "Control_L"},
-    };
-    for (const auto& [headless, x] : kNames)
-        if (name == headless)
-            return x;
-    if (name.size() >= 2 && (name[0] == 'f' || name[0] == 'F'))
-        return "F" + name.substr(1);
-    return name;
-}
-
 // Follows the log on disk as the program writes it, as the headless backend's waits do.
 class LogFollower {
 public:
@@ -388,12 +345,12 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
             return xdotool({"mousemove", x, y}) && (std::this_thread::sleep_for(std::chrono::milliseconds(20)), true) &&
                    xdotool({step.kind == PlayerScript::Kind::Press ? "mousedown" : "mouseup", "1"});
         case PlayerScript::Kind::Key:
-            return xdotool({"key", XKeyName(step.text)});
+            return xdotool({"key", XdotoolKeyName(step.text)});
         case PlayerScript::Kind::Text:
             return xdotool({"type", "--delay", "40", step.text});
         case PlayerScript::Kind::Hold:
         case PlayerScript::Kind::LetGo:
-            return xdotool({step.kind == PlayerScript::Kind::Hold ? "keydown" : "keyup", XKeyName(step.text)});
+            return xdotool({step.kind == PlayerScript::Kind::Hold ? "keydown" : "keyup", XdotoolKeyName(step.text)});
         default:
             return true;
         }

@@ -26,6 +26,26 @@ MWinButton* Button(classGameScreen& screen, uint16_t key) {
     return dynamic_cast<MWinButton*>(screen.QueryControl(key));
 }
 
+// The screens' names in the log, for a reader following what the player opens.
+const char* ScreenModeName(int32_t mode) {
+    switch (mode) {
+    case M::kMainMap:
+        return "map";
+    case M::kPlanetData:
+        return "planet";
+    case M::kDomestic:
+        return "domestic";
+    case M::kForeign:
+        return "foreign";
+    case M::kResearch:
+        return "research";
+    case M::kTactical:
+        return "tactical";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void classGameScreen::SetScreenMode(int32_t mode, int32_t noAnimation, int32_t resetFrame) {
@@ -35,6 +55,9 @@ void classGameScreen::SetScreenMode(int32_t mode, int32_t noAnimation, int32_t r
                 button->SetSelected(0);
     modes_.previousScreen = modes_.screen;
     modes_.screen = mode;
+    if (mode != modes_.previousScreen)
+        if (const char* name = ScreenModeName(mode))
+            DebugMessageF("Game screen: the %s screen shows.", name);
     if (mode != M::kPlanetData && QueryGameScreenOpeners().hideQuickProjects)
         QueryGameScreenOpeners().hideQuickProjects();
     BetweenTurnsFlags& flags = ShellState().betweenTurns;
