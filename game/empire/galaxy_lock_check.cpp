@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -49,6 +50,16 @@ void LogUnlockedGalaxyAccessOnce(const char* what) {
     std::lock_guard<std::mutex> hold(lock);
     if (told.insert(what).second)
         Tell(what);
+}
+
+bool GalaxyLockCheckWanted() {
+    if (!ORVANE_GALAXY_LOCK_CHECK)
+        return false;
+    static const bool wanted = [] {
+        const char* setting = std::getenv("ORVANE_GALAXY_LOCK_CHECK");
+        return !setting || std::strcmp(setting, "0") != 0;
+    }();
+    return wanted;
 }
 
 #if ORVANE_GALAXY_LOCK_CHECK

@@ -21,6 +21,10 @@ void ReportUnlockedGalaxyAccess(const char* what);
 // program go on.
 void LogUnlockedGalaxyAccessOnce(const char* what);
 
+// Whether the galaxy checks its callers while its workers run: yes, unless the environment sets
+// "ORVANE_GALAXY_LOCK_CHECK=0" (to measure what the check costs). Always no in Release builds.
+bool GalaxyLockCheckWanted();
+
 // The check on the program's galaxy, for the map's lists (nothing without a galaxy).
 #if ORVANE_GALAXY_LOCK_CHECK
 void CheckGalaxyLockHeld(const char* what);

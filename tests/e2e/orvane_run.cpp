@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,24 @@ long RunResult::Pictures() const {
 
 namespace {
 
+// "ORVANE_E2E_SHIP_MOVER=1" (or 0) plays every run with the ship-mover thread on (or off): the
+// option goes into the run's "Data/Prefs.ini", unless the test sets it there itself.
+void WithShipMoverOption(testing_support::TempDir& dir, const FolderFiles& files, const std::string& mover) {
+    const std::string option = "HyperthreadEnhancement=" + mover + "\n";
+    std::string prefs = "[GameOptions]\n" + option;
+    for (const auto& [path, contents] : files) {
+        if (path != "Data/Prefs.ini")
+            continue;
+        if (contents.find("HyperthreadEnhancement=") != std::string::npos)
+            return;
+        const size_t section = contents.find("[GameOptions]\n");
+        prefs = section == std::string::npos
+                    ? contents + (contents.empty() || contents.back() == '\n' ? "" : "\n") + prefs
+                    : std::string(contents).insert(section + 14, option);
+    }
+    dir.Write("Data/Prefs.ini", prefs);
+}
+
 RunResult Run(const std::string& script, int frames, const std::vector<std::string>& arguments, bool real,
               const FolderFiles& files, const std::vector<std::string>& environment = {},
               const std::string& driver = "") {
@@ -136,6 +155,8 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     dir.Write("input.txt", script);
     for (const auto& [path, contents] : files)
         dir.Write(path, contents);
+    if (const char* mover = std::getenv("ORVANE_E2E_SHIP_MOVER"))
+        WithShipMoverOption(dir, files, mover);
 
     // On the real backend the program and its driver get an X server of their own.
     std::optional<VirtualServer> server;
@@ -172,6 +193,9 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
     if (std::none_of(environment.begin(), environment.end(),
                      [](const std::string& e) { return e.rfind("ORVANE_OPENING_REPORT=", 0) == 0; }))
         env.push_back("ORVANE_OPENING_REPORT=0");
+    // The lock check may be switched off for a run of the suite that measures what it costs.
+    if (const char* check = std::getenv("ORVANE_GALAXY_LOCK_CHECK"))
+        env.push_back(std::string("ORVANE_GALAXY_LOCK_CHECK=") + check);
     env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& e : env)
@@ -356,11 +380,19 @@ ToolRun RunGalaxyTool(const std::string& arguments) {
 }
 
 void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& program) {
-    static const char* const kReports[] = {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer",
-                                           "ERROR: LeakSanitizer", ": runtime error: "};
-    for (const char* report : kReports)
-        if (errorOutput.find(report) != std::string::npos) {
-            ADD_FAILURE() << "a sanitizer reported in " << program << ":\n" << errorOutput;
+    static const struct {
+        const char* text;
+        const char* reporter;
+    } kReports[] = {
+        {"WARNING: ThreadSanitizer", "a sanitizer"},
+        {"ERROR: AddressSanitizer", "a sanitizer"},
+        {"ERROR: LeakSanitizer", "a sanitizer"},
+        {": runtime error: ", "a sanitizer"},
+        {"Galaxy lock not held: ", "the galaxy lock check"},
+    };
+    for (const auto& report : kReports)
+        if (errorOutput.find(report.text) != std::string::npos) {
+            ADD_FAILURE() << report.reporter << " reported in " << program << ":\n" << errorOutput;
             return;
         }
 }

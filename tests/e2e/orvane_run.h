@@ -79,8 +79,10 @@ struct ToolRun {
 // Runs the galaxy tool with the arguments, as the shell reads them (quote the paths).
 ToolRun RunGalaxyTool(const std::string& arguments);
 
-// Fails the test with the text when a sanitizer reported in a program the test started: what the
-// test checks of the run may not show it (a report of ThreadSanitizer changes only the exit code).
+// Fails the test with the text when a sanitizer, or the Debug build's check of the galaxy lock,
+// reported in a program the test started: what the test checks of the run may not show it (a
+// report of ThreadSanitizer changes only the exit code, and the game logs an unlocked call of
+// the galaxy with its stack and goes on).
 void ExpectNoSanitizerReport(const std::string& errorOutput, const std::string& program);
 // Fails the test on each fixed text (a caption, a title, a button's word from the string table) the
 // program logged as cut at its box's edge: the layout's box is too small for it.

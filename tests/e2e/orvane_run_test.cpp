@@ -1,5 +1,6 @@
-// The runner's own checks: a sanitizer's report in a started program's error output fails the
-// test even where the test looks only at the exit code (ThreadSanitizer can leave that at 0).
+// The runner's own checks: a sanitizer's report, or the galaxy lock check's, in a started
+// program's error output fails the test even where the test looks only at the exit code
+// (ThreadSanitizer can leave that at 0, and the game goes on past an unlocked call).
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ TEST(OrvaneRun, ASanitizerReportInAStartedProgramFailsTheTest) {
     for (const std::string& report : reports)
         EXPECT_NONFATAL_FAILURE(e2e::ExpectNoSanitizerReport("orvane: 30 steps\n" + report, "orvane"),
                                 "a sanitizer reported in orvane");
+    EXPECT_NONFATAL_FAILURE(
+        e2e::ExpectNoSanitizerReport("orvane: 30 steps\nGalaxy lock not held: classGalaxy::QueryStar while the "
+                                     "worker threads run\n    #0 0x1 in classGalaxy::QueryStar(int) const\n",
+                                     "orvane"),
+        "the galaxy lock check reported in orvane");
     e2e::ExpectNoSanitizerReport("orvane: 30 steps, 2 pictures\ngalaxy: the save is damaged\n", "orvane");
 }
 
