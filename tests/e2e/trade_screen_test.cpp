@@ -62,7 +62,7 @@ long LabelPixels(const e2e::Picture& picture, Box box) {
 // Send and Leave (their layout places), inside their frames.
 constexpr Box kSend{364, 716, 494, 740}, kLeave{530, 716, 660, 740};
 constexpr int kSendX = 429, kButtonsY = 727;
-// The player's "Money and Influence" list: its first row, money.
+// The player's "Money & Influence" list: its first row, money.
 constexpr int kMoneyRowX = 80, kMoneyRowY = 335;
 // The pop-up's money bar where the player's anchor puts it: the track from x 286 to 378 at y 544,
 // its thumb 23 wide.

@@ -71,6 +71,19 @@ bool Colour(const std::string& s, uint32_t* value) {
     return true;
 }
 
+// "<Book>/<Key>[,<Book>/<Key>]...", each part with a book and a key.
+bool StringNames(const std::string& value, std::vector<Control::StringName>* names) {
+    std::istringstream parts(value);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        const size_t slash = part.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == part.size())
+            return false;
+        names->push_back({part.substr(0, slash), part.substr(slash + 1)});
+    }
+    return !names->empty();
+}
+
 } // namespace
 
 bool ParseLayout(const std::string& text, const std::string& file, const std::vector<std::string>& fonts,
@@ -146,6 +159,7 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
             } else if (key == "bar" && Number(value, &c.bar) && (c.bar > 0 || (c.bar == 0 && c.kind == "text"))) {
             } else if (key == "in" && !value.empty()) {
                 c.in = value;
+            } else if (key == "string" && StringNames(value, &c.strings)) {
             } else {
                 fail("bad option '" + words[i] + "'");
                 good = false;
@@ -153,6 +167,10 @@ bool ParseLayout(const std::string& text, const std::string& file, const std::ve
         }
         if (!good)
             continue;
+        if (!c.strings.empty() && (c.font.empty() || (c.kind != "label" && c.kind != "button" && c.kind != "toggle"))) {
+            fail("string= is for a label or a button with its font=");
+            continue;
+        }
         int parentWidth = layout->width, parentHeight = layout->height;
         if (!c.in.empty()) {
             auto outer = std::find_if(layout->controls.begin(), layout->controls.end(),

@@ -8,7 +8,7 @@
 //   layout <BookName> <width> <height>
 //   <kind> <name> <x> <y> <width> <height> [face=#RRGGBB] [text=#RRGGBB] [glow=#RRGGBB]
 //          [caption="..."] [font=Name] [hlfont=Name] [cursor=yes|no] [tip="..."]
-//          [line=<row height>] [bar=<scroll bar width>] [in=<Control>]
+//          [line=<row height>] [bar=<scroll bar width>] [in=<Control>] [string=<Book>/<Key>[,<Book>/<Key>]...]
 // kinds: panel button toggle entry list slider scrollbar label gauge text.
 //
 // What each kind gets:
@@ -34,7 +34,10 @@
 // a game list inside its "Entry" rectangle.
 // font= writes the Font tag, hlfont= the HLFont tag (lists), cursor=yes a focus frame for kinds
 // other than entries; tip= is the control's tool tip, written by WriteTips into the book
-// "<BookName>Tips" under the control's name.
+// "<BookName>Tips" under the control's name. string= names the string-table texts the screen shows
+// in a label or a button as they stand (each of them, for a control whose words change with what it
+// does), with font= the font they are shown in, so that the data build can measure them against the
+// box (fixed_text_check.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +46,10 @@ namespace forge {
 
 struct Control {
     std::string kind, name, caption, font, hlFont, tip, in;
+    struct StringName {
+        std::string book, key;
+    };
+    std::vector<StringName> strings; // string=
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t face = 0x30507A, text = 0xF0F0F0, glow = 0xCEC619;
     bool faceGiven = false, textGiven = false, glowGiven = false;

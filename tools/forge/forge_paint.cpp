@@ -136,7 +136,7 @@ void Panel(cairo_t* cr, int w, int h, uint32_t face, uint32_t text, const std::s
     cairo_line_to(cr, w - 5, 4 + band + 0.5);
     Source(cr, kGold, 0.7);
     cairo_stroke(cr);
-    Text(cr, 14, w - 28, 5, band - 1, caption, font.empty() ? "Arial12B" : font, text, false);
+    Text(cr, 14, PanelCaptionRoom(w), 5, band - 1, caption, font.empty() ? kPanelCaptionFont : font, text, false);
 }
 
 void ButtonFace(cairo_t* cr, int w, int h, uint32_t face, bool pressed) {
@@ -170,8 +170,34 @@ void Glow(cairo_t* cr, int w, int h, uint32_t colour) {
     }
 }
 
+namespace {
+
+double LampRadius(int h) {
+    return std::clamp(h / 5.0, 2.5, 6.0);
+}
+
+} // namespace
+
+int LampWidth(int h) {
+    return static_cast<int>(6 + LampRadius(h) * 3);
+}
+
+void MeasureCaption(const std::string& text, const std::string& font, int* width, int* height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    SelectFont(cr, font);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, text.c_str(), &te);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    *width = static_cast<int>(std::ceil(te.x_advance));
+    *height = static_cast<int>(std::ceil(fe.ascent + fe.descent));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 int Lamp(cairo_t* cr, int h, bool lit) {
-    const double r = std::clamp(h / 5.0, 2.5, 6.0);
+    const double r = LampRadius(h);
     const double cx = 6 + r, cy = h / 2.0;
     if (lit) {
         cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 2.2);
@@ -189,7 +215,7 @@ int Lamp(cairo_t* cr, int h, bool lit) {
     Source(cr, lit ? kGold : 0x5A5020);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    return static_cast<int>(cx + r * 2);
+    return LampWidth(h);
 }
 
 void Well(cairo_t* cr, int w, int h, uint32_t face, int lines) {

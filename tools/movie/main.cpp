@@ -1,8 +1,9 @@
 // movie: renders the default data set's movies frame by frame as uncompressed YUV4MPEG2 (4:2:0),
 // which the data build encodes with the ffmpeg command-line tool.
-//   movie <scene> <output.y4m> [seconds]
+//   movie <scene> <output.y4m> [seconds] [frames a second]
 // Scenes: intro (a slow drift over the starfield towards a turning planet), credits (the
-// starfield alone, drifting upwards). Frames are 640 x 480 at 30 a second, fading in and out.
+// starfield alone, drifting upwards). Frames are 640 x 480, 30 a second unless given (the small
+// looping clips of the screens' frames need fewer), fading in and out.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480, kRate = 30;
+constexpr int kWidth = 640, kHeight = 480, kDefaultRate = 30;
 
 struct Colour {
     double r, g, b;
@@ -151,7 +152,7 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: movie intro|credits <output.y4m> [seconds]\n");
+    std::fprintf(stderr, "usage: movie intro|credits <output.y4m> [seconds] [frames a second]\n");
     return 2;
 }
 
@@ -166,17 +167,20 @@ int main(int argc, char** argv) {
     const double seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
     if (!(seconds > 0.0 && seconds <= 60.0))
         return Usage();
+    const int rate = argc > 4 ? std::atoi(argv[4]) : kDefaultRate;
+    if (rate < 1 || rate > 60)
+        return Usage();
     std::FILE* out = std::fopen(argv[2], "wb");
     if (!out) {
         std::fprintf(stderr, "movie: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::fprintf(out, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", kWidth, kHeight, kRate);
+    std::fprintf(out, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", kWidth, kHeight, rate);
     const std::vector<Star> stars = MakeStars();
-    const int frames = static_cast<int>(seconds * kRate);
+    const int frames = static_cast<int>(seconds * rate);
     Frame frame;
     for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / kRate;
+        const double t = double(i) / rate;
         frame.Background(t * 12.0);
         if (scene == "intro") {
             frame.Stars(stars, t * 14.0, t * 2.0);

@@ -30,7 +30,8 @@ inline constexpr const char* kEventStills[] = {"artifact", "flare", "inventor", 
                                                "revival", "ruins", "settlers", "soil", "mini_colony",
                                                "mini_starbase", "mini_fleet", "mini_freighterblown",
                                                "mini_BattleshipBuilt", "mini_meanwhile_desert", "mini_freighter",
-                                               "mini_Anomaly", "strike", "wildlife"};
+                                               "mini_Anomaly", "mini_meanwhile", "mini_invasion", "strike",
+                                               "wildlife"};
 // The message dialog's pictures, in its picture frame's size: a question's, a notice's, an event's.
 inline constexpr const char* kMessageStills[] = {
     "AreYouSure",      "Breakthrough01",  "colony",        "colonyship_attack", "conquered",       "error_outofrange",

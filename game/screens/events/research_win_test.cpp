@@ -122,7 +122,7 @@ TEST_F(ResearchWinTest, TheTitlesKeepTheirWordsThroughARefresh) {
         const char* words;
     } titles[] = {{22, "Research"},        {25, "Now researching"}, {26, "Overview"},
                   {210, "Ships"},          {214, "Starbase modules"}, {24, "What this discovery opens up"},
-                  {CResearchWin::kKeyNextMonth, "Done next month"}};
+                  {CResearchWin::kKeyNextMonth, "Next month"}};
     for (const auto& title : titles) {
         auto* label = dynamic_cast<MWinTextLabel*>(window_->QueryControl(title.key));
         ASSERT_NE(label, nullptr) << title.key;
