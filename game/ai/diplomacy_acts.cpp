@@ -6,6 +6,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
+#include "game/rules/art_catalogue.h"
 
 namespace diplomacy {
 
@@ -100,7 +101,7 @@ void PostMessage(const std::string& picture, const std::string& text, const std:
 }
 
 std::string RacePicture(int32_t index) {
-    return FormatText("gfx/Message_RaceImage%02lu.pcx", {static_cast<unsigned long>(index)});
+    return art::Name(art::kMessageRaceImage, index);
 }
 
 std::string RaceSound(int32_t index) {

@@ -8,6 +8,7 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/trade_route.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/tech_type.h"
 
 namespace {
@@ -35,7 +36,7 @@ classCivilization* Find(int32_t index) {
 void PostRaceMessage(std::string text, int32_t race, int32_t x, int32_t y, int32_t forced) {
     EventMessage message;
     message.text = std::move(text);
-    message.picture = FormatText("gfx/Message_RaceImage%02lu.pcx", {static_cast<unsigned long>(race)});
+    message.picture = art::Name(art::kMessageRaceImage, race);
     message.sound = FormatText("Race%02lu", {static_cast<unsigned long>(race)});
     message.x = x;
     message.y = y;
@@ -132,7 +133,7 @@ int32_t classCivilization::DeclareWar(int32_t civilization) {
         allianceCallPending_ = civilization;
         EventMessage question;
         question.text = FormatText(QueryGameText("Diplomacy", "HumanHonorAlliance"), {name_, victim->name_});
-        question.picture = FormatText("Gfx\\Message_RaceImage%02lu.pcx", {long(index_)});
+        question.picture = art::Name(art::kMessageRaceImage, index_);
         question.action = kHonorAllianceAction;
         question.isQuestion = 1;
         question.ally = index_;

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "engine/core/text_formatter.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/rule_field.h"
 
 std::string classPoliticalPartyType::LogoPath(const char* logo, const char* size) {
     if (!logo || !*logo || std::strchr(logo, '/') || std::strchr(logo, '\\') || std::strstr(logo, ".."))
         return {};
-    return FormatText("gfx/PolPartyLogos/%s_%s.pcx", {logo, size});
+    return art::Name(art::kPartyLogo, logo, size);
 }
 
 int classPoliticalPartyType::HasName(const char* text) const {

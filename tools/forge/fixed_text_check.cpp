@@ -7,6 +7,8 @@ namespace forge {
 namespace {
 
 constexpr int kLabelMargin = 4;
+// A forged face's caption keeps clear of its bevel by two pixels on each side.
+constexpr int kFaceMargin = 2;
 
 std::string Where(const Layout& layout, const std::string& file, const Control& c) {
     return file + ":" + std::to_string(c.lineNumber) + ": layout " + layout.book + ", " + c.name + ": ";
@@ -35,9 +37,9 @@ void CheckCaptions(const Layout& layout, const std::string& file, const MeasureT
             room = paint::PanelCaptionRoom(c.width);
             font = font.empty() ? paint::kPanelCaptionFont : font;
         } else if (c.kind == "button") {
-            room = c.width;
+            room = c.width - 2 * kFaceMargin;
         } else if (c.kind == "toggle") {
-            room = c.width - paint::LampWidth(c.height);
+            room = c.width - paint::LampWidth(c.height) - kFaceMargin;
         } else {
             continue; // the other kinds draw no caption
         }

@@ -108,15 +108,16 @@ TEST(FixedTextCheck, AStringNeedsTheFontItIsShownInAndAControlThatShowsText) {
 }
 
 TEST(FixedTextCheck, ACaptionTheForgeDrawsIsMeasuredAgainstItsFace) {
-    // A panel's title has its width less 28; a toggle's caption starts after its lamp.
+    // A panel's title has its width less 28, a button's its width less two pixels each side; a
+    // toggle's caption starts after its lamp.
     const struct {
         const char* control;
         bool fits;
     } cases[] = {
         {"panel P 0 0 88 40 font=Tiny10 caption=\"0123456789\"", true},
         {"panel P 0 0 87 40 font=Tiny10 caption=\"0123456789\"", false},
-        {"button B 0 0 60 20 font=Tiny10 caption=\"0123456789\"", true},
-        {"button B 0 0 59 20 font=Tiny10 caption=\"0123456789\"", false},
+        {"button B 0 0 64 20 font=Tiny10 caption=\"0123456789\"", true},
+        {"button B 0 0 63 20 font=Tiny10 caption=\"0123456789\"", false},
         {"toggle T 0 0 60 20 font=Tiny10 caption=\"0123456789\"", false},
         {"label L 0 0 10 20 font=Tiny10", true},
     };

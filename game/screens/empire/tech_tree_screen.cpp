@@ -21,6 +21,7 @@
 #include "engine/windows/mwin_text_label.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/tech_type.h"
 #include "game/screens/events/research_win.h"
 #include "game/shell/field_row.h"
@@ -265,9 +266,7 @@ void TechTreeScreen::PlayClip(int32_t tech) {
     if (!clip)
         return;
     clip->Close();
-    char path[64];
-    std::snprintf(path, sizeof path, "Gfx\\tech_%03ld.bik", static_cast<long>(tech));
-    if (clip->Open(path, 30, 1, 0) != 0)
+    if (clip->Open(art::Name(art::kTechMovie, tech).c_str(), 30, 1, 0) != 0)
         clip->Open(kDefaultClip, 30, 1, 0);
 }
 

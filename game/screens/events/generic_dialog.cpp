@@ -17,6 +17,7 @@
 #include "engine/windows/mwin_slider.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "engine/windows/mwin_text_label.h"
+#include "game/rules/art_catalogue.h"
 #include "game/screens/events/dialog_links.h"
 #include "game/screens/events/modal_windows.h"
 #include "game/shell/event_screen_hooks.h"
@@ -263,9 +264,7 @@ void classGenericDialog::SetAction(int32_t code) {
         ShowControl(kKeyModel, 0);
         if (auto* clip = static_cast<BinkWindow*>(QueryControl(kKeyClip))) {
             clip->Close();
-            char path[128];
-            std::snprintf(path, sizeof path, "movies//imps//%s.bik", clipName_);
-            if (clip->Open(path, 1, 1, 0) != 0)
+            if (clip->Open(art::Name(art::kImprovementMovie, clipName_).c_str(), 1, 1, 0) != 0)
                 clip->Open("movies//imps//Terraforming.bik", 1, 1, 0);
         }
     }

@@ -18,6 +18,7 @@
 #include "engine/windows/mwin_text_label.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/tech_type.h"
@@ -161,7 +162,7 @@ void classResearchNewsWin::QueueTech(const classTechType* tech) {
     isShowing_ = 1;
     SafeStrNCpy(description_, tech->QueryDescription());
     SafeStrNCpy(title_, tech->QueryName());
-    std::snprintf(techMovie_, sizeof techMovie_, "Gfx\\tech_%03ld.bik", static_cast<long>(tech->QueryID()));
+    SafeStrNCpy(techMovie_, art::Name(art::kTechMovie, tech->QueryID()).c_str());
     // What the technology makes possible: its ship types first, then its improvements.
     std::string lines;
     int count = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/string_utils.h"
 #include "engine/core/text_formatter.h"
 #include "engine/graphics/vector3.h"
 #include "engine/windows/mwin_text_entry.h"
@@ -12,6 +13,7 @@
 #include "game/empire/event_message.h"
 #include "game/empire/galaxy.h"
 #include "game/empire/galaxy_links.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/ship_type.h"
 #include "game/rules/starbase_module_type.h"
 #include "game/screens/events/dialog_links.h"
@@ -234,7 +236,7 @@ void DialogHumanHonorAlliance(int32_t ally, int32_t enemy) {
         return;
     const std::string text = Text("Diplomacy", "HumanHonorAlliance", {a->QueryName(), e->QueryName()});
     char picture[64];
-    FormatText(picture, sizeof picture, "Gfx\\Message_RaceImage%02lu.pcx", {long(ally)});
+    SafeStrNCpy(picture, art::Name(art::kMessageRaceImage, ally).c_str());
     if (IsModalWindowOpen()) {
         EventMessage record;
         record.text = text;

@@ -11,6 +11,7 @@
 #include "game/empire/civilization.h"
 #include "game/empire/colony.h"
 #include "game/empire/galaxy.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/planet/planet_data_win.h"
@@ -246,8 +247,8 @@ void CPlanetDataWin::ShowSocialInfo() {
     }
     auto* model = dynamic_cast<ModelMWin*>(QueryControl(kKeyBuildingModel));
     auto* video = dynamic_cast<BinkWindow*>(QueryControl(kKeyBuildingMovie));
-    char movie[96];
-    std::snprintf(movie, sizeof movie, "movies//imps//%s.bik", type->model);
+    const std::string name = art::Name(art::kImprovementMovie, type->model);
+    const char* movie = name.c_str();
     bool playing = false;
     if (video) {
         if (video->IsPlaying(movie)) {

@@ -24,6 +24,7 @@
 #include "game/empire/galaxy.h"
 #include "game/empire/planet.h"
 #include "game/map/star.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/improvement_type.h"
 #include "game/rules/ship_type.h"
 #include "game/screens/events/event_window_links.h"
@@ -585,8 +586,8 @@ void CPlanetDataWin::UpdatePlanetMovie() {
     if (!planet)
         return;
     const uint32_t q = planet->QueryQuality();
-    char movie[32];
-    std::snprintf(movie, sizeof movie, "Gfx\\Planet%u.bik", q <= 20 ? q : q <= 25 ? 20u : 26u);
+    const std::string name = art::Name(art::kPlanetMovie, q <= 20 ? q : q <= 25 ? 20 : 26);
+    const char* movie = name.c_str();
     auto* video = dynamic_cast<BinkWindow*>(QueryControl(kKeyPlanetMovie));
     auto* model = dynamic_cast<ModelMWin*>(QueryControl(kKeyPlanetModel));
     if (video && video->IsPlaying(movie)) {

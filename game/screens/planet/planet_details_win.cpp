@@ -23,6 +23,7 @@
 #include "game/empire/planet.h"
 #include "game/map/galaxy_colonies.h"
 #include "game/map/star.h"
+#include "game/rules/art_catalogue.h"
 #include "game/rules/improvement_type.h"
 #include "game/screens/events/event_window_links.h"
 #include "game/screens/events/generic_dialog.h"
@@ -598,8 +599,8 @@ void CPlanetDetailsWin::ShowBuiltImprovement(int32_t id) {
     SafeStrNCpy(projectTitles_, titles.c_str());
     SafeStrNCpy(projectValues_, values.c_str());
     if (video) {
-        char movie[96];
-        std::snprintf(movie, sizeof movie, "movies//imps//%s.bik", type->model);
+        const std::string name = art::Name(art::kImprovementMovie, type->model);
+        const char* movie = name.c_str();
         video->Show();
         video->Close();
         if (video->Open(movie, 30, 1, 0) != 0 && video->Open("movies//imps//Terraforming.bik", 30, 1, 0) != 0) {
