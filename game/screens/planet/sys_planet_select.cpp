@@ -191,7 +191,8 @@ classSysPlanetSelect::classSysPlanetSelect(MWin* parent, Canvas* canvas, SpriteM
     for (uint16_t key : {kKeySpeakTo, kKeyLaunch})
         if (auto* button = dynamic_cast<MWinButton*>(QueryControl(key))) {
             button->SetFontByName("VerdanaLtBlue11");
-            button->SetTextOffsets(0, 3);
+            // The buttons are 18 pixels tall: a word set lower would lose its descenders to the bevel.
+            button->SetTextOffsets(0, 1);
         }
     if (auto* launch = dynamic_cast<MWinButton*>(QueryControl(kKeyLaunch)))
         launch->SetText(QueryUIString("GameScrStrings", "Launch"));
