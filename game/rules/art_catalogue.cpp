@@ -29,6 +29,8 @@ const Family kPlanetMovie{M, "Gfx\\Planet%ld.bik", Members::kNumbers, 0, 20};
 const Family kImprovementMovie{M, "movies//imps//%s.bik", Members::kImprovementModels};
 const Family kMessageRaceImage{P, "Gfx\\Message_RaceImage%02ld.pcx", Members::kNumbers, 1, 35};
 const Family kPartyLogo{P, "gfx/PolPartyLogos/%s_%s.pcx", Members::kPartyLogos};
+const Family kAnomalyDescription{P, "GFX//Anomaly_Data%ld.pcx", Members::kNumbers, 0, 9};
+const Family kTradeLogo{P, "Gfx/Trade_Logo%02ld.pcx", Members::kNumbers, 0, 35};
 
 const std::vector<Family>& Catalogue() {
     // The stories' names are made once and kept for the table's lifetime.
@@ -49,7 +51,8 @@ const std::vector<Family>& Catalogue() {
             Numbers(M, "Movies\\3_trade%02ld.bik", 0, 2), Numbers(M, "Movies\\4_trade%02ld.bik", 0, 2),
             Numbers(M, "Movies\\5_trade%02ld.bik", 0, 2),
             // The message dialog's portraits and pictures.
-            kMessageRaceImage, kPartyLogo,
+            kMessageRaceImage, kPartyLogo, kAnomalyDescription, {P, "Gfx\\TestFreeShip.pcx"},
+            {P, "Setup\\dali.pcx"}, kTradeLogo,
             // The foreign policy pages' and the trade screen's portraits.
             Numbers(P, "Gfx\\Foreign_Image%02ld.pcx", 0, 35), {P, "Gfx\\Foreign_Image_Default.pcx"},
             Numbers(P, "gfx/TradeImage%02ld.pcx", 1, 5), {P, "gfx/TradeImage_default.pcx"},

@@ -41,6 +41,8 @@ extern const Family kPlanetMovie;        // the planet screen's turning world, b
 extern const Family kImprovementMovie;   // an improvement's clip, by model
 extern const Family kMessageRaceImage;   // the message dialog's portrait of civilization 1..35
 extern const Family kPartyLogo;          // a party's emblem: model, then "Large" or "Small"
+extern const Family kAnomalyDescription; // an anomaly's description, by graphic class
+extern const Family kTradeLogo;          // the trade summary's sign of a partner, by civilization
 
 // Every family the data set must hold.
 const std::vector<Family>& Catalogue();

@@ -377,7 +377,7 @@ Picture DrawSetupPicture(const std::string& name) {
         if (name == still)
             return EventStill(name, kMessagePortraitSize, kMessagePortraitSize);
     // An anomaly's picture is shown by the message dialog that reports it; the rules name them.
-    if (name.rfind("anomaly_", 0) == 0 && name.size() > 8)
+    if ((name.rfind("anomaly_", 0) == 0 && name.size() > 8) || name.rfind("Anomaly_Data", 0) == 0)
         return EventStill(name, kMessagePortraitSize, kMessagePortraitSize);
     for (int i = 0; i < int(std::size(kRaceWarPortraits)); ++i)
         if (name == kRaceWarPortraits[i])
@@ -386,6 +386,13 @@ Picture DrawSetupPicture(const std::string& name) {
         char message[32];
         std::snprintf(message, sizeof message, "Message_RaceImage%02d", i);
         if (name == message)
+            return MessagePortrait(i);
+    }
+    // The trade screen's summary shows its partner's message picture as the partner's sign.
+    for (int i = 0; i < kMessagePortraits; ++i) {
+        char logo[32];
+        std::snprintf(logo, sizeof logo, "Trade_Logo%02d", i);
+        if (name == logo)
             return MessagePortrait(i);
     }
     // The foreign policy screen's picture of each civilization is its message picture.

@@ -38,7 +38,7 @@ inline constexpr const char* kMessageStills[] = {
     "event1",          "event_alliancewar", "event_pods",  "Event_supernova",   "event_wormhole",  "FoundCity01",
     "future_city",     "intel",           "Juggernaut01",  "Message_RobotNeutral", "NameShip",     "Ship_found",
     "Shot",            "SpyEye01",        "Star05",        "Starbase_Small01",  "UnitedPlanets_small", "anomaly",
-    "a_strike_force"};
+    "a_strike_force",  "TestFreeShip",    "dali"};
 inline constexpr const char* kRaceWarPortraits[] = {"race_vorlash", "race_selvarin", "race_quorin", "race_brelith",
                                                     "race_zek"};
 

@@ -356,7 +356,7 @@ void DialogAnomalyDescription(int32_t model, int32_t x, int32_t y) {
         return;
     char key[48], picture[64];
     FormatText(key, sizeof key, "AnomalyDescription%lu", {long(model)});
-    FormatText(picture, sizeof picture, "GFX//Anomaly_Data%lu.pcx", {long(model)});
+    SafeStrNCpy(picture, art::Name(art::kAnomalyDescription, model).c_str());
     dialog->SetMessage(picture, Text("AnomaliesText", key).c_str());
     dialog->SetAction(D::kNotice);
     Up(dialog);

@@ -6,6 +6,7 @@
 #include "engine/windows/bink_window.h"
 #include "game/empire/civilization.h"
 #include "game/empire/galaxy.h"
+#include "game/rules/art_catalogue.h"
 #include "game/screens/trade/trade_screen.h"
 
 namespace {
@@ -85,7 +86,6 @@ void TradeScreen::ShowSummary(int32_t mode) {
     }
     CopyText(texts_.summary, kSummarySize, text.c_str());
     if (MWin* logo = QueryControl(kLogo))
-        logo->SetBitmap(
-            FormatText("Gfx/Trade_Logo%02lu.pcx", {static_cast<unsigned long>(table_.QueryPartnerIndex())}).c_str());
+        logo->SetBitmap(art::Name(art::kTradeLogo, long(table_.QueryPartnerIndex())).c_str());
     UpdateFields();
 }
