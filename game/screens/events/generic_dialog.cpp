@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/core/debug_log.h"
@@ -17,6 +18,7 @@
 #include "engine/windows/mwin_slider.h"
 #include "engine/windows/mwin_text_entry.h"
 #include "engine/windows/mwin_text_label.h"
+#include "game/empire/galaxy.h"
 #include "game/rules/art_catalogue.h"
 #include "game/screens/events/dialog_links.h"
 #include "game/screens/events/modal_windows.h"
@@ -322,6 +324,11 @@ void classGenericDialog::LayOut() {
 }
 
 uint32_t classGenericDialog::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
+    // The player's answer runs the message's action (a star named, a ship disbanded, a question's
+    // callback), which reads and changes the game the workers may be reading: under the galaxy lock.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     return static_cast<classGenericDialog*>(static_cast<MWin*>(window))->HandleMessage(message, value, value2);
 }
 
