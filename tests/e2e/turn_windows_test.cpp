@@ -3,13 +3,16 @@
 // the player then ends brings a queued message, a story in the random-event window, the election,
 // the yearly report, the research news of the diplomacy technology with its government question
 // and the research window after it, and the month's news with its walk over the news planets
-// (ORVANE_TURN_WINDOWS_DUE makes them all due at once). Each row closes them another way; every
-// window comes once, in its order, and the turn button only after the last. Continue, in the
+// (ORVANE_TURN_WINDOWS_DUE makes them all due at once). Each row closes them another way (at once,
+// late, under the turn key, with Escape); every window comes once, in its order,
+// none closes another, no options menu opens under them, and the turn button comes only after the
+// last. Continue, in the
 // other test, shows the autosave's month and writes nothing until the player ends a turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -55,14 +58,21 @@ struct Row {
     int upMs;
     // The player presses Enter, the turn key, while each window is up.
     bool pressesTurn;
+    // The windows that take Escape (the message, the random event, the yearly report, the
+    // research news, the government question, the news) are closed with it instead of a click.
+    bool escapes = false;
 };
 
-// Closes the window that `shown` announces once it is up, after `row.upMs`.
-void Close(e2e::PlayerScript& s, const Row& row, int x, int y) {
+// Closes the window that `shown` announces once it is up, after `row.upMs`: with Escape when the
+// row says so and the window takes it, else with a click on its button at (x, y).
+void Close(e2e::PlayerScript& s, const Row& row, int x, int y, bool takesEscape = false) {
     s.Pause(row.upMs);
     if (row.pressesTurn)
         s.Key("enter", 200);
-    s.Click(x, y, 300);
+    if (takesEscape && row.escapes)
+        s.Key("escape", 300);
+    else
+        s.Click(x, y, 300);
 }
 
 e2e::PlayerScript PlayTheTurn(const Row& row) {
@@ -73,25 +83,25 @@ e2e::PlayerScript PlayTheTurn(const Row& row) {
     s.Key("enter", 400);
     s.Wait("Turn windows: all due.");
     s.Wait(kShown[0]);
-    Close(s, row, kMessageDoneX, kMessageDoneY);
+    Close(s, row, kMessageDoneX, kMessageDoneY, true);
     s.Wait(kShown[1]);
-    Close(s, row, kEventDoneX, kEventDoneY);
+    Close(s, row, kEventDoneX, kEventDoneY, true);
     // The election's pages: Next until the senate closes and the yearly report comes.
     s.Wait(kShown[2]);
     s.Pause(row.upMs);
     s.Click(kReportDoneX, kReportDoneY, 600);
     s.WaitTryingAgain(kShown[3], 1, 1500);
-    Close(s, row, kReportDoneX, kReportDoneY);
+    Close(s, row, kReportDoneX, kReportDoneY, true);
     s.Wait(kShown[4]);
-    Close(s, row, kResearchNewsDoneX, kResearchNewsDoneY);
+    Close(s, row, kResearchNewsDoneX, kResearchNewsDoneY, true);
     // The government question of the diplomacy technology, answered No, then the research window.
     s.Wait("Message: ");
-    Close(s, row, kNoX, kNoY);
+    Close(s, row, kNoX, kNoY, true);
     s.Shot("research_window", 800);
     Close(s, row, kResearchDoneX, kResearchDoneY);
     s.Wait(kShown[5]);
     s.Shot("news", 600);
-    Close(s, row, kNewsDoneX, kNewsDoneY);
+    Close(s, row, kNewsDoneX, kNewsDoneY, true);
     s.Wait(kShown[6]);
     // The walk's planet screen holds the turn as a window in front; its Done goes back to the map.
     s.Shot("news_walk", 800);
@@ -124,12 +134,22 @@ TEST(TurnWindows, EveryWindowOfTheTurnComesOnceInOrderAndTheTurnButtonOnlyAfterT
         {"each closed at once", 0, false},
         {"each left up a while", 3000, false},
         {"the turn key pressed under each", 500, true},
+        {"each closed with Escape where it takes it", 300, false, true},
     };
+    // The rows are independent programs: they run side by side.
+    std::vector<e2e::PlayerScript> scripts;
+    for (const Row& row : rows)
+        scripts.push_back(PlayTheTurn(row));
+    std::vector<std::future<e2e::RunResult>> runs;
+    for (const e2e::PlayerScript& script : scripts)
+        runs.push_back(std::async(std::launch::async, [&files, &script] {
+            return e2e::RunOrvane(script.HeadlessScript(), 9000, {}, files,
+                                  {"ORVANE_OPENING_REPORT=1", "ORVANE_TURN_WINDOWS_DUE=1"});
+        }));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const e2e::PlayerScript script = PlayTheTurn(row);
-        const auto run = e2e::RunOrvane(script.HeadlessScript(), 9000, {}, files,
-                                        {"ORVANE_OPENING_REPORT=1", "ORVANE_TURN_WINDOWS_DUE=1"});
+        const e2e::PlayerScript& script = scripts[size_t(&row - rows)];
+        const e2e::RunResult run = runs[size_t(&row - rows)].get();
         // The shots stay beside the test, "turn_windows_shots/ROW_NAME.png", to be looked at.
         std::filesystem::create_directories("turn_windows_shots");
         for (const e2e::Picture& picture : run.pictures)
@@ -146,6 +166,8 @@ TEST(TurnWindows, EveryWindowOfTheTurnComesOnceInOrderAndTheTurnButtonOnlyAfterT
         const size_t back = Find(run, "Between turns: over, the turn button is back.", due);
         EXPECT_GT(back, Find(run, kShown.back(), due));
         EXPECT_EQ(Count(run, "Turn button: the next turn is requested."), 1u) << "one turn ended";
+        // Escape closed only the window in front: the options menu never opened under them.
+        EXPECT_EQ(Find(run, "Front window: OptionsMainMenu.", due), run.log.size());
     }
 }
 
