@@ -1,6 +1,7 @@
 #include "app/show_window_switch.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/core/debug_log.h"
@@ -154,6 +155,10 @@ void ShowWindowIdle() {
         return;
     const std::string name = g_name;
     g_name.clear();
+    // As the game puts its windows up: under the galaxy lock, for they read the game.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (PutUp(name))
         DebugMessageF("Test switch: %s is up.", name.c_str());
     else

@@ -159,6 +159,8 @@ TEST(FrontWindowKeys, EveryWindowInFrontTakesItsKeysAndNoneReachesTheGameScreen)
         EXPECT_TRUE(closed);
         EXPECT_FALSE(run.Logged(kTurnRequested));
         EXPECT_FALSE(run.Logged(kShipSteered));
+        // What the window did with the keys it did under the galaxy lock.
+        EXPECT_FALSE(run.Logged("Galaxy lock not held")) << run.errorOutput.substr(0, 3000);
     }
 }
 
