@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/library_format.h"
@@ -11,6 +12,7 @@
 #include "engine/windows/mwin_button.h"
 #include "engine/windows/mwin_slider.h"
 #include "game/empire/colony.h"
+#include "game/empire/galaxy.h"
 #include "game/map/ov_tile_map.h"
 #include "game/map/star.h"
 #include "game/map/starship.h"
@@ -246,6 +248,11 @@ void classTroopLoadingWin::ClosePanel() {
 
 uint32_t classTroopLoadingWin::Callback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
     auto* panel = static_cast<classTroopLoadingWin*>(static_cast<MWin*>(window));
+    // Its buttons come straight from the mouse: the amount and the launch read and change the
+    // ship, its star and the colony.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (uint32_t result = panel->fields_.ProcessMessage(&panel->group_, &message, &value, &value2))
         return result;
     return panel->HandleMessage(message, value);
