@@ -44,6 +44,10 @@ MWinMessageCallback g_rowBase = nullptr;
 
 uint32_t RowCallback(void* window, uint32_t message, MWinValue value, uint32_t value2) {
     auto* row = static_cast<SideFrameRow*>(static_cast<MWin*>(window));
+    // A click on a row comes straight from the mouse; the row reads its colony or ship.
+    std::optional<GalaxyLock> hold;
+    if (classGalaxy* galaxy = QueryGalaxy())
+        hold.emplace(*galaxy);
     if (uint32_t used = row->HandleRowMessage(message, value, value2))
         return used;
     return g_rowBase ? g_rowBase(window, message, value, value2) : 0;
