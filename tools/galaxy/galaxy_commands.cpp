@@ -90,22 +90,41 @@ int32_t CountShips() {
 
 constexpr const char* kSaveEveryName = "SaveEvery";
 
-// The options' turns, saved and loaded again every `saveEvery` turns until the game ends.
+// The options' turns, saved and loaded again every `saveEvery` turns until the game ends, and
+// saved under the options' name after `saveAt` turns. That save writes nothing to the report, so
+// the game's text is the text of a game never saved.
 int PlayTurnsSavingEvery(classGalaxy& galaxy, const NewGameOptions& options, std::ostream& out, std::ostream& errors) {
     const int32_t chunk = options.saveEvery > 0 ? options.saveEvery : options.turns;
     // One tally over all the turns, as the game played straight through counts it.
     TurnTally tally(!options.load.empty());
     int result = 0;
+    int32_t reload = chunk;
+    bool savedAt = false;
     for (int32_t played = 0; played < options.turns && result == 0;) {
-        const int32_t turns = std::min(chunk, options.turns - played);
-        result = PlayTurns(galaxy, turns, out, errors, played + 1, &tally);
-        played += turns;
-        if (result != 0 || galaxy.QueryGameOutcome() != kOutcomeNone || played == options.turns)
+        int32_t stop = std::min(reload, options.turns);
+        if (options.saveAt > played && options.saveAt < stop)
+            stop = options.saveAt;
+        result = PlayTurns(galaxy, stop - played, out, errors, played + 1, &tally);
+        played = stop;
+        if (result != 0 || galaxy.QueryGameOutcome() != kOutcomeNone)
             break;
         std::ostringstream quiet;
-        result = SaveTo(galaxy, kSaveEveryName, quiet, errors);
-        if (result == 0)
-            result = LoadFrom(galaxy, kSaveEveryName, errors);
+        if (played == options.saveAt) {
+            result = SaveTo(galaxy, options.save, quiet, errors);
+            savedAt = result == 0;
+        }
+        if (result != 0 || played == options.turns)
+            break;
+        if (played == reload) {
+            result = SaveTo(galaxy, kSaveEveryName, quiet, errors);
+            if (result == 0)
+                result = LoadFrom(galaxy, kSaveEveryName, errors);
+            reload += chunk;
+        }
+    }
+    if (result == 0 && options.saveAt > 0 && !savedAt) {
+        errors << "galaxy: the game ended before turn " << options.saveAt << ", so it was not saved\n";
+        result = 1;
     }
     if (result == 0 && options.turns > 0)
         tally.Write(galaxy, out);
@@ -280,11 +299,13 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                   "                  [--trace-diplomacy] [--dump] [--law KIND:VALUE]... [--ally CIV]...\n"
                   "                  [--ship OWNER:DESIGN@X,Y]... [--population STAR:N]... [--grant CIV:TECH]...\n"
                   "                  [--player-ai AIP1|AIVorlash|AIQuorin|AISelvarin|AIBrelith] [--save NAME]\n"
+                  "                  [--save-at T]\n"
                   "       galaxy load NAME [--game FOLDER] [--turns T] [--save-every K] [--trace-diplomacy] [--dump]\n"
                   "                  [--save NAME]\n"
                   "  N: sectors a side, one of 4 5 8 12 16 24, or the size choice 0 1 2 3 (4 5 8 12 sectors)\n"
                   "  T: whole turns played with the worker threads, the player on automatic\n"
                   "  K: the game is saved as \"SaveEvery\" and loaded again every K turns\n"
+                  "  --save-at: the save NAME is made after that many of the T turns, and the game plays on\n"
                   "  --trace-diplomacy: each turn's wars, peace, alliances, tributes, trades and talks\n"
                   "  --law: the United Planets law of that kind (1..109) is in force with the value\n"
                   "  --ally: the empire (1..5) and the player are allies\n"
@@ -320,6 +341,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
             options.gameFolder = argv[++i];
         else if (word == "--save" && hasValue)
             options.save = argv[++i];
+        else if (word == "--save-at" && hasValue)
+            options.saveAt = std::atoi(argv[++i]);
         else if (word == "--law" && hasValue) {
             int kind = 0, value = 0;
             char end = 0;
@@ -352,6 +375,10 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
     }
     if (options.saveEvery < 0) {
         errors << "galaxy: --save-every takes a number of turns\n";
+        return 2;
+    }
+    if (options.saveAt < 0 || options.saveAt > options.turns || (options.saveAt > 0 && options.save.empty())) {
+        errors << "galaxy: --save-at takes a turn of the game played, with --save NAME\n";
         return 2;
     }
     if (SizeIndexOf(options.sectors) < 0 || options.months < 0 || options.turns < 0) {
@@ -390,7 +417,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& errors) {
                 WriteDump(*galaxy, out);
             else if (options.turns == 0)
                 WriteSummary(*galaxy, out);
-            if (result == 0 && !options.save.empty())
+            if (result == 0 && !options.save.empty() && options.saveAt == 0)
                 result = SaveTo(*galaxy, options.save, out, errors);
         } else if (!options.load.empty()) {
             errors << "galaxy: see " << log.string() << "\n";

@@ -40,6 +40,9 @@ struct NewGameOptions {
     // The save to start from instead of a new game, and the name to save under at the end.
     std::string load;
     std::string save;
+    // With a save name: the game is saved after this many turns instead of at the end, and plays
+    // on unsaved (0: at the end).
+    int32_t saveAt = 0;
     // United Planets laws put in force (kind, value) once the turns are played, before the save.
     std::vector<std::pair<int32_t, int32_t>> laws;
     // Empires (1..5) put in alliance with the player once the turns are played, before the save.

@@ -236,14 +236,15 @@ void GalaxyTool::ExpectLoadedGamesPlayAsNeverSaved(const std::vector<LoadCase>& 
                      std::to_string(c.savedAfter));
         const std::string savedAfter = std::to_string(c.savedAfter), playedOn = std::to_string(c.playedOn);
         const std::string all = std::to_string(c.savedAfter + c.playedOn);
-        std::string saved, loaded, whole, errors;
-        ASSERT_EQ(
-            Run({"new", "--seed", c.seed, "--size", c.size, "--turns", savedAfter, "--save", "A"}, &saved, &errors), 0)
+        // One game played through, saved on the way without a word in its text (the tool fails
+        // when the game ends before the save): the game never saved, and the save to load.
+        std::string loaded, whole, errors;
+        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", all, "--dump", "--save", "A", "--save-at",
+                       savedAfter},
+                      &whole, &errors),
+                  0)
             << errors;
-        ASSERT_EQ(saved.find("game over"), std::string::npos) << "the case should play all its turns";
         ASSERT_EQ(Run({"load", "A", "--turns", playedOn, "--dump"}, &loaded, &errors), 0) << errors;
-        ASSERT_EQ(Run({"new", "--seed", c.seed, "--size", c.size, "--turns", all, "--dump"}, &whole, &errors), 0)
-            << errors;
         EXPECT_NE(loaded.find("build mix since the load"), std::string::npos);
         EXPECT_NE(loaded.find("standings since the load"), std::string::npos);
         loaded = withoutTallies(loaded);
@@ -295,6 +296,26 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
 TEST_F(GalaxyTool, ALoadedGameMeetsNoWreckAndReadsTheOrbitsAsTheyWereCounted) {
     ExpectLoadedGamesPlayAsNeverSaved(
         {{"2", "8", 130, 5}, {"21", "8", 160, 3}, {"4", "8", 170, 14}, {"10", "12", 140, 4}, {"12", "12", 235, 5}});
+}
+
+// A save made on the way leaves the game and its text as they were: the load cases above take
+// such a game for the one never saved. A save after a turn the game does not play is refused.
+TEST_F(GalaxyTool, AGameSavedOnTheWayPlaysOnAsIfNeverSaved) {
+    std::string straight, saved, errors;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--turns", "30", "--dump"}, &straight, &errors), 0) << errors;
+    ASSERT_EQ(Run({"new", "--size", "4", "--seed", "3", "--turns", "30", "--dump", "--save", "Mid", "--save-at", "12"},
+                  &saved, &errors),
+              0)
+        << errors;
+    EXPECT_TRUE(saved == straight);
+    std::string loaded;
+    ASSERT_EQ(Run({"load", "Mid", "--turns", "0"}, &loaded, &errors), 0) << errors;
+    EXPECT_NE(loaded.find("galaxy 4 x 4 sectors"), std::string::npos) << loaded;
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"new", "--size", "4", "--turns", "5", "--save-at", "3"},
+          {"new", "--size", "4", "--turns", "5", "--save", "Mid", "--save-at", "6"},
+          {"new", "--size", "4", "--turns", "5", "--save", "Mid", "--save-at", "-1"}})
+        EXPECT_EQ(Run(refused, &saved, &errors), 2) << refused.back();
 }
 
 // The soak in small: a long game saved and loaded again every 50 turns prints what the game
