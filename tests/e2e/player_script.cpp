@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -386,13 +387,19 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
         case PlayerScript::Kind::Shot: {
             std::this_thread::sleep_for(std::chrono::milliseconds(step.pause));
             note(step, "shot");
-            // A grab can fail while the server is busy with the window: it is tried again.
+            // A grab can fail while the server is busy with the window, and on a loaded machine
+            // the screen the log announced may not be painted yet (a blank picture compresses to
+            // a few hundred bytes): either is tried again for a while.
             const std::string path = shotFolder + "/" + step.text + ".png";
+            constexpr std::uintmax_t kBlankPictureBytes = 10000;
             int code = -1;
-            for (int attempt = 0; attempt < 5 && code != 0; ++attempt) {
+            for (int attempt = 0; attempt < 20; ++attempt) {
                 if (attempt > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 code = RunTool({kImport, "-window", "root", path}, display);
+                std::error_code error;
+                if (code == 0 && std::filesystem::file_size(path, error) > kBlankPictureBytes)
+                    break;
             }
             done = code == 0;
             if (done)
