@@ -148,7 +148,10 @@ TEST(NewPlayerOnTheWindow, AHundredTurnsOfANewGameThroughTheRealWindow) {
     e2e::NewPlayerPlan plan;
     plan.shotFolder = folder;
     plan.name = "window";
-    plan.answerSeconds = 20;
+    plan.answerSeconds = 10;
+    // On the wall clock a month with the computer players' work and the autosave can take long
+    // on a busy machine.
+    plan.turnSeconds = 300;
     const e2e::NewPlayerGame played = e2e::PlayAsANewPlayer(*game, plan);
     const int exitCode = game->Finish(60);
     KeepLog(*game, folder, plan.name);
