@@ -69,7 +69,11 @@ constexpr const char* kDefaultMovie = "Gfx\\tech_000.bik";
 // The player's alignment; a window shown with no game reads the middle.
 int32_t PlayerAlignment() {
     classGalaxy* galaxy = QueryGalaxy();
-    const classCivilization* player = galaxy ? galaxy->FindCivilization(0) : nullptr;
+    if (!galaxy)
+        return 50;
+    // The next news of a queue comes from a key, while the worker threads may run.
+    GalaxyLock hold(*galaxy);
+    const classCivilization* player = galaxy->FindCivilization(0);
     return player ? player->QueryAlignment() : 50;
 }
 
@@ -272,6 +276,7 @@ void classResearchNewsWin::ShowNext() {
     if (const classTechType* next = TakePending()) {
         QueueTech(next);
         PlayMovies();
+        DebugMessageF("Research news: shown (%.60s).", title_);
         return;
     }
     MWin::Hide(1);
