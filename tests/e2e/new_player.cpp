@@ -255,16 +255,23 @@ private:
 
     // A screen key (F1 to F9) and the line that says its screen shows.
     bool OpenScreen(const std::string& key, const std::string& screen) {
-        if (screen_ == screen)
-            return true;
-        const size_t from = seen_.size();
-        game_.Key(key);
-        if (!Await([&] { return LoggedSince(from, "Game screen: the " + screen + " screen shows."); },
-                   plan_.answerSeconds)) {
-            Fail(key + " did not open the " + screen + " screen");
-            return false;
+        // A window that came up meanwhile (a ship's find reported as it flies) takes the key
+        // first: it is answered, and the key pressed again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!AnswerWindows())
+                return false;
+            if (screen_ == screen)
+                return true;
+            const size_t from = seen_.size();
+            game_.Key(key);
+            if (Await([&] { return LoggedSince(from, "Game screen: the " + screen + " screen shows."); },
+                      plan_.answerSeconds))
+                return AnswerWindows();
+            if (front_.empty())
+                break;
         }
-        return AnswerWindows();
+        Fail(key + " did not open the " + screen + " screen");
+        return false;
     }
 
     void ChooseATopic() {
@@ -368,8 +375,18 @@ private:
             game_.Key("tab");
             if (!Await([&] { return selections_ > before; }, 1))
                 return;
-            if (!sent_.insert(selected_).second)
+            if (!sent_.insert(selected_).second) {
+                if (!plan_.steerIdleShips)
+                    return;
+                // Found again with its moves: it has nothing left to survey near by, so it is
+                // steered on into the dark, a way the turn's number picks.
+                static const char* const kWays[] = {"up", "pageup", "right", "pagedown", "down", "end", "left", "home"};
+                const char* way = kWays[(result_.turnsPlayed / 6) % 8];
+                for (int step = 0; step < 3; ++step)
+                    game_.Key(way);
+                AnswerWindows();
                 return;
+            }
             game_.Key("a");
             if (!AnswerWindows())
                 return;

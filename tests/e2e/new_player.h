@@ -21,6 +21,9 @@ struct NewPlayerPlan {
     // Where the yearly screenshots go ("<name>_year_<n>.png") and, on a failure, "<name>_stuck.png".
     std::string shotFolder;
     std::string name = "new_player";
+    // A surveyor with nothing left to survey near by is steered on by hand (the headless game
+    // draws every frame of its flight, which costs much time there).
+    bool steerIdleShips = true;
     // How long a turn, and a window's answer, may take on the wall clock.
     int turnSeconds = 120;
     int answerSeconds = 3;

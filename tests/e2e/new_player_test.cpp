@@ -81,6 +81,8 @@ void KeepLog(const e2e::LiveGame& game, const std::string& folder, const std::st
 // What a person expects of his empire after a hundred turns, from the game he saved at the end
 // and from what the game screen logged each month.
 void ExpectAGrownGame(const e2e::LiveGame& game, const e2e::NewPlayerGame& played) {
+    // The Debug build names every reader of the game that does not hold the galaxy lock.
+    EXPECT_FALSE(Logged(game, "Galaxy lock not held")) << game.ErrorOutput().substr(0, 4000);
     const e2e::ToolRun dump = e2e::RunGalaxyTool("load 'End' --game '" + game.Folder() + "' --dump");
     ASSERT_EQ(dump.exitCode, 0) << dump.errors;
     const std::string& saved = dump.out;
@@ -121,6 +123,7 @@ TEST(NewPlayer, AHundredTurnsOfANewGamePlayedWithTheKeysAPersonPresses) {
     e2e::NewPlayerPlan plan;
     plan.shotFolder = folder;
     plan.name = "headless";
+    plan.steerIdleShips = false;
     const e2e::NewPlayerGame played = e2e::PlayAsANewPlayer(*game, plan);
     const int exitCode = game->Finish(60);
     KeepLog(*game, folder, plan.name);
