@@ -92,14 +92,14 @@ TEST(ForeignPolicy, TheTreatiesButtonShowsTheTreatyWeb) {
     EXPECT_GT(ring & 0xFF, 0x80u) << std::hex << ring;
 }
 
-// A game the galaxy tool played for 24 turns with the player on automatic, by which time the
-// player has met the Selvarin Concord (in turn 20) but not yet learnt the Universal Translator (in
-// turn 27), with the summary the load window lists.
+// A game the galaxy tool played for 15 turns with the player on automatic, by which time the
+// player has met the Selvarin Concord (in turn 5, his survey ship out exploring) but not yet learnt
+// the Universal Translator (about turn 23), with the summary the load window lists.
 e2e::FolderFiles PlayedGame(const std::string& extra = "") {
     testing_support::TempDir dir;
     for (const auto& [path, contents] : e2e::GameFolderFiles({"Data"}))
         dir.Write(path, contents);
-    if (e2e::RunGalaxyTool("new --size 4 --seed 7 --turns 24 " + extra + " --save Met --game '" + dir.Path().string() +
+    if (e2e::RunGalaxyTool("new --size 4 --seed 7 --turns 15 " + extra + " --save Met --game '" + dir.Path().string() +
                            "'")
             .exitCode != 0)
         return {};

@@ -288,14 +288,15 @@ TEST_F(GalaxyTool, ALoadedGamePlaysOnAsTheSavedOneWouldHave) {
 // destroyed the turn before (seed 2, where this was first seen, stays a case though its game now
 // goes another way); seed 4 of size 8, saved after 170, an empire whose
 // wrecked starbase still gave it range; seed 10 of size 12 a warship still hunting a ship that
-// died. Seed 12 of size 12, saved after 235, has a star whose orbit last counted its strength
+// died. Seed 12 of size 12, saved after 235, had a star whose orbit last counted its strength
 // before its ships' grew: the computer players read the count, which the load must give back as it
 // was. The games of seeds 2 and 21 of size 8 and seed 10 of size 12 were found with an earlier,
 // slower rule set and now end sooner (in turns 146, 174 and 155), so they are saved after 130, 160
-// and 140 turns, which their games still reach.
+// and 140 turns, which their games still reach; seed 12 of size 12 ends in turn 171 since the
+// automatic player settles and explores, so it is saved after 160.
 TEST_F(GalaxyTool, ALoadedGameMeetsNoWreckAndReadsTheOrbitsAsTheyWereCounted) {
     ExpectLoadedGamesPlayAsNeverSaved(
-        {{"2", "8", 130, 5}, {"21", "8", 160, 3}, {"4", "8", 170, 14}, {"10", "12", 140, 4}, {"12", "12", 235, 5}});
+        {{"2", "8", 130, 5}, {"21", "8", 160, 3}, {"4", "8", 170, 14}, {"10", "12", 140, 4}, {"12", "12", 160, 5}});
 }
 
 // A save made on the way leaves the game and its text as they were: the load cases above take

@@ -24,6 +24,7 @@
 #include "game/map/ov_tile_map.h"
 #include "game/map/starship.h"
 #include "game/world/united_planets_council.h"
+#include "tools/galaxy/automatic_fleet.h"
 #include "tools/galaxy/automatic_player.h"
 #include "tools/galaxy/build_mix.h"
 #include "tools/galaxy/player_ai.h"
@@ -251,7 +252,10 @@ void WriteTurnReport(const classGalaxy& galaxy, int32_t turn, std::ostream& out)
         if (c->QueryCurrentResearch() >= 0)
             out << ", " << c->QueryCurrentResearch() << " at " << c->QueryResearchPercent(c->QueryCurrentResearch())
                 << "%";
-        out << ")\n";
+        out << ")";
+        if (index == 0 && QueryAutomaticPurchase() > 0)
+            out << ", bought for " << QueryAutomaticPurchase() << " bc";
+        out << "\n";
     }
     WriteInvasions(galaxy, out);
     WriteCouncilMeetings(out);
@@ -275,6 +279,7 @@ int PlayTurns(classGalaxy& galaxy, int32_t turns, std::ostream& out, std::ostrea
     const bool contacts = IsDiplomacyTraced() != 0;
     relations.Observe(galaxy, out, contacts);
     InstallComputerPlayedPlayer(galaxy);
+    const AutomaticSettling settling;
     if (galaxy.StartThreads() != 0) {
         errors << "galaxy: the worker threads could not be started\n";
         return 1;

@@ -20,8 +20,11 @@ TEST_F(GalaxyTurns, TheTreasuryLineCarriesIncomeSpendingAndColonyUpkeep) {
     std::string out;
     ASSERT_EQ(RunCommand(galaxy_tool::Main, {"new", "--size", "5", "--seed", "1", "--turns", "60"}, &out, nullptr), 0);
     const std::regex line(R"(^  (\d+) [^:]+: treasury (-?\d+) \(income (-?\d+), expenses (-?\d+), colony upkeep (\d+)\))");
+    // The automatic player's purchase of the turn, paid on top of the month's balance.
+    const std::regex bought(R"(, bought for (\d+) bc$)");
     std::map<int, long> treasury;
     int lines = 0, playerTurns = 0, upkeepSeen = 0;
+    long purchases = 0;
     std::istringstream text(out);
     for (std::string row; std::getline(text, row);) {
         std::smatch m;
@@ -33,8 +36,11 @@ TEST_F(GalaxyTurns, TheTreasuryLineCarriesIncomeSpendingAndColonyUpkeep) {
                    upkeep = std::stol(m[5]);
         EXPECT_LE(upkeep, expenses) << row;
         upkeepSeen += upkeep > 0 ? 1 : 0;
+        std::smatch paid;
+        const long purchase = std::regex_search(row, paid, bought) ? std::stol(paid[1]) : 0;
+        purchases += purchase;
         if (civilization == 0 && treasury.count(0)) {
-            EXPECT_EQ(now - treasury[0], income - expenses) << row;
+            EXPECT_EQ(now - treasury[0], income - expenses - purchase) << row;
             ++playerTurns;
         }
         treasury[civilization] = now;
@@ -42,6 +48,7 @@ TEST_F(GalaxyTurns, TheTreasuryLineCarriesIncomeSpendingAndColonyUpkeep) {
     EXPECT_GT(lines, 300);
     EXPECT_EQ(playerTurns, 59);
     EXPECT_GT(upkeepSeen, 0) << "improvements cost upkeep within sixty turns";
+    EXPECT_GT(purchases, 0) << "the automatic player spends his treasury";
 }
 
 TEST_F(GalaxyTurns, TheCouncilMeetsInJanuary2182AndItsVerdictIsTheLawInForce) {

@@ -63,12 +63,22 @@ const OVTileMap* GameMap() {
     return QueryGalaxyMap().QueryGameMap();
 }
 
-int32_t CountColonyShips(int32_t owner) {
+int32_t CountShips(int32_t owner, uint32_t ability) {
     int32_t count = 0;
     for (const classStarship* ship = GameMap() ? GameMap()->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext())
-        if (!ship->IsDestroyed() && ship->QueryOwner() == owner && ship->HasAbility(kShipColonize))
+        if (!ship->IsDestroyed() && ship->QueryOwner() == owner && ship->HasAbility(ability))
             ++count;
     return count;
+}
+
+// The highest serial among the player's colony ships (a new ship takes a higher one than any
+// before it), 0 for none.
+int32_t NewestColonyShip() {
+    int32_t newest = 0;
+    for (const classStarship* ship = GameMap() ? GameMap()->QueryFirstShip() : nullptr; ship; ship = ship->QueryNext())
+        if (!ship->IsDestroyed() && ship->QueryOwner() == kPlayer && ship->HasAbility(kShipColonize))
+            newest = std::max(newest, ship->QuerySerial());
+    return newest;
 }
 
 // The computer empires' colony ships in orbit with no planet to settle.
@@ -163,7 +173,9 @@ struct ResearchRun {
 
 struct PaceWatch {
     Milestone improvement, technology, colonyShip, contact, translator, talks;
-    int32_t startColonyShips = 0;
+    // The serial of the newest colony ship the game began with: one above it was built since (the
+    // first may have settled meanwhile, so the count alone does not tell).
+    int32_t startColonyShip = 0;
     ResearchRun runs[kEmpires];
     std::vector<std::string> checkpoints;
     std::string homeColony;
@@ -192,7 +204,7 @@ void PaceWatch::Observe(const classGalaxy& galaxy, int32_t turn) {
     for (int32_t id = 1; id <= galaxy.QueryHighestTechID() && technology.turn == 0; ++id)
         if (galaxy.QueryTech(id) && player->HasTech(id))
             technology.Mark(turn, galaxy.QueryTech(id)->QueryName());
-    if (CountColonyShips(kPlayer) > startColonyShips)
+    if (NewestColonyShip() > startColonyShip)
         colonyShip.Mark(turn);
     if (player->HasTechNamed(kTranslator))
         translator.Mark(turn);
@@ -236,6 +248,10 @@ void PaceWatch::Observe(const classGalaxy& galaxy, int32_t turn) {
          << (habitable ? owned * 100 / habitable : 0) << "%), by the computer empires " << byEmpires
          << ", idle colony ships " << CountIdleColonyShips() << "; stars with planets owned " << withPlanetsOwned
          << " of " << withPlanets << "\n";
+    line << "    player: research " << player->QueryResearchSpending() << ", " << KnownTechs(galaxy, *player)
+         << " known, " << player->QueryColonyCount() << " colonies, treasury " << player->QueryTreasury() << ", income "
+         << player->QueryIncome() << ", expenses " << player->QuerySpending() << ", colony ships "
+         << CountShips(kPlayer, kShipColonize) << ", survey ships " << CountShips(kPlayer, kShipSurvey) << "\n";
     for (int32_t e = kFirstEmpire; e <= kLastEmpire; ++e) {
         const classCivilization* c = galaxy.FindCivilization(e);
         line << "    " << e << ": ";
@@ -281,7 +297,7 @@ int StartDefaultNewGame(classGalaxy& galaxy, int32_t sectors, uint32_t seed, uin
 
 int WritePaceReport(classGalaxy& galaxy, const PaceOptions& options, std::ostream& out, std::ostream& errors) {
     PaceWatch watch;
-    watch.startColonyShips = CountColonyShips(kPlayer);
+    watch.startColonyShip = NewestColonyShip();
     OrderColonyShip(galaxy);
     TurnTally tally;
     std::ostringstream turns;
@@ -305,8 +321,8 @@ int WritePaceReport(classGalaxy& galaxy, const PaceOptions& options, std::ostrea
     WriteMilestone("first technology", watch.technology, 12, out);
     WriteMilestone("first colony ship", watch.colonyShip, 15, out);
     WriteMilestone("the translator (talks with every empire met)", watch.translator, 50, out);
-    WriteMilestone("first contact (the automatic player does not explore)", watch.contact, 0, out);
-    WriteMilestone("first talks (a met empire and the translator)", watch.talks, 0, out);
+    WriteMilestone("first contact (his survey ship explores)", watch.contact, 0, out);
+    WriteMilestone("first talks (a met empire and the translator)", watch.talks, 50, out);
     out << "computer empires (habitable: a planet above quality 14, which their colony ships take):\n";
     for (const std::string& lines : watch.checkpoints)
         out << lines;

@@ -6,7 +6,8 @@
 // player is on automatic as in `galaxy new --turns`. The report gives the turns (a turn is a month)
 // to the player's first improvement, first technology, first colony ship, first contact and first
 // talks; the stars with a planet the computer players colonise (quality above 14) and how many of
-// them are owned at the checkpoint turns; and per computer empire its research at the checkpoints
+// them are owned at the checkpoint turns; the player's empire at the checkpoints (research,
+// colonies, treasury, colony and survey ships); and per computer empire its research at the checkpoints
 // and its longest stretches at research 0 and without a new technology while some remain. The
 // same text on every run for one seed. --intelligence gives all five opponents the setup's level L
 // (0 "Witless", the default, to 7) in place of the default.

@@ -13,11 +13,14 @@ namespace {
 class PaceReport : public galaxy_tool_test::GameFolderTest {};
 
 // Recorded once from the tool and checked by hand against the pace the rule set is tuned for: the
-// first improvement within 10 turns, the first technology within 12, the first colony ship within
-// 15, the translator within 50, and at least half of the habitable stars owned by turn 150. The
-// last line is held as recorded, not as a target met: empires 2 and 5 of this seed sit at research 0
-// for 76 and 100 turns (their income of a few bc no longer covers their ships once their spending
-// rate is 0). Recorded again once the computer players' and the colonies' mends had landed.
+// first improvement within 10 turns (the player buys his farms with the treasury he starts with),
+// the first technology within 12, the first colony ship within 15, the translator and the first
+// talks within 50 (his survey ship explores and meets the Vorlash), the player's empire growing
+// (four colonies by turn 150, his treasury kept above his reserve), and every habitable star owned
+// by turn 150. The last line is held as recorded, not as a target met: empire 5 of this seed sits
+// at research 0 for 58 turns (an income of a few bc that its spending rate follows down to 0).
+// Recorded again when the automatic player began to settle, explore and buy, and the early
+// warships and starbases became cheaper to keep.
 TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
     std::string out;
     ASSERT_EQ(RunCommand(galaxy_tool::PaceMain, {"pace", "--size", "8", "--seed", "1"}, &out, nullptr), 0);
@@ -25,15 +28,18 @@ TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
         "pace: size 8, seed 1, 300 turns\n",
         "  home colony in turn 1: production 10, social 3, military 3, research 3, population 1060, approval 100, "
         "quality 20\n",
-        "  first improvement: turn 6 (Hydroponic Farms), target 10 met\n",
-        "  first technology: turn 11 (Communication Theory), target 12 met\n",
-        "  first colony ship: turn 10, target 15 met\n",
-        "  the translator (talks with every empire met): turn 34, target 50 met\n",
-        "  first contact (the automatic player does not explore): turn 51 (Brelith Confederation)\n",
+        "  first improvement: turn 1 (Hydroponic Farms), target 10 met\n",
+        "  first technology: turn 8 (Communication Theory), target 12 met\n",
+        "  first colony ship: turn 4, target 15 met\n",
+        "  the translator (talks with every empire met): turn 19, target 50 met\n",
+        "  first contact (his survey ship explores): turn 33 (Vorlash Empire)\n",
+        "  first talks (a met empire and the translator): turn 33, target 50 met\n",
         "  turn 150: habitable stars owned 17 of 17 (100%), by the computer empires 13, idle colony ships 3; stars "
-        "with planets owned 17 of 53\n",
-        "  longest at research 0 / without a new technology, while some remain: 1:0/35 2:76/128 3:0/77 4:0/31 "
-        "5:100/241\n",
+        "with planets owned 20 of 53\n",
+        "    player: research 12, 17 known, 4 colonies, treasury 495, income 56, expenses 56, colony ships 2, survey "
+        "ships 1\n",
+        "  longest at research 0 / without a new technology, while some remain: 1:0/25 2:14/74 3:0/71 4:0/28 "
+        "5:58/74\n",
     };
     for (const std::string& line : lines)
         EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;

@@ -44,10 +44,12 @@ TEST_F(PlayerAI, AComputerPlayerPlaysThePlayersEmpireAlikeOnEveryRunAndThroughSa
     ASSERT_EQ(Run(everyTwenty, &saved, &errors), 0) << errors;
     EXPECT_EQ(straight, again);
     EXPECT_EQ(straight, saved);
-    // The automatic governor never settles beyond the home world; the computer player does.
+    // Both settle beyond the home world, the computer player and the automatic governor, each in
+    // its own way: the text differs.
     ASSERT_EQ(Run({"new", "--size", "8", "--seed", "2", "--turns", "60"}, &governed), 0);
-    EXPECT_EQ(ColoniesOf(LastPlayerLine(governed)), 1) << LastPlayerLine(governed);
+    EXPECT_GT(ColoniesOf(LastPlayerLine(governed)), 1) << LastPlayerLine(governed);
     EXPECT_GT(ColoniesOf(LastPlayerLine(straight)), 1) << LastPlayerLine(straight);
+    EXPECT_NE(LastPlayerLine(governed), LastPlayerLine(straight));
 }
 
 TEST_F(PlayerAI, AnUnknownComputerPlayerIsRefused) {
