@@ -283,13 +283,14 @@ TEST(WholeGame, AComputerEmpireIsMetTradedWithAndFoughtThroughTheScreens) {
     EXPECT_GT(Differing(*map, *question, {200, 200, 760, 520}), 5000);
     EXPECT_GT(Differing(*question, *senate, {0, 40, 1024, 700}), 50000);
 
-    // The saved game: at war with the Quorin Collective, their corvette gone, the destroyer kept.
+    // The saved game: at war with the Quorin Collective, their corvette gone, the destroyer kept (its
+    // number drawn when the tool placed it, after the player's three automatic turns).
     const std::string fought = e2e::DumpSave(run, "Fought");
     ASSERT_NE(fought.find("galaxy sectors 4"), std::string::npos) << fought.substr(0, 400);
     const std::vector<int> wars = WarsOf(fought, 0);
     EXPECT_NE(std::find(wars.begin(), wars.end(), 3), wars.end()) << fought;
     EXPECT_EQ(fought.find("\"USS Corvette Fortune\""), std::string::npos);
-    EXPECT_NE(fought.find("\"USS Destroyer 728\""), std::string::npos);
+    EXPECT_NE(fought.find("\"USS Destroyer 58\""), std::string::npos);
 }
 
 } // namespace
