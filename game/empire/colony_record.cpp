@@ -104,8 +104,11 @@ int classColony::FromSaveRecord(const uint8_t* record, size_t size, int32_t vers
         improvementTypeCount_ = improvementTypeCount_ < 0 ? 0 : kColonyImprovementSlots;
     }
     spare2_ = reader.GetInt32();
-    reader.Skip(kColonyProjectNameSize); // the design name is the military project again
-    hasDesignName_ = true;
+    // The design name is the military project again, written once the colony has built a ship: a
+    // colony loaded with the slot empty keeps writing it empty, so a game saves as it was loaded.
+    char designName[kColonyProjectNameSize] = {};
+    reader.GetBytes(designName, kColonyProjectNameSize);
+    hasDesignName_ = designName[0] != '\0';
     militaryRole_ = reader.GetInt32();
     buildList_ = reader.GetInt32();
     if (version > kLastShortVersion) {

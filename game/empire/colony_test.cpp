@@ -60,6 +60,23 @@ TEST_F(ColonyTest, SaveRecordRoundTripIsByteExact) {
     EXPECT_EQ(copy.QueryImprovementProgress(199), colony.QueryImprovementProgress(199));
 }
 
+// A colony that has ordered a ship but built none writes no design name; loaded, it still writes
+// none, so a game loaded and saved again gives the same files.
+TEST_F(ColonyTest, AColonyThatHasBuiltNoShipSavesAsItWasLoaded) {
+    classColony colony;
+    ASSERT_EQ(colony.SetPlanet(3), 0);
+    colony.SetMilitaryProject("Scout", 40, 6);
+    uint8_t first[kColonyRecordSize] = {};
+    colony.ToSaveRecord(first);
+    classColony loaded;
+    ASSERT_EQ(loaded.FromSaveRecord(first, sizeof first, 22), 0);
+    uint8_t second[kColonyRecordSize];
+    std::memset(second, 0x55, sizeof second);
+    loaded.ToSaveRecord(second);
+    EXPECT_EQ(second[926], 0);
+    EXPECT_EQ(std::memcmp(first, second, sizeof first), 0);
+}
+
 TEST_F(ColonyTest, RecordLayout) {
     classColony colony;
     colony.SetPopulation(0x01020304);
@@ -78,7 +95,7 @@ TEST_F(ColonyTest, RecordLayout) {
     EXPECT_EQ(record[40 + 199 * 4], 0xFE);
     EXPECT_STREQ(reinterpret_cast<const char*>(record + 844), "Scout");
     EXPECT_EQ(record[898], 40); // military cost
-    EXPECT_EQ(record[926], 0);  // no design name until a load
+    EXPECT_EQ(record[926], 0);  // no design name until a ship is built
     EXPECT_EQ(record[976], 6);  // role
     EXPECT_EQ(record[980], 1);  // build list
     EXPECT_EQ(record[984], 2);  // acquisition kind
