@@ -74,6 +74,7 @@ const std::vector<Family>& Catalogue() {
             {P, "Setup\\SsBG.pcx"}, {P, "Setup\\PlayerSetupBG.pcx"}, {P, "Setup\\RaceSetupBG.pcx"},
             {P, "Setup\\racesetup_disabled.pcx"}, Numbers(P, "Setup\\racesetup_image%ld.pcx", 0, 4),
             Numbers(P, "Setup\\galaxy_map_%ld.pcx", 0, 5),
+            Numbers(M, "Setup\\galaxy_map_%ld.bik", 0, 5),
         };
         // The message dialog's stills of its questions, notices and events, and the races' war portraits.
         for (const char* still : {

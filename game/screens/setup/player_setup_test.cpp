@@ -102,20 +102,17 @@ TEST_F(PlayerSetupTest, TheHabitablePlanetsSettingShowsItsPlanet) {
     EXPECT_EQ(ModelOf(P::kPlanetModel), "Planet17/Default");
 }
 
-// The data set has no galaxy movies: each size shows its still in the frame, and the movie window
-// stays closed and out of the way.
-TEST_F(PlayerSetupTest, WithoutAMovieEachGalaxySizeShowsItsStill) {
-    ASSERT_FALSE(std::filesystem::exists("Setup/galaxy_map_0.bik"));
+// Each galaxy size plays its movie in the frame, the still behind it hidden.
+TEST_F(PlayerSetupTest, EachGalaxySizePlaysItsMovie) {
     auto* movie = dynamic_cast<BinkWindow*>(setup_->QueryControl(P::kGalaxyMovie));
     MWin* still = setup_->QueryControl(P::kGalaxyPicture);
     ASSERT_NE(movie, nullptr);
     ASSERT_NE(still, nullptr);
     for (int size = 0; size < 3; ++size) {
         SCOPED_TRACE(size);
-        EXPECT_FALSE(movie->IsOpen());
-        EXPECT_TRUE(movie->QueryHidden());
-        EXPECT_FALSE(still->QueryHidden());
-        EXPECT_NE(still->QueryPicture(), nullptr);
+        EXPECT_TRUE(movie->IsOpen());
+        EXPECT_FALSE(movie->QueryHidden());
+        EXPECT_TRUE(still->QueryHidden());
         Press(P::kSizeRight);
     }
     EXPECT_EQ(P::GalaxyMoviePath(2), "Setup\\galaxy_map_2.bik");
