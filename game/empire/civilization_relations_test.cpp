@@ -113,7 +113,7 @@ TEST(Relations, GreetingsDependOnTheTranslator) {
     std::vector<EventMessage> messages = QueryEventMessages().Drain();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "WelcomeGarbled");
-    EXPECT_EQ(messages[0].picture, "gfx/Message_RaceImage01.pcx");
+    EXPECT_EQ(messages[0].picture, "Gfx\\Message_RaceImage01.pcx");
     EXPECT_EQ(messages[0].sound, "Race01");
     EXPECT_EQ(messages[0].x, 4);
     EXPECT_EQ(messages[0].forced, 1);
@@ -134,7 +134,7 @@ TEST(Relations, GreetingsDependOnTheTranslator) {
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].text, "1_WelcomeMessage_2");
     EXPECT_EQ(messages[1].text, "WelcomeMessage");
-    EXPECT_EQ(messages[1].picture, "gfx/Message_RaceImage08.pcx");
+    EXPECT_EQ(messages[1].picture, "Gfx\\Message_RaceImage08.pcx");
     EXPECT_EQ(messages[2].text, "WelcomeMessage");
     EXPECT_EQ(messages[2].sound, "Race08");
 }

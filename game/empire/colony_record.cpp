@@ -1,5 +1,7 @@
 // The colony's save record, one per colony in "Colonies.galaxy".
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/debug_log.h"
@@ -105,10 +107,11 @@ int classColony::FromSaveRecord(const uint8_t* record, size_t size, int32_t vers
     }
     spare2_ = reader.GetInt32();
     // The design name is the military project again, written once the colony has built a ship: a
-    // colony loaded with the slot empty keeps writing it empty, so a game saves as it was loaded.
+    // colony loaded with the slot empty keeps writing it empty, so a game saves as it was loaded. A
+    // cleared project keeps its letters past the first, so any byte marks a written slot.
     char designName[kColonyProjectNameSize] = {};
     reader.GetBytes(designName, kColonyProjectNameSize);
-    hasDesignName_ = designName[0] != '\0';
+    hasDesignName_ = std::any_of(std::begin(designName), std::end(designName), [](char c) { return c != '\0'; });
     militaryRole_ = reader.GetInt32();
     buildList_ = reader.GetInt32();
     if (version > kLastShortVersion) {

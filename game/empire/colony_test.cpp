@@ -70,11 +70,18 @@ TEST_F(ColonyTest, AColonyThatHasBuiltNoShipSavesAsItWasLoaded) {
     colony.ToSaveRecord(first);
     classColony loaded;
     ASSERT_EQ(loaded.FromSaveRecord(first, sizeof first, 22), 0);
-    uint8_t second[kColonyRecordSize];
-    std::memset(second, 0x55, sizeof second);
+    uint8_t second[kColonyRecordSize] = {};
     loaded.ToSaveRecord(second);
     EXPECT_EQ(second[926], 0);
     EXPECT_EQ(std::memcmp(first, second, sizeof first), 0);
+
+    // Once a ship is built the slot is written, and a project cleared since keeps its letters past
+    // the first: the slot still loads as written.
+    std::memcpy(first + 844, "\0onstructor", 12);
+    std::memcpy(first + 926, "\0onstructor", 12);
+    ASSERT_EQ(loaded.FromSaveRecord(first, sizeof first, 22), 0);
+    loaded.ToSaveRecord(second);
+    EXPECT_EQ(std::memcmp(first + 926, second + 926, kColonyProjectNameSize), 0);
 }
 
 TEST_F(ColonyTest, RecordLayout) {

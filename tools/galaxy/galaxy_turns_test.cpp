@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/galaxy/galaxy_commands.h"
 #include "tools/galaxy/galaxy_tool_fixture.h"
@@ -23,10 +24,22 @@ TEST_F(GalaxyTurns, TheTreasuryLineCarriesIncomeSpendingAndColonyUpkeep) {
     // The automatic player's purchase of the turn, paid on top of the month's balance.
     const std::regex bought(R"(, bought for (\d+) bc$)");
     std::map<int, long> treasury;
-    int lines = 0, playerTurns = 0, upkeepSeen = 0;
+    int lines = 0, playerTurns = 0, upkeepSeen = 0, councilMonths = 0;
     long purchases = 0;
+    // The council's verdict may levy a contribution from every member in the month it meets (its
+    // line follows the treasuries'): that month's change is the verdict's, not the balance's.
+    std::vector<std::string> rows;
     std::istringstream text(out);
-    for (std::string row; std::getline(text, row);) {
+    for (std::string row; std::getline(text, row);)
+        rows.push_back(row);
+    const auto councilMet = [&rows](size_t from) {
+        for (size_t i = from + 1; i < rows.size() && rows[i].rfind("turn ", 0) != 0; ++i)
+            if (rows[i].rfind("  council: ", 0) == 0)
+                return true;
+        return false;
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string& row = rows[r];
         std::smatch m;
         if (!std::regex_search(row, m, line))
             continue;
@@ -40,13 +53,17 @@ TEST_F(GalaxyTurns, TheTreasuryLineCarriesIncomeSpendingAndColonyUpkeep) {
         const long purchase = std::regex_search(row, paid, bought) ? std::stol(paid[1]) : 0;
         purchases += purchase;
         if (civilization == 0 && treasury.count(0)) {
-            EXPECT_EQ(now - treasury[0], income - expenses - purchase) << row;
+            if (councilMet(r))
+                ++councilMonths;
+            else
+                EXPECT_EQ(now - treasury[0], income - expenses - purchase) << row;
             ++playerTurns;
         }
         treasury[civilization] = now;
     }
     EXPECT_GT(lines, 300);
     EXPECT_EQ(playerTurns, 59);
+    EXPECT_LE(councilMonths, 1);
     EXPECT_GT(upkeepSeen, 0) << "improvements cost upkeep within sixty turns";
     EXPECT_GT(purchases, 0) << "the automatic player spends his treasury";
 }

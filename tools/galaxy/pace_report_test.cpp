@@ -19,7 +19,8 @@ class PaceReport : public galaxy_tool_test::GameFolderTest {};
 // (two colonies by turn 150 on this crowded map, his treasury kept near his reserve), every
 // habitable star owned by turn 150, and no empire at research 0 for 50 turns. Recorded again when
 // the automatic player began to settle, explore and buy, the early warships and starbases became
-// cheaper to keep, and the first improvements of the early technologies free to keep.
+// cheaper to keep, and the first improvements of the early technologies free to keep; and again when
+// the ship mover stopped skipping a ship it had picked as it paused for a frame.
 TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
     std::string out;
     ASSERT_EQ(RunCommand(galaxy_tool::PaceMain, {"pace", "--size", "8", "--seed", "1"}, &out, nullptr), 0);
@@ -37,8 +38,8 @@ TEST_F(PaceReport, TheDefaultGameOfSize8Seed1KeepsItsRecordedPace) {
         "with planets owned 18 of 53\n",
         "    player: research 10, 18 known, 2 colonies, treasury 296, income 30, expenses 32, colony ships 2, survey "
         "ships 1\n",
-        "  longest at research 0 / without a new technology, while some remain: 1:1/34 2:0/48 3:4/71 4:0/29 "
-        "5:0/60\n",
+        "  longest at research 0 / without a new technology, while some remain: 1:1/21 2:0/121 3:0/71 4:0/30 "
+        "5:25/136\n",
     };
     for (const std::string& line : lines)
         EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;
