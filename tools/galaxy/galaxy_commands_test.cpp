@@ -214,7 +214,7 @@ void GalaxyTool::ExpectLoadedGamesPlayAsNeverSaved(const std::vector<LoadCase>& 
         }
         return out;
     };
-    // The reports from turn `from` on, each turn numbered from 1 again.
+    // The reports from turn `from` on, each turn numbered from 1 again, as a loaded game numbers them.
     const auto renumbered = [](const std::string& text, int from) {
         std::istringstream lines(text);
         std::string line, out;
@@ -225,6 +225,11 @@ void GalaxyTool::ExpectLoadedGamesPlayAsNeverSaved(const std::vector<LoadCase>& 
                 const int turn = std::atoi(line.substr(5, space - 5).c_str());
                 keep = keep || turn >= from;
                 line = "turn " + std::to_string(turn - from + 1) + line.substr(space);
+            } else if (line.rfind("game over in turn ", 0) == 0) {
+                // A game that ends within the turns played on names its last turn from the load.
+                const size_t at = std::string("game over in turn ").size(), colon = line.find(':', at);
+                const int turn = std::atoi(line.substr(at, colon - at).c_str());
+                line = "game over in turn " + std::to_string(turn - from + 1) + line.substr(colon);
             }
             if (keep)
                 out += line + "\n";
