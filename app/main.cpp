@@ -18,6 +18,7 @@
 //                             (on either backend, to try its keys in a real window too;
 //                             show_window_switch.h)
 //   ORVANE_OPENING_REPORT=0   a new or loaded game opens without the state of the empire
+//   ORVANE_RANDOM_SEED=n      the game's random numbers start from n in place of the clock
 //   ORVANE_TURN_WINDOWS_DUE=1 the first turn the player ends brings a queued message, a story,
 //                             the research news, an election and the month's news (headless only)
 // With ORVANE_FRAMES the program ends by writing "orvane: S steps, P pictures" to standard error:

@@ -1,4 +1,5 @@
 // The game's one-time initialisation on the first idle pass, in its fixed order.
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -90,7 +91,12 @@ void GameInitialize() {
     else
         SetShellCursor(LoadShellCursor(104));
     const uint64_t counter = platform::CurrentClock().QueryPerformanceCounter();
-    SeedRandom(static_cast<uint32_t>(counter & 0xFFFFFFFFu));
+    // A test on the real window sets the seed, so that its galaxy is the same on every run.
+    uint32_t seed = static_cast<uint32_t>(counter & 0xFFFFFFFFu);
+    if (const char* fixed = std::getenv("ORVANE_RANDOM_SEED"); fixed && *fixed)
+        seed = static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10));
+    SeedRandom(seed);
+    DebugMessageF("Random seed: %u", seed);
     s.lastCounter = counter;
     DebugMessage("Set update timer.");
     ShellFrameCounter.SetTickRate(100);

@@ -127,10 +127,19 @@ LiveGame::~LiveGame() {
 }
 
 void LiveGame::Spawn(const std::vector<std::string>& environment) {
+    // What the run sets replaces what it inherits: with a name twice the program would read the
+    // first, the inherited one (test.sh's leak check over the window run's switch-off).
+    const auto setHere = [&environment](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& own : environment)
+            if (own.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("ORVANE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0)
+        if (entry.rfind("ORVANE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && !setHere(entry))
             env.push_back(entry);
     }
     env.insert(env.end(), environment.begin(), environment.end());

@@ -288,6 +288,10 @@ WindowRun PlayOnVirtualWindow(const PlayerScript& script, const FolderFiles& fil
     env.push_back("SDL_AUDIODRIVER=dummy");
     // As on the headless backend, the game's opening report is left out of the scripted play.
     env.push_back("ORVANE_OPENING_REPORT=0");
+    // The headless backend's clock starts the random numbers at 10000: the window run starts them
+    // there too, so the script meets the galaxy it was written for, not one a first contact
+    // greets with a message before the first order.
+    env.push_back("ORVANE_RANDOM_SEED=10000");
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
