@@ -183,6 +183,9 @@ RunResult Run(const std::string& script, int frames, const std::vector<std::stri
         env.push_back("DISPLAY=" + server->Display());
         // The system's X and D-Bus libraries keep memory to the end on purpose.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        // The random numbers start where the headless clock starts them, so the run meets the
+        // galaxy its steps were written for, not one a first contact greets with a message.
+        env.push_back("ORVANE_RANDOM_SEED=10000");
     }
     env.push_back("ORVANE_INPUT_SCRIPT=" + folder + "/input.txt");
     env.push_back("ORVANE_FRAMES=" + std::to_string(frames));
